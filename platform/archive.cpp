@@ -1,0 +1,259 @@
+#include "platform/archive.h"
+
+#include "platform/codepage.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
+namespace {
+constexpr std::uint16_t NULL_TAG = 0;
+constexpr std::uint16_t NEW_CLASS_TAG = 0xFFFF;
+constexpr std::uint16_t CLASS_TAG = 0x8000;
+constexpr std::uint16_t BIG_OBJECT_TAG = 0x7FFF;
+constexpr std::uint32_t BIG_CLASS_TAG = 0x80000000u;
+constexpr std::uint16_t WIDE_STRING_MARK = 0xFFFE;
+// The largest class name the class record may carry.
+constexpr std::uint16_t MAX_CLASS_NAME = 64;
+} // namespace
+
+CArchive CArchive::ForStoring()
+{
+    return CArchive(true);
+}
+
+CArchive CArchive::ForLoading(QByteArray data)
+{
+    CArchive archive(false);
+    archive.m_data = std::move(data);
+    return archive;
+}
+
+void CArchive::Require(qsizetype count, const char* what) const
+{
+    if (count < 0 || count > Remaining())
+        throw CArchiveException(CArchiveException::endOfFile,
+                                std::string("Unexpected end of archive while reading ") + what);
+}
+
+void CArchive::RequireStoring() const
+{
+    if (!m_storing)
+        throw std::logic_error("archive is not open for storing");
+}
+
+void CArchive::RequireLoading() const
+{
+    if (m_storing)
+        throw std::logic_error("archive is not open for loading");
+}
+
+template <class T>
+void CArchive::Put(T v)
+{
+    RequireStoring();
+    unsigned char bytes[sizeof(T)];
+    std::memcpy(bytes, &v, sizeof(T));
+    if constexpr (std::endian::native == std::endian::big)
+        std::reverse(std::begin(bytes), std::end(bytes));
+    m_data.append(reinterpret_cast<const char*>(bytes), sizeof(T));
+}
+
+template <class T>
+T CArchive::Get(const char* what)
+{
+    RequireLoading();
+    Require(sizeof(T), what);
+    unsigned char bytes[sizeof(T)];
+    std::memcpy(bytes, m_data.constData() + m_position, sizeof(T));
+    if constexpr (std::endian::native == std::endian::big)
+        std::reverse(std::begin(bytes), std::end(bytes));
+    m_position += sizeof(T);
+    T v;
+    std::memcpy(&v, bytes, sizeof(T));
+    return v;
+}
+
+QByteArray CArchive::ReadBytes(qsizetype count)
+{
+    RequireLoading();
+    Require(count, "bytes");
+    QByteArray bytes = m_data.mid(m_position, count);
+    m_position += count;
+    return bytes;
+}
+
+void CArchive::WriteBytes(const QByteArray& bytes)
+{
+    RequireStoring();
+    m_data.append(bytes);
+}
+
+CArchive& CArchive::operator<<(std::uint8_t v) { Put(v); return *this; }
+CArchive& CArchive::operator<<(std::uint16_t v) { Put(v); return *this; }
+CArchive& CArchive::operator<<(std::int16_t v) { Put(v); return *this; }
+CArchive& CArchive::operator<<(std::uint32_t v) { Put(v); return *this; }
+CArchive& CArchive::operator<<(std::int32_t v) { Put(v); return *this; }
+CArchive& CArchive::operator<<(double v) { Put(v); return *this; }
+CArchive& CArchive::operator<<(float v) { Put(v); return *this; }
+
+CArchive& CArchive::operator>>(std::uint8_t& v) { v = Get<std::uint8_t>("a byte"); return *this; }
+CArchive& CArchive::operator>>(std::uint16_t& v) { v = Get<std::uint16_t>("a word"); return *this; }
+CArchive& CArchive::operator>>(std::int16_t& v) { v = Get<std::int16_t>("a word"); return *this; }
+CArchive& CArchive::operator>>(std::uint32_t& v) { v = Get<std::uint32_t>("a dword"); return *this; }
+CArchive& CArchive::operator>>(std::int32_t& v) { v = Get<std::int32_t>("a long"); return *this; }
+CArchive& CArchive::operator>>(double& v) { v = Get<double>("a double"); return *this; }
+CArchive& CArchive::operator>>(float& v) { v = Get<float>("a float"); return *this; }
+
+CArchive& CArchive::operator<<(const QString& v)
+{
+    Put<std::uint8_t>(0xFF);
+    Put<std::uint16_t>(WIDE_STRING_MARK);
+    const auto length = static_cast<std::uint32_t>(v.size());
+    if (length < 0xFF) {
+        Put<std::uint8_t>(static_cast<std::uint8_t>(length));
+    } else if (length < 0xFFFE) {
+        Put<std::uint8_t>(0xFF);
+        Put<std::uint16_t>(static_cast<std::uint16_t>(length));
+    } else {
+        Put<std::uint8_t>(0xFF);
+        Put<std::uint16_t>(0xFFFF);
+        Put<std::uint32_t>(length);
+    }
+    for (const QChar c : v)
+        Put<std::uint16_t>(c.unicode());
+    return *this;
+}
+
+std::uint32_t CArchive::ReadStringLength(bool& wide)
+{
+    wide = false;
+    auto byteLength = Get<std::uint8_t>("a string length");
+    if (byteLength < 0xFF)
+        return byteLength;
+    auto wordLength = Get<std::uint16_t>("a string length");
+    if (wordLength == WIDE_STRING_MARK) {
+        wide = true;
+        byteLength = Get<std::uint8_t>("a string length");
+        if (byteLength < 0xFF)
+            return byteLength;
+        wordLength = Get<std::uint16_t>("a string length");
+    }
+    if (wordLength < 0xFFFF)
+        return wordLength;
+    return Get<std::uint32_t>("a string length");
+}
+
+CArchive& CArchive::operator>>(QString& v)
+{
+    bool wide = false;
+    const std::uint32_t length = ReadStringLength(wide);
+    const qint64 bytes = static_cast<qint64>(length) * (wide ? 2 : 1);
+    Require(bytes, "a string");
+    if (wide) {
+        QString text;
+        text.resize(length);
+        for (std::uint32_t i = 0; i < length; ++i)
+            text[i] = QChar(Get<std::uint16_t>("a string"));
+        v = text;
+    } else {
+        v = FromCp1252(ReadBytes(length));
+    }
+    return *this;
+}
+
+void CArchive::WriteCount(std::uint32_t count)
+{
+    if (count < 0xFFFF) {
+        Put<std::uint16_t>(static_cast<std::uint16_t>(count));
+    } else {
+        Put<std::uint16_t>(0xFFFF);
+        Put<std::uint32_t>(count);
+    }
+}
+
+std::uint32_t CArchive::ReadCount()
+{
+    const auto count = Get<std::uint16_t>("a count");
+    if (count != 0xFFFF)
+        return count;
+    return Get<std::uint32_t>("a count");
+}
+
+void CArchive::WriteObject(const CObject* object)
+{
+    RequireStoring();
+    if (object == nullptr) {
+        Put<std::uint16_t>(NULL_TAG);
+        return;
+    }
+    const CRuntimeClass* runtimeClass = object->GetRuntimeClass();
+    const auto known = m_storedClasses.find(runtimeClass);
+    if (known == m_storedClasses.end()) {
+        const auto nameLength = static_cast<std::uint16_t>(std::strlen(runtimeClass->name));
+        Put<std::uint16_t>(NEW_CLASS_TAG);
+        Put<std::uint16_t>(runtimeClass->schema);
+        Put<std::uint16_t>(nameLength);
+        m_data.append(runtimeClass->name, nameLength);
+        m_storedClasses[runtimeClass] = m_mapCount++;
+    } else if (known->second < BIG_OBJECT_TAG) {
+        Put<std::uint16_t>(static_cast<std::uint16_t>(CLASS_TAG | known->second));
+    } else {
+        Put<std::uint16_t>(BIG_OBJECT_TAG);
+        Put<std::uint32_t>(BIG_CLASS_TAG | known->second);
+    }
+    ++m_mapCount; // the object's own index
+    const_cast<CObject*>(object)->Serialize(*this);
+}
+
+const CRuntimeClass* CArchive::ReadClassRecord()
+{
+    const auto schema = Get<std::uint16_t>("a class record");
+    const auto nameLength = Get<std::uint16_t>("a class record");
+    if (nameLength == 0 || nameLength > MAX_CLASS_NAME)
+        throw CArchiveException(CArchiveException::badClass, "Bad class name in archive");
+    const QByteArray name = ReadBytes(nameLength);
+    const CRuntimeClass* runtimeClass = CRuntimeClass::Find(name.toStdString());
+    if (runtimeClass == nullptr)
+        throw CArchiveException(CArchiveException::badClass,
+                                "Unknown class in archive: " + name.toStdString());
+    if (runtimeClass->schema != schema)
+        throw CArchiveException(CArchiveException::badSchema,
+                                "Unknown schema of class " + name.toStdString());
+    m_loadedClasses[m_mapCount++] = runtimeClass;
+    return runtimeClass;
+}
+
+std::unique_ptr<CObject> CArchive::ReadObject(const CRuntimeClass* required)
+{
+    RequireLoading();
+    const auto tag = Get<std::uint16_t>("an object tag");
+    if (tag == NULL_TAG)
+        return nullptr;
+
+    const CRuntimeClass* runtimeClass = nullptr;
+    if (tag == NEW_CLASS_TAG) {
+        runtimeClass = ReadClassRecord();
+    } else {
+        std::uint32_t objectTag = 0;
+        if (tag == BIG_OBJECT_TAG)
+            objectTag = Get<std::uint32_t>("an object tag");
+        else
+            objectTag = (static_cast<std::uint32_t>(tag & CLASS_TAG) << 16) | (tag & ~CLASS_TAG);
+        // Objects are never written twice, so a tag that refers back to an object
+        // instead of a class is damage.
+        if ((objectTag & BIG_CLASS_TAG) == 0)
+            throw CArchiveException(CArchiveException::badIndex, "Bad object reference in archive");
+        const auto known = m_loadedClasses.find(objectTag & ~BIG_CLASS_TAG);
+        if (known == m_loadedClasses.end())
+            throw CArchiveException(CArchiveException::badIndex, "Bad class index in archive");
+        runtimeClass = known->second;
+    }
+    if (required != nullptr && runtimeClass != required)
+        throw CArchiveException(CArchiveException::badClass,
+                                std::string("Unexpected class in archive: ") + runtimeClass->name);
+    ++m_mapCount; // the object's own index
+    std::unique_ptr<CObject> object(runtimeClass->create());
+    object->Serialize(*this);
+    return object;
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QJsonValue>
+#include <QString>
+
+// Resource tables are JSON files compiled in under ":/res/" (strings.json, menus.json,
+// dialogs.json, ...). A language pack is a binary resource file holding tables of the
+// same names; once registered, its entries take precedence, id by id.
+
+// Registers the language pack file; false when it cannot be registered.
+bool RegisterLanguagePack(const QString& packFile);
+void UnregisterLanguagePack();
+
+// The entry key of the table (for example "strings.json", "281"); the pack's entry
+// when it has one, else the built-in one, else an undefined value.
+QJsonValue LookupResource(const QString& table, const QString& key);
+
+// A string-table text; the empty text for an unknown id.
+QString LoadString(int id);
+
+// The text with %1 .. %9 replaced by the arguments, as message texts are formatted.
+QString FormatMessageText(const QString& text, const QStringList& args);
