@@ -1,0 +1,50 @@
+#pragma once
+
+#include "platform/messages.h"
+
+#include <QString>
+#include <QTemporaryDir>
+
+#include <vector>
+
+// Records every message box instead of showing it, and answers each with the next of
+// the given answers (IDOK once they run out). Restores the previous sink when destroyed.
+class MessageRecorder {
+public:
+    explicit MessageRecorder(std::vector<int> answers = {});
+    ~MessageRecorder();
+    MessageRecorder(const MessageRecorder&) = delete;
+    MessageRecorder& operator=(const MessageRecorder&) = delete;
+
+    const std::vector<MessageRequest>& Messages() const { return m_messages; }
+    std::vector<int> Ids() const;
+
+private:
+    std::vector<MessageRequest> m_messages;
+    std::vector<int> m_answers;
+    MessageSink m_previous;
+};
+
+// A temporary installation folder with the user profile and the machine settings
+// redirected into it; "InstallDir" of the machine settings names the folder. Everything
+// is removed and the redirection lifted when the object is destroyed.
+class TempInstallation {
+public:
+    TempInstallation();
+    ~TempInstallation();
+    TempInstallation(const TempInstallation&) = delete;
+    TempInstallation& operator=(const TempInstallation&) = delete;
+
+    QString Root() const { return m_dir.path(); }
+    QString Path(const QString& relative) const { return m_dir.filePath(relative); }
+    QString ProfileFile() const { return Path(QStringLiteral("profile/user.ini")); }
+    QString MachineFile() const { return Path(QStringLiteral("profile/machine.ini")); }
+
+    // Writes a file under the folder (creating its folders) and returns its path.
+    QString WriteFile(const QString& relative, const QByteArray& content) const;
+    // Sets or removes (empty value) a value of the machine settings.
+    void SetMachineValue(const QString& name, const QString& value) const;
+
+private:
+    QTemporaryDir m_dir;
+};
