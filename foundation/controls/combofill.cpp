@@ -1,0 +1,34 @@
+#include "foundation/controls/combofill.h"
+
+#include "platform/codepage.h"
+
+#include <QComboBox>
+#include <QFile>
+
+#include <array>
+
+void FillComboBox(QComboBox* combo, const QStringList& array)
+{
+    if (!combo)
+        return;
+    combo->clear();
+    combo->addItems(array);
+}
+
+void FillComboFromFile(const QString& path, QComboBox* combo)
+{
+    if (!combo)
+        return;
+    combo->clear();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return;
+    // A piece ends at a line end or after 1023 bytes, whichever comes first.
+    std::array<char, 1024> piece{};
+    for (qint64 length = file.readLine(piece.data(), piece.size()); length > 0;
+         length = file.readLine(piece.data(), piece.size())) {
+        const QString item = FromCp1252(QByteArray(piece.data(), length)).trimmed();
+        if (!item.isEmpty())
+            combo->addItem(item);
+    }
+}

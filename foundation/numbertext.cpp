@@ -1,0 +1,77 @@
+#include "foundation/numbertext.h"
+
+#include "foundation/units.h"
+#include "platform/cnumber.h"
+
+namespace {
+// The C-locale text with the current locale's decimal separator.
+QString Localised(QString text)
+{
+    const QChar point = GetDecimalPoint();
+    if (point != u'.')
+        text.replace(u'.', point);
+    return text;
+}
+} // namespace
+
+double RoundToDecimals(double x, int n)
+{
+    return ParseCNumber(FormatCNumber(x, n));
+}
+
+void TrimTrailingZeros(QString& text)
+{
+    if (!GetFracReduceForm())
+        return;
+    const qsizetype point = text.lastIndexOf(u'.');
+    if (point < 0)
+        return;
+    qsizetype end = text.size();
+    while (end > point + 1 && text.at(end - 1) == u'0')
+        --end;
+    if (end == point + 1)
+        end = point;
+    text.truncate(end);
+}
+
+QString FormatDouble(double x)
+{
+    return FormatFixed(x, 6);
+}
+
+QString FormatFixed(double x, int n)
+{
+    QString text = Localised(FormatCNumber(x, n));
+    TrimTrailingZeros(text);
+    return text;
+}
+
+void FormatDecimal(double x, QString& out)
+{
+    out = DecimalText(x);
+}
+
+QString DecimalText(double x)
+{
+    return FormatFixed(x, GetNoOfDecimals());
+}
+
+QString FormatPaddedInt(int v, int width)
+{
+    const QString text = QString::number(v);
+    if (width == -1 || text.size() >= width)
+        return text;
+    return QString(width - text.size(), u'0') + text;
+}
+
+double ParseDouble(const QString& text)
+{
+    const QChar point = GetDecimalPoint();
+    if (point == u'.')
+        return ParseCNumber(text);
+    // In a locale with another separator a "." ends the number, as it does for scanf.
+    const qsizetype dot = text.indexOf(u'.');
+    QString cText = dot < 0 ? text : text.left(dot);
+    cText.replace(point, u'.');
+    return ParseCNumber(cText);
+}
