@@ -4,6 +4,7 @@
 #include "foundation/stringutils.h"
 #include "platform/messages.h"
 #include "platform/resources.h"
+#include "resources/stringids.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -12,8 +13,6 @@
 #include <algorithm>
 
 namespace {
-constexpr int MSG_TEMP_FOLDER_REQUIRED = 293;
-constexpr int MSG_FILE_MISSING = 281;
 
 // Case-insensitive order, with the exact spelling deciding between names that differ
 // only in case, so that the order never depends on the file system.
@@ -127,7 +126,7 @@ void CAppPaths::EnsureFolder(const QString& folder) const
 {
     // A folder that is already there is fine; anything else of that name is not.
     if (!QDir().mkdir(folder) && !QFileInfo(folder).isDir())
-        ShowMessage(MSG_TEMP_FOLDER_REQUIRED, {folder});
+        ShowMessage(IDS_TEMP_FOLDER_REQUIRED, {folder});
 }
 
 bool CAppPaths::CheckInstallation() const
@@ -141,7 +140,7 @@ bool CAppPaths::CheckInstallation() const
         const CPathName file(installDir + u'/' + QLatin1String(name));
         if (file.Exists())
             continue;
-        ShowMessageText(MSG_FILE_MISSING, file.GetPath() + u' ' + LoadString(MSG_FILE_MISSING));
+        ShowMessageText(IDS_FILE_MISSING, file.GetPath() + u' ' + LoadString(IDS_FILE_MISSING));
         complete = false;
     }
     return complete;

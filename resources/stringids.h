@@ -1,0 +1,7 @@
+#pragma once
+
+// Ids of the string table (resources/strings.json). Every id the program uses is named
+// here, so one test can check that the built-in table has a text for each.
+
+constexpr int IDS_FILE_MISSING = 281;
+constexpr int IDS_TEMP_FOLDER_REQUIRED = 293;
