@@ -3,6 +3,9 @@
 #include "foundation/units.h"
 #include "platform/cnumber.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace {
 // The C-locale text with the current locale's decimal separator.
 QString Localised(QString text)
@@ -74,4 +77,20 @@ double ParseDouble(const QString& text)
     QString cText = dot < 0 ? text : text.left(dot);
     cText.replace(point, u'.');
     return ParseCNumber(cText);
+}
+
+int LeadingInteger(QStringView text)
+{
+    qsizetype i = 0;
+    while (i < text.size() && text.at(i).isSpace())
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text.at(i) == u'-' || text.at(i) == u'+'))
+        negative = text.at(i++) == u'-';
+    long long value = 0;
+    constexpr long long LIMIT = std::numeric_limits<int>::max() + 1LL;
+    for (; i < text.size() && text.at(i) >= u'0' && text.at(i) <= u'9'; ++i)
+        value = std::min(value * 10 + (text.at(i).unicode() - u'0'), LIMIT);
+    value = negative ? -value : std::min(value, LIMIT - 1);
+    return int(value);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 
 // Number text shown to the user: decimals rounded half away from zero, the decimal
 // separator of the C library's current locale, and trailing zeros dropped when the
@@ -25,3 +26,7 @@ QString FormatPaddedInt(int v, int width = -1);
 // The number at the start of text in the current locale (its decimal separator); 0.0 when
 // none can be read. Text after the number is ignored.
 double ParseDouble(const QString& text);
+
+// The leading optional sign and digits after leading white space, as atoi reads them;
+// 0 without digits, saturated to the int range.
+int LeadingInteger(QStringView text);

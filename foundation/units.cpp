@@ -47,24 +47,6 @@ QString CutBeforeParenthesis(QStringView name)
     return (parenthesis < 0 ? name : name.left(parenthesis)).toString();
 }
 
-// The leading optional sign and digits after leading white space, as atoi reads them;
-// 0 without digits, saturated to the int range.
-int LeadingInteger(QStringView text)
-{
-    qsizetype i = 0;
-    while (i < text.size() && text.at(i).isSpace())
-        ++i;
-    bool negative = false;
-    if (i < text.size() && (text.at(i) == u'-' || text.at(i) == u'+'))
-        negative = text.at(i++) == u'-';
-    long long value = 0;
-    constexpr long long LIMIT = std::numeric_limits<int>::max() + 1LL;
-    for (; i < text.size() && text.at(i) >= u'0' && text.at(i) <= u'9'; ++i)
-        value = std::min(value * 10 + (text.at(i).unicode() - u'0'), LIMIT);
-    value = negative ? -value : std::min(value, LIMIT - 1);
-    return int(value);
-}
-
 // Fractional-inch text without sign and inch mark.
 double ParseUnsignedInchFraction(QStringView text)
 {

@@ -67,6 +67,13 @@ QJsonValue LookupResource(const QString& table, const QString& key)
     return Table(BUILT_IN_ROOT + table).value(key);
 }
 
+QString ResourceFilePath(const QString& name)
+{
+    if (!State().packFile.isEmpty() && QFile::exists(PACK_ROOT + name))
+        return PACK_ROOT + name;
+    return BUILT_IN_ROOT + name;
+}
+
 QString LoadString(int id)
 {
     return LookupResource(QStringLiteral("strings.json"), QString::number(id)).toString();

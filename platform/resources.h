@@ -15,6 +15,10 @@ void UnregisterLanguagePack();
 // when it has one, else the built-in one, else an undefined value.
 QJsonValue LookupResource(const QString& table, const QString& key);
 
+// The path of a resource file (for example "bitmaps/130.png"): the language pack's copy
+// when it has one, else the built-in one (which may not exist either).
+QString ResourceFilePath(const QString& name);
+
 // A string-table text; the empty text for an unknown id.
 QString LoadString(int id);
 

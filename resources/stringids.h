@@ -5,3 +5,7 @@
 
 constexpr int IDS_FILE_MISSING = 281;
 constexpr int IDS_TEMP_FOLDER_REQUIRED = 293;
+constexpr int IDS_CAMERA_DISTANCE_TOO_SMALL = 440;
+constexpr int IDS_NEGATIVE_THICKNESS = 441;
+// The message for a field that must hold a number.
+constexpr int IDP_PARSE_REAL = 61713;

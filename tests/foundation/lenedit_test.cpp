@@ -1,0 +1,138 @@
+#include "foundation/controls/lenedit.h"
+#include "foundation/numberfixture.h"
+#include "support/fixtures.h"
+#include "support/modaldriver.h"
+
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QVBoxLayout>
+
+namespace {
+
+// A length field and a second field to move the focus to, in a shown window.
+class LenEditTest : public NumberTextTest {
+protected:
+    void SetUp() override
+    {
+        NumberTextTest::SetUp();
+        auto* layout = new QVBoxLayout(&m_window);
+        m_field = new CLenEdit(&m_window);
+        m_other = new QLineEdit(&m_window);
+        layout->addWidget(m_field);
+        layout->addWidget(m_other);
+        m_window.show();
+        m_window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&m_window));
+    }
+
+    // Types into the field and leaves it with Tab; the text it then shows.
+    QString TypeAndLeave(const QString& typed)
+    {
+        m_field->setFocus();
+        TypeInto(*m_field, typed);
+        QTest::keyClick(m_field, Qt::Key_Tab);
+        EXPECT_TRUE(m_other->hasFocus());
+        return m_field->text();
+    }
+
+    static void UseUnit(int row)
+    {
+        UnitSettings settings = CurrentUnitSettings();
+        settings.lengthUnit = row;
+        ApplyUnitSettings(settings);
+    }
+
+    TempInstallation m_install;
+    QWidget m_window;
+    CLenEdit* m_field = nullptr;
+    QLineEdit* m_other = nullptr;
+};
+
+TEST_F(LenEditTest, ShowsMillimetresInTheDisplayUnit)
+{
+    const struct {
+        int row;
+        double mm;
+        const char* shown;
+    } cases[] = {
+        {UNIT_DECIMAL_INCH, 25.4, "1"},     {UNIT_FRACTIONAL_INCH, 25.4, "1\""}, {UNIT_MM, 25.4, "25.4"},
+        {1, 25.4, "2.54"},                  {UNIT_FRACTIONAL_INCH, 9.525, "0 3/8\""},
+        {UNIT_FRACTIONAL_INCH, -38.1, "-1 1/2\""},
+    };
+    for (const auto& c : cases) {
+        UseUnit(c.row);
+        m_field->SetLength(c.mm);
+        EXPECT_EQ(m_field->text(), QString::fromUtf8(c.shown)) << c.row << " " << c.mm;
+    }
+}
+
+TEST_F(LenEditTest, TidiesTheTextWhenLeft)
+{
+    QSignalSpy killFocus(m_field, &CLenEdit::KillFocus);
+    const struct {
+        int row;
+        const char* typed;
+        const char* shown;
+    } cases[] = {
+        {UNIT_FRACTIONAL_INCH, "1.5", "1 1/2\""},
+        {UNIT_FRACTIONAL_INCH, "3 5", "3 5/16\""},
+        {UNIT_FRACTIONAL_INCH, "-0 1/2", "-0 1/2\""},
+        {UNIT_MM, "12.50000", "12.5"},
+        {UNIT_MM, "word", "0"},
+        {UNIT_DECIMAL_INCH, "2\" wide", "2"},
+    };
+    for (const auto& c : cases) {
+        UseUnit(c.row);
+        EXPECT_EQ(TypeAndLeave(QString::fromUtf8(c.typed)), QString::fromUtf8(c.shown)) << c.typed;
+    }
+    EXPECT_EQ(killFocus.count(), int(std::size(cases)));
+}
+
+// A dialog reads the field as typed, before any tidying, in the current unit.
+TEST_F(LenEditTest, ReadsTypedTextBackInMillimetres)
+{
+    UseUnit(UNIT_DECIMAL_INCH);
+    m_field->setFocus();
+    TypeInto(*m_field, QStringLiteral("2"));
+    EXPECT_DOUBLE_EQ(m_field->GetLength(), 50.8);
+    EXPECT_EQ(m_field->text(), QStringLiteral("2"));
+
+    UseUnit(UNIT_FRACTIONAL_INCH);
+    TypeInto(*m_field, QStringLiteral("1 1/4"));
+    EXPECT_DOUBLE_EQ(m_field->GetLength(), 31.75);
+    TypeInto(*m_field, QStringLiteral("word"));
+    EXPECT_DOUBLE_EQ(m_field->GetLength(), 0.0);
+
+    // Only the first 63 characters count.
+    UseUnit(UNIT_MM);
+    m_field->setText(QString(63, u'0') + QStringLiteral("5"));
+    EXPECT_DOUBLE_EQ(m_field->GetLength(), 0.0);
+    m_field->setText(QString(62, u'0') + QStringLiteral("5"));
+    EXPECT_DOUBLE_EQ(m_field->GetLength(), 5.0);
+}
+
+TEST_F(LenEditTest, ShiftF3TakesOverTheConvertedValueOnlyOnCopy)
+{
+    UseUnit(UNIT_MM);
+    m_field->SetLength(7.0);
+    m_field->setFocus();
+
+    WhenModalShows(QStringLiteral("263"), [](QDialog& dialog) {
+        TypeInto(Child<QLineEdit>(dialog, QStringLiteral("171")), QStringLiteral("3"));
+        Click(dialog, QStringLiteral("2"));
+    });
+    QTest::keyClick(m_field, Qt::Key_F3, Qt::ShiftModifier);
+    EXPECT_EQ(m_field->text(), QStringLiteral("7"));
+
+    // Stored units inch -> mm: 1.5 inches is 38.1, read as 38.1 of the current unit (cm).
+    UseUnit(1);
+    WhenModalShows(QStringLiteral("263"), [](QDialog& dialog) {
+        TypeInto(Child<QLineEdit>(dialog, QStringLiteral("171")), QStringLiteral("1.5"));
+        Click(dialog, QStringLiteral("1"));
+    });
+    QTest::keyClick(m_field, Qt::Key_F3, Qt::ShiftModifier);
+    EXPECT_EQ(m_field->text(), QStringLiteral("38.1"));
+    EXPECT_DOUBLE_EQ(m_field->GetLength(), 381.0);
+}
+
+} // namespace
