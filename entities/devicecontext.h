@@ -1,0 +1,133 @@
+#pragma once
+
+#include "platform/colorref.h"
+
+#include <QFont>
+#include <QPoint>
+#include <QPointF>
+#include <QSize>
+#include <QString>
+
+class QPainter;
+
+// Pen styles as entity properties and layers store them.
+inline constexpr int PS_SOLID = 0;
+inline constexpr int PS_DASH = 1;
+inline constexpr int PS_DOT = 2;
+inline constexpr int PS_DASHDOT = 3;
+inline constexpr int PS_DASHDOTDOT = 4;
+inline constexpr int PS_NULL = 5;
+
+// A pen whose width is in logical units; width 0 draws one device pixel wide.
+struct LogicalPen {
+    int style = PS_SOLID;
+    int width = 0;
+    COLORREF color = RGB(0, 0, 0);
+};
+
+struct LogicalBrush {
+    bool hollow = false;
+    COLORREF color = RGB(255, 255, 255);
+};
+
+// A drawing surface addressed in integer logical coordinates. The window origin and
+// extent and the viewport origin and extent map logical to device coordinates
+// (device = (logical - window origin) * viewport extent / window extent + viewport
+// origin, per axis), so a negative extent turns an axis round. Lines start at the
+// current position, and shapes use the selected pen and brush.
+//
+// Painting goes to the QPainter given, in device coordinates (its own transform is left
+// as it is, normally the identity); text is therefore always upright. Without a painter
+// the context only keeps its state and converts coordinates. The drawing operations are
+// virtual so that a subclass can record what is drawn.
+class CDeviceContext {
+public:
+    explicit CDeviceContext(QPainter* painter = nullptr);
+    virtual ~CDeviceContext() = default;
+    CDeviceContext(const CDeviceContext&) = delete;
+    CDeviceContext& operator=(const CDeviceContext&) = delete;
+
+    // Each answers the previous value. A zero extent is refused and leaves the old one.
+    QSize SetWindowExt(int cx, int cy);
+    QPoint SetWindowOrg(int x, int y);
+    QSize SetViewportExt(int cx, int cy);
+    QPoint SetViewportOrg(int x, int y);
+    QSize GetWindowExt() const { return m_windowExt; }
+    QPoint GetWindowOrg() const { return m_windowOrg; }
+    QSize GetViewportExt() const { return m_viewportExt; }
+    QPoint GetViewportOrg() const { return m_viewportOrg; }
+
+    // Positions (with origins and directions), rounded to the nearest unit.
+    QPoint LPtoDP(const QPoint& logical) const;
+    QPoint DPtoLP(const QPoint& device) const;
+    // Sizes: scaled by the absolute extent ratios, without origins, rounded half away
+    // from zero.
+    QSize LPtoDP(const QSize& logical) const;
+    QSize DPtoLP(const QSize& device) const;
+
+    // Each answers the previous selection.
+    LogicalPen SelectPen(const LogicalPen& pen);
+    LogicalBrush SelectBrush(const LogicalBrush& brush);
+    QFont SelectFont(const QFont& font);
+    COLORREF SetTextColor(COLORREF color);
+    const LogicalPen& GetPen() const { return m_pen; }
+    const LogicalBrush& GetBrush() const { return m_brush; }
+    QPoint GetCurrentPosition() const { return m_position; }
+
+    // Answers the previous current position.
+    virtual QPoint MoveTo(int x, int y);
+    // A line from the current position, which then moves to (x, y).
+    virtual void LineTo(int x, int y);
+    // Outlined with the pen and filled with the brush.
+    virtual void Rectangle(int x1, int y1, int x2, int y2);
+    virtual void Ellipse(int left, int top, int right, int bottom);
+    // The text's top-left corner at (x, y), in the text colour and the selected font.
+    virtual void TextOut(int x, int y, const QString& text);
+    virtual void SetPixel(int x, int y, COLORREF color);
+
+protected:
+    QPainter* Painter() const { return m_painter; }
+    // The exact device position of a logical point, for painting.
+    QPointF ToDevice(int x, int y) const;
+
+private:
+    // Sets up the painter with the current pen and brush.
+    void PreparePainter() const;
+
+    QPainter* m_painter;
+    QSize m_windowExt{1, 1};
+    QPoint m_windowOrg;
+    QSize m_viewportExt{1, 1};
+    QPoint m_viewportOrg;
+    QPoint m_position;
+    LogicalPen m_pen;
+    LogicalBrush m_brush;
+    QFont m_font;
+    COLORREF m_textColor = RGB(0, 0, 0);
+};
+
+// Selects a pen for the lifetime of the object and the previous one back afterwards.
+class CPenSelection {
+public:
+    CPenSelection(CDeviceContext& dc, const LogicalPen& pen) : m_dc(dc), m_previous(dc.SelectPen(pen)) {}
+    ~CPenSelection() { m_dc.SelectPen(m_previous); }
+    CPenSelection(const CPenSelection&) = delete;
+    CPenSelection& operator=(const CPenSelection&) = delete;
+
+private:
+    CDeviceContext& m_dc;
+    LogicalPen m_previous;
+};
+
+// The same for a brush.
+class CBrushSelection {
+public:
+    CBrushSelection(CDeviceContext& dc, const LogicalBrush& brush) : m_dc(dc), m_previous(dc.SelectBrush(brush)) {}
+    ~CBrushSelection() { m_dc.SelectBrush(m_previous); }
+    CBrushSelection(const CBrushSelection&) = delete;
+    CBrushSelection& operator=(const CBrushSelection&) = delete;
+
+private:
+    CDeviceContext& m_dc;
+    LogicalBrush m_previous;
+};

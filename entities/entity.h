@@ -1,0 +1,213 @@
+#pragma once
+
+#include "entities/devicecontext.h"
+#include "entities/entprop.h"
+#include "entities/scaleddc.h"
+#include "geometry/box2d.h"
+#include "geometry/point2d.h"
+#include "platform/archive.h"
+#include "platform/colorref.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+class CContour2D;
+class CDxfContourWriter;
+class CEntity;
+class CLayer;
+class CSnapCollector;
+struct CFilterCondition;
+
+// Entity kind codes, a 16-bit word in every file. 8 is not assigned and 12 has no class.
+inline constexpr std::uint16_t KIND_MARKER = 1;
+inline constexpr std::uint16_t KIND_LINE = 2;
+inline constexpr std::uint16_t KIND_ARC = 3;
+inline constexpr std::uint16_t KIND_ELLIPSE = 4;
+inline constexpr std::uint16_t KIND_TEXT = 5;
+inline constexpr std::uint16_t KIND_POLYGON = 6;
+inline constexpr std::uint16_t KIND_PICTURE = 7;
+inline constexpr std::uint16_t KIND_PLINE = 9;
+inline constexpr std::uint16_t KIND_SPLINE = 10;
+inline constexpr std::uint16_t KIND_SYMBOL = 11;
+inline constexpr std::uint16_t KIND_GROUP = 12;
+
+// The display name of a kind code; empty for codes without one.
+QString KindName(std::uint16_t kind);
+
+// Entities owned in order (a layer's list, pieces made by an operation, a loaded list).
+using EntityList = std::vector<std::unique_ptr<CEntity>>;
+// Entities that someone else owns (a selection, candidates of a command).
+using EntityPtrArray = std::vector<CEntity*>;
+
+// The counter that selection stamps come from: 1 to 32000, then 1 again.
+extern std::uint16_t g_selectionSequence;
+
+// Colours that the drawing state overrides an entity's own colour with.
+inline constexpr COLORREF HIGHLIGHT_COLOR = RGB(255, 255, 0);
+inline constexpr COLORREF SELECTED_COLOR = RGB(0, 0, 255);
+inline constexpr COLORREF NO_LAYER_COLOR = RGB(255, 0, 0);
+
+// The base of every drawing entity. It holds what all entities share: a name, the
+// reference point that anchors the entity, the extents box (origin, width, height; -1
+// when not computed), the kind code, the owning layer (not owned), the display and CNC
+// properties, the selection record and the highlight flag; and it declares the one
+// interface through which layers, the document, the view and the commands draw,
+// hit-test, snap, transform, edit, describe, export and store entities. Operations a
+// class does not support do nothing and answer false or 0.
+//
+// Record (no class tag, no version): kind (word), name (string), width, height
+// (doubles), reference point, extents origin (x, y doubles), properties.
+class CEntity : public CObject {
+    DECLARE_SERIAL(CEntity)
+public:
+    CEntity() = default;
+    explicit CEntity(std::uint16_t kind) : m_kind(kind) {}
+    // Copies everything but the highlight flag, which starts clear.
+    CEntity(const CEntity& other);
+    CEntity& operator=(const CEntity&) = delete;
+
+    // A loaded kind that differs from the kind of an entity's class fails the load.
+    void Serialize(CArchive& archive) override;
+
+    // An independent copy of the same class; null for kinds that are never copied.
+    virtual std::unique_ptr<CEntity> Clone() const;
+
+    // The point lies in the extents box grown by the tolerance on all sides, borders
+    // included.
+    bool HitTest(const CPoint2D& point, double tolerance) const;
+    virtual void Draw(CDeviceContext& dc) const;
+    // Draws the entity in its highlight colour.
+    virtual void DrawHighlighted(CDeviceContext& dc) const;
+
+    // Selecting stores the tag and stamps the next selection number; deselecting clears
+    // both. Answers on.
+    bool Select(bool on, std::uint16_t tag);
+    // Deselects a selected entity (false), else selects it (true).
+    bool ToggleSelect(std::uint16_t tag);
+    void StampSelection(std::uint16_t tag);
+    void ClearSelection();
+    bool IsSelected() const { return m_selectionStamp != 0; }
+    std::uint16_t GetSelectionStamp() const { return m_selectionStamp; }
+    std::uint16_t GetSelectionTag() const { return m_selectionTag; }
+
+    // Recomputes extents origin, width and height from the geometry; the base marks
+    // them as not computed.
+    virtual void RecalcExtents();
+    // The entity's point nearest to point, and the distance between the two; the base
+    // answers the nearest corner of the extents box.
+    virtual CPoint2D NearestPoint(const CPoint2D& point, double& distance) const;
+    virtual void Move(double dx, double dy);
+    // Counter-clockwise about the centre, angle in degrees.
+    virtual void Rotate(double angle, const CPoint2D& centre);
+    // About the horizontal line (axis angle 0) or the vertical one (any other angle)
+    // through the centre of the extents box, which stays in place.
+    virtual void Mirror(double axisAngle);
+    virtual void Scale(const CPoint2D& centre, double factor);
+
+    // Appends to pieces new entities for what remains when the part between the two
+    // points is removed; this entity is not changed. Nothing on a locked layer.
+    void Break(const CPoint2D& first, const CPoint2D& second, EntityList& pieces) const;
+    // Appends to pieces the new entities that remain when the part between the two
+    // crossings with the boundary that enclose the pick point is removed. Nothing on a
+    // locked layer.
+    void Trim(const CEntity& boundary, const CPoint2D& pick, EntityList& pieces) const;
+
+    // The multi-line description; the base gives the layer line.
+    virtual QString PropertiesText() const;
+    // Offers the entity's point of that snap kind to the collector; true when taken.
+    virtual bool Snap(CSnapCollector& collector, int kind) const;
+    virtual bool WriteDxf(CDxfContourWriter& writer, int layerIndex) const;
+    // Appends simpler entities that replace this one; answers how many.
+    virtual int Explode(EntityList& pieces) const;
+    // Refreshes derived data after a change.
+    virtual void Update();
+    // Empties the array and fills it with the editable key points; answers their number.
+    virtual int GetEditPoints(std::vector<CPoint2D>& points) const;
+    // Applies an edited key-point array (as many points as GetEditPoints gave).
+    virtual void SetEditPoints(const std::vector<CPoint2D>& points, int index);
+    // The value of a named attribute (a string-table text such as "Length").
+    virtual bool GetAttribute(const QString& name, double& value) const;
+
+    const QString& GetName() const { return m_name; }
+    // Trims white space at both ends.
+    void SetName(const QString& name);
+    CPoint2D GetRefPoint() const { return m_refPoint; }
+    void SetRefPoint(const CPoint2D& point);
+    std::uint16_t GetKind() const { return m_kind; }
+    QString GetKindName() const { return KindName(m_kind); }
+    CLayer* GetLayer() const { return m_layer; }
+    void SetLayer(CLayer* layer) { m_layer = layer; }
+    bool IsLayerVisible() const;
+    // Break, trim and the other changes of shape are allowed: the entity is not on a
+    // locked layer.
+    bool IsEditable() const;
+
+    const CEntProp& GetProp() const { return m_prop; }
+    CEntProp& GetProp() { return m_prop; }
+    bool IsColorByLayer() const { return m_prop.GetColor() == -1; }
+    bool IsWidthByLayer() const { return m_prop.GetWidth() == -1; }
+    bool IsStyleByLayer() const { return m_prop.GetStyle() == -1; }
+    // Highlighted yellow, else selected blue, else the own colour, else the layer's;
+    // red without a layer.
+    COLORREF GetDrawColor() const;
+    // The own value, else the layer's; 0 without a layer.
+    int GetDrawWidth() const;
+    int GetDrawStyle() const;
+    // The other's layer and properties; every piece made from an entity gets them.
+    void CopyProperties(const CEntity& other);
+
+    CBox2D GetExtents() const;
+    CPoint2D GetCenter() const;
+    // Edges rounded up: left xmin, top ymax, right xmax, bottom ymin.
+    IntRect GetBoundingRect() const;
+    // Widens a box narrower than 2.0 (and heightens one lower than 2.0) to 2.0 about
+    // its middle.
+    void EnsureMinExtents();
+    // Moves the whole entity so that the centre of its extents turns about centre by
+    // angle degrees.
+    void RotatePosition(const CPoint2D& centre, double angle);
+    // Moves the whole entity so that the centre of its extents mirrors about the axis
+    // through point (measured from the x axis when fromXAxis, else from the y axis).
+    void MirrorPosition(const CPoint2D& point, bool fromXAxis);
+
+    // The selection filter test: every condition's attribute must exist; the results
+    // are combined left to right by each condition's join with the next ("AND", else
+    // "OR"). An empty list passes.
+    bool MatchFilter(std::span<const CFilterCondition> conditions) const;
+
+protected:
+    friend std::unique_ptr<CContour2D> CreateContour(const CEntity& entity);
+    // The class part of CreateContour; the base has no outline.
+    virtual std::unique_ptr<CContour2D> MakeContour() const;
+
+    void SetExtents(const CBox2D& box);
+    // Sets the reference point without updating derived data.
+    void StoreRefPoint(const CPoint2D& point) { m_refPoint = point; }
+    // The pen that strokes the entity: resolved style, width and colour.
+    LogicalPen MakePen() const;
+
+    // The class parts of Break and Trim, run only when the entity is editable.
+    virtual void DoBreak(const CPoint2D& first, const CPoint2D& second, EntityList& pieces) const;
+    virtual void DoTrim(const CEntity& boundary, const CPoint2D& pick, EntityList& pieces) const;
+
+private:
+    QString m_name;
+    CPoint2D m_refPoint;
+    CPoint2D m_extentsOrigin;
+    double m_width = -1.0;
+    double m_height = -1.0;
+    std::uint16_t m_kind = 0;
+    CLayer* m_layer = nullptr;
+    CEntProp m_prop;
+    std::uint16_t m_selectionTag = 0;
+    std::uint16_t m_selectionStamp = 0;
+    mutable bool m_highlighted = false;
+};
+
+// A contour of the entity's outline that the caller owns; null for entities without one
+// (markers, texts, pictures, symbols).
+std::unique_ptr<CContour2D> CreateContour(const CEntity& entity);

@@ -1,0 +1,112 @@
+#include "entities/entitylist.h"
+
+#include "entities/entarc.h"
+#include "entities/entline.h"
+#include "platform/archive.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+#include <limits>
+#include <string>
+
+namespace {
+constexpr std::size_t MAX_LIST_COUNT = std::numeric_limits<std::uint16_t>::max();
+
+EntityPtrArray Pointers(const EntityList& entities)
+{
+    EntityPtrArray pointers;
+    for (const auto& entity : entities)
+        pointers.push_back(entity.get());
+    return pointers;
+}
+
+EntityList LoadEntityList(CArchive& archive)
+{
+    std::uint16_t count = 0;
+    archive >> count;
+    EntityList loaded;
+    for (std::uint16_t i = 0; i < count; ++i) {
+        std::uint16_t kind = 0;
+        archive >> kind;
+        std::unique_ptr<CEntity> entity = CreateEntity(kind);
+        if (entity == nullptr)
+            throw CArchiveException(CArchiveException::badData,
+                                    "Unknown entity kind " + std::to_string(kind) + " in entity list");
+        entity->Serialize(archive);
+        loaded.push_back(std::move(entity));
+    }
+    return loaded;
+}
+} // namespace
+
+std::unique_ptr<CEntity> CreateEntity(int kind)
+{
+    switch (kind) {
+    case KIND_LINE:
+        return std::make_unique<CEntLine>();
+    case KIND_ARC:
+        return std::make_unique<CEntArc>();
+    default:
+        return nullptr;
+    }
+}
+
+std::unique_ptr<CEntity> CloneEntity(const CEntity& entity) { return entity.Clone(); }
+
+void SerializeEntityList(CArchive& archive, EntityList& entities)
+{
+    if (archive.IsStoring())
+        StoreEntityList(archive, Pointers(entities));
+    else
+        entities = LoadEntityList(archive);
+}
+
+void StoreEntityList(CArchive& archive, std::span<CEntity* const> entities)
+{
+    if (entities.size() > MAX_LIST_COUNT)
+        throw CArchiveException(CArchiveException::badData,
+                                "An entity list holds at most 65535 entities, not " + std::to_string(entities.size()));
+    archive << std::uint16_t(entities.size());
+    for (CEntity* entity : entities) {
+        archive << entity->GetKind();
+        entity->Serialize(archive);
+    }
+}
+
+bool SerializeEntityFile(const QString& path, EntityList& entities, bool load)
+{
+    if (!load)
+        return StoreEntityFile(path, Pointers(entities));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return false;
+    CArchive archive = CArchive::ForLoading(bytes);
+    entities = LoadEntityList(archive);
+    return true;
+}
+
+bool StoreEntityFile(const QString& path, std::span<CEntity* const> entities)
+{
+    CArchive archive = CArchive::ForStoring();
+    StoreEntityList(archive, entities);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    if (file.write(archive.Data()) != archive.Data().size())
+        return false;
+    return file.commit();
+}
+
+int SelectEntityArray(std::span<CEntity* const> entities, bool on, std::uint16_t tag)
+{
+    int count = 0;
+    for (CEntity* entity : entities) {
+        if (entity->Select(on, tag))
+            ++count;
+    }
+    return count;
+}

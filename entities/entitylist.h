@@ -1,0 +1,40 @@
+#pragma once
+
+#include "entities/entity.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+#include <span>
+
+class CArchive;
+
+// Entity lists are stored without class tags: each entity record follows its 16-bit
+// kind code, which selects the class when the list is read.
+//
+// List record (no tag, no version): count (word), then per entity its kind (word) and
+// its record. A list therefore holds at most 65535 entities.
+
+// The empty entity of the kind, to be filled by its Serialize; null for a kind without
+// a class.
+std::unique_ptr<CEntity> CreateEntity(int kind);
+// An independent copy (same name, geometry, extents, layer, properties and selection);
+// null for pictures.
+std::unique_ptr<CEntity> CloneEntity(const CEntity& entity);
+
+// Stores the list, or loads it and replaces the array's content with what was read. A
+// kind without a class, a damaged or short record fail the load with CArchiveException
+// and leave the array as it was; storing more than 65535 entities is refused the same
+// way before anything is written.
+void SerializeEntityList(CArchive& archive, EntityList& entities);
+void StoreEntityList(CArchive& archive, std::span<CEntity* const> entities);
+
+// The list as a file of its own (the clipboard file). Loading reads the whole file;
+// storing replaces the file only once the list has been written completely. False when
+// the file cannot be read or written; a damaged list raises CArchiveException.
+bool SerializeEntityFile(const QString& path, EntityList& entities, bool load);
+bool StoreEntityFile(const QString& path, std::span<CEntity* const> entities);
+
+// Select (on, tag) on every entity; answers how many calls answered true.
+int SelectEntityArray(std::span<CEntity* const> entities, bool on, std::uint16_t tag);

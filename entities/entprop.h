@@ -1,0 +1,46 @@
+#pragma once
+
+#include "platform/archive.h"
+
+#include <QString>
+#include <QStringList>
+
+// The display properties of an entity or a layer (colour, line width, line style; -1
+// leaves the value to the layer) and the CNC attribute values that travel with an
+// entity into the NC job file, one text per attribute of g_cncAttributeNames.
+//
+// Stored as plain fields inside its owner, never with a class tag:
+// colour, width, style (int32), the value count (int32), the values (strings).
+class CEntProp : public CObject {
+    DECLARE_SERIAL(CEntProp)
+public:
+    // Colour, width and style -1; an empty value for every attribute.
+    CEntProp();
+    CEntProp(int color, int width, int style);
+
+    int GetColor() const { return m_color; }
+    int GetWidth() const { return m_width; }
+    int GetStyle() const { return m_style; }
+    void SetColor(int color) { m_color = color; }
+    void Set(int color, int width, int style);
+    // Colour, width, style and every CNC value.
+    void Copy(const CEntProp& other);
+
+    static int GetAttributeCount();
+    // Empty for i at or beyond the count.
+    static QString GetAttributeName(int i);
+    QString GetAttributeValue(int i) const;
+    // Stores the text trimmed at both ends; i must be below the attribute count.
+    void SetAttributeValue(int i, const QString& text);
+    const QStringList& GetAttributeValues() const { return m_values; }
+
+    // A negative value count fails the load. A record with fewer values than attributes
+    // gets empty ones for the rest.
+    void Serialize(CArchive& archive) override;
+
+private:
+    int m_color = -1;
+    int m_width = -1;
+    int m_style = -1;
+    QStringList m_values;
+};

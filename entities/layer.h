@@ -1,0 +1,156 @@
+#pragma once
+
+#include "entities/entity.h"
+#include "entities/entprop.h"
+#include "geometry/box2d.h"
+#include "geometry/point2d.h"
+#include "platform/archive.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class CContour2D;
+class CDeviceContext;
+class CDxfContourWriter;
+class CSnapCollector;
+
+// Contours handed to the caller.
+using ContourList = std::vector<std::unique_ptr<CContour2D>>;
+
+// A named drawing layer. It owns its entities, carries the default properties its
+// entities fall back on, and four flags: visible (hidden layers are neither drawn nor
+// searched), pickable (gates selection and break), locked (gates the changes of the
+// selection) and internal (left out of layer-name lists).
+//
+// Record after the object tag: name, remarks (strings), visible, pickable, locked,
+// internal, transparency, spare (int32), properties, entity list.
+class CLayer : public CObject {
+    DECLARE_SERIAL(CLayer)
+public:
+    // The layer "Part" with remarks "Default Part Layer": visible, pickable, locked and
+    // internal, transparency 0, colour, width and style 0.
+    CLayer();
+    // Visible, pickable and not locked.
+    CLayer(const QString& name, const QString& remarks, int transparency, int color, int width, int style,
+           bool internal);
+    // From a description string (see GetDescription).
+    explicit CLayer(const QString& description);
+    CLayer(const CLayer&) = delete;
+    CLayer& operator=(const CLayer&) = delete;
+
+    // Loading replaces the entities only once the whole record has been read, and makes
+    // this layer their owner.
+    void Serialize(CArchive& archive) override;
+
+    const QString& GetName() const { return m_name; }
+    void SetName(const QString& name) { m_name = name; }
+    const QString& GetRemarks() const { return m_remarks; }
+    void SetRemarks(const QString& remarks) { m_remarks = remarks; }
+    bool IsVisible() const { return m_visible; }
+    void SetVisible(bool on) { m_visible = on; }
+    bool IsPickable() const { return m_pickable; }
+    void SetPickable(bool on) { m_pickable = on; }
+    bool IsLocked() const { return m_locked; }
+    void SetLocked(bool on) { m_locked = on; }
+    bool IsInternal() const { return m_internal; }
+    void SetInternal(bool on) { m_internal = on; }
+    int GetTransparency() const { return m_transparency; }
+    void SetTransparency(int percent) { m_transparency = percent; }
+    const CEntProp& GetProp() const { return m_prop; }
+    void SetProp(int color, int width, int style) { m_prop.Set(color, width, style); }
+
+    // The fields name, transparency, visible, pickable, locked, internal, remarks,
+    // colour, width and style, each followed by "::".
+    QString GetDescription() const;
+
+    int GetCount() const { return int(m_entities.size()); }
+    CEntity* GetEntity(int index) const { return m_entities[std::size_t(index)].get(); }
+    const EntityList& GetEntities() const { return m_entities; }
+
+    // Appends the entity and makes this layer its owner; answers the new count.
+    int AddEntity(std::unique_ptr<CEntity> entity);
+    // Hands the entity back without deleting it; null when it is not on this layer.
+    std::unique_ptr<CEntity> RemoveEntity(const CEntity* entity);
+
+    // Draws every entity in order while the layer is visible.
+    void Draw(CDeviceContext& dc) const;
+    // The entity nearest to point within 10 mm, of that kind (0 for any), on a visible
+    // layer unless includeHidden; null when none. Ties keep the earlier entity; a marker
+    // counts 1 mm nearer than it is, unless it is the first entity taken.
+    CEntity* FindNearestEntity(const CPoint2D& point, int kind, bool includeHidden) const;
+
+    // Selection (tag is the selecting view's tag). Gated by pickable.
+    bool ToggleSelectAt(std::uint16_t tag, const CPoint2D& point);
+    int ToggleSelectInWindow(std::uint16_t tag, const CPoint2D& corner, const CPoint2D& otherCorner);
+    int SelectAll(std::uint16_t tag, bool on, int kind);
+    // Select (on, tag) on every entity, or those of the kind (-1 for all); answers how
+    // many calls answered true.
+    int SelectByKind(std::uint16_t tag, bool on, int kind);
+    // Counts the selected entities and appends them to the array when one is given.
+    int CollectSelected(std::uint16_t tag, EntityPtrArray* selected = nullptr) const;
+
+    // Changes of the selection. Each does nothing (and answers 0) on a locked layer.
+    int DeleteSelected(std::uint16_t tag);
+    void MoveSelected(std::uint16_t tag, double dx, double dy);
+    void RotateSelected(std::uint16_t tag, double angle, const CPoint2D& centre);
+    void ScaleSelected(std::uint16_t tag, const CPoint2D& centre, double factor);
+    void MirrorSelected(std::uint16_t tag, double axisAngle);
+    // The layer's list becomes the entities kept followed by all pieces; answers how
+    // many entities were exploded.
+    int ExplodeSelected(std::uint16_t tag);
+    // Replaces the selected entities by what remains of them outside the two points.
+    // Only on a pickable layer that is not locked.
+    void BreakSelected(std::uint16_t tag, const CPoint2D& first, const CPoint2D& second);
+    // Deletes every selected entity whatever the flags; answers how many.
+    int DoDeleteSelected(std::uint16_t tag);
+
+    // Whether the last selected polyline is closed; false without one or when the layer
+    // is not pickable.
+    bool HasSelectedClosedPline(std::uint16_t tag) const;
+    // Appends a contour of every selected entity that has one (pickable layers only).
+    void CollectSelectedContours(std::uint16_t tag, ContourList& contours) const;
+
+    // The extents of all entities; answers their number.
+    int GetExtents(CBox2D& box) const;
+    bool WriteDxf(CDxfContourWriter& writer, int layerIndex) const;
+    // The number of pictures; index becomes that of the last one.
+    int FindPicture(int& index) const;
+
+    // Snap searches about the collector's cursor point; hidden layers are not searched.
+    bool SnapPoint(CSnapCollector& collector) const;
+    bool SnapEndpoint(CSnapCollector& collector) const;
+    bool SnapMidpoint(CSnapCollector& collector) const;
+    bool SnapCenter(CSnapCollector& collector) const;
+    bool SnapPerpendicular(CSnapCollector& collector) const;
+
+private:
+    // Applies the change to every selected entity unless the layer is locked.
+    template <class Change>
+    void ChangeSelected(Change change);
+    // Snap (kind) of the nearest entity of entityKind (0 for any).
+    bool SnapNearest(CSnapCollector& collector, int entityKind, int snapKind) const;
+
+    QString m_name;
+    QString m_remarks;
+    bool m_visible = true;
+    bool m_pickable = true;
+    bool m_locked = false;
+    bool m_internal = false;
+    int m_transparency = 0;
+    int m_spare = 0;
+    CEntProp m_prop;
+    EntityList m_entities;
+};
+
+// The layers of a document, owned in order.
+using LayerList = std::vector<std::unique_ptr<CLayer>>;
+
+// Appends the trimmed, non-empty name of every layer that is not internal; answers the
+// size of the array.
+int CollectLayerNames(const LayerList& layers, QStringList& names);
+// The extents of the entities, starting from the all-zero box; answers their number.
+int GetEntityArrayExtents(CBox2D& box, const EntityList& entities);

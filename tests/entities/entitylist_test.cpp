@@ -1,0 +1,177 @@
+#include "entities/entitylist.h"
+
+#include "entities/entarc.h"
+#include "entities/entline.h"
+#include "entitytest.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+
+using EntityListTest = EntityTest;
+
+EntityList LineAndArc()
+{
+    EntityList entities;
+    entities.push_back(std::make_unique<CEntLine>(CPoint2D(0, 0), CPoint2D(10, 0)));
+    entities.push_back(std::make_unique<CEntArc>(CArc2D(CPoint2D(0, 0), 5.0, 0.0, 180.0)));
+    return entities;
+}
+
+QByteArray Stored(EntityList& entities)
+{
+    CArchive out = CArchive::ForStoring();
+    SerializeEntityList(out, entities);
+    return out.Data();
+}
+
+QByteArray ReadFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void ExpectLineThenArc(const EntityList& entities)
+{
+    ASSERT_EQ(entities.size(), 2u);
+    auto* line = dynamic_cast<CEntLine*>(entities[0].get());
+    auto* arc = dynamic_cast<CEntArc*>(entities[1].get());
+    ASSERT_NE(line, nullptr);
+    ASSERT_NE(arc, nullptr);
+    ExpectNear(line->GetLine().GetEndPoint(), CPoint2D(10, 0));
+    EXPECT_EQ(arc->GetArc().GetIncludedAngle(), 180.0);
+    for (const auto& entity : entities) {
+        EXPECT_EQ(entity->GetLayer(), nullptr);
+        EXPECT_FALSE(entity->IsSelected());
+    }
+}
+
+TEST_F(EntityListTest, EmptyListIsAZeroCount)
+{
+    EntityList none;
+    EXPECT_EQ(Stored(none), HexBytes("0000"));
+    CArchive in = CArchive::ForLoading(HexBytes("0000"));
+    EntityList loaded = LineAndArc();
+    SerializeEntityList(in, loaded);
+    EXPECT_TRUE(loaded.empty());
+}
+
+TEST_F(EntityListTest, GoldenListOfALineAndAnArc)
+{
+    EntityList entities = LineAndArc();
+    entities[0]->Select(true, 3); // the selection is never stored
+    const QByteArray expected = HexBytes("0200") + LineAndArcListEntries();
+    EXPECT_EQ(Stored(entities), expected);
+
+    CArchive in = CArchive::ForLoading(expected);
+    EntityList loaded;
+    SerializeEntityList(in, loaded);
+    EXPECT_EQ(in.Remaining(), 0);
+    ExpectLineThenArc(loaded);
+}
+
+TEST_F(EntityListTest, KindsWithoutAClassFailTheLoadAndChangeNothing)
+{
+    for (const std::uint16_t kind : {0, 8, 12, 13, 0xFFFF}) {
+        CArchive out = CArchive::ForStoring();
+        out << std::uint16_t(2) << KIND_LINE;
+        CEntLine(CPoint2D(0, 0), CPoint2D(1, 1)).Serialize(out);
+        out << kind << kind;
+        CArchive in = CArchive::ForLoading(out.Data() + QByteArray(200, '\0'));
+        EntityList entities = LineAndArc();
+        EXPECT_THROW(SerializeEntityList(in, entities), CArchiveException) << kind;
+        ExpectLineThenArc(entities);
+    }
+}
+
+TEST_F(EntityListTest, ShortDataFailsWithoutReservingForTheCount)
+{
+    const QByteArray whole = HexBytes("0200") + LineAndArcListEntries();
+    for (const QByteArray& bytes : {HexBytes("FFFF"), whole.left(whole.size() - 1), whole.left(1)}) {
+        CArchive in = CArchive::ForLoading(bytes);
+        EntityList entities;
+        EXPECT_THROW(SerializeEntityList(in, entities), CArchiveException);
+        EXPECT_TRUE(entities.empty());
+    }
+}
+
+TEST_F(EntityListTest, MoreThan65535EntitiesAreRefusedBeforeWriting)
+{
+    EntityList entities;
+    for (int i = 0; i < 65536; ++i)
+        entities.push_back(std::make_unique<CEntity>(KIND_LINE));
+    CArchive out = CArchive::ForStoring();
+    EXPECT_THROW(SerializeEntityList(out, entities), CArchiveException);
+    EXPECT_TRUE(out.Data().isEmpty());
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("clp.prj"));
+    EntityList previous = LineAndArc();
+    ASSERT_TRUE(SerializeEntityFile(path, previous, false));
+    const QByteArray before = ReadFile(path);
+    EXPECT_THROW(SerializeEntityFile(path, entities, false), CArchiveException);
+    EXPECT_EQ(ReadFile(path), before);
+
+    entities.pop_back();
+    CArchive fits = CArchive::ForStoring();
+    SerializeEntityList(fits, entities);
+    EXPECT_EQ(fits.Data().left(2), HexBytes("FFFF"));
+}
+
+TEST_F(EntityListTest, ClipboardFileHoldsTheListAlone)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("clp.prj"));
+    EntityList entities = LineAndArc();
+    EntityPtrArray selected{entities[0].get(), entities[1].get()};
+    ASSERT_TRUE(StoreEntityFile(path, selected));
+    EXPECT_EQ(ReadFile(path), HexBytes("0200") + LineAndArcListEntries());
+
+    EntityList pasted;
+    ASSERT_TRUE(SerializeEntityFile(path, pasted, true));
+    ExpectLineThenArc(pasted);
+
+    // Writing again replaces the content.
+    EntityList one;
+    one.push_back(std::make_unique<CEntLine>(CPoint2D(0, 0), CPoint2D(1, 0)));
+    ASSERT_TRUE(SerializeEntityFile(path, one, false));
+    ASSERT_TRUE(SerializeEntityFile(path, pasted, true));
+    EXPECT_EQ(pasted.size(), 1u);
+}
+
+TEST_F(EntityListTest, FilesThatCannotBeOpened)
+{
+    QTemporaryDir dir;
+    EntityList entities;
+    EXPECT_FALSE(SerializeEntityFile(dir.filePath(QStringLiteral("missing.prj")), entities, true));
+    EXPECT_FALSE(SerializeEntityFile(dir.filePath(QStringLiteral("no/folder/clp.prj")), entities, false));
+    EXPECT_TRUE(entities.empty());
+}
+
+TEST_F(EntityListTest, FactoryAndClones)
+{
+    EXPECT_NE(dynamic_cast<CEntLine*>(CreateEntity(KIND_LINE).get()), nullptr);
+    EXPECT_NE(dynamic_cast<CEntArc*>(CreateEntity(KIND_ARC).get()), nullptr);
+    for (const int kind : {0, 8, 12, 13, -1})
+        EXPECT_EQ(CreateEntity(kind), nullptr) << kind;
+
+    EXPECT_EQ(CloneEntity(BoxEntity(KIND_PICTURE, CBox2D(0, 0, 1, 1))), nullptr);
+    const CEntArc arc(CArc2D(CPoint2D(1, 1), 2.0));
+    const std::unique_ptr<CEntity> copy = CloneEntity(arc);
+    ASSERT_NE(dynamic_cast<CEntArc*>(copy.get()), nullptr);
+    EXPECT_NE(copy.get(), &arc);
+    EXPECT_EQ(StoredBytes(*copy), StoredBytes(const_cast<CEntArc&>(arc)));
+}
+
+TEST_F(EntityListTest, SelectEntityArrayCountsOnlySelections)
+{
+    EntityList entities = LineAndArc();
+    const EntityPtrArray pointers{entities[0].get(), entities[1].get()};
+    EXPECT_EQ(SelectEntityArray(pointers, true, 4), 2);
+    EXPECT_TRUE(entities[1]->IsSelected());
+    EXPECT_EQ(SelectEntityArray(pointers, false, 4), 0);
+    EXPECT_FALSE(entities[0]->IsSelected());
+}
+
+} // namespace

@@ -1,0 +1,108 @@
+#include "foundation/nametable.h"
+
+#include "platform/resources.h"
+
+#include <QFile>
+#include <QLibraryInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(NameTable, CountsStopAtTheTerminator)
+{
+    EXPECT_EQ(CountEntries(g_cncAttributeNames), 2);
+    EXPECT_EQ(CountEntries(g_filterEntityTypes), 4);
+    EXPECT_EQ(CountEntries(g_gridHeaderNames), 13);
+}
+
+TEST(NameTable, LookupByNameIgnoresCase)
+{
+    EXPECT_EQ(LookupValueByName(QStringLiteral("pressure"), g_cncAttributeNames), 0);
+    EXPECT_EQ(LookupValueByName(QStringLiteral("SPEED"), g_cncAttributeNames), 1);
+    EXPECT_EQ(LookupValueByName(QStringLiteral("Feed"), g_cncAttributeNames), -1);
+    EXPECT_EQ(LookupValueByName(QString(), g_cncAttributeNames), -1);
+    EXPECT_EQ(LookupValueByName(QStringLiteral("polyline"), g_filterEntityTypes), 9);
+    EXPECT_EQ(LookupValueByName(QStringLiteral("entity type"), g_gridHeaderNames), 485);
+    EXPECT_EQ(LookupValueByName(QStringLiteral("Length"), g_gridHeaderNames), 287);
+}
+
+TEST(NameTable, LookupByValue)
+{
+    EXPECT_EQ(LookupNameByValue(9, g_filterEntityTypes), LoadString(482));
+    EXPECT_EQ(LookupNameByValue(9, g_filterEntityTypes), QStringLiteral("Polyline"));
+    EXPECT_TRUE(LookupNameByValue(4, g_filterEntityTypes).isEmpty());
+    EXPECT_TRUE(LookupNameByValue(-1, g_filterEntityTypes).isEmpty());
+    EXPECT_EQ(LookupNameByValue(469, g_gridHeaderNames), QStringLiteral("Value"));
+}
+
+TEST(NameTable, FillNameArrayReplacesTheContent)
+{
+    QStringList names{QStringLiteral("old")};
+    FillNameArray(g_filterEntityTypes, names);
+    EXPECT_EQ(names, QStringList({"Line", "Arc", "Polyline", "Spline"}));
+}
+
+TEST(NameTable, GridHeadersAreKeyedByTheirStoredTitle)
+{
+    QStringList titles;
+    FillNameArray(g_gridHeaderNames, titles);
+    EXPECT_EQ(titles, QStringList({"Name", "Length", "Width", "Remarks", "Attributes", "Default", "Value", "Layer",
+                                   "Entity Type", "Select", "Property", "Condition", "Operation"}));
+    for (const QString& title : titles)
+        EXPECT_EQ(LoadString(LookupValueByName(title, g_gridHeaderNames)), title);
+}
+
+// A language pack with the given strings.json, built with the resource compiler.
+class LanguagePack {
+public:
+    explicit LanguagePack(const QByteArray& strings)
+    {
+        const QString rcc = QLibraryInfo::path(QLibraryInfo::LibraryExecutablesPath) + QStringLiteral("/rcc");
+        if (!QFile::exists(rcc))
+            return;
+        Write(QStringLiteral("strings.json"), strings);
+        Write(QStringLiteral("pack.qrc"), "<RCC><qresource prefix=\"/\"><file>strings.json</file></qresource></RCC>");
+        const QString pack = m_dir.filePath(QStringLiteral("pack.rcc"));
+        QProcess process;
+        process.setWorkingDirectory(m_dir.path());
+        process.start(rcc, {QStringLiteral("--binary"), QStringLiteral("pack.qrc"), QStringLiteral("-o"), pack});
+        if (process.waitForFinished() && process.exitCode() == 0)
+            m_registered = RegisterLanguagePack(pack);
+    }
+    ~LanguagePack() { UnregisterLanguagePack(); }
+    LanguagePack(const LanguagePack&) = delete;
+    LanguagePack& operator=(const LanguagePack&) = delete;
+
+    bool IsRegistered() const { return m_registered; }
+
+private:
+    void Write(const QString& name, const QByteArray& content)
+    {
+        QFile file(m_dir.filePath(name));
+        if (file.open(QIODevice::WriteOnly))
+            file.write(content);
+    }
+
+    QTemporaryDir m_dir;
+    bool m_registered = false;
+};
+
+TEST(NameTable, NamesComeFromTheLanguagePack)
+{
+    const LanguagePack pack(R"({"480": "", "445": "Druck"})");
+    if (!pack.IsRegistered())
+        GTEST_SKIP() << "the resource compiler is not available";
+
+    QStringList names;
+    FillNameArray(g_filterEntityTypes, names);
+    EXPECT_EQ(names, QStringList({"Arc", "Polyline", "Spline"}));
+    EXPECT_EQ(LookupValueByName(QStringLiteral("druck"), g_cncAttributeNames), 0);
+    EXPECT_EQ(LookupValueByName(QStringLiteral("Pressure"), g_cncAttributeNames), -1);
+    // Fixed names are not translated.
+    EXPECT_EQ(LookupValueByName(QStringLiteral("Name"), g_gridHeaderNames), 288);
+}
+
+} // namespace
