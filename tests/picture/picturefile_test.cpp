@@ -1,0 +1,186 @@
+#include "picturetest.h"
+
+#include "document/picture/edgedetection.h"
+#include "document/picture/picturefile.h"
+#include "document/picture/rectification.h"
+#include "document/picture/undistortion.h"
+#include "resources/stringids.h"
+#include "support/fixtures.h"
+#include "support/testdata.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <opencv2/imgcodecs.hpp>
+#include <opencv2/imgproc.hpp>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+// The three entry points of the pipeline, each answering the path it wrote (edge
+// detection writes nothing and answers its source on success).
+struct Stage {
+    const char* name;
+    std::function<QString(const QString&)> run;
+};
+
+const std::array<CPoint2D, 4> CORNERS{CPoint2D(4, 28), CPoint2D(4, 4), CPoint2D(36, 4), CPoint2D(36, 28)};
+
+const Stage STAGES[] = {
+    {"undistortion", [](const QString& path) { return UndistortPicture(path); }},
+    {"rectification",
+     [](const QString& path) {
+         ReferenceRectification result;
+         return RectifyToReference(path, CORNERS, 40.0, -32.0, 150.0, 100.0, result) ? result.rectifiedPath : QString();
+     }},
+    {"edge detection",
+     [](const QString& path) {
+         EdgeContours chains;
+         return DetectEdges(path, chains, 1.0, 1.0) ? path : QString();
+     }},
+};
+
+QByteArray FileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A missing picture, one that is no picture at all, and one of a type OpenCV does not
+// read are reported by every stage, which then writes nothing.
+TEST(PictureFiles, UnreadablePicturesAreReportedAndWriteNothing)
+{
+    QTemporaryDir dir;
+    const QString missing = dir.filePath(QStringLiteral("missing.jpg"));
+    const QString corrupt = dir.filePath(QStringLiteral("corrupt.jpg"));
+    const QString gif = dir.filePath(QStringLiteral("picture.gif"));
+    {
+        QFile file(corrupt);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray("\xFF\xD8\xFF\xE0 this is not really a picture", 34));
+    }
+    {
+        QFile file(gif);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(HexBytes("47 49 46 38 39 61 01 00 01 00 00 00 00 2C 00 00 00 00 01 00 01 00 00 02 00 3B"));
+    }
+    for (const Stage& stage : STAGES) {
+        for (const QString& path : {missing, corrupt, gif}) {
+            SCOPED_TRACE(std::string(stage.name) + " of " + path.toStdString());
+            MessageRecorder messages;
+            EXPECT_TRUE(stage.run(path).isEmpty());
+            ASSERT_EQ(messages.Messages().size(), 1u);
+            EXPECT_EQ(messages.Messages()[0].stringId, IDS_PICTURE_UNREADABLE);
+            EXPECT_TRUE(messages.Messages()[0].text.contains(path));
+            EXPECT_FALSE(QFile::exists(path + ".jpg"));
+        }
+    }
+}
+
+// When the copy cannot be written (here a folder holds its name) the failure is
+// reported and no path is answered; an older copy is never damaged.
+TEST(PictureFiles, CopiesThatCannotBeWrittenAreReported)
+{
+    QTemporaryDir dir;
+    const QString picture = WriteImage(dir, QStringLiteral("a.jpg"), cv::Mat(32, 40, CV_8UC3, cv::Scalar::all(200)));
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("a.jpg.jpg")));
+    for (const Stage& stage : {STAGES[0], STAGES[1]}) {
+        SCOPED_TRACE(stage.name);
+        MessageRecorder messages;
+        EXPECT_TRUE(stage.run(picture).isEmpty());
+        EXPECT_EQ(messages.Ids(), std::vector<int>{IDS_PICTURE_NOT_WRITTEN});
+        EXPECT_TRUE(QFileInfo(picture + ".jpg").isDir());
+    }
+
+    const QString older = dir.filePath(QStringLiteral("b.jpg.jpg"));
+    {
+        QFile file(older);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("older copy");
+    }
+    MessageRecorder messages;
+    EXPECT_TRUE(SavePictureJpeg(dir.filePath(QStringLiteral("b.jpg")), cv::Mat()).isEmpty());
+    EXPECT_EQ(messages.Ids(), std::vector<int>{IDS_PICTURE_NOT_WRITTEN});
+    EXPECT_EQ(FileBytes(older), QByteArray("older copy"));
+}
+
+// A JPEG whose EXIF data says "turn a quarter right" (orientation 6).
+QByteArray JpegWithOrientation(const cv::Mat& image)
+{
+    std::vector<uchar> encoded;
+    cv::imencode(".jpg", image, encoded);
+    const QByteArray exif = HexBytes("FF E1 00 22  45 78 69 66 00 00"      // APP1, 34 bytes, "Exif"
+                                     "4D 4D 00 2A 00 00 00 08  00 01"      // big-endian TIFF, one entry
+                                     "01 12 00 03 00 00 00 01 00 06 00 00" // orientation 6
+                                     "00 00 00 00");
+    QByteArray bytes(reinterpret_cast<const char*>(encoded.data()), qsizetype(encoded.size()));
+    return bytes.insert(2, exif);
+}
+
+// Pictures are processed with their pixels as stored, like the picture entity shows
+// them, whatever the camera wrote about how to turn them.
+TEST(PictureFiles, PicturesAreReadWithoutTurningThem)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("turned.jpg"));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(JpegWithOrientation(cv::Mat(20, 40, CV_8UC3, cv::Scalar(10, 200, 30))));
+    }
+    // OpenCV applies the orientation by default: the file does carry it.
+    ASSERT_EQ(cv::imread(QFile::encodeName(path).toStdString()).size(), cv::Size(20, 40));
+
+    cv::Mat image;
+    ASSERT_TRUE(ReadPicture(path, image));
+    EXPECT_EQ(image.size(), cv::Size(40, 20));
+    EXPECT_EQ(image.type(), CV_8UC3);
+    MessageRecorder messages;
+    EXPECT_EQ(cv::imread(QFile::encodeName(UndistortPicture(path)).toStdString()).size(), cv::Size(40, 20));
+}
+
+// Names outside ASCII reach OpenCV in the file system's encoding.
+TEST(PictureFiles, PathsWithAnyCharactersWork)
+{
+    QTemporaryDir dir;
+    const QString path = WriteImage(dir, QStringLiteral("Schablone \u00e4\u00df \u6a21\u677f.jpg"),
+                                    cv::Mat(32, 40, CV_8UC3, cv::Scalar::all(90)));
+    ASSERT_TRUE(QFile::exists(path));
+    MessageRecorder messages;
+    EXPECT_EQ(UndistortPicture(path), path + ".jpg");
+    EXPECT_TRUE(QFile::exists(path + ".jpg"));
+    EXPECT_TRUE(messages.Messages().empty());
+}
+
+// Odd widths and heights pair with pyramid levels of half the size rounded down; the
+// smallest pictures have no half size at all. Every stage keeps the picture's size.
+TEST(PictureFiles, OddAndTinyPictureSizesAreKept)
+{
+    QTemporaryDir dir;
+    MessageRecorder messages;
+    for (const cv::Size size :
+         {cv::Size(1, 1), cv::Size(1, 7), cv::Size(6, 1), cv::Size(3, 2), cv::Size(41, 33), cv::Size(101, 99)}) {
+        SCOPED_TRACE(::testing::Message() << size.width << " x " << size.height);
+        cv::Mat picture(size, CV_8UC3, cv::Scalar::all(220));
+        cv::circle(picture, cv::Point(size.width / 2, size.height / 2), std::min(size.width, size.height) / 3,
+                   cv::Scalar::all(20), cv::FILLED);
+        const QString path = WriteImage(dir, QStringLiteral("odd %1x%2.png").arg(size.width).arg(size.height), picture);
+        const QString undistorted = UndistortPicture(path);
+        ASSERT_FALSE(undistorted.isEmpty());
+        EXPECT_EQ(cv::imread(QFile::encodeName(undistorted).toStdString()).size(), size);
+        const QString rectified = RectifyPicture(
+            CornerPoints{cv::Point2f(0, 0), cv::Point2f(0, 4), cv::Point2f(5, 4), cv::Point2f(5, 0)},
+            CornerPoints{cv::Point2f(0, 0), cv::Point2f(0, 4), cv::Point2f(5, 4), cv::Point2f(5, 0)}, undistorted);
+        ASSERT_FALSE(rectified.isEmpty());
+        EXPECT_EQ(cv::imread(QFile::encodeName(rectified).toStdString()).size(), size);
+        EdgeContours chains;
+        EXPECT_TRUE(DetectEdges(rectified, chains, 1.0, 1.0));
+    }
+    EXPECT_TRUE(messages.Messages().empty());
+}
+
+} // namespace
