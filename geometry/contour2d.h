@@ -2,13 +2,20 @@
 
 #include "geometry/box2d.h"
 #include "geometry/curve2d.h"
+#include "geometry/ncmove.h"
 #include "geometry/point2d.h"
+
+#include <QStringList>
 
 #include <memory>
 #include <span>
 #include <vector>
 
 class CArchive;
+class CContour2D;
+
+// Owned contours, such as the pieces of a broken contour.
+using ContourArray = std::vector<std::unique_ptr<CContour2D>>;
 
 // An ordered chain of lines and arcs that the contour owns. A contour parameter is the
 // index of a segment plus that segment's parameter, from 0 at the start of the first
@@ -93,12 +100,55 @@ public:
     // A copy with new segments and area 0; null for an empty chain.
     std::unique_ptr<CContour2D> Clone() const;
 
+    // Cuts the chain at its point nearest to p: this contour keeps the part before the
+    // cut and the segments after it are appended to rest. false, nothing changed, when
+    // the cut falls on the start or the end. Extents and area are not renewed.
+    bool SplitAt(const CPoint2D& p, CurveArray& rest);
+    // Cuts a copy of the chain at its points nearest to p1 and p2 and appends the pieces
+    // to pieces, each with its extents renewed; answers their number. keepAll clear
+    // removes the part between the points, keepAll set keeps it as a piece of its own
+    // (a closed chain's pieces on both sides of its start are then joined). Both points
+    // at one inner point split the chain there and remove nothing. Both points at the
+    // two ends give no piece, both at the same end one whole copy.
+    int Break(const CPoint2D& p1, const CPoint2D& p2, ContourArray& pieces, bool keepAll) const;
+
+    // Replaces each longest run of consecutive segments that one line or one arc fits
+    // within the tolerance (mean distance) by that line or arc; extents and area renewed.
+    void Simplify(double tolerance);
+    // An open chain of lines whose corners all lie closer than the tolerance to their
+    // least-squares line becomes that line; true then and for a single segment.
+    bool FitToLine(double tolerance);
+    // A chain whose corners and arc middles a circle fits becomes that arc (a full
+    // circle when the chain is closed): fitted when the largest distance is below the
+    // tolerance, or the mean is and there are more than 8 points. true then, and
+    // unchanged for a single segment or 4 points or fewer, too few to judge.
+    bool FitToArc(double tolerance);
+    // Makes the chain one line or one arc when it fits, else resamples it at 100 times
+    // the tolerance, smooths the points and rebuilds it as lines between the same end
+    // points. Always true.
+    bool Smooth(double tolerance);
+    // Points at equal distances along the chain from its start, at most step apart in at
+    // least 6 intervals (a step so small that it would take more than 100001 intervals
+    // takes that many); answers their number. A step that is not positive, or a chain
+    // without length, gives none.
+    int Resample(std::vector<CPoint2D>& points, double step) const;
+
+    // Appends one NC move per segment: points placed by TransformOutputPoint (a quarter
+    // turn when rotate is set, then the offset), the caller's code3, entity number and
+    // option texts.
+    void ToNcMoves(NcMoveArray& out, double dx, double dy, double extraX, bool rotate, int code3, int entityNo,
+                   const QStringList& options) const;
+
     // Count, then per segment its kind and record (16-bit count and kinds). Loading
     // appends the segments read, only once all of them have been read; an unknown
     // segment kind throws CArchiveException.
     void Serialize(CArchive& archive);
 
 private:
+    void SimplifyRuns(double tolerance);
+    // Replaces the segments by the one given; extents renewed.
+    void ReplaceBy(std::unique_ptr<CCurve2D> segment);
+
     double m_width = 0.0;
     double m_height = 0.0;
     CPoint2D m_origin;
