@@ -1,5 +1,7 @@
 #include "entities/devicecontext.h"
 
+#include "foundation/controls/picture.h"
+
 #include <QFontMetricsF>
 #include <QPainter>
 
@@ -175,4 +177,15 @@ void CDeviceContext::SetPixel(int x, int y, COLORREF color)
         return;
     const QPointF device = ToDevice(x, y);
     m_painter->fillRect(QRectF(std::floor(device.x()), std::floor(device.y()), 1.0, 1.0), ToColor(color));
+}
+
+void CDeviceContext::DrawPicture(const CPicture& picture, int left, int top, int right, int bottom)
+{
+    if (m_painter == nullptr)
+        return;
+    const QPointF topLeft = ToDevice(left, top);
+    if (left == 0 && top == 0 && right == 0 && bottom == 0)
+        picture.Render(*m_painter, QRectF(topLeft, QSizeF(picture.GetSize())));
+    else
+        picture.Render(*m_painter, QRectF(topLeft, ToDevice(right, bottom)));
 }

@@ -8,6 +8,7 @@
 #include <QSize>
 #include <QString>
 
+class CPicture;
 class QPainter;
 
 // Pen styles as entity properties and layers store them.
@@ -84,6 +85,10 @@ public:
     // The text's top-left corner at (x, y), in the text colour and the selected font.
     virtual void TextOut(int x, int y, const QString& text);
     virtual void SetPixel(int x, int y, COLORREF color);
+    // The whole picture stretched from the corner (left, top) to the corner (right,
+    // bottom), turned over along an axis whose corners are swapped; with all four values
+    // 0, at its own size in device pixels at the origin.
+    virtual void DrawPicture(const CPicture& picture, int left, int top, int right, int bottom);
 
 protected:
     QPainter* Painter() const { return m_painter; }

@@ -196,10 +196,9 @@ void CEntity::Mirror(double /*axisAngle*/) {}
 
 void CEntity::Scale(const CPoint2D& /*centre*/, double /*factor*/) {}
 
-void CEntity::Break(const CPoint2D& first, const CPoint2D& second, EntityList& pieces) const
+bool CEntity::Break(const CPoint2D& first, const CPoint2D& second, EntityList& pieces) const
 {
-    if (IsEditable())
-        DoBreak(first, second, pieces);
+    return IsEditable() && DoBreak(first, second, pieces);
 }
 
 void CEntity::Trim(const CEntity& boundary, const CPoint2D& pick, EntityList& pieces) const
@@ -208,7 +207,10 @@ void CEntity::Trim(const CEntity& boundary, const CPoint2D& pick, EntityList& pi
         DoTrim(boundary, pick, pieces);
 }
 
-void CEntity::DoBreak(const CPoint2D& /*first*/, const CPoint2D& /*second*/, EntityList& /*pieces*/) const {}
+bool CEntity::DoBreak(const CPoint2D& /*first*/, const CPoint2D& /*second*/, EntityList& /*pieces*/) const
+{
+    return false;
+}
 
 void CEntity::DoTrim(const CEntity& /*boundary*/, const CPoint2D& /*pick*/, EntityList& /*pieces*/) const {}
 

@@ -109,8 +109,10 @@ public:
     virtual void Scale(const CPoint2D& centre, double factor);
 
     // Appends to pieces new entities for what remains when the part between the two
-    // points is removed; this entity is not changed. Nothing on a locked layer.
-    void Break(const CPoint2D& first, const CPoint2D& second, EntityList& pieces) const;
+    // points is removed; this entity is not changed. Answers whether it was broken, that
+    // is whether the pieces (possibly none) replace it: false for classes that cannot be
+    // broken and on a locked layer, where nothing is appended.
+    bool Break(const CPoint2D& first, const CPoint2D& second, EntityList& pieces) const;
     // Appends to pieces the new entities that remain when the part between the two
     // crossings with the boundary that enclose the pick point is removed. Nothing on a
     // locked layer.
@@ -190,8 +192,9 @@ protected:
     // The pen that strokes the entity: resolved style, width and colour.
     LogicalPen MakePen() const;
 
-    // The class parts of Break and Trim, run only when the entity is editable.
-    virtual void DoBreak(const CPoint2D& first, const CPoint2D& second, EntityList& pieces) const;
+    // The class parts of Break and Trim, run only when the entity is editable. DoBreak
+    // answers whether the class breaks entities; the base does not.
+    virtual bool DoBreak(const CPoint2D& first, const CPoint2D& second, EntityList& pieces) const;
     virtual void DoTrim(const CEntity& boundary, const CPoint2D& pick, EntityList& pieces) const;
 
 private:

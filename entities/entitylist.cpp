@@ -1,7 +1,15 @@
 #include "entities/entitylist.h"
 
 #include "entities/entarc.h"
+#include "entities/entellipse.h"
 #include "entities/entline.h"
+#include "entities/entmarker.h"
+#include "entities/entpicture.h"
+#include "entities/entpline.h"
+#include "entities/entpolygon.h"
+#include "entities/entspline.h"
+#include "entities/entsymbol.h"
+#include "entities/enttext.h"
 #include "platform/archive.h"
 
 #include <QFile>
@@ -43,10 +51,26 @@ EntityList LoadEntityList(CArchive& archive)
 std::unique_ptr<CEntity> CreateEntity(int kind)
 {
     switch (kind) {
+    case KIND_MARKER:
+        return std::make_unique<CEntMarker>();
     case KIND_LINE:
         return std::make_unique<CEntLine>();
     case KIND_ARC:
         return std::make_unique<CEntArc>();
+    case KIND_ELLIPSE:
+        return std::make_unique<CEntEllipse>();
+    case KIND_TEXT:
+        return std::make_unique<CEntText>();
+    case KIND_POLYGON:
+        return std::make_unique<CEntPolygon>();
+    case KIND_PICTURE:
+        return std::make_unique<CEntPicture>();
+    case KIND_PLINE:
+        return std::make_unique<CEntPline>();
+    case KIND_SPLINE:
+        return std::make_unique<CEntSpline>(CEntSpline::MODE_INTERPOLATING);
+    case KIND_SYMBOL:
+        return std::make_unique<CEntSymbol>();
     default:
         return nullptr;
     }

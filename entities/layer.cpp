@@ -288,14 +288,15 @@ void CLayer::BreakSelected(std::uint16_t tag, const CPoint2D& first, const CPoin
     // On a locked layer the broken entities could not be deleted, so nothing is broken.
     if (!m_pickable || m_locked)
         return;
+    EntityList kept;
     EntityList pieces;
-    for (const auto& entity : m_entities) {
-        if (entity->IsSelected())
-            entity->Break(first, second, pieces);
+    for (auto& entity : m_entities) {
+        if (!entity->IsSelected() || !entity->Break(first, second, pieces))
+            kept.push_back(std::move(entity));
     }
+    m_entities = std::move(kept);
     for (auto& piece : pieces)
         AddEntity(std::move(piece));
-    DeleteSelected(tag);
 }
 
 bool CLayer::HasSelectedClosedPline(std::uint16_t /*tag*/) const

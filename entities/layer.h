@@ -102,8 +102,9 @@ public:
     // The layer's list becomes the entities kept followed by all pieces; answers how
     // many entities were exploded.
     int ExplodeSelected(std::uint16_t tag);
-    // Replaces the selected entities by what remains of them outside the two points.
-    // Only on a pickable layer that is not locked.
+    // Replaces the selected entities that can be broken by what remains of them outside
+    // the two points; the others stay as they are. Only on a pickable layer that is not
+    // locked.
     void BreakSelected(std::uint16_t tag, const CPoint2D& first, const CPoint2D& second);
     // Deletes every selected entity whatever the flags; answers how many.
     int DoDeleteSelected(std::uint16_t tag);

@@ -3,6 +3,7 @@
 #include "entities/dxfcontourwriter.h"
 #include "entities/entarc.h"
 #include "entities/entline.h"
+#include "entities/entpline.h"
 #include "entities/scaleddc.h"
 #include "entities/snapcollector.h"
 #include "foundation/tolerance.h"
@@ -113,7 +114,7 @@ bool CSegmentEntity::WriteDxf(CDxfContourWriter& writer, int layerIndex) const
     return true;
 }
 
-void CSegmentEntity::DoBreak(const CPoint2D& first, const CPoint2D& second, EntityList& pieces) const
+bool CSegmentEntity::DoBreak(const CPoint2D& first, const CPoint2D& second, EntityList& pieces) const
 {
     CurveArray remaining;
     Segment().Break(first, second, remaining);
@@ -122,6 +123,14 @@ void CSegmentEntity::DoBreak(const CPoint2D& first, const CPoint2D& second, Enti
         piece->CopyProperties(*this);
         pieces.push_back(std::move(piece));
     }
+    return true;
+}
+
+void CSegmentEntity::DoTrim(const CEntity& boundary, const CPoint2D& pick, EntityList& pieces) const
+{
+    CEntPline chain(MakeContour());
+    chain.CopyProperties(*this);
+    chain.Trim(boundary, pick, pieces);
 }
 
 std::unique_ptr<CContour2D> CSegmentEntity::MakeContour() const

@@ -47,7 +47,9 @@ protected:
     // The reference point follows the start point; derived data are refreshed.
     void GeometryChanged();
 
-    void DoBreak(const CPoint2D& first, const CPoint2D& second, EntityList& pieces) const override;
+    bool DoBreak(const CPoint2D& first, const CPoint2D& second, EntityList& pieces) const override;
+    // The trim of a polyline made of the segment.
+    void DoTrim(const CEntity& boundary, const CPoint2D& pick, EntityList& pieces) const override;
     std::unique_ptr<CContour2D> MakeContour() const override;
 };
 

@@ -40,3 +40,49 @@ constexpr int IDS_PICTURE_UNREADABLE = 2901;
 constexpr int IDS_PICTURE_NOT_WRITTEN = 2902;
 constexpr int IDS_REFERENCE_NOT_RECTANGLE = 2903;
 constexpr int IDS_CALIBRATION_REFUSED = 2904;
+// The hyperlink control: the message and the texts of the codes it reports.
+constexpr int IDS_LINK_UNABLE_TO_OPEN = 2940;
+constexpr int IDS_LINK_OUT_OF_RESOURCES = 2941;
+constexpr int IDS_LINK_FILE_NOT_FOUND = 2942;
+constexpr int IDS_LINK_PATH_NOT_FOUND = 2943;
+constexpr int IDS_LINK_ACCESS_DENIED = 2944;
+constexpr int IDS_LINK_OUT_OF_MEMORY = 2945;
+constexpr int IDS_LINK_BAD_FORMAT = 2946;
+constexpr int IDS_LINK_SHARING_VIOLATION = 2947;
+constexpr int IDS_LINK_ASSOCIATION_INCOMPLETE = 2948;
+constexpr int IDS_LINK_DDE_TIMEOUT = 2949;
+constexpr int IDS_LINK_DDE_FAILED = 2950;
+constexpr int IDS_LINK_DDE_BUSY = 2951;
+constexpr int IDS_LINK_NO_ASSOCIATION = 2952;
+constexpr int IDS_LINK_DLL_NOT_FOUND = 2953;
+constexpr int IDS_LINK_UNKNOWN_ERROR = 2954;
+// The job document: reference points, job files and undo snapshots.
+constexpr int IDS_REFERENCE_ALREADY_DEFINED = 327;
+constexpr int IDS_ADD_PICTURE_FIRST = 329;
+constexpr int IDS_REFERENCE_ORDER_INCORRECT = 425;
+constexpr int IDS_JOB_HAS_EMBEDDED_OBJECTS = 3001;
+constexpr int IDS_LAYER_TOO_LARGE_TO_STORE = 3002;
+// The standard messages for files that cannot be read or written.
+constexpr int IDP_FAILED_INVALID_FORMAT = 61728;
+constexpr int IDP_FAILED_INVALID_PATH = 61729;
+constexpr int IDP_FAILED_IO_ERROR_READ = 61733;
+constexpr int IDP_FAILED_IO_ERROR_WRITE = 61734;
+// Exchange: DXF files, point lists and the NC program.
+constexpr int IDS_CANNOT_OPEN_INPUT_FILE = 363;
+constexpr int IDS_SELECT_DXF_TO_LOAD = 392;
+constexpr int IDS_SELECT_DXF_SAVE_FOLDER = 393;
+constexpr int IDS_NC_PROGRAM_NOT_STARTED = 3101;
+// The application shell: document strings, captions, status bar, language pack, files
+// and printing.
+constexpr int IDS_DOCUMENT_STRINGS = 107;
+constexpr int IDS_FRAME_TITLE = 108;
+constexpr int IDS_LANGUAGE_PACK_MISSING = 286;
+constexpr int IDS_APP_TITLE = 57344;
+constexpr int IDS_IDLE_MESSAGE = 57345;
+constexpr int IDS_INDICATOR_CAPS = 59136;
+constexpr int IDS_INDICATOR_NUM = 59137;
+constexpr int IDS_INDICATOR_SCRL = 59138;
+constexpr int IDS_ALL_FILES_FILTER = 61444;
+constexpr int IDP_ASK_TO_SAVE = 61699;
+constexpr int IDP_FAILED_TO_START_PRINT = 61702;
+constexpr int IDP_PARSE_REAL_RANGE = 61715;

@@ -21,7 +21,7 @@
 
 // One call made on a RecordingDC, with the pen and brush selected at the time.
 struct DrawCall {
-    enum Kind { MoveTo, LineTo, Rectangle, Ellipse, TextOut, SetPixel };
+    enum Kind { MoveTo, LineTo, Rectangle, Ellipse, TextOut, SetPixel, Picture };
     Kind kind;
     QPoint a;
     QPoint b;
@@ -51,6 +51,10 @@ public:
     void Ellipse(int l, int t, int r, int b) override { Record(DrawCall::Ellipse, QPoint(l, t), QPoint(r, b)); }
     void TextOut(int x, int y, const QString& text) override { Record(DrawCall::TextOut, QPoint(x, y)).text = text; }
     void SetPixel(int x, int y, COLORREF color) override { Record(DrawCall::SetPixel, QPoint(x, y)).color = color; }
+    void DrawPicture(const CPicture& /*picture*/, int l, int t, int r, int b) override
+    {
+        Record(DrawCall::Picture, QPoint(l, t), QPoint(r, b));
+    }
 
     std::vector<DrawCall> calls;
 

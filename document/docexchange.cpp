@@ -1,0 +1,165 @@
+// The document's exchange commands: DXF export and import, point-list import, Generate
+// NC Code and Shift the group to a point.
+
+#include "document/kestrovadoc.h"
+
+#include "document/docview.h"
+#include "document/exchange/dxfreader.h"
+#include "document/exchange/dxfwriter.h"
+#include "document/exchange/ncjob.h"
+#include "document/exchange/pointlist.h"
+#include "document/filechooser.h"
+#include "document/programversion.h"
+#include "entities/entpline.h"
+#include "foundation/apppaths.h"
+#include "foundation/units.h"
+#include "geometry/contour2d.h"
+#include "platform/messages.h"
+#include "platform/resources.h"
+#include "resources/stringids.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+
+#include <cmath>
+
+namespace {
+
+const QString DXF_FILTER = QStringLiteral("DXF Files (*.dxf)|*.dxf|All Files (*.*)|*.*|");
+const QString POINT_LIST_FILTER = QStringLiteral("TXT Files (*.txt)|*.txt|All Files (*.*)|*.*|");
+constexpr double MM_PER_INCH = 25.4;
+
+// Appends the moves of every entity with an outline, layer by layer in order: each entity's
+// moves start from the lower-left corner of its own extents and carry its number in its
+// layer (from 1) and its CNC attribute values.
+void CollectNcMoves(const LayerList& layers, NcMoveArray& moves)
+{
+    for (const auto& layer : layers) {
+        for (int i = 0; i < layer->GetCount(); ++i) {
+            const CEntity& entity = *layer->GetEntity(i);
+            const std::unique_ptr<CContour2D> contour = CreateContour(entity);
+            if (!contour)
+                continue;
+            const CBox2D extents = entity.GetExtents();
+            contour->ToNcMoves(moves, -extents.xmin, -extents.ymin, 0.0, false, 0, i + 1,
+                               entity.GetProp().GetAttributeValues());
+        }
+    }
+}
+
+} // namespace
+
+void CKestrovaDoc::OnExportDxf()
+{
+    const QString path = AskFileToSave({LoadString(IDS_SELECT_DXF_SAVE_FOLDER), QStringLiteral("DXF"), DXF_FILTER});
+    if (!path.isEmpty())
+        ExportDxf(path);
+}
+
+bool CKestrovaDoc::ExportDxf(const QString& path) { return ExportDxf(path, QDateTime::currentDateTime()); }
+
+bool CKestrovaDoc::ExportDxf(const QString& path, const QDateTime& stamp)
+{
+    CDxfWriter writer(path, stamp);
+    for (int i = GetPartLayerIndex(); i < GetLayerCount(); ++i) {
+        const CLayer& layer = *GetLayer(i);
+        const int exportIndex = i - GetPartLayerIndex();
+        writer.AddLayer(layer.GetName(), layer.GetProp().GetColor(), exportIndex);
+        layer.WriteDxf(writer, exportIndex);
+    }
+    if (writer.Save())
+        return true;
+    ShowMessage(IDP_FAILED_IO_ERROR_WRITE, {path});
+    return false;
+}
+
+void CKestrovaDoc::OnImportDxf()
+{
+    const QString path = AskFileToOpen({LoadString(IDS_SELECT_DXF_TO_LOAD), QStringLiteral("DXF"), DXF_FILTER});
+    if (!path.isEmpty())
+        ImportDxf(path);
+}
+
+int CKestrovaDoc::ImportDxf(const QString& path)
+{
+    CDxfReader reader(path, IsInchUnit() ? MM_PER_INCH : 1.0);
+    if (!reader.Open()) {
+        ShowMessage(IDS_CANNOT_OPEN_INPUT_FILE);
+        return 0;
+    }
+    if (!reader.ReadEntities()) {
+        ShowMessage(IDP_FAILED_INVALID_FORMAT);
+        return 0;
+    }
+    CLayer& partLayer = *GetLayer(GetPartLayerIndex());
+    int added = 0;
+    for (auto& contour : reader.GetContours()) {
+        contour->RecalcExtents();
+        if (auto entity = CreateEntityFromContour(std::move(contour))) {
+            partLayer.AddEntity(std::move(entity));
+            ++added;
+        }
+    }
+    if (CDocView* view = GetFirstView())
+        view->InvalidateAll();
+    SetModifiedFlag();
+    return added;
+}
+
+void CKestrovaDoc::OnImportPointList()
+{
+    const QString path = AskFileToOpen({QString(), QStringLiteral("TXT"), POINT_LIST_FILTER});
+    if (!path.isEmpty())
+        ImportPointList(path);
+}
+
+bool CKestrovaDoc::ImportPointList(const QString& path)
+{
+    std::vector<CPoint2D> points;
+    if (!ReadPointList(path, points) || points.size() < 2)
+        return false;
+    auto contour = std::make_unique<CContour2D>(points, false);
+    if (contour->GetCount() == 0)
+        return false;
+    GetTempLayer()->AddEntity(std::make_unique<CEntPline>(std::move(contour)));
+    if (CDocView* view = GetFirstView())
+        view->InvalidateAll();
+    SetModifiedFlag();
+    return true;
+}
+
+void CKestrovaDoc::OnGenerateNcCode()
+{
+    RecalcExtents();
+    CutSequenceHeader header;
+    header.version = PROGRAM_VERSION;
+    header.title = QFileInfo(m_pathName).completeBaseName();
+    header.thickness = m_partInfo.GetThickness();
+    header.material = m_partInfo.GetMaterial();
+    header.width = std::fabs(m_extents.xmax - m_extents.xmin);
+    header.height = std::fabs(m_extents.ymax - m_extents.ymin);
+    NcMoveArray extentMoves;
+    MakeExtentMoves(extentMoves, header.width, header.height);
+    NcMoveArray layerMoves;
+    CollectNcMoves(m_layers, layerMoves);
+    if (layerMoves.empty())
+        return;
+    const QString path = g_appPaths.GetTempFolder() + QStringLiteral("/cutseq.txt");
+    const bool written = WriteCutSequence(path, header, layerMoves, extentMoves);
+    FreeNcMoves(layerMoves);
+    FreeNcMoves(extentMoves);
+    if (!written) {
+        ShowMessage(IDP_FAILED_IO_ERROR_WRITE, {path});
+        return;
+    }
+    const QString program = g_appPaths.GetNcProgramFile();
+    if (!RunNcProgram(program, path))
+        ShowMessage(IDS_NC_PROGRAM_NOT_STARTED, {program});
+}
+
+void CKestrovaDoc::ShiftGroupTo(const CPoint2D& point, std::uint16_t tag)
+{
+    RecalcExtents();
+    MoveSelected(tag, point.x - m_extents.xmin, point.y - m_extents.ymin);
+    RecalcExtents();
+}

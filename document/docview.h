@@ -1,0 +1,10 @@
+#pragma once
+
+// What the document asks of a window that shows it. The drawing view implements it and
+// attaches itself to its document (CKestrovaDoc::AddView) for as long as it exists.
+class CDocView {
+public:
+    virtual ~CDocView() = default;
+    // Redraws the whole window.
+    virtual void InvalidateAll() = 0;
+};

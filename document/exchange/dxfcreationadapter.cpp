@@ -1,0 +1,203 @@
+#include "document/exchange/dxfcreationadapter.h"
+
+#include "foundation/tolerance.h"
+#include "geometry/arc2d.h"
+#include "geometry/line2d.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+constexpr double MAX_COORDINATE = 1e12;
+constexpr int VERTEX_SPLINE_FRAME = 16;
+constexpr int POLYLINE_CLOSED = 1;
+
+bool IsUsablePoint(const CPoint2D& p) { return IsUsableCoordinate(p.x) && IsUsableCoordinate(p.y); }
+
+bool IsUsableRadius(double radius) { return IsUsableCoordinate(radius) && radius > 0.0; }
+
+double ReducedDegrees(double angle)
+{
+    const double reduced = std::fmod(angle, 360.0);
+    return reduced < 0.0 ? reduced + 360.0 : reduced;
+}
+
+// The counter-clockwise sweep from start to end; a full turn when they are equal.
+double SweepDegrees(double start, double end)
+{
+    const double from = ReducedDegrees(start);
+    const double to = ReducedDegrees(end);
+    return to > from ? to - from : to - from + 360.0;
+}
+
+} // namespace
+
+bool IsUsableCoordinate(double value) { return std::isfinite(value) && std::fabs(value) <= MAX_COORDINATE; }
+
+std::unique_ptr<CCurve2D> MakeSegment(const CPoint2D& a, const CPoint2D& b, double bulge)
+{
+    if (!IsUsablePoint(a) || !IsUsablePoint(b) || !std::isfinite(bulge) || Distance(a, b) < LOOSE_EPSILON)
+        return nullptr;
+    if (IsZero(bulge))
+        return std::make_unique<CLine2D>(a, b);
+    return std::make_unique<CArc2D>(a, b, bulge);
+}
+
+void CDxfCreationAdapter::processCodeValuePair(unsigned int groupCode, const std::string& groupValue)
+{
+    // dxflib starts a new object at codes 0 and 9, and only then hands the previous one
+    // over: that one becomes the object being completed.
+    if (groupCode == 0 || groupCode == 9) {
+        m_completing = m_current;
+        if (groupValue == "ENDBLK" || groupValue == "ENDSEC")
+            m_inBlock = false;
+        m_current = ObjectInfo{groupValue, 0, m_inBlock};
+        if (groupValue == "BLOCK")
+            m_inBlock = true;
+    } else if (groupCode == 70) {
+        m_current.flags = int(std::strtol(groupValue.c_str(), nullptr, 10));
+    }
+}
+
+void CDxfCreationAdapter::setVariableString(const std::string& key, const std::string& value, int /*code*/)
+{
+    if (key == "$ACADVER")
+        m_release = value;
+}
+
+void CDxfCreationAdapter::AddContour(std::unique_ptr<CContour2D> contour, bool paperSpace)
+{
+    (paperSpace ? m_paper : m_model).push_back(std::move(contour));
+}
+
+void CDxfCreationAdapter::addLine(const DL_LineData& data)
+{
+    if (!IsDrawingEntity())
+        return;
+    if (auto segment = MakeSegment(CPoint2D(data.x1, data.y1), CPoint2D(data.x2, data.y2), 0.0))
+        AddContour(std::make_unique<CContour2D>(std::move(segment)), IsInPaperSpace());
+}
+
+void CDxfCreationAdapter::addArc(const DL_ArcData& data)
+{
+    const CPoint2D centre(data.cx, data.cy);
+    if (!IsDrawingEntity() || !IsUsablePoint(centre) || !IsUsableRadius(data.radius) || !std::isfinite(data.angle1)
+        || !std::isfinite(data.angle2))
+        return;
+    auto arc = std::make_unique<CArc2D>(centre, data.radius, ReducedDegrees(data.angle1),
+                                        SweepDegrees(data.angle1, data.angle2));
+    AddContour(std::make_unique<CContour2D>(std::move(arc)), IsInPaperSpace());
+}
+
+void CDxfCreationAdapter::addCircle(const DL_CircleData& data)
+{
+    const CPoint2D centre(data.cx, data.cy);
+    if (!IsDrawingEntity() || !IsUsablePoint(centre) || !IsUsableRadius(data.radius))
+        return;
+    AddContour(std::make_unique<CContour2D>(std::make_unique<CArc2D>(centre, data.radius)), IsInPaperSpace());
+}
+
+void CDxfCreationAdapter::addPolyline(const DL_PolylineData& data)
+{
+    FinishPolyline();
+    m_polyline = PolylineState{};
+    m_polyline.active = IsDrawingEntity();
+    m_polyline.closed = (data.flags & POLYLINE_CLOSED) != 0;
+    m_polyline.paperSpace = IsInPaperSpace();
+}
+
+void CDxfCreationAdapter::addVertex(const DL_VertexData& data)
+{
+    if (!m_polyline.active)
+        return;
+    if (m_completing.type == "VERTEX" && (m_completing.flags & VERTEX_SPLINE_FRAME) != 0)
+        return;
+    const CPoint2D point(data.x, data.y);
+    if (m_polyline.firstVertexSeen)
+        AddSegment(MakeSegment(m_polyline.lastPoint, point, m_polyline.lastBulge));
+    m_polyline.firstVertexSeen = true;
+    m_polyline.lastPoint = point;
+    m_polyline.lastBulge = data.bulge;
+}
+
+void CDxfCreationAdapter::AddSegment(std::unique_ptr<CCurve2D> segment)
+{
+    if (!segment)
+        return;
+    if (!m_polyline.contour)
+        m_polyline.contour = std::make_unique<CContour2D>();
+    m_polyline.contour->Add(std::move(segment));
+}
+
+void CDxfCreationAdapter::FinishPolyline()
+{
+    if (!m_polyline.active)
+        return;
+    m_polyline.active = false;
+    if (!m_polyline.contour)
+        return;
+    // A closed polyline whose last vertex does not repeat the first closes with the bulge
+    // of its last vertex.
+    if (m_polyline.closed && !m_polyline.contour->IsClosed())
+        AddSegment(MakeSegment(m_polyline.lastPoint, m_polyline.contour->GetFirst()->GetStartPoint(),
+                               m_polyline.lastBulge));
+    AddContour(std::move(m_polyline.contour), m_polyline.paperSpace);
+}
+
+void CDxfCreationAdapter::addSpline(const DL_SplineData& /*data*/)
+{
+    FinishSpline();
+    m_spline = SplineState{};
+    m_spline.active = IsDrawingEntity();
+    m_spline.paperSpace = IsInPaperSpace();
+}
+
+void CDxfCreationAdapter::addControlPoint(const DL_ControlPointData& data)
+{
+    if (m_spline.active)
+        m_spline.controlPoints.emplace_back(data.x, data.y);
+}
+
+void CDxfCreationAdapter::addFitPoint(const DL_FitPointData& data)
+{
+    if (m_spline.active)
+        m_spline.fitPoints.emplace_back(data.x, data.y);
+}
+
+void CDxfCreationAdapter::FinishSpline()
+{
+    if (!m_spline.active)
+        return;
+    m_spline.active = false;
+    std::erase_if(m_spline.fitPoints, [](const CPoint2D& p) { return !IsUsablePoint(p); });
+    if (m_spline.fitPoints.size() >= 2) {
+        auto contour = std::make_unique<CContour2D>(m_spline.fitPoints, false);
+        if (contour->GetCount() > 0)
+            AddContour(std::move(contour), m_spline.paperSpace);
+    } else if (m_spline.controlPoints.size() >= 2) {
+        if (auto line = MakeSegment(m_spline.controlPoints.front(), m_spline.controlPoints.back(), 0.0))
+            AddContour(std::make_unique<CContour2D>(std::move(line)), m_spline.paperSpace);
+    }
+}
+
+void CDxfCreationAdapter::endEntity()
+{
+    FinishPolyline();
+    FinishSpline();
+}
+
+void CDxfCreationAdapter::endSequence() { FinishPolyline(); }
+
+ContourArray CDxfCreationAdapter::TakeContours()
+{
+    FinishPolyline();
+    FinishSpline();
+    ContourArray contours = std::move(m_model);
+    for (auto& contour : m_paper)
+        contours.push_back(std::move(contour));
+    m_model.clear();
+    m_paper.clear();
+    return contours;
+}

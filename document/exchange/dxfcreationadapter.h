@@ -1,0 +1,97 @@
+#pragma once
+
+#include "geometry/contour2d.h"
+#include "geometry/point2d.h"
+
+#include <dl_creationadapter.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+// Collects the outlines of a DXF drawing while dxflib reads it. Every LINE, ARC, CIRCLE,
+// POLYLINE, LWPOLYLINE and SPLINE of model or paper space becomes one contour, in file
+// order; everything else (texts, blocks, inserts, hatches, ...) is passed over, and so
+// is whatever lies inside a block definition, which belongs to the blocks rather than to
+// the drawing. Only x and y count. Whatever layer an entity names, declared or not, it is
+// read.
+//
+// dxflib hands an entity over once the next one has begun, and it does not pass on the
+// flags of a VERTEX: the code/value hook follows the objects as they start and keeps the
+// type, the flags (group 70) and the block state of the one being handed over.
+class CDxfCreationAdapter : public DL_CreationAdapter {
+public:
+    void processCodeValuePair(unsigned int groupCode, const std::string& groupValue) override;
+    void setVariableString(const std::string& key, const std::string& value, int code) override;
+
+    void addLine(const DL_LineData& data) override;
+    // DXF angles are degrees, counter-clockwise from the start to the end angle; equal
+    // angles make a full circle.
+    void addArc(const DL_ArcData& data) override;
+    void addCircle(const DL_CircleData& data) override;
+    // Bit 1 of the flags closes the polyline. The bulge of a vertex shapes the segment to
+    // the next vertex.
+    void addPolyline(const DL_PolylineData& data) override;
+    // A VERTEX with flag 16 is a control point of a spline frame, not part of the curve.
+    void addVertex(const DL_VertexData& data) override;
+    // Two or more fit points give the lines through them; without fit points, two or
+    // more control points give the line from the first to the last.
+    void addSpline(const DL_SplineData& data) override;
+    void addControlPoint(const DL_ControlPointData& data) override;
+    void addFitPoint(const DL_FitPointData& data) override;
+    void endEntity() override;
+    void endSequence() override;
+
+    // The model-space contours in file order, then the paper-space ones; the adapter
+    // keeps none.
+    ContourArray TakeContours();
+    // The file's release ($ACADVER), such as "AC1009"; empty when the file names none.
+    const std::string& GetRelease() const { return m_release; }
+
+private:
+    struct ObjectInfo {
+        std::string type;
+        int flags = 0;
+        bool inBlock = false;
+    };
+    struct PolylineState {
+        bool active = false;
+        bool closed = false;
+        bool paperSpace = false;
+        bool firstVertexSeen = false;
+        CPoint2D lastPoint;
+        double lastBulge = 0.0;
+        std::unique_ptr<CContour2D> contour;
+    };
+    struct SplineState {
+        bool active = false;
+        bool paperSpace = false;
+        std::vector<CPoint2D> controlPoints;
+        std::vector<CPoint2D> fitPoints;
+    };
+
+    // The entity being handed over lies in the drawing, not in a block definition.
+    bool IsDrawingEntity() const { return !m_completing.inBlock; }
+    bool IsInPaperSpace() { return getAttributes().isInPaperSpace(); }
+    void AddContour(std::unique_ptr<CContour2D> contour, bool paperSpace);
+    void AddSegment(std::unique_ptr<CCurve2D> segment);
+    void FinishPolyline();
+    void FinishSpline();
+
+    ObjectInfo m_current;
+    ObjectInfo m_completing;
+    bool m_inBlock = false;
+    PolylineState m_polyline;
+    SplineState m_spline;
+    ContourArray m_model;
+    ContourArray m_paper;
+    std::string m_release;
+};
+
+// The segment from a to b: a line for a bulge of zero, else the arc whose bulge (the
+// tangent of a quarter of its included angle) is given. Null when the points lie closer
+// together than LOOSE_EPSILON or a value is not usable (see IsUsableCoordinate).
+std::unique_ptr<CCurve2D> MakeSegment(const CPoint2D& a, const CPoint2D& b, double bulge);
+// Finite and within 1e12 of the origin: larger values come from damaged files only and
+// would overflow the geometry.
+bool IsUsableCoordinate(double value);

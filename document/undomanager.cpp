@@ -1,0 +1,134 @@
+#include "document/undomanager.h"
+
+#include "document/jobfile.h"
+#include "document/kestrovadoc.h"
+#include "platform/archive.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryFile>
+
+namespace {
+const QString SNAPSHOT_TEMPLATE = QStringLiteral("ZN_XXXXXX.tmp");
+
+void DeleteSnapshotFile(const CUndoSnapshot& entry)
+{
+    if (!entry.path.isEmpty())
+        QFile::remove(entry.path);
+}
+} // namespace
+
+CUndoManager::~CUndoManager() { Clear(); }
+
+bool CUndoManager::TakeSnapshot(int commandIndex)
+{
+    // What was undone cannot be redone once the document changes otherwise.
+    const int dropped = m_current == NONE ? int(m_entries.size()) : m_current;
+    for (int i = 0; i < dropped; ++i) {
+        DeleteSnapshotFile(m_entries.front());
+        m_entries.pop_front();
+    }
+    m_current = m_entries.empty() ? NONE : 0;
+    m_undoneCount = 0;
+    DropPresentState();
+
+    const CUndoSnapshot entry = WriteSnapshot(commandIndex);
+    if (entry.commandIndex == CUndoSnapshot::NO_SNAPSHOT)
+        return false;
+    m_entries.push_front(entry);
+    m_current = 0;
+    if (int(m_entries.size()) > MAX_ENTRIES) {
+        DeleteSnapshotFile(m_entries.back());
+        m_entries.pop_back();
+    }
+    return true;
+}
+
+bool CUndoManager::Undo()
+{
+    if (!CanUndo())
+        return false;
+    const bool firstUndo = m_undoneCount == 0;
+    if (firstUndo) {
+        // Without the present state Redo could not come back to it.
+        m_presentState = WriteSnapshot(PRESENT_STATE);
+        if (m_presentState.commandIndex == CUndoSnapshot::NO_SNAPSHOT)
+            return false;
+    }
+    if (!RestoreSnapshot(m_entries[std::size_t(m_current)])) {
+        if (firstUndo)
+            DropPresentState();
+        return false;
+    }
+    m_current = m_current + 1 < int(m_entries.size()) ? m_current + 1 : NONE;
+    ++m_undoneCount;
+    return true;
+}
+
+bool CUndoManager::Redo()
+{
+    if (!CanRedo())
+        return false;
+    const int newCurrent = m_current == NONE ? int(m_entries.size()) - 1 : m_current - 1;
+    const CUndoSnapshot& target = m_undoneCount == 1 ? m_presentState : m_entries[std::size_t(newCurrent - 1)];
+    if (!RestoreSnapshot(target))
+        return false;
+    m_current = newCurrent;
+    if (--m_undoneCount == 0)
+        DropPresentState();
+    return true;
+}
+
+void CUndoManager::Clear()
+{
+    for (const CUndoSnapshot& entry : m_entries)
+        DeleteSnapshotFile(entry);
+    m_entries.clear();
+    m_current = NONE;
+    m_undoneCount = 0;
+    DropPresentState();
+}
+
+CUndoSnapshot CUndoManager::WriteSnapshot(int commandIndex)
+{
+    CArchive archive = CArchive::ForStoring();
+    try {
+        m_doc.SerializeSnapshot(archive);
+    } catch (const CArchiveException&) {
+        return {};
+    }
+    // The file removes itself unless it was written completely.
+    QTemporaryFile file(QDir(QDir::tempPath()).filePath(SNAPSHOT_TEMPLATE));
+    if (!file.open() || file.write(archive.Data()) != archive.Data().size() || !file.flush())
+        return {};
+    file.setAutoRemove(false);
+    return {commandIndex, file.fileName()};
+}
+
+bool CUndoManager::RestoreSnapshot(const CUndoSnapshot& entry)
+{
+    if (entry.commandIndex == CUndoSnapshot::NO_SNAPSHOT)
+        return true;
+    QByteArray bytes;
+    JobFileStatus status = ReadPlainFile(entry.path, bytes);
+    if (status == JobFileStatus::ok && !bytes.isEmpty()) {
+        CArchive archive = CArchive::ForLoading(bytes);
+        try {
+            m_doc.SerializeSnapshot(archive);
+        } catch (const CArchiveException&) {
+            status = JobFileStatus::badFormat;
+        }
+    }
+    if (status != JobFileStatus::ok) {
+        ReportJobFileError(status, entry.path);
+        return false;
+    }
+    m_doc.SetModifiedFlag();
+    return true;
+}
+
+void CUndoManager::DropPresentState()
+{
+    DeleteSnapshotFile(m_presentState);
+    m_presentState = {};
+}

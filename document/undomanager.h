@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QString>
+
+#include <deque>
+
+class CKestrovaDoc;
+
+// One undo step: the command it was taken for and the file that holds the document as it
+// was; command index -1 stands for no snapshot.
+struct CUndoSnapshot {
+    static constexpr int NO_SNAPSHOT = -1;
+
+    int commandIndex = NO_SNAPSHOT;
+    QString path;
+};
+
+// The undo list of one document. Each entry is a whole-document snapshot: a plain archive
+// file named "ZN_....tmp" in the system's temporary folder, holding the document's
+// snapshot form (the job without the entities of the picture layer). The list keeps the
+// newest 16 entries. The first Undo after a change also records the present state, so
+// that Redo can come back to it. Every file is deleted as soon as its entry is no longer
+// needed, and all of them when the list is cleared or destroyed.
+class CUndoManager {
+public:
+    static constexpr int MAX_ENTRIES = 16;
+    // The command index of the present-state snapshot.
+    static constexpr int PRESENT_STATE = 0;
+
+    explicit CUndoManager(CKestrovaDoc& doc) : m_doc(doc) {}
+    ~CUndoManager();
+    CUndoManager(const CUndoManager&) = delete;
+    CUndoManager& operator=(const CUndoManager&) = delete;
+
+    // Before an editing command: drops what could be redone and records the document as
+    // it is now. False when the snapshot could not be written; the command then has no
+    // undo step.
+    bool TakeSnapshot(int commandIndex);
+    // Each answers false, leaving the list and the document as they were, when there is
+    // nothing to undo (redo) or a snapshot could not be written or read.
+    bool Undo();
+    bool Redo();
+    bool CanUndo() const { return m_current != NONE; }
+    bool CanRedo() const { return m_undoneCount > 0; }
+    // Removes every entry and deletes every file.
+    void Clear();
+
+    // The document's snapshot form in a new temporary file; no snapshot when the file
+    // could not be written.
+    CUndoSnapshot WriteSnapshot(int commandIndex);
+    // Reads the entry's file into the document and marks it modified; false, with the
+    // document unchanged, when the file cannot be read. No snapshot does nothing.
+    bool RestoreSnapshot(const CUndoSnapshot& entry);
+
+private:
+    static constexpr int NONE = -1;
+
+    void DropPresentState();
+
+    CKestrovaDoc& m_doc;
+    // Newest first.
+    std::deque<CUndoSnapshot> m_entries;
+    // The index of the entry the next Undo restores; NONE when there is none.
+    int m_current = NONE;
+    // Undo steps made since the last snapshot was taken.
+    int m_undoneCount = 0;
+    // The state at the first Undo after a change; kept while something can be redone.
+    CUndoSnapshot m_presentState;
+};

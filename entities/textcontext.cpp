@@ -1,0 +1,21 @@
+#include "entities/textcontext.h"
+
+#include "entities/devicecontext.h"
+
+#include <utility>
+
+namespace {
+TextContextSource& Source()
+{
+    static TextContextSource source;
+    return source;
+}
+} // namespace
+
+TextContextSource SetTextContextSource(TextContextSource source) { return std::exchange(Source(), std::move(source)); }
+
+std::unique_ptr<CDeviceContext> MakeTextContext()
+{
+    std::unique_ptr<CDeviceContext> dc = Source() ? Source()() : nullptr;
+    return dc ? std::move(dc) : std::make_unique<CDeviceContext>();
+}

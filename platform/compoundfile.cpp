@@ -1,0 +1,124 @@
+#include "platform/compoundfile.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+#include <gsf/gsf-infile-msole.h>
+#include <gsf/gsf-infile.h>
+#include <gsf/gsf-input-memory.h>
+#include <gsf/gsf-outfile-msole.h>
+#include <gsf/gsf-outfile.h>
+#include <gsf/gsf-output-stdio.h>
+#include <gsf/gsf-utils.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <mutex>
+
+#include <unistd.h>
+
+namespace {
+const QByteArray SIGNATURE = QByteArray::fromHex("D0CF11E0A1B11AE1");
+// Stream data are copied in pieces of this size.
+constexpr gsf_off_t CHUNK_SIZE = 1 << 16;
+
+struct GObjectUnref {
+    void operator()(void* object) const { g_object_unref(object); }
+};
+template <class T>
+using GObjectPtr = std::unique_ptr<T, GObjectUnref>;
+
+void InitGsf()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { gsf_init(); });
+}
+
+bool ReadAll(GsfInput* stream, gsf_off_t size, QByteArray& bytes)
+{
+    bytes.resize(qsizetype(size));
+    for (gsf_off_t done = 0; done < size;) {
+        const gsf_off_t piece = std::min(CHUNK_SIZE, size - done);
+        auto* target = reinterpret_cast<guint8*>(bytes.data() + done);
+        if (gsf_input_read(stream, size_t(piece), target) == nullptr)
+            return false;
+        done += piece;
+    }
+    return true;
+}
+
+bool WriteAll(GsfOutput* stream, const QByteArray& bytes)
+{
+    for (qsizetype done = 0; done < bytes.size();) {
+        const qsizetype piece = std::min<qsizetype>(CHUNK_SIZE, bytes.size() - done);
+        if (!gsf_output_write(stream, size_t(piece), reinterpret_cast<const guint8*>(bytes.constData() + done)))
+            return false;
+        done += piece;
+    }
+    return true;
+}
+} // namespace
+
+bool IsCompoundFile(const QByteArray& file) { return file.startsWith(SIGNATURE); }
+
+std::optional<QByteArray> ReadCompoundStream(const QByteArray& file, const QString& streamName)
+{
+    if (!IsCompoundFile(file))
+        return std::nullopt;
+    InitGsf();
+    GObjectPtr<GsfInput> source(
+        gsf_input_memory_new(reinterpret_cast<const guint8*>(file.constData()), file.size(), FALSE));
+    GError* error = nullptr;
+    GObjectPtr<GsfInfile> storage(gsf_infile_msole_new(source.get(), &error));
+    if (error != nullptr)
+        g_error_free(error);
+    if (storage == nullptr)
+        return std::nullopt;
+    GObjectPtr<GsfInput> stream(gsf_infile_child_by_name(storage.get(), streamName.toUtf8().constData()));
+    // A storage of that name is a folder, not a stream.
+    if (stream == nullptr || gsf_infile_num_children(GSF_INFILE(stream.get())) >= 0)
+        return std::nullopt;
+    // A damaged directory may claim any size; no stream is larger than its file.
+    const gsf_off_t size = gsf_input_size(stream.get());
+    if (size < 0 || size > file.size())
+        return std::nullopt;
+    QByteArray bytes;
+    if (!ReadAll(stream.get(), size, bytes))
+        return std::nullopt;
+    return bytes;
+}
+
+bool WriteCompoundFile(const QString& path, const QString& streamName, const QByteArray& stream)
+{
+    InitGsf();
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    // The compound file goes straight into the temporary file through a stream of its
+    // own, which the compound file closes when it is complete.
+    const int descriptor = dup(file.handle());
+    std::FILE* target = descriptor < 0 ? nullptr : fdopen(descriptor, "wb");
+    if (target == nullptr) {
+        if (descriptor >= 0)
+            close(descriptor);
+        return false;
+    }
+    const QByteArray nativePath = QFile::encodeName(path);
+    GObjectPtr<GsfOutput> sink(gsf_output_stdio_new_FILE(nativePath.constData(), target, FALSE));
+    if (sink == nullptr) {
+        std::fclose(target);
+        return false;
+    }
+    GObjectPtr<GsfOutfile> storage(gsf_outfile_msole_new(sink.get()));
+    if (storage == nullptr)
+        return false;
+    bool written = false;
+    {
+        GObjectPtr<GsfOutput> child(gsf_outfile_new_child(storage.get(), streamName.toUtf8().constData(), FALSE));
+        written = child != nullptr && WriteAll(child.get(), stream) && gsf_output_close(child.get());
+    }
+    written = gsf_output_close(GSF_OUTPUT(storage.get())) && written && gsf_output_error(sink.get()) == nullptr;
+    // Without commit the temporary file is discarded when the object goes.
+    return written && file.commit();
+}

@@ -1,0 +1,226 @@
+#include "entities/entmarker.h"
+#include "entities/entpicture.h"
+#include "jobtest.h"
+#include "resources/stringids.h"
+
+#include <algorithm>
+
+namespace {
+
+// An editing command as the command scope runs it: the snapshot first, then the change,
+// here one more line on the part layer, so that the line count tells the state.
+class Undo : public JobTest {
+protected:
+    void Command(CKestrovaDoc& doc, int index = 1)
+    {
+        ASSERT_TRUE(doc.GetUndoManager().TakeSnapshot(index));
+        const int n = PartLayer(doc).GetCount();
+        AddLine(PartLayer(doc), n, 0, n, 10);
+    }
+    int State(CKestrovaDoc& doc) { return PartLayer(doc).GetCount(); }
+
+    CKestrovaDoc m_doc;
+    CUndoManager& m_undo = m_doc.GetUndoManager();
+};
+
+TEST_F(Undo, KeepsTheNewestSixteenSteps)
+{
+    for (int i = 0; i < 20; ++i)
+        Command(m_doc);
+    EXPECT_EQ(SnapshotFiles().size(), 16);
+    for (int step = 1; step <= 16; ++step) {
+        ASSERT_TRUE(m_undo.CanUndo()) << step;
+        ASSERT_TRUE(m_undo.Undo()) << step;
+        EXPECT_EQ(State(m_doc), 20 - step);
+    }
+    EXPECT_FALSE(m_undo.CanUndo());
+    EXPECT_FALSE(m_undo.Undo());
+    EXPECT_EQ(State(m_doc), 4);
+    EXPECT_TRUE(m_doc.IsModified());
+    EXPECT_EQ(SnapshotFiles().size(), 17); // with the present state
+}
+
+TEST_F(Undo, SeventeenthSnapshotPushesOutTheOldest)
+{
+    for (int i = 0; i < 17; ++i)
+        Command(m_doc);
+    while (m_undo.Undo()) {
+    }
+    EXPECT_EQ(State(m_doc), 1); // the state before the first command is gone
+}
+
+TEST_F(Undo, RedoWalksBackToThePresentState)
+{
+    for (int i = 0; i < 3; ++i)
+        Command(m_doc);
+    EXPECT_FALSE(m_undo.CanRedo());
+    m_undo.Undo();
+    m_undo.Undo();
+    EXPECT_EQ(State(m_doc), 1);
+    ASSERT_TRUE(m_undo.Redo());
+    EXPECT_EQ(State(m_doc), 2);
+    ASSERT_TRUE(m_undo.Redo());
+    EXPECT_EQ(State(m_doc), 3);
+    EXPECT_FALSE(m_undo.CanRedo());
+    EXPECT_FALSE(m_undo.Redo());
+    // The present state is not needed once it has been restored.
+    EXPECT_EQ(SnapshotFiles().size(), 3);
+    ASSERT_TRUE(m_undo.Undo());
+    EXPECT_EQ(State(m_doc), 2);
+}
+
+TEST_F(Undo, RedoAfterUndoingEverythingRestoresTheStepAfterTheOldest)
+{
+    for (int i = 0; i < 3; ++i)
+        Command(m_doc);
+    while (m_undo.Undo()) {
+    }
+    EXPECT_EQ(State(m_doc), 0);
+    EXPECT_FALSE(m_undo.Undo());
+    ASSERT_TRUE(m_undo.Redo());
+    EXPECT_EQ(State(m_doc), 1);
+    EXPECT_TRUE(m_undo.CanUndo());
+}
+
+TEST_F(Undo, NewCommandDropsWhatCouldBeRedone)
+{
+    for (int i = 0; i < 3; ++i)
+        Command(m_doc);
+    m_undo.Undo();
+    m_undo.Undo();
+    EXPECT_EQ(SnapshotFiles().size(), 4);
+    AddLine(*m_doc.GetTempLayer(), 0, 0, 1, 1); // what the new command changes
+    Command(m_doc);
+    EXPECT_FALSE(m_undo.CanRedo());
+    EXPECT_EQ(SnapshotFiles().size(), 2);
+    ASSERT_TRUE(m_undo.Undo());
+    EXPECT_EQ(State(m_doc), 1);
+    EXPECT_EQ(m_doc.GetTempLayer()->GetCount(), 1);
+    ASSERT_TRUE(m_undo.Undo());
+    EXPECT_EQ(State(m_doc), 0);
+    EXPECT_EQ(m_doc.GetTempLayer()->GetCount(), 0);
+}
+
+TEST_F(Undo, EachDocumentHasItsOwnList)
+{
+    CKestrovaDoc other;
+    AddLine(*other.GetVectorLayer(), 0, 0, 5, 5);
+    Command(m_doc);
+    Command(other);
+    Command(other);
+    EXPECT_TRUE(m_undo.Undo());
+    EXPECT_FALSE(m_undo.CanUndo());
+    EXPECT_EQ(State(m_doc), 0);
+    EXPECT_EQ(State(other), 2);
+    EXPECT_EQ(other.GetVectorLayer()->GetCount(), 1);
+    EXPECT_TRUE(other.GetUndoManager().Undo());
+    EXPECT_EQ(State(other), 1);
+    EXPECT_EQ(other.GetVectorLayer()->GetCount(), 1);
+}
+
+TEST_F(Undo, ClosingTheDocumentDeletesEverySnapshotFile)
+{
+    {
+        CKestrovaDoc doc;
+        for (int i = 0; i < 3; ++i)
+            Command(doc);
+        doc.GetUndoManager().Undo(); // writes the present state too
+        EXPECT_EQ(SnapshotFiles().size(), 4);
+    }
+    EXPECT_TRUE(SnapshotFiles().isEmpty());
+}
+
+TEST_F(Undo, SnapshotLeavesThePictureLayerOutAndRestoringKeepsThePresentOne)
+{
+    m_doc.GetJobInfo().SetCustomerName(QStringLiteral("Tamberu"));
+    m_doc.SetPixelSize(0.2);
+    AddLine(PartLayer(m_doc), 0, 0, 1, 1);
+    AddLine(PartLayer(m_doc), 0, 0, 2, 1);
+    m_doc.GetPictureLayer()->AddEntity(std::make_unique<CEntPicture>());
+    AddLine(*m_doc.GetPictureLayer(), 1, 1, 2, 2);
+    const CUndoSnapshot snapshot = m_undo.WriteSnapshot(3);
+    EXPECT_EQ(snapshot.commandIndex, 3);
+    EXPECT_EQ(m_doc.GetPictureLayer()->GetCount(), 2);
+
+    // The file is the job archive with an empty picture layer.
+    CKestrovaDoc stored;
+    CArchive archive = CArchive::ForLoading(ReadBytes(snapshot.path));
+    stored.Serialize(archive);
+    EXPECT_EQ(stored.GetPictureLayer()->GetCount(), 0);
+    EXPECT_EQ(State(stored), 2);
+    EXPECT_EQ(stored.GetJobInfo().GetCustomerName(), QStringLiteral("Tamberu"));
+
+    // Restoring brings everything back but the picture layer, which stays as it is now.
+    m_doc.GetPictureLayer()->RemoveEntity(m_doc.GetPictureLayer()->GetEntity(1));
+    AddLine(PartLayer(m_doc), 9, 9, 8, 8);
+    m_doc.SetPixelSize(3.0);
+    CEntity* picture = m_doc.GetPictureLayer()->GetEntity(0);
+    ASSERT_TRUE(m_undo.RestoreSnapshot(snapshot));
+    EXPECT_EQ(State(m_doc), 2);
+    EXPECT_EQ(m_doc.GetPixelSize(), 0.2);
+    ASSERT_EQ(m_doc.GetPictureLayer()->GetCount(), 1);
+    EXPECT_EQ(m_doc.GetPictureLayer()->GetEntity(0), picture);
+    EXPECT_EQ(picture->GetLayer(), m_doc.GetPictureLayer());
+    QFile::remove(snapshot.path);
+}
+
+TEST_F(Undo, DamagedSnapshotLeavesTheDocumentAndTheListAsTheyWere)
+{
+    m_doc.GetPictureLayer()->AddEntity(std::make_unique<CEntPicture>());
+    Command(m_doc);
+    Command(m_doc);
+    const QStringList files = SnapshotFiles();
+    for (const QString& name : files) {
+        QFile file(m_temp.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        file.resize(file.size() / 2);
+    }
+    const QByteArray before = JobArchive(m_doc);
+
+    EXPECT_FALSE(m_undo.Undo());
+    EXPECT_EQ(m_messages.Ids(), std::vector<int>{IDP_FAILED_INVALID_FORMAT});
+    EXPECT_EQ(JobArchive(m_doc), before);
+    EXPECT_EQ(m_doc.GetPictureLayer()->GetCount(), 1);
+    EXPECT_TRUE(m_undo.CanUndo());
+    EXPECT_FALSE(m_undo.CanRedo());
+    EXPECT_EQ(SnapshotFiles(), files); // no present state is left behind
+}
+
+TEST_F(Undo, ReferenceMarkersFollowTheRestoredCorners)
+{
+    m_doc.GetPictureLayer()->AddEntity(std::make_unique<CEntPicture>());
+    m_doc.SetReferencePoint(2, CPoint2D(5, 5));
+    m_doc.SetReferencePoint(3, CPoint2D(50, 5));
+    ASSERT_TRUE(m_undo.TakeSnapshot(1));
+
+    // After the snapshot: corner 2 is picked again elsewhere, corner 0 is picked anew.
+    {
+        MessageRecorder yes({IDYES});
+        ASSERT_EQ(m_doc.CanPickReferencePoint(2), 1);
+    }
+    m_doc.SetReferencePoint(2, CPoint2D(7, 7));
+    m_doc.SetReferencePoint(0, CPoint2D(1, 60));
+    ASSERT_TRUE(m_undo.Undo());
+
+    std::vector<std::pair<int, CPoint2D>> markers;
+    for (const auto& entity : m_doc.GetPictureLayer()->GetEntities()) {
+        if (entity->GetKind() == KIND_MARKER)
+            markers.emplace_back(static_cast<const CEntMarker&>(*entity).GetMarkerId(), entity->GetRefPoint());
+    }
+    std::sort(markers.begin(), markers.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    ASSERT_EQ(markers.size(), 2u);
+    EXPECT_EQ(markers[0].first, 7);
+    EXPECT_TRUE(markers[0].second.IsEqual(CPoint2D(5, 5)));
+    EXPECT_EQ(markers[1].first, 8);
+    EXPECT_TRUE(markers[1].second.IsEqual(CPoint2D(50, 5)));
+    EXPECT_FALSE(m_doc.GetRefRect().IsPointSet(0));
+    int pictureIndex = -1;
+    EXPECT_EQ(m_doc.GetPictureLayer()->FindPicture(pictureIndex), 1);
+
+    // Redo brings the later corners and their markers back.
+    ASSERT_TRUE(m_undo.Redo());
+    EXPECT_TRUE(m_doc.GetRefRect().IsPointSet(0));
+    EXPECT_EQ(m_doc.GetPictureLayer()->GetCount(), 4);
+}
+
+} // namespace

@@ -1,0 +1,275 @@
+#include "doctest.h"
+#include "exchangetest.h"
+
+#include "entities/entmarker.h"
+#include "foundation/units.h"
+#include "platform/colorref.h"
+#include "platform/resources.h"
+#include "resources/stringids.h"
+#include "support/fixtures.h"
+
+#include <QDate>
+#include <QTemporaryDir>
+#include <QTime>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+using namespace dxf;
+
+namespace {
+
+const QDateTime EXPORT_STAMP(QDate(2024, 3, 1), QTime(12, 0));
+
+// A job with outlines on "Part" and on a hidden user layer, and entities that are not
+// exported: a marker on "Part" and a line on the internal layer "__Vector".
+void FillExportJob(CKestrovaDoc& doc)
+{
+    CLayer& part = PartLayerOf(doc);
+    AddEntity<CEntLine>(part, CPoint2D(0, 0), CPoint2D(50, 0));
+    AddEntity<CEntPline>(part, PolygonChain({{0, 0}, {40, 0}, {40, 20}, {0, 20}}, true));
+    AddEntity<CEntArc>(part, CArc2D(CPoint2D(10, 10), 5.0, 90.0, -90.0));
+    AddEntity<CEntArc>(part, CArc2D(CPoint2D(30, 10), 4.0));
+    AddEntity<CEntMarker>(part, CPoint2D(1, 1), 0);
+    auto cutLayer = std::make_unique<CLayer>(QStringLiteral("Cut Lines"), QString(), 0, RGB(0, 128, 0), 0, 0, false);
+    cutLayer->SetVisible(false);
+    CLayer& cut = *cutLayer;
+    doc.AddLayer(std::move(cutLayer));
+    auto open = std::make_unique<CContour2D>();
+    open->Add(std::make_unique<CLine2D>(CPoint2D(0, 30), CPoint2D(10, 30)));
+    open->Add(std::make_unique<CArc2D>(CPoint2D(10, 30), CPoint2D(10, 40), 1.0));
+    open->RecalcExtents();
+    AddEntity<CEntPline>(cut, std::move(open));
+    AddEntity<CEntLine>(*doc.GetVectorLayer(), CPoint2D(0, 0), CPoint2D(99, 99));
+}
+
+// What identifies an outline whatever its place, direction and start.
+struct Outline {
+    bool closed;
+    int segments;
+    long length;   // in micrometres
+    long area;     // in square micrometres, unsigned
+    long xmin, ymin, xmax, ymax;
+    auto operator<=>(const Outline&) const = default;
+};
+
+std::vector<Outline> Outlines(const CLayer& layer)
+{
+    std::vector<Outline> outlines;
+    for (const auto& entity : layer.GetEntities()) {
+        const auto contour = CreateContour(*entity);
+        if (!contour)
+            continue;
+        contour->RecalcExtents();
+        const CBox2D box = contour->GetExtents();
+        const auto um = [](double mm) { return std::lround(mm * 1000.0); };
+        outlines.push_back({contour->IsClosed(), contour->GetCount(), um(contour->GetLength()),
+                            std::lround(std::fabs(contour->ComputeArea()) * 1e6), um(box.xmin), um(box.ymin),
+                            um(box.xmax), um(box.ymax)});
+    }
+    std::sort(outlines.begin(), outlines.end());
+    return outlines;
+}
+
+} // namespace
+
+TEST(DocExchange, ExportWritesTheLayersFromPartOnAsGolden)
+{
+    CKestrovaDoc doc;
+    FillExportJob(doc);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("job.dxf"));
+    ASSERT_TRUE(doc.ExportDxf(path, EXPORT_STAMP));
+    EXPECT_EQ(ReadFileBytes(path), ReadFileBytes(TestDataPath(QStringLiteral("exchange/small_job.dxf"))));
+
+    // ezdxf adds a layer "Defpoints" of its own when it loads a drawing.
+    const QString report = EzdxfReport(path);
+    EXPECT_EQ(report.toStdString(), "release AC1009\n"
+                                    "errors 0\n"
+                                    "layers 0,Part,Cut_Lines,Defpoints\n"
+                                    "LINE Part t=1 0 0 50 0\n"
+                                    "POLYLINE Part t=1 closed (0 0 0) (40 0 0) (40 20 0) (0 20 0)\n"
+                                    "ARC Part t=1 10 10 5 0 90\n"
+                                    "CIRCLE Part t=1 30 10 4\n"
+                                    "POLYLINE Cut_Lines t=1 open (0 30 0) (10 30 1) (10 40 0)");
+}
+
+TEST(DocExchange, ExportThenImportGivesBackTheSameOutlines)
+{
+    CKestrovaDoc source;
+    FillExportJob(source);
+    AddEntity<CEntPline>(PartLayerOf(source), PolygonChain({{100, 0}, {130, 5}, {120, 40}, {90, 20}}, true));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("round trip.dxf"));
+    ASSERT_TRUE(source.ExportDxf(path));
+
+    CKestrovaDoc target;
+    const MessageRecorder messages;
+    EXPECT_EQ(target.ImportDxf(path), 6);
+    EXPECT_TRUE(messages.Messages().empty());
+    // Everything lands on "Part"; the hidden layer's outline joins the others there.
+    std::vector<Outline> expected = Outlines(PartLayerOf(source));
+    const std::vector<Outline> cut = Outlines(*source.GetLayer(source.GetLayerCount() - 1));
+    expected.insert(expected.end(), cut.begin(), cut.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(Outlines(PartLayerOf(target)), expected);
+}
+
+TEST(DocExchange, ExportAsksForAFileAndReportsOneThatCannotBeWritten)
+{
+    QTemporaryDir dir;
+    CKestrovaDoc doc;
+    FillExportJob(doc);
+    {
+        FakeFileChooser chooser(dir.filePath(QStringLiteral("chosen.dxf")));
+        doc.OnExportDxf();
+        ASSERT_EQ(chooser.requests.size(), 1u);
+        EXPECT_TRUE(chooser.saving[0]);
+        EXPECT_EQ(chooser.requests[0].title, LoadString(IDS_SELECT_DXF_SAVE_FOLDER));
+        EXPECT_EQ(chooser.requests[0].defaultExtension, QStringLiteral("DXF"));
+        EXPECT_EQ(chooser.requests[0].filter, QStringLiteral("DXF Files (*.dxf)|*.dxf|All Files (*.*)|*.*|"));
+        EXPECT_TRUE(ReadFileBytes(dir.filePath(QStringLiteral("chosen.dxf"))).endsWith("EOF\n"));
+    }
+    {
+        const MessageRecorder messages;
+        FakeFileChooser cancelled{QString()};
+        doc.OnExportDxf();
+        EXPECT_TRUE(messages.Messages().empty());
+    }
+    const MessageRecorder messages;
+    const QString unwritable = dir.filePath(QStringLiteral("chosen.dxf/inside a file.dxf"));
+    EXPECT_FALSE(doc.ExportDxf(unwritable));
+    ASSERT_EQ(messages.Ids(), std::vector<int>{IDP_FAILED_IO_ERROR_WRITE});
+    EXPECT_TRUE(messages.Messages()[0].text.contains(unwritable));
+}
+
+TEST(DocExchange, ImportAddsEntitiesToPartMarksTheJobModifiedAndRedraws)
+{
+    CKestrovaDoc doc;
+    CountingView view(doc);
+    const int userLayer =
+        doc.AddLayer(std::make_unique<CLayer>(QStringLiteral("Mine"), QString(), 0, 0, 0, 0, false)) - 1;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("shapes.dxf"));
+    ASSERT_TRUE(WriteFileBytes(path, Drawing(Line(0, 0, 10, 0) + Line(10, 0, 10, 5) + Line(10, 5, 0, 5)
+                                             + Line(0, 5, 0, 0) + Circle(50, 50, 5) + Line(100, 0, 110, 0))));
+    EXPECT_EQ(doc.ImportDxf(path), 3);
+    const CLayer& part = PartLayerOf(doc);
+    ASSERT_EQ(part.GetCount(), 3);
+    EXPECT_EQ(part.GetEntity(0)->GetKind(), KIND_ARC); // the circle has the largest area
+    EXPECT_EQ(part.GetEntity(1)->GetKind(), KIND_PLINE);
+    EXPECT_EQ(part.GetEntity(2)->GetKind(), KIND_LINE);
+    EXPECT_EQ(doc.GetLayer(userLayer)->GetCount(), 0);
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_EQ(view.redraws, 1);
+
+    CKestrovaDoc textOnly;
+    ASSERT_TRUE(WriteFileBytes(path, Drawing(Head("TEXT") + Point(10, 0, 0) + Group(1, "x") + Insert("B", 0, 0))));
+    EXPECT_EQ(textOnly.ImportDxf(path), 0);
+    EXPECT_TRUE(textOnly.IsModified());
+}
+
+TEST(DocExchange, ImportOfAFileThatCannotBeReadChangesNothing)
+{
+    QTemporaryDir dir;
+    const QString damaged = dir.filePath(QStringLiteral("damaged.dxf"));
+    ASSERT_TRUE(WriteFileBytes(damaged, Drawing(Head("LWPOLYLINE") + Group(90, "2000000000") + Point(10, 0, 0))));
+    struct Case {
+        QString path;
+        int message;
+    };
+    for (const Case& c : {Case{dir.filePath(QStringLiteral("missing.dxf")), IDS_CANNOT_OPEN_INPUT_FILE},
+                          Case{damaged, IDP_FAILED_INVALID_FORMAT}}) {
+        CKestrovaDoc doc;
+        const MessageRecorder messages;
+        EXPECT_EQ(doc.ImportDxf(c.path), 0);
+        EXPECT_EQ(messages.Ids(), std::vector<int>{c.message});
+        EXPECT_EQ(doc.GetEntityCount(), 0);
+        EXPECT_FALSE(doc.IsModified());
+    }
+}
+
+TEST(DocExchange, ImportAsksForAFile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("line.dxf"));
+    ASSERT_TRUE(WriteFileBytes(path, Drawing(Line(0, 0, 10, 0))));
+    CKestrovaDoc doc;
+    {
+        FakeFileChooser cancelled{QString()};
+        doc.OnImportDxf();
+        EXPECT_FALSE(doc.IsModified());
+    }
+    FakeFileChooser chooser(path);
+    doc.OnImportDxf();
+    ASSERT_EQ(chooser.requests.size(), 1u);
+    EXPECT_FALSE(chooser.saving[0]);
+    EXPECT_EQ(chooser.requests[0].title, LoadString(IDS_SELECT_DXF_TO_LOAD));
+    EXPECT_EQ(chooser.requests[0].defaultExtension, QStringLiteral("DXF"));
+    EXPECT_EQ(chooser.requests[0].filter, QStringLiteral("DXF Files (*.dxf)|*.dxf|All Files (*.*)|*.*|"));
+    EXPECT_EQ(PartLayerOf(doc).GetCount(), 1);
+}
+
+TEST(DocExchange, ImportOfAnInchDrawingGivesMillimetres)
+{
+    ResetUnitSettings();
+    g_lengthUnit = UNIT_DECIMAL_INCH;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("inch.dxf"));
+    ASSERT_TRUE(WriteFileBytes(path, Drawing(Line(0, 0, 1, 0))));
+    CKestrovaDoc doc;
+    EXPECT_EQ(doc.ImportDxf(path), 1);
+    ResetUnitSettings();
+    double length = 0.0;
+    ASSERT_TRUE(PartLayerOf(doc).GetEntity(0)->GetAttribute(LoadString(IDS_LENGTH), length));
+    EXPECT_DOUBLE_EQ(length, 25.4);
+}
+
+TEST(DocExchange, PointListBecomesAPolylineOnTheTempLayer)
+{
+    ResetUnitSettings();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("points.txt"));
+    ASSERT_TRUE(WriteFileBytes(path, "; measured\r\nPT X10 Y0\r\n\r\n; next\r\nPT X10 Y25.5\r\nPT X0 Y25.5\r\n"));
+    CKestrovaDoc doc;
+    CountingView view(doc);
+    {
+        FakeFileChooser chooser(path);
+        doc.OnImportPointList();
+        ASSERT_EQ(chooser.requests.size(), 1u);
+        EXPECT_EQ(chooser.requests[0].defaultExtension, QStringLiteral("TXT"));
+        EXPECT_EQ(chooser.requests[0].filter, QStringLiteral("TXT Files (*.txt)|*.txt|All Files (*.*)|*.*|"));
+    }
+    const CLayer& temp = *doc.GetTempLayer();
+    ASSERT_EQ(temp.GetCount(), 1);
+    const auto contour = CreateContour(*temp.GetEntity(0));
+    ASSERT_EQ(contour->GetCount(), 2);
+    EXPECT_TRUE(contour->GetFirst()->GetStartPoint().IsEqual(CPoint2D(10, 0)));
+    EXPECT_TRUE(contour->GetLast()->GetEndPoint().IsEqual(CPoint2D(0, 25.5)));
+    EXPECT_FALSE(contour->IsClosed());
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_EQ(view.redraws, 1);
+
+    CKestrovaDoc single;
+    ASSERT_TRUE(WriteFileBytes(path, "PT X1 Y1\npt X2 Y2\nPT X3\n"));
+    EXPECT_FALSE(single.ImportPointList(path));
+    EXPECT_EQ(single.GetTempLayer()->GetCount(), 0);
+    EXPECT_FALSE(single.IsModified());
+    EXPECT_FALSE(single.ImportPointList(dir.filePath(QStringLiteral("missing.txt"))));
+}
+
+TEST(DocExchange, ShiftGroupMovesTheSelectionSoThatTheExtentsCornerLiesOnThePoint)
+{
+    CKestrovaDoc doc;
+    CEntity* line = AddEntity<CEntLine>(PartLayerOf(doc), CPoint2D(5, 5), CPoint2D(20, 8));
+    AddEntity<CEntLine>(PartLayerOf(doc), CPoint2D(7, 6), CPoint2D(9, 30));
+    line->Select(true, 1);
+    doc.ShiftGroupTo(CPoint2D(5, 5), 1);
+    EXPECT_FALSE(doc.IsModified());
+    doc.ShiftGroupTo(CPoint2D(10, 20), 1);
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_TRUE(line->GetRefPoint().IsEqual(CPoint2D(10, 20)));
+    EXPECT_DOUBLE_EQ(doc.GetExtents().xmin, 7.0);
+}

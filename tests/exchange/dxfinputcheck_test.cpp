@@ -1,0 +1,83 @@
+#include "exchangetest.h"
+
+#include "document/exchange/dxfinputcheck.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+using namespace dxf;
+
+namespace {
+
+QByteArray Text(const std::string& entities) { return Drawing(entities); }
+
+std::string LwHead(const std::string& count) { return Head("LWPOLYLINE") + Group(90, count) + Group(70, "0"); }
+
+} // namespace
+
+TEST(DxfInputCheck, RefusesWhatWouldMakeDxflibOverrunOrAllocateWithoutBound)
+{
+    struct Case {
+        const char* what;
+        QByteArray text;
+        bool readable;
+    };
+    const Case cases[] = {
+        {"honest lightweight polyline", Text(LwPolyline({{0, 0, 0.5}, {1, 0}, {1, 1}}, true)), true},
+        {"honest spline", Text(Spline({{0, 0}, {1, 1}}, {{0, 0}, {1, 2}, {2, 0}})), true},
+        {"vertex count far beyond the polyline's groups",
+         Text(LwHead("2000000000") + Group(10, 0.0) + Group(20, 0.0)), false},
+        {"negative vertex count", Text(LwHead("-3") + Group(10, 0.0) + Group(20, 0.0)), false},
+        {"bulge before the first vertex", Text(LwHead("2") + Group(42, 1.0) + Group(10, 0.0) + Group(20, 0.0)),
+         false},
+        {"bulge before the first vertex after an empty count", Text(LwHead("0") + Group(42, 1.0)), false},
+        {"spline control-point count beyond its groups",
+         Text(Head("SPLINE") + Group(73, "900000000") + Point(10, 0, 0)), false},
+        {"leader vertex count beyond its groups", Text(Head("LEADER") + Group(76, "5000") + Point(10, 0, 0)),
+         false},
+        {"count in an object started by code 9", Text(Group(9, "LWPOLYLINE") + Group(90, "100000")), false},
+        {"line too long to be read whole", Text(Head("TEXT") + Group(1, std::string(1023, 'x'))), false},
+        {"longest line read whole", Text(Head("TEXT") + Group(1, std::string(1022, 'x'))), true},
+        {"value line starting with NUL repeats the previous value",
+         Text(LwHead("1") + Group(10, "999999999") + std::string("90\n") + std::string(1, '\0') + "\n"), false},
+        {"last code line without its value repeats the previous value",
+         QByteArray::fromStdString(LwHead("1") + Group(10, "999999999") + "90\n"), false},
+        {"last code line cut short is never read",
+         QByteArray::fromStdString(LwHead("1") + Group(10, "999999999") + "90"), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(IsReadableDxf(c.text), c.readable);
+        bool read = false;
+        ReadDxfText(c.text, 1.0, &read);
+        EXPECT_EQ(read, c.readable);
+    }
+}
+
+TEST(DxfInputCheck, ShortDxflibCommentIsRefusedWithoutHarm)
+{
+    // dxflib takes the text after "dxflib " as its version and throws on a shorter one.
+    bool read = true;
+    const ContourArray contours = ReadDxfText(QByteArray("999\ndxflib\n") + Drawing(Line(0, 0, 1, 0)), 1.0, &read);
+    EXPECT_FALSE(read);
+    EXPECT_TRUE(contours.empty());
+}
+
+TEST(DxfInputCheck, DamagedCopiesOfADrawingNeverHarmTheReader)
+{
+    const QByteArray original = Drawing(LwPolyline({{0, 0, 0.5}, {10, 0}, {10, 10}}, true)
+                                        + Polyline({{0, 0}, {5, 5, 0.3}, {9, 1}}, true)
+                                        + Spline({{0, 0}, {2, 1}}, {{0, 0}, {1, 1}}) + Arc(0, 0, 3, 10, 20));
+    std::mt19937 random(1234);
+    const char replacements[] = {'\n', '\0', '-', '9', ' ', 'x', '0'};
+    for (int round = 0; round < 300; ++round) {
+        QByteArray damaged = original;
+        for (int change = 0; change < 4; ++change) {
+            const auto at = qsizetype(random() % std::uint32_t(damaged.size()));
+            damaged[at] = replacements[random() % sizeof replacements];
+        }
+        ReadDxfText(damaged); // must neither crash nor hang
+    }
+    SUCCEED();
+}
