@@ -1,18 +1,16 @@
-#include "foundation/apppaths.h"
-#include "foundation/units.h"
+#include "app/kestrovaapp.h"
 #include "platform/widgets/messagebox.h"
 
 #include <QApplication>
 
+#include <cstdlib>
+
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    QApplication::setOrganizationName(QStringLiteral("Tamberu"));
-    QApplication::setApplicationName(QStringLiteral("Kestrova"));
+    QApplication application(argc, argv);
     SetMessageSink(&ShowMessageBox);
-
-    LoadUnitSettings();
-    if (!g_appPaths.CheckInstallation())
-        return 1;
-    return 0;
+    CKestrovaApp app;
+    if (!app.InitInstance(QApplication::arguments()))
+        return app.ExitInstance(EXIT_FAILURE);
+    return app.ExitInstance(QApplication::exec());
 }

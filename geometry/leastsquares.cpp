@@ -104,7 +104,9 @@ Eigen::Vector3d GeometricCircle(const Eigen::Matrix2Xd& p, Eigen::Vector3d circl
 // Solves design * x = rhs, exactly for a square design matrix and in the least-squares
 // sense for a tall one; nothing when the design matrix does not have full column rank.
 // A tall system goes through its normal equations: B-spline design matrices are banded
-// and well conditioned, and a sparse QR of a tall matrix is far slower.
+// and well conditioned, and a sparse QR of a tall matrix is far slower. The square one
+// keeps its natural column order: a banded matrix then factors without fill, while a
+// fill-reducing reordering can make the factor grow with the square of the points.
 std::optional<Eigen::MatrixX2d> SolveSparse(const std::vector<Eigen::Triplet<double>>& entries, Index rows,
                                             Index cols, const Eigen::MatrixX2d& rhs)
 {
@@ -113,7 +115,7 @@ std::optional<Eigen::MatrixX2d> SolveSparse(const std::vector<Eigen::Triplet<dou
     design.makeCompressed();
     Eigen::MatrixX2d solution;
     if (rows == cols) {
-        Eigen::SparseQR<Eigen::SparseMatrix<double>, Eigen::COLAMDOrdering<int>> qr(design);
+        Eigen::SparseQR<Eigen::SparseMatrix<double>, Eigen::NaturalOrdering<int>> qr(design);
         if (qr.info() != Eigen::Success || qr.rank() < cols)
             return std::nullopt;
         solution = qr.solve(rhs);

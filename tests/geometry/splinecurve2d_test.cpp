@@ -5,6 +5,7 @@
 
 #include "geometry/geometrytest.h"
 
+#include <chrono>
 #include <cmath>
 #include <map>
 #include <vector>
@@ -75,6 +76,22 @@ TEST(SplineCurve2D, InterpolatingSplinePassesThroughEveryPoint)
     EXPECT_LT(spline.GetTolerance(), 1e-9);
     for (const CPoint2D& p : points)
         EXPECT_LT(DistanceToCurve(spline, p), 1e-7) << p.x << ", " << p.y;
+}
+
+// Files may hold splines of tens of thousands of points. The banded interpolation system
+// must factor in about linear time: with a fill-reducing column order these 5000 points
+// took half a minute, and the factor grew with the square of the point count.
+TEST(SplineCurve2D, InterpolatesThousandsOfPointsQuickly)
+{
+    std::vector<CPoint2D> points;
+    for (int k = 0; k < 5000; ++k)
+        points.push_back(CPoint2D(0.5 * k, 50.0 * std::sin(1.7 * k)));
+    const auto start = std::chrono::steady_clock::now();
+    const CSplineCurve2D spline(points);
+    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+    ASSERT_TRUE(spline.HasCurve());
+    EXPECT_LT(spline.GetTolerance(), 1e-6);
+    EXPECT_LT(elapsed.count(), 5.0);
 }
 
 TEST(SplineCurve2D, APointRepeatedInARowCountsOnce)

@@ -1,0 +1,120 @@
+#pragma once
+
+#include "view/commandtarget.h"
+
+#include <QList>
+#include <QMainWindow>
+#include <QPointer>
+
+#include <map>
+#include <memory>
+#include <vector>
+
+class CChildFrame;
+class CKestrovaApp;
+class CKestrovaDoc;
+class QLabel;
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+class QToolBar;
+struct MenuItemResource;
+
+// The main window: the job windows in a multiple-document area, the menu bar (menu 106
+// while no job is open, menu 107 with jobs), six toolbars, the status bar and the
+// accelerators. It routes every command (view, job, job window, main window,
+// application), keeps the menu items and toolbar buttons in step with the commands'
+// states (before a menu opens and whenever the program goes idle), and keeps its
+// placement and the toolbar layout in the profile.
+class CMainFrame : public QMainWindow, public CCommandTarget {
+    Q_OBJECT
+
+public:
+    // The layout of the window when the profile holds none or an unusable one.
+    static constexpr int DEFAULT_WIDTH = 1024;
+    static constexpr int DEFAULT_HEIGHT = 768;
+
+    explicit CMainFrame(CKestrovaApp& app);
+    ~CMainFrame() override;
+
+    // Places the window as the profile says, creates the bars, the menus and the
+    // accelerators, and restores the toolbar layout; false when a bar cannot be made.
+    bool LoadFrame();
+    // The caption; the active job's title is added to it.
+    void SetFrameTitle(const QString& title);
+
+    // A new window for the job, made active, its view showing the whole job.
+    CChildFrame* CreateJobWindow(std::unique_ptr<CKestrovaDoc> doc, const QString& untitledName);
+    // The current job window, or null.
+    CChildFrame* GetActiveChild() const;
+    QList<CChildFrame*> GetChildFrames() const;
+    QMdiArea* GetMdiArea() const { return m_mdiArea; }
+
+    // The route of commands through the active job window, this window and the
+    // application.
+    CCommandRoute GetRoute() const;
+    // Runs the command when it is enabled; false when it is not.
+    bool ExecuteCommand(int id);
+    CCmdUI UpdateCommand(int id) const;
+    // Brings the toolbar buttons and the status-bar indicators up to date.
+    void OnIdle();
+    // Brings the items of the menu up to date, as before it opens.
+    void UpdateMenu(QMenu* menu);
+
+    // The menu the menu bar shows: 106 or 107.
+    int GetShownMenu() const { return m_shownMenu; }
+    // The action of the command: one per command, shared by menus and toolbars.
+    QAction* GetCommandAction(int id) const;
+    // The toolbar or the status bar of that id, or null.
+    QWidget* GetControlBar(int barId) const;
+    // Shows a hidden bar or hides a visible one; false when there is no such bar.
+    bool ToggleBar(int barId);
+    // The command's check mark tells whether the bar shows.
+    void UpdateBarCheck(CCmdUI& ui, int barId) const;
+
+    // Asks to save every modified job; false when the user cancelled (or a save failed).
+    bool SaveAllModified();
+    // Closes every job window without asking.
+    void CloseAllJobs();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    void RegisterCommands();
+    void RestoreWindowPlacement();
+    void StoreWindowPlacement() const;
+    bool CreateToolBars();
+    void CreateStatusBar();
+    void CreateMenus();
+    void CreateAccelerators();
+    // The command's action, made when it does not exist yet.
+    QAction* CommandAction(int id, const QString& menuText);
+    QMenu* BuildMenu(const MenuItemResource& popup);
+    void ShowMenu(int menuId);
+    void UpdateFrameTitle();
+    void UpdateRecentFileItems();
+    void UpdateWindowList(QMenu* menu);
+    void OnSubWindowActivated(QMdiSubWindow* window);
+    void OnJobWindowsChanged();
+    void LoadBarState();
+    void SaveBarState() const;
+
+    CKestrovaApp& m_app;
+    QMdiArea* m_mdiArea;
+    QString m_title;
+    std::map<int, QAction*> m_actions;
+    std::map<int, std::vector<QMenu*>> m_menus;
+    // The window-list items each drop-down menu shows at its end.
+    std::map<QMenu*, std::vector<QAction*>> m_windowItems;
+    // The text of the first recent-file item while there are none.
+    QString m_recentFilePlaceholder;
+    int m_shownMenu = 0;
+    QLabel* m_capsPane = nullptr;
+    QLabel* m_numPane = nullptr;
+    QLabel* m_scrollPane = nullptr;
+    QPointer<CChildFrame> m_activeChild;
+};

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "app/childframe.h"
+#include "app/kestrovaapp.h"
+#include "app/mainframe.h"
+#include "document/filechooser.h"
+#include "document/kestrovadoc.h"
+#include "support/fixtures.h"
+#include "view/kestrovaview.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+// Answers file dialogs with the files the test names, and counts the requests.
+class ScriptedChooser : public IFileChooser {
+public:
+    QString ChooseFileToOpen(const FileDialogRequest& request) override { return Next(request); }
+    QString ChooseFileToSave(const FileDialogRequest& request) override { return Next(request); }
+
+    QStringList answers;
+    std::vector<FileDialogRequest> requests;
+
+private:
+    QString Next(const FileDialogRequest& request)
+    {
+        requests.push_back(request);
+        return answers.isEmpty() ? QString() : answers.takeFirst();
+    }
+};
+
+// The program started in a temporary installation with a redirected profile; message
+// boxes are recorded and answered, file dialogs scripted.
+class AppTest : public ::testing::Test {
+protected:
+    AppTest()
+    {
+        for (const char* name : {"kestrova", "Kestrova.html", "Tips.txt"})
+            m_installation.WriteFile(QString::fromLatin1(name), "x");
+    }
+    ~AppTest() override { Stop(); }
+
+    // Starts the program; false when start-up ended it.
+    bool Start(const QStringList& arguments = {QStringLiteral("kestrova")})
+    {
+        m_app = std::make_unique<CKestrovaApp>();
+        const bool started = m_app->InitInstance(arguments);
+        m_previousChooser = SetFileChooser(&m_chooser);
+        return started;
+    }
+    void Stop()
+    {
+        if (!m_app)
+            return;
+        SetFileChooser(m_previousChooser);
+        m_app->ExitInstance(0);
+        m_app.reset();
+        ProcessDeletions();
+    }
+    static void ProcessDeletions() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+    CMainFrame& Frame() { return *m_app->GetMainFrame(); }
+    CChildFrame* Active() { return Frame().GetActiveChild(); }
+    bool Run(int id) { return Frame().ExecuteCommand(id); }
+
+    TempInstallation m_installation;
+    MessageRecorder m_messages;
+    ScriptedChooser m_chooser;
+    IFileChooser* m_previousChooser = nullptr;
+    std::unique_ptr<CKestrovaApp> m_app;
+};

@@ -1,0 +1,216 @@
+#include "apptest.h"
+
+#include "app/menuresource.h"
+#include "entities/entline.h"
+#include "platform/resources.h"
+#include "resources/commandids.h"
+#include "view/commandtable.h"
+
+#include <QFile>
+#include <QMenu>
+#include <QMenuBar>
+#include <QRegularExpression>
+#include <QTest>
+#include <QToolBar>
+
+#include <set>
+
+namespace {
+
+void CollectMenuIds(const std::vector<MenuItemResource>& items, std::set<int>& ids)
+{
+    for (const MenuItemResource& item : items) {
+        if (item.IsPopup())
+            CollectMenuIds(item.items, ids);
+        else if (!item.separator)
+            ids.insert(item.id);
+    }
+}
+
+// Every command the menus, toolbars and accelerators carry.
+std::set<int> AllCommandIds()
+{
+    std::set<int> ids;
+    for (int menu : {106, 107})
+        CollectMenuIds(LoadMenuResource(menu), ids);
+    for (int toolbar : {106, 266, 267, 268, 269, 351}) {
+        for (int id : LoadToolbarResource(toolbar)) {
+            if (id != 0)
+                ids.insert(id);
+        }
+    }
+    for (const AcceleratorResource& entry : LoadAcceleratorTable(106)) {
+        EXPECT_FALSE(entry.key.isEmpty()) << entry.id;
+        ids.insert(entry.id);
+    }
+    return ids;
+}
+
+std::set<int> EnabledIds(CMainFrame& frame)
+{
+    std::set<int> enabled;
+    for (int id : AllCommandIds()) {
+        if (frame.UpdateCommand(id).IsEnabled())
+            enabled.insert(id);
+    }
+    return enabled;
+}
+
+QStringList MenuBarTitles(CMainFrame& frame)
+{
+    QStringList titles;
+    for (QAction* action : frame.menuBar()->actions())
+        titles.append(action->text());
+    return titles;
+}
+
+using CommandsTest = AppTest;
+
+TEST_F(CommandsTest, EveryCommandHasAStatusTextAndATooltip)
+{
+    const std::set<int> ids = AllCommandIds();
+    EXPECT_GT(ids.size(), 120u);
+    for (int id : ids) {
+        EXPECT_FALSE(CommandStatusText(id).isEmpty()) << id;
+        if (id < ID_FILE_MRU_FILE1 || id > ID_FILE_MRU_FILE1 + 3) {
+            EXPECT_FALSE(CommandToolTip(id).isEmpty()) << id;
+        }
+    }
+    // And so does every command the program's code names.
+    QFile header(QStringLiteral(KESTROVA_SOURCE_DIR "/resources/commandids.h"));
+    ASSERT_TRUE(header.open(QIODevice::ReadOnly));
+    const QRegularExpression named(QStringLiteral(R"(constexpr\s+int\s+(ID_\w+)\s*=\s*(\d+)\s*;)"));
+    for (auto match = named.globalMatch(QString::fromUtf8(header.readAll())); match.hasNext();) {
+        const auto m = match.next();
+        EXPECT_FALSE(LoadString(m.captured(2).toInt()).isEmpty()) << m.captured(1).toStdString();
+    }
+}
+
+TEST_F(CommandsTest, RoutedStatesWithAJobAndWithout)
+{
+    ASSERT_TRUE(Start());
+    const std::set<int> always{ID_FILE_NEW,           ID_FILE_OPEN,       ID_FILE_PRINT_SETUP, ID_APP_EXIT,
+                               ID_VIEW_TOOLBAR,       ID_VIEW_STATUS_BAR, ID_VIEW_ENTITY_BAR,  ID_VIEW_MODIFY_BAR,
+                               ID_VIEW_SNAPS_BAR,     ID_VIEW_VIEW_BAR,   ID_VIEW_REFERENCE_BAR, ID_WINDOW_CASCADE,
+                               ID_WINDOW_TILE_HORZ};
+    std::set<int> withJob = always;
+    withJob.insert({ID_FILE_CLOSE, ID_FILE_SAVE, ID_FILE_SAVE_AS, ID_FILE_PRINT, ID_FILE_PRINT_PREVIEW,
+                    ID_FILE_PROPERTIES, ID_FILE_IMPORT_DXF, ID_FILE_IMPORT_POINT_LIST, ID_VIEW_ZOOM_IN,
+                    ID_VIEW_ZOOM_OUT, ID_VIEW_ZOOM_ALL, ID_GRID_ON_OFF, ID_GRID_SIZE});
+    EXPECT_EQ(EnabledIds(Frame()), withJob);
+
+    EXPECT_TRUE(Run(ID_FILE_CLOSE));
+    ProcessDeletions();
+    ASSERT_TRUE(Frame().GetChildFrames().isEmpty());
+    EXPECT_EQ(EnabledIds(Frame()), always);
+}
+
+TEST_F(CommandsTest, MenuBarFollowsTheJobWindows)
+{
+    ASSERT_TRUE(Start());
+    const QStringList jobMenus{"&File", "&Edit", "&View", "&Insert", "&Modify", "&References", "&Tools",
+                               "&Settings", "&Window", "&Help"};
+    EXPECT_EQ(MenuBarTitles(Frame()), jobMenus);
+    Run(ID_FILE_CLOSE);
+    ProcessDeletions();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Frame().GetShownMenu(), 106);
+    EXPECT_EQ(MenuBarTitles(Frame()), (QStringList{"&File", "&View", "&Tools", "&Settings", "&Help"}));
+    EXPECT_EQ(Frame().windowTitle(), QStringLiteral("QUOR Kestrova"));
+    Run(ID_FILE_NEW);
+    EXPECT_EQ(MenuBarTitles(Frame()), jobMenus);
+    EXPECT_EQ(Active()->GetTitle(), QStringLiteral("Kestrova2"));
+}
+
+TEST_F(CommandsTest, MenuItemsAndButtonsFollowTheCommandStates)
+{
+    ASSERT_TRUE(Start());
+    QMenu* edit = Frame().menuBar()->actions().at(1)->menu();
+    QAction* undo = Frame().GetCommandAction(ID_EDIT_UNDO);
+    emit edit->aboutToShow();
+    EXPECT_FALSE(undo->isEnabled());
+    {
+        const CommandScope line(CMD_LINE);
+        Active()->GetView()->AddEntity(std::make_unique<CEntLine>(CPoint2D(0, 0), CPoint2D(9, 9)));
+    }
+    emit edit->aboutToShow();
+    EXPECT_TRUE(undo->isEnabled());
+
+    QAction* grid = Frame().GetCommandAction(ID_GRID_ON_OFF);
+    Run(ID_GRID_ON_OFF);
+    Frame().OnIdle(); // the toolbar button
+    EXPECT_TRUE(grid->isChecked());
+    EXPECT_EQ(undo->toolTip(), QStringLiteral("Undo"));
+    EXPECT_EQ(undo->statusTip(), QStringLiteral("Undo the last change"));
+    EXPECT_EQ(undo->text(), QStringLiteral("&Undo\tCtrl+Z"));
+}
+
+TEST_F(CommandsTest, RecentFilesAppearInTheFileMenu)
+{
+    ASSERT_TRUE(Start());
+    QMenu* file = Frame().menuBar()->actions().at(0)->menu();
+    QAction* first = Frame().GetCommandAction(ID_FILE_MRU_FILE1);
+    emit file->aboutToShow();
+    EXPECT_TRUE(first->isVisible());
+    EXPECT_FALSE(first->isEnabled());
+    EXPECT_EQ(first->text(), QStringLiteral("Recent File"));
+    EXPECT_FALSE(Frame().GetCommandAction(ID_FILE_MRU_FILE1 + 1)->isVisible());
+
+    m_app->AddToRecentFileList(QStringLiteral("/tmp/a.prj"));
+    m_app->AddToRecentFileList(QStringLiteral("/tmp/b.prj"));
+    m_app->AddToRecentFileList(QStringLiteral("/tmp/a.prj"));
+    emit file->aboutToShow();
+    EXPECT_EQ(first->text(), QStringLiteral("&1 /tmp/a.prj"));
+    EXPECT_TRUE(first->isEnabled());
+    EXPECT_EQ(Frame().GetCommandAction(ID_FILE_MRU_FILE1 + 1)->text(), QStringLiteral("&2 /tmp/b.prj"));
+    EXPECT_FALSE(Frame().GetCommandAction(ID_FILE_MRU_FILE1 + 2)->isVisible());
+}
+
+TEST_F(CommandsTest, WindowMenuListsTheJobWindows)
+{
+    ASSERT_TRUE(Start());
+    Run(ID_FILE_NEW);
+    QMenu* window = Frame().menuBar()->actions().at(8)->menu();
+    emit window->aboutToShow();
+    QStringList items;
+    for (QAction* action : window->actions())
+        items.append(action->text());
+    EXPECT_TRUE(items.contains(QStringLiteral("&1 Kestrova1")));
+    EXPECT_TRUE(items.contains(QStringLiteral("&2 Kestrova2")));
+    emit window->aboutToShow(); // listed once, however often the menu opens
+    EXPECT_EQ(window->actions().size(), items.size());
+
+    EXPECT_EQ(Frame().windowTitle(), QStringLiteral("QUOR Kestrova - [Kestrova2]"));
+    EXPECT_TRUE(Run(ID_WINDOW_CASCADE));
+    EXPECT_FALSE(Active()->isMaximized());
+    EXPECT_EQ(Frame().windowTitle(), QStringLiteral("QUOR Kestrova - Kestrova2"));
+}
+
+TEST_F(CommandsTest, WhileACommandWaitsJobAndFileCommandsAreRefused)
+{
+    ASSERT_TRUE(Start());
+    const CommandScope waiting(CMD_LINE);
+    for (int id : {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_CLOSE, ID_FILE_SAVE, ID_EDIT_UNDO, ID_APP_EXIT})
+        EXPECT_FALSE(Run(id)) << id;
+    EXPECT_EQ(Frame().GetChildFrames().size(), 1);
+    EXPECT_TRUE(Run(ID_VIEW_ZOOM_IN));
+    EXPECT_TRUE(Run(ID_VIEW_SNAPS_BAR));
+    EXPECT_TRUE(m_chooser.requests.empty());
+}
+
+TEST_F(CommandsTest, AcceleratorsRunTheirCommands)
+{
+    ASSERT_TRUE(Start());
+    Frame().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Frame()));
+    CKestrovaView* view = Active()->GetView();
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_F7);
+    EXPECT_EQ(view->GetGridSettings().GetShow(), 1);
+    QTest::keyClick(view, Qt::Key_G, Qt::ControlModifier);
+    EXPECT_EQ(view->GetGridSettings().GetShow(), 0);
+    QTest::keyClick(view, Qt::Key_N, Qt::ControlModifier);
+    EXPECT_EQ(Frame().GetChildFrames().size(), 2);
+}
+
+} // namespace

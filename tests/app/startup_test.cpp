@@ -1,0 +1,142 @@
+#include "apptest.h"
+
+#include "entities/entline.h"
+#include "platform/profile.h"
+#include "platform/resources.h"
+#include "resources/commandids.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QMdiArea>
+#include <QStatusBar>
+#include <QToolBar>
+
+namespace {
+
+using StartupTest = AppTest;
+
+TEST_F(StartupTest, StartsMaximisedWithANewJobInItsWindow)
+{
+    ASSERT_TRUE(Start());
+    EXPECT_TRUE(m_messages.Ids().empty());
+    ASSERT_EQ(Frame().GetChildFrames().size(), 1);
+    CChildFrame* job = Active();
+    ASSERT_NE(job, nullptr);
+    EXPECT_EQ(job->GetTitle(), QStringLiteral("Kestrova1"));
+    EXPECT_EQ(Frame().windowTitle(), QStringLiteral("QUOR Kestrova - [Kestrova1]"));
+    EXPECT_TRUE(job->isMaximized());
+    const CKestrovaDoc& doc = job->GetDocument();
+    ASSERT_EQ(doc.GetLayerCount(), 4);
+    const QStringList names{QStringLiteral("__Picture"), QStringLiteral("__Vector"), QStringLiteral("__TempLayer"),
+                            QStringLiteral("Part")};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(doc.GetLayer(i)->GetName(), names[i]);
+    EXPECT_EQ(Frame().GetShownMenu(), 107);
+
+    EXPECT_TRUE(Frame().isVisible());
+    EXPECT_TRUE(Frame().windowState() & Qt::WindowMaximized);
+    EXPECT_EQ(Frame().normalGeometry(), QRect(0, 0, 1024, 768));
+    EXPECT_EQ(Frame().statusBar()->findChild<QLabel*>(QStringLiteral("MessagePane"))->text(), QStringLiteral("Ready"));
+}
+
+TEST_F(StartupTest, SnapsAndReferenceBarsStartHidden)
+{
+    ASSERT_TRUE(Start());
+    for (int bar : {59392, 59399, 59400, 59403, 59393})
+        EXPECT_FALSE(Frame().GetControlBar(bar)->isHidden()) << bar;
+    for (int bar : {59401, 59402})
+        EXPECT_TRUE(Frame().GetControlBar(bar)->isHidden()) << bar;
+    EXPECT_EQ(Frame().GetControlBar(59404), nullptr); // the Input Bar comes later
+    auto* main = static_cast<QToolBar*>(Frame().GetControlBar(59392));
+    EXPECT_EQ(main->windowTitle(), QStringLiteral("Main"));
+    EXPECT_EQ(main->iconSize(), QSize(32, 32));
+    EXPECT_EQ(Frame().toolBarArea(main), Qt::TopToolBarArea);
+    EXPECT_EQ(Frame().toolBarArea(static_cast<QToolBar*>(Frame().GetControlBar(59399))), Qt::LeftToolBarArea);
+    EXPECT_EQ(Frame().toolBarArea(static_cast<QToolBar*>(Frame().GetControlBar(59400))), Qt::RightToolBarArea);
+    // Every button has its picture.
+    for (QAction* button : main->actions())
+        EXPECT_TRUE(button->isSeparator() || !button->icon().isNull()) << button->objectName().toStdString();
+}
+
+TEST_F(StartupTest, MissingInstallationFileEndsStartUp)
+{
+    QFile::remove(m_installation.Path(QStringLiteral("Tips.txt")));
+    EXPECT_FALSE(Start());
+    EXPECT_EQ(m_messages.Ids(), std::vector<int>{281});
+}
+
+TEST_F(StartupTest, MissingLanguagePackIsReportedAndTheBuiltInTextsStay)
+{
+    m_installation.SetMachineValue(QStringLiteral("Language"), QStringLiteral("Deutsch.rcc"));
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(m_messages.Ids(), std::vector<int>{286});
+    EXPECT_EQ(LoadString(57345), QStringLiteral("Ready"));
+}
+
+TEST_F(StartupTest, FileOnTheCommandLineIsOpened)
+{
+    const QString path = m_installation.Path(QStringLiteral("outline.prj"));
+    {
+        CKestrovaDoc doc;
+        doc.GetLayer(doc.GetPartLayerIndex())->AddEntity(std::make_unique<CEntLine>(CPoint2D(0, 0), CPoint2D(5, 5)));
+        ASSERT_TRUE(doc.OnSaveDocument(path));
+    }
+    ASSERT_TRUE(Start({QStringLiteral("kestrova"), QStringLiteral("-style=fusion"), path}));
+    ASSERT_EQ(Frame().GetChildFrames().size(), 1);
+    EXPECT_EQ(Active()->GetTitle(), QStringLiteral("outline.prj"));
+    EXPECT_EQ(Active()->GetDocument().GetEntityCount(), 1);
+    EXPECT_EQ(m_app->GetRecentFileList().GetFile(0), path);
+}
+
+TEST_F(StartupTest, UnreadableFileOnTheCommandLineEndsStartUp)
+{
+    EXPECT_FALSE(Start({QStringLiteral("kestrova"), m_installation.Path(QStringLiteral("missing.prj"))}));
+    EXPECT_EQ(m_messages.Ids(), std::vector<int>{61729});
+}
+
+TEST_F(StartupTest, NewJobsReceiveThePredefinedLayers)
+{
+    const CLayer layer(QStringLiteral("Holes"), QStringLiteral("Drilled"), 0, 255, 0, 0, false);
+    WriteProfileInt(QStringLiteral("UserLayers"), QStringLiteral("NoOfLayers"), 1);
+    WriteProfileString(QStringLiteral("UserLayers"), QStringLiteral("L0"), layer.GetDescription());
+    ASSERT_TRUE(Start());
+    const CKestrovaDoc& doc = Active()->GetDocument();
+    ASSERT_EQ(doc.GetLayerCount(), 5);
+    EXPECT_EQ(doc.GetLayer(4)->GetName(), QStringLiteral("Holes"));
+}
+
+TEST_F(StartupTest, PlacementComesFromTheProfileWithItsCorrections)
+{
+    const QString sizes = QStringLiteral("WindowSizes");
+    WriteProfileInt(sizes, QStringLiteral("X"), 1500);
+    WriteProfileInt(sizes, QStringLiteral("Y"), 40);
+    WriteProfileInt(sizes, QStringLiteral("CX"), 150);
+    WriteProfileInt(sizes, QStringLiteral("CY"), 500);
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(Frame().normalGeometry(), QRect(0, 40, 1024, 500));
+}
+
+TEST_F(StartupTest, ClosingStoresThePlacementAndTheToolbarLayout)
+{
+    ASSERT_TRUE(Start());
+    Frame().showNormal();
+    Frame().setGeometry(30, 50, 900, 700);
+    EXPECT_TRUE(Run(ID_VIEW_ENTITY_BAR));
+    EXPECT_TRUE(Frame().GetControlBar(59400)->isHidden());
+    EXPECT_EQ(Frame().UpdateCommand(ID_VIEW_ENTITY_BAR).GetCheck(), false);
+    EXPECT_TRUE(Run(ID_APP_EXIT));
+    EXPECT_FALSE(Frame().isVisible());
+    const QString sizes = QStringLiteral("WindowSizes");
+    EXPECT_EQ(GetProfileInt(sizes, QStringLiteral("X"), -1), 30);
+    EXPECT_EQ(GetProfileInt(sizes, QStringLiteral("CX"), -1), 900);
+    EXPECT_EQ(GetProfileInt(sizes, QStringLiteral("CY"), -1), 700);
+    Stop();
+
+    ASSERT_TRUE(Start());
+    EXPECT_TRUE(Frame().GetControlBar(59400)->isHidden());
+    EXPECT_TRUE(Frame().GetControlBar(59401)->isHidden());
+    EXPECT_FALSE(Frame().GetControlBar(59399)->isHidden());
+    EXPECT_EQ(Frame().normalGeometry(), QRect(30, 50, 900, 700));
+}
+
+} // namespace

@@ -1,0 +1,146 @@
+#pragma once
+
+#include "document/docview.h"
+#include "geometry/box2d.h"
+#include "geometry/point2d.h"
+#include "view/commandtarget.h"
+#include "view/gridsettings.h"
+#include "view/snapsettings.h"
+#include "view/viewextents.h"
+#include "view/viewmapping.h"
+
+#include <QAbstractScrollArea>
+#include <QImage>
+
+#include <functional>
+#include <memory>
+
+class CDeviceContext;
+class CEntity;
+class CKestrovaDoc;
+class CLayer;
+class QPainter;
+class QPrinter;
+
+// What the point input is waiting for.
+inline constexpr int INPUT_NONE = 0;
+inline constexpr int INPUT_POINT = -1;
+inline constexpr int INPUT_DISTANCE = -2;
+inline constexpr int INPUT_ANGLE = -3;
+
+// The drawing view of a job: one window onto the drawing, with its own zoom window, grid,
+// snaps and current layer. It paints into an off-screen image (black background, grid
+// points, the origin label, the document's layers) and shows that image, so that rubber
+// bands can draw on it with exclusive-or without repainting the drawing.
+class CKestrovaView : public QAbstractScrollArea, public CDocView, public CCommandTarget {
+    Q_OBJECT
+
+public:
+    // The window every view falls back on while it has no zoom window of its own (a job
+    // without entities has all-zero extents, which no zoom accepts).
+    static constexpr CBox2D DEFAULT_WINDOW{0.0, 0.0, 1000.0, 600.0};
+
+    // Attaches itself to the document, which must outlive it. Loads the grid settings
+    // from the profile.
+    explicit CKestrovaView(CKestrovaDoc& doc, QWidget* parent = nullptr);
+    // Writes the grid settings to the profile.
+    ~CKestrovaView() override;
+
+    CKestrovaDoc* GetDocument() const { return &m_doc; }
+    // Views are numbered from 1 in the order they are made; the number tags the
+    // selections the view makes.
+    int GetSerialNumber() const { return m_serialNumber; }
+
+    // The layer new entities go to.
+    int GetCurrentLayerIndex() const { return m_currentLayer; }
+    void SetCurrentLayerIndex(int index) { m_currentLayer = index; }
+    CLayer* GetCurrentLayer() const;
+    // Appends the entity to the current layer and marks the job modified; answers the
+    // layer's new entity count.
+    int AddEntity(std::unique_ptr<CEntity> entity);
+
+    const CGridSettings& GetGridSettings() const { return m_grid; }
+    CSnapSettings& GetSnapSettings() { return m_snaps; }
+    const CViewExtents& GetViewExtents() const { return m_extents; }
+    int GetInputRequest() const { return m_inputRequest; }
+    void SetInputRequest(int request) { m_inputRequest = request; }
+
+    // After the view was placed in its frame: maximises the frame, makes "Part" the
+    // current layer and shows the document's extents.
+    void OnInitialUpdate();
+    // The frame's activation changed.
+    void OnActivateView(bool activate);
+
+    // The mapping of the current zoom window onto the client area, applied to the
+    // device context (and g_drawScale set for the screen).
+    CViewMapping OnPrepareDC(CDeviceContext& dc) const;
+    CViewMapping GetMapping() const;
+    // The model point of a client-area pixel.
+    CPoint2D ClientToModel(const QPoint& pixel) const;
+
+    // Zooming. Every change of the window goes through SetZoomWindow, which ignores a box
+    // of width or height 1.99 or less and keeps the window it replaces as the previous
+    // one.
+    void SetZoomWindow(const CBox2D& box);
+    void ZoomToExtents();
+    void OnViewZoomIn();
+    void OnViewZoomOut();
+    void OnViewZoomPrevious();
+    void OnGridOnOff();
+    void OnGridSize();
+    void OnEditUndo();
+    void OnEditRedo();
+
+    // Printing: the drawing without the grid, the document's extents placed on the page.
+    // Shows the failure and answers false when the printer cannot be started.
+    bool Print(QPrinter& printer);
+    void OnFilePrint();
+    void OnFilePrintDirect();
+    void OnFilePrintPreview();
+
+    // Drawing into a prepared device context; the painter is the one behind it.
+    void OnDraw(QPainter& painter, CDeviceContext& dc, bool printing);
+    // The grid points: single pixels at the multiples of the spacing, only when the
+    // spacing is 5 pixels or more in both directions.
+    void DrawGrid(CDeviceContext& dc) const;
+
+    // The off-screen image as the window shows it (rendered first when out of date).
+    const QImage& GetImage();
+    // Draws on the off-screen image with exclusive-or, so that drawing the same again
+    // takes it away, and shows the result without repainting the drawing.
+    void DrawXor(const std::function<void(CDeviceContext&)>& draw);
+
+    // Writes the grid settings and the grid snap to the profile.
+    void WriteGridSettings() const;
+
+    // CDocView
+    void InvalidateAll() override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+
+private:
+    void RegisterCommands();
+    void LoadGridSettings();
+    void RenderImage();
+    void UpdateScrollBars();
+    void OnHScroll(int position);
+    void OnVScroll(int position);
+    QSize ClientSize() const;
+    const CBox2D& ShownWindow() const;
+
+    CKestrovaDoc& m_doc;
+    int m_serialNumber;
+    CSnapSettings m_snaps;
+    CGridSettings m_grid;
+    CViewExtents m_extents;
+    int m_currentLayer = 0;
+    int m_inputRequest = INPUT_NONE;
+
+    QImage m_image;
+    bool m_imageValid = false;
+    // Set while the view itself moves the scroll bars.
+    bool m_settingScrollBars = false;
+};

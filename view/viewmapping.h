@@ -1,0 +1,68 @@
+#pragma once
+
+#include "geometry/box2d.h"
+#include "geometry/point2d.h"
+
+#include <QPoint>
+#include <QSize>
+
+class CDeviceContext;
+
+// What the print mapping needs to know of the printer, in its device pixels.
+struct PrinterMetrics {
+    int logPixelsX = 0;      // pixels per inch across
+    int logPixelsY = 0;      // pixels per inch down
+    int physicalOffsetX = 0; // from the paper's left edge to the printable area
+};
+
+// How a view maps model coordinates (millimetres, y upwards) onto its window: one object
+// that painting, printing, the conversion of mouse positions and the tests share.
+//
+// The zoom window grown by 2 % of its width on every side is mapped isotropically (the
+// same scale on both axes) onto the client area with y turned upwards; the drawing is
+// centred across when it is narrower than the client area, its lower edge lies 10 pixels
+// above the bottom and everything is shifted 10 pixels to the right. Model values reach
+// the device context as logical units of g_drawScale per millimetre.
+class CViewMapping {
+public:
+    static constexpr double DRAW_SCALE_SCREEN = 100.0;
+    static constexpr double DRAW_SCALE_PRINT = 1.0;
+    static constexpr double MARGIN = 0.02;
+    static constexpr int BORDER_PIXELS = 10;
+
+    // The mapping of the zoom window onto a client area of that size. Sets g_drawScale
+    // to the screen scale.
+    static CViewMapping ForScreen(const CBox2D& zoomWindow, const QSize& client);
+    // The mapping of the document extents onto a printer page, placed as the screen
+    // mapping of the same view would centre the zoom window. Sets g_drawScale to the
+    // print scale.
+    static CViewMapping ForPrinter(const CBox2D& zoomWindow, const CBox2D& docExtents, const QSize& client,
+                                   const PrinterMetrics& printer);
+
+    // Sets g_drawScale and the device context's window and viewport.
+    void Apply(CDeviceContext& dc) const;
+
+    double GetDrawScale() const { return m_drawScale; }
+    QSize GetWindowExt() const { return m_windowExt; }
+    QPoint GetWindowOrg() const { return m_windowOrg; }
+    QSize GetViewportExt() const { return m_viewportExt; }
+    QPoint GetViewportOrg() const { return m_viewportOrg; }
+
+    // Conversions through a device context prepared with this mapping: the model point of
+    // a device pixel (to 1 / draw scale), and the device pixel of a model point.
+    CPoint2D DeviceToModel(const QPoint& device) const;
+    QPoint ModelToDevice(const CPoint2D& point) const;
+
+private:
+    // Sets the window and the viewport extents as an isotropic mapping mode does: the
+    // viewport extent of the axis with the larger scale shrinks to the other's scale.
+    void SetExtents(const QSize& windowExt, const QSize& viewportExt);
+    // Half the client width that the zoom window leaves free on the device, or 0.
+    int CentringOffset(const CBox2D& grownWindow, int clientWidth) const;
+
+    double m_drawScale = DRAW_SCALE_SCREEN;
+    QSize m_windowExt{1, 1};
+    QPoint m_windowOrg;
+    QSize m_viewportExt{1, 1};
+    QPoint m_viewportOrg;
+};
