@@ -24,19 +24,23 @@ const CLine2D* SingleLine(const CContour2D& contour)
     return static_cast<const CLine2D*>(contour.GetFirst());
 }
 
-// For each line, the other lines whose grown boxes overlap its own (a sweep along x),
-// so that lines far apart are never compared.
-std::vector<std::vector<int>> OverlappingLines(const std::vector<CBox2D>& boxes, std::vector<int> lines)
+// For each line, the other lines that it covers or that cover it. A sweep along x
+// compares only lines whose grown boxes overlap, and only covering pairs are kept: lines
+// that merely cross (hatching, long frame lines) would otherwise fill memory with the
+// square of their number.
+std::vector<std::vector<int>> CoveringLines(const std::vector<const CLine2D*>& lines, const std::vector<CBox2D>& boxes,
+                                            std::vector<int> indices)
 {
     std::vector<std::vector<int>> partners(boxes.size());
-    std::sort(lines.begin(), lines.end(), [&](int a, int b) { return boxes[a].xmin < boxes[b].xmin; });
-    for (std::size_t a = 0; a < lines.size(); ++a) {
-        const CBox2D& first = boxes[lines[a]];
-        for (std::size_t b = a + 1; b < lines.size() && boxes[lines[b]].xmin <= first.xmax; ++b) {
-            const CBox2D& second = boxes[lines[b]];
-            if (second.ymin <= first.ymax && first.ymin <= second.ymax) {
-                partners[lines[a]].push_back(lines[b]);
-                partners[lines[b]].push_back(lines[a]);
+    std::sort(indices.begin(), indices.end(), [&](int a, int b) { return boxes[a].xmin < boxes[b].xmin; });
+    for (std::size_t a = 0; a < indices.size(); ++a) {
+        const int first = indices[a];
+        for (std::size_t b = a + 1; b < indices.size() && boxes[indices[b]].xmin <= boxes[first].xmax; ++b) {
+            const int second = indices[b];
+            if (boxes[second].ymin <= boxes[first].ymax && boxes[first].ymin <= boxes[second].ymax
+                && CompareLineCover(*lines[first], *lines[second]) != 0) {
+                partners[first].push_back(second);
+                partners[second].push_back(first);
             }
         }
     }
@@ -182,7 +186,7 @@ void RemoveCoveredLines(ContourArray& contours)
         boxes[i].Inflate(COVER_SLACK);
         lineIndices.push_back(int(i));
     }
-    const auto partners = OverlappingLines(boxes, lineIndices);
+    const auto partners = CoveringLines(lines, boxes, lineIndices);
     // slot[p]: the contour now at place p (-1 once deleted); place[c]: where contour c is.
     std::vector<int> slot(count);
     std::vector<int> place(count);
