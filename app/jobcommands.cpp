@@ -23,6 +23,8 @@ CJobCommands::CJobCommands(CChildFrame& frame) : m_frame(frame)
     OnCommand(ID_FILE_IMPORT_POINT_LIST, [this] { Doc().OnImportPointList(); });
     OnCommand(ID_TOOLS_GENERATE_NC_CODE, [this] { Doc().OnGenerateNcCode(); });
     OnUpdate(ID_TOOLS_GENERATE_NC_CODE, needEntities);
+    OnCommand(ID_TOOLS_EDGE_DETECTION, [this] { Doc().OnEdgeDetection(); });
+    OnUpdate(ID_TOOLS_EDGE_DETECTION, [this](CCmdUI& ui) { ui.Enable(Doc().OnUpdateEdgeDetection()); });
 }
 
 CKestrovaDoc& CJobCommands::Doc() const { return m_frame.GetDocument(); }

@@ -39,6 +39,7 @@ CKestrovaApp* GetKestrovaApp() { return g_theApp; }
 CKestrovaApp::CKestrovaApp()
 {
     g_theApp = this;
+    SetCameraCalibrationSource(this);
     RegisterCommands();
 }
 
@@ -47,6 +48,8 @@ CKestrovaApp::~CKestrovaApp()
     if (m_mainFrame)
         SetMainWindow(nullptr);
     m_mainFrame.reset();
+    if (GetInstalledCameraCalibration() == &m_cameraCalibration)
+        SetCameraCalibrationSource(nullptr);
     g_theApp = nullptr;
 }
 
@@ -60,6 +63,8 @@ void CKestrovaApp::RegisterCommands()
         OnUpdate(ID_FILE_MRU_FILE1 + i, [this, i](CCmdUI& ui) { ui.Enable(i < m_recentFiles.GetCount()); });
     }
     OnCommand(ID_APP_EXIT, [this] { OnAppExit(); });
+    // The calibration belongs to no job, so it may change while a command waits.
+    OnCommand(ID_CAMERA_CALIBRATION, [this] { OnCameraCalibration(); }, Nesting::Transparent);
 }
 
 bool CKestrovaApp::InitInstance(const QStringList& arguments)
@@ -175,6 +180,16 @@ void CKestrovaApp::OnOpenRecentFile(int index)
 }
 
 void CKestrovaApp::OnAppExit() { m_mainFrame->close(); }
+
+void CKestrovaApp::OnCameraCalibration()
+{
+    const FileDialogRequest request{LoadString(IDS_LOAD_CALIBRATION_TITLE), QStringLiteral("cfg"),
+                                    QStringLiteral("Configuration Files (*.cfg)|*.cfg|All Files (*.*)|*.*|"),
+                                    g_appPaths.GetCalibrationFolder()};
+    const QString path = AskFileToOpen(request);
+    if (!path.isEmpty())
+        m_cameraCalibration.LoadFromFile(path);
+}
 
 void CKestrovaApp::AddToRecentFileList(const QString& path)
 {

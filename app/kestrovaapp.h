@@ -2,6 +2,8 @@
 
 #include "app/filedialogchooser.h"
 #include "app/recentfilelist.h"
+#include "document/picture/calibrationsource.h"
+#include "document/picture/cameracalibration.h"
 #include "entities/layer.h"
 #include "view/commandtarget.h"
 
@@ -15,8 +17,10 @@ class CMainFrame;
 
 // The application: starts the program's services and its main window, ends them again,
 // and handles the commands that belong to no job (new and open jobs, the recent files,
-// print setup, exit). One object lives for the program's run; GetKestrovaApp answers it.
-class CKestrovaApp : public CCommandTarget {
+// print setup, exit, the camera calibration). One object lives for the program's run;
+// GetKestrovaApp answers it. It holds the camera calibration that pictures are
+// undistorted with, and is the picture pipeline's source of it while it lives.
+class CKestrovaApp : public CCommandTarget, public ICameraCalibrationSource {
 public:
     static constexpr int RECENT_FILE_COUNT = 4;
 
@@ -50,6 +54,12 @@ public:
     // Opens recent file index; an entry that cannot be opened leaves the list.
     void OnOpenRecentFile(int index);
     void OnAppExit();
+    // Camera calibration: asks for a calibration file, starting in the calibration
+    // folder, and loads it; loading reports the outcome. Cancel changes nothing.
+    void OnCameraCalibration();
+
+    // ICameraCalibrationSource
+    const CCameraCalibration& GetCameraCalibration() const override { return m_cameraCalibration; }
 
     const CRecentFileList& GetRecentFileList() const { return m_recentFiles; }
     void AddToRecentFileList(const QString& path);
@@ -60,6 +70,7 @@ private:
     std::unique_ptr<CMainFrame> m_mainFrame;
     CRecentFileList m_recentFiles{RECENT_FILE_COUNT};
     CFileDialogChooser m_fileChooser;
+    CCameraCalibration m_cameraCalibration;
     int m_untitledCount = 0;
     bool m_languagePackLoaded = false;
 };

@@ -77,7 +77,9 @@ void CKestrovaDoc::SyncReferenceMarkers()
     CLayer& layer = *GetPictureLayer();
     for (int corner = 0; corner < CRefRect::CORNER_COUNT; ++corner) {
         const int markerId = ReferenceIndexToMarkerId(corner);
-        const bool set = m_refRect.IsPointSet(corner);
+        // Rectification replaces the markers by the rectified picture, on which the
+        // corners picked on the original no longer lie.
+        const bool set = m_refRect.IsPointSet(corner) && !m_refRect.IsDefined();
         bool kept = false;
         EntityPtrArray stale;
         for (const auto& entity : layer.GetEntities()) {

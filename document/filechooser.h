@@ -2,14 +2,26 @@
 
 #include <QString>
 
+#include <utility>
+
 // What a file dialog of a document command shows.
 struct FileDialogRequest {
+    // Written {title, extension, filter}, with the starting folder as an optional fourth.
+    FileDialogRequest(QString title = {}, QString defaultExtension = {}, QString filter = {},
+                      QString initialFolder = {})
+        : title(std::move(title)), defaultExtension(std::move(defaultExtension)), filter(std::move(filter)),
+          initialFolder(std::move(initialFolder))
+    {
+    }
+
     QString title;
     // Without the dot, such as "DXF"; added to a typed name that has none.
     QString defaultExtension;
     // Pairs of a description and its patterns, each followed by "|", such as
     // "DXF Files (*.dxf)|*.dxf|All Files (*.*)|*.*|".
     QString filter;
+    // The folder the dialog opens in; empty for the dialog's own choice.
+    QString initialFolder;
 };
 
 // The file dialogs of the document's commands. The application answers them with its

@@ -204,6 +204,20 @@ public:
     // bottom corner above a top one, ...) and the user chooses to pick them again; else 1.
     int CheckReferencePointOrder(bool ask) const;
 
+    // The picture pipeline (docpicture.cpp).
+    // Rectifies the picture to the reference rectangle of that name, length along x and
+    // width along y (millimetres): the rectified copy of the picture file replaces the
+    // picture entity and the corner markers, at true scale, and the job takes its scale,
+    // pixel size and extents and the rectangle's size. Nothing happens without a picture
+    // entity; without a picture file, or when the picture cannot be rectified, the
+    // failure is shown and the job stays as it was. True when the picture was rectified.
+    bool ApplyReferenceRectangle(const QString& name, double length, double width);
+    // Traces the edges of the rectified picture onto "__Vector", then redraws.
+    void OnEdgeDetection();
+    // Makes an entity on "__Vector" of each contour longer than 1 mm and marks the job
+    // modified when it added any; the list is emptied. Answers how many were added.
+    int AddEdgeContours(ContourList& contours);
+
 private:
     // What a job archive holds, read completely before any of it replaces the job.
     struct JobContents;

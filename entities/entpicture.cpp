@@ -4,6 +4,8 @@
 #include "foundation/apppaths.h"
 #include "foundation/tolerance.h"
 #include "foundation/units.h"
+#include "platform/messages.h"
+#include "resources/stringids.h"
 
 #include <array>
 #include <cmath>
@@ -27,8 +29,10 @@ CEntPicture::CEntPicture() : CEntity(KIND_PICTURE) {}
 std::unique_ptr<CEntPicture> CEntPicture::FromFile(const QString& path)
 {
     auto picture = std::make_unique<CEntPicture>();
-    if (!picture->m_picture.LoadFromFile(path))
+    if (!picture->m_picture.LoadFromFile(path)) {
+        ShowMessage(IDS_PICTURE_UNREADABLE, {path}, MessageButtons::Ok, MessageIcon::Error);
         return nullptr;
+    }
     const QSize pixels = picture->m_picture.GetSize();
     picture->SetWidth(pixels.width());
     picture->SetHeight(pixels.height());

@@ -22,7 +22,8 @@ public:
     CEntPicture(const CEntPicture&) = delete;
 
     // The picture of the file, its pixel size taken as millimetres, named after the
-    // file's title; null when the file cannot be read or is not a picture.
+    // file's title; null, after a message naming the file, when it cannot be read or is
+    // not a picture.
     static std::unique_ptr<CEntPicture> FromFile(const QString& path);
 
     // An empty picture is stored as such, so that the record can always be read again.

@@ -41,8 +41,15 @@ constexpr int ID_APP_EXIT = 57665;
 constexpr int ID_FILE_PROPERTIES = 32842;
 constexpr int ID_FILE_EXPORT_DXF = 32874;
 constexpr int ID_FILE_IMPORT_DXF = 32877;
+constexpr int ID_TOOLS_EDGE_DETECTION = 32875;
 constexpr int ID_TOOLS_GENERATE_NC_CODE = 32891;
 constexpr int ID_FILE_IMPORT_POINT_LIST = 32893;
+
+// References.
+constexpr int ID_TOOLS_LOAD_PICTURE = 32872;
+
+// Settings.
+constexpr int ID_CAMERA_CALIBRATION = 32876;
 
 // Edit.
 constexpr int ID_EDIT_UNDO = 57643;

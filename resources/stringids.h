@@ -35,10 +35,12 @@ constexpr int IDS_OPERATION = 488;
 constexpr int IDS_END_ANGLE = 489;
 constexpr int IDS_SPLINE = 491;
 // Camera calibration and the picture pipeline.
+constexpr int IDS_LOAD_CALIBRATION_TITLE = 434;
 constexpr int IDS_CALIBRATION_LOADED = 436;
 constexpr int IDS_PICTURE_UNREADABLE = 2901;
 constexpr int IDS_PICTURE_NOT_WRITTEN = 2902;
 constexpr int IDS_REFERENCE_NOT_RECTANGLE = 2903;
+constexpr int IDS_RELOAD_AND_SET_REFERENCE = 492;
 constexpr int IDS_CALIBRATION_REFUSED = 2904;
 // The hyperlink control: the message and the texts of the codes it reports.
 constexpr int IDS_LINK_UNABLE_TO_OPEN = 2940;

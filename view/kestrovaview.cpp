@@ -113,6 +113,8 @@ void CKestrovaView::RegisterCommands()
     OnUpdate(ID_EDIT_UNDO, [this](CCmdUI& ui) { ui.Enable(m_doc.GetUndoManager().CanUndo()); });
     OnCommand(ID_EDIT_REDO, [this] { OnEditRedo(); });
     OnUpdate(ID_EDIT_REDO, [this](CCmdUI& ui) { ui.Enable(m_doc.GetUndoManager().CanRedo()); });
+    OnCommand(ID_TOOLS_LOAD_PICTURE, [this] { OnToolsLoadPicture(); });
+    OnUpdate(ID_TOOLS_LOAD_PICTURE, [this](CCmdUI& ui) { OnUpdateToolsLoadPicture(ui); });
 
     OnCommand(ID_FILE_PRINT, [this] { OnFilePrint(); });
     OnCommand(ID_FILE_PRINT_DIRECT, [this] { OnFilePrintDirect(); });

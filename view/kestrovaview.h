@@ -91,6 +91,14 @@ public:
     void OnEditUndo();
     void OnEditRedo();
 
+    // Load a Picture: after the job's General Information dialog, asks for a picture
+    // file and puts its picture (the undistorted copy while a camera calibration is
+    // loaded) on the picture layer, zoomed to fit. Cancel in either dialog, or a picture
+    // that cannot be read or undistorted (reported), leaves the job without an undo step.
+    void OnToolsLoadPicture();
+    // Enabled while the picture layer holds no picture.
+    void OnUpdateToolsLoadPicture(CCmdUI& ui) const;
+
     // Printing: the drawing without the grid, the document's extents placed on the page.
     // Shows the failure and answers false when the printer cannot be started.
     bool Print(QPrinter& printer);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "document/docview.h"
 #include "document/kestrovadoc.h"
 #include "entities/entarc.h"
 #include "entities/entline.h"
@@ -46,6 +47,13 @@ inline CEntity* AddLine(CLayer& layer, double x1, double y1, double x2, double y
     layer.AddEntity(std::move(line));
     return added;
 }
+
+// Counts the redraws the document asks for.
+class CountingView : public CDocView {
+public:
+    void InvalidateAll() override { ++invalidated; }
+    int invalidated = 0;
+};
 
 // A job as a user leaves it: fixed date so that archives compare, a few texts, a picked
 // corner, a picture scale and entities on two layers.

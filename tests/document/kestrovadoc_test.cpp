@@ -373,12 +373,6 @@ TEST_F(Doc, PropertiesChangeTheRecordsOnlyWithOk)
 // ---------------------------------------------------------------------------------------
 // Reference points.
 
-class CountingView : public CDocView {
-public:
-    void InvalidateAll() override { ++invalidated; }
-    int invalidated = 0;
-};
-
 class DocReference : public JobTest {
 protected:
     // The corner markers on the picture layer as (marker id, point).

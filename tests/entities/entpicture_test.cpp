@@ -4,6 +4,8 @@
 #include "entities/entline.h"
 #include "entities/layer.h"
 #include "entitytest.h"
+#include "resources/stringids.h"
+#include "support/fixtures.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -68,10 +70,12 @@ TEST_F(PictureEntityTest, PixelsBecomeMillimetresAboveTheOrigin)
 
 TEST_F(PictureEntityTest, PictureThatCannotBeLoadedIsRefused)
 {
+    MessageRecorder messages;
     const QByteArray jpeg = TwoTone(64, 48, "JPEG");
     EXPECT_EQ(CEntPicture::FromFile(Write(QStringLiteral("cut.jpg"), jpeg.left(200))), nullptr);
     EXPECT_EQ(CEntPicture::FromFile(Write(QStringLiteral("text.jpg"), "no picture")), nullptr);
     EXPECT_EQ(CEntPicture::FromFile(QStringLiteral("/nonexistent/picture.jpg")), nullptr);
+    EXPECT_EQ(messages.Ids(), std::vector<int>(3, IDS_PICTURE_UNREADABLE));
 }
 
 TEST_F(PictureEntityTest, SizeSettersFallBackTo5000)

@@ -8,9 +8,21 @@
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
+
+void ExpectBoxNear(const CBox2D& actual, const CBox2D& expected, double outlineTolerance, double centreTolerance)
+{
+    EXPECT_NEAR(actual.xmin, expected.xmin, outlineTolerance);
+    EXPECT_NEAR(actual.xmax, expected.xmax, outlineTolerance);
+    EXPECT_NEAR(actual.ymin, expected.ymin, outlineTolerance);
+    EXPECT_NEAR(actual.ymax, expected.ymax, outlineTolerance);
+    EXPECT_NEAR(actual.GetCenter().x, expected.GetCenter().x, centreTolerance);
+    EXPECT_NEAR(actual.GetCenter().y, expected.GetCenter().y, centreTolerance);
+}
 
 ScopedCalibration::ScopedCalibration(const CCameraCalibration& calibration)
     : m_calibration(calibration), m_previous(SetCameraCalibrationSource(this))

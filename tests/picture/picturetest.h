@@ -2,6 +2,7 @@
 
 #include "document/picture/cameracalibration.h"
 #include "document/picture/calibrationsource.h"
+#include "geometry/box2d.h"
 #include "geometry/point2d.h"
 
 #include <QString>
@@ -18,6 +19,10 @@ inline void PrintTo(const QString& text, std::ostream* out)
 {
     *out << '"' << text.toStdString() << '"';
 }
+
+// Each side of the box within the outline tolerance, its centre within the centre
+// tolerance.
+void ExpectBoxNear(const CBox2D& actual, const CBox2D& expected, double outlineTolerance, double centreTolerance);
 
 // Installs a calibration as the program's while the object lives.
 class ScopedCalibration : public ICameraCalibrationSource {

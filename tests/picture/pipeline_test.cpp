@@ -41,17 +41,6 @@ const CContour2D* NearestChain(const EdgeContours& chains, const CBox2D& box)
     return nearest;
 }
 
-// Each side within the outline tolerance, the centre within the position tolerance.
-void ExpectBoxNear(const CBox2D& actual, const CBox2D& expected, double outlineTolerance, double centreTolerance)
-{
-    EXPECT_NEAR(actual.xmin, expected.xmin, outlineTolerance);
-    EXPECT_NEAR(actual.xmax, expected.xmax, outlineTolerance);
-    EXPECT_NEAR(actual.ymin, expected.ymin, outlineTolerance);
-    EXPECT_NEAR(actual.ymax, expected.ymax, outlineTolerance);
-    EXPECT_NEAR(actual.GetCenter().x, expected.GetCenter().x, centreTolerance);
-    EXPECT_NEAR(actual.GetCenter().y, expected.GetCenter().y, centreTolerance);
-}
-
 // The largest distance of the chain's corners from an outline, given as a distance
 // function of template coordinates.
 template <class DistanceFunction>

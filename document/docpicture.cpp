@@ -1,0 +1,96 @@
+// The picture commands of CKestrovaDoc: rectifying the loaded picture to the reference
+// rectangle, and tracing the edges of the rectified picture into polylines.
+
+#include "document/kestrovadoc.h"
+
+#include "document/docview.h"
+#include "document/picture/edgedetection.h"
+#include "document/picture/rectification.h"
+#include "entities/entmarker.h"
+#include "entities/entpicture.h"
+#include "entities/entpline.h"
+#include "geometry/contour2d.h"
+#include "platform/messages.h"
+#include "platform/widgets/waitcursor.h"
+#include "resources/stringids.h"
+
+namespace {
+// Traced chains of this length or shorter, in millimetres, become no entity.
+constexpr double MIN_EDGE_ENTITY_LENGTH = 1.0;
+} // namespace
+
+bool CKestrovaDoc::ApplyReferenceRectangle(const QString& name, double length, double width)
+{
+    CLayer& layer = *GetPictureLayer();
+    int pictureIndex = 0;
+    if (layer.FindPicture(pictureIndex) == 0)
+        return false;
+    if (m_picturePath.isEmpty()) {
+        ShowMessage(IDS_RELOAD_AND_SET_REFERENCE);
+        return false;
+    }
+    const auto& oldPicture = static_cast<const CEntPicture&>(*layer.GetEntity(pictureIndex));
+    std::array<CPoint2D, CRefRect::CORNER_COUNT> corners;
+    for (int corner = 0; corner < CRefRect::CORNER_COUNT; ++corner)
+        corners[std::size_t(corner)] = m_refRect.GetPoint(corner);
+    // Everything that can fail comes first, so that a failure leaves the job as it was.
+    ReferenceRectification result;
+    if (!RectifyToReference(m_picturePath, corners, oldPicture.GetWidth(), oldPicture.GetHeight(), length, width,
+                            result))
+        return false;
+    std::unique_ptr<CEntPicture> picture = CEntPicture::FromFile(result.rectifiedPath);
+    if (!picture)
+        return false;
+    picture->SetWidth(result.pictureWidth);
+    picture->SetHeight(result.pictureHeight);
+    picture->RecalcExtents();
+
+    // The rectified picture replaces the picture and the corner markers picked on it.
+    std::vector<const CEntity*> replaced{&oldPicture};
+    for (const auto& entity : layer.GetEntities()) {
+        if (entity->GetKind() == KIND_MARKER)
+            replaced.push_back(entity.get());
+    }
+    for (const CEntity* entity : replaced)
+        layer.RemoveEntity(entity);
+    layer.AddEntity(std::move(picture));
+
+    m_rectifiedPicturePath = result.rectifiedPath;
+    m_extents = result.extents;
+    m_refRect.SetSize(name, length, width);
+    m_scaleX = result.scaleX;
+    m_scaleY = result.scaleY;
+    SetPixelSize(result.pixelSize);
+    SetModifiedFlag();
+    return true;
+}
+
+void CKestrovaDoc::OnEdgeDetection()
+{
+    {
+        CWaitCursor wait;
+        ContourList contours;
+        DetectEdges(m_rectifiedPicturePath, contours, m_scaleX, m_scaleY);
+        AddEdgeContours(contours);
+    }
+    if (CDocView* view = GetFirstView())
+        view->InvalidateAll();
+}
+
+int CKestrovaDoc::AddEdgeContours(ContourList& contours)
+{
+    CLayer& layer = *GetVectorLayer();
+    int added = 0;
+    for (auto& contour : contours) {
+        if (contour->GetLength() <= MIN_EDGE_ENTITY_LENGTH)
+            continue;
+        if (std::unique_ptr<CEntity> entity = CreateEntityFromContour(std::move(contour))) {
+            layer.AddEntity(std::move(entity));
+            ++added;
+        }
+    }
+    contours.clear();
+    if (added > 0)
+        SetModifiedFlag();
+    return added;
+}
