@@ -19,6 +19,7 @@
 #include "geometry/arc2d.h"
 #include "geometry/line2d.h"
 
+#include <QBuffer>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -175,6 +176,42 @@ void WriteCalibrations()
     WriteSeed(target, QStringLiteral("camera.cfg"), FileBytes(QStringLiteral(KESTROVA_TEST_DATA_DIR "/photos/camera.cfg")));
     WriteSeed(target, QStringLiteral("one_line.cfg"), "4259.771 1918.264 4235.812 1066.018 1.0 -0.125295 0.049582 -0.00818 0.003656");
 }
+
+// A dark plate with a hole on white paper, small enough for the whole pipeline, in the
+// formats the program reads, a GIF, and a JPEG whose header states 30000 x 30000 pixels.
+void WritePictures()
+{
+    const QString target = QStringLiteral("picture_fuzz");
+    QImage plate(48, 32, QImage::Format_RGB888);
+    plate.fill(Qt::white);
+    for (int y = 8; y < 24; ++y) {
+        for (int x = 10; x < 38; ++x) {
+            if ((x - 18) * (x - 18) + (y - 16) * (y - 16) > 16)
+                plate.setPixelColor(x, y, QColor(20, 25, 30));
+        }
+    }
+    for (const char* format : {"JPEG", "PNG", "BMP", "PPM"}) {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        plate.save(&buffer, format);
+        WriteSeed(target, QStringLiteral("plate.") + QString::fromLatin1(format).toLower(), bytes);
+    }
+    // A picture the entity shows but the pipeline does not read.
+    WriteSeed(target, QStringLiteral("dot.gif"),
+              QByteArray::fromHex("474946383961010001000000002C00000000010001000002003B"));
+    QByteArray huge;
+    QBuffer buffer(&huge);
+    buffer.open(QIODevice::WriteOnly);
+    QImage(16, 16, QImage::Format_RGB888).save(&buffer, "JPEG");
+    // The frame header: marker FF C0, length, precision, then height and width.
+    const qsizetype frame = huge.indexOf(QByteArray("\xFF\xC0", 2));
+    for (const qsizetype at : {frame + 5, frame + 7}) {
+        huge[at] = char(30000 >> 8);
+        huge[at + 1] = char(30000 & 0xFF);
+    }
+    WriteSeed(target, QStringLiteral("regress_states_30000_squared.jpg"), huge);
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -191,5 +228,6 @@ int main(int argc, char** argv)
     WriteDxf();
     WritePointLists();
     WriteCalibrations();
+    WritePictures();
     return 0;
 }

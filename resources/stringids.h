@@ -42,6 +42,7 @@ constexpr int IDS_PICTURE_NOT_WRITTEN = 2902;
 constexpr int IDS_REFERENCE_NOT_RECTANGLE = 2903;
 constexpr int IDS_RELOAD_AND_SET_REFERENCE = 492;
 constexpr int IDS_CALIBRATION_REFUSED = 2904;
+constexpr int IDS_PICTURE_TOO_LARGE = 2905;
 // The hyperlink control: the message and the texts of the codes it reports.
 constexpr int IDS_LINK_UNABLE_TO_OPEN = 2940;
 constexpr int IDS_LINK_OUT_OF_RESOURCES = 2941;

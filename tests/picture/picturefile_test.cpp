@@ -81,6 +81,44 @@ TEST(PictureFiles, UnreadablePicturesAreReportedAndWriteNothing)
     }
 }
 
+// A JPEG of a few hundred bytes whose header states the given size: decoding it would
+// fill width x height pixels.
+QByteArray JpegStatingSize(int width, int height)
+{
+    std::vector<uchar> bytes;
+    cv::imencode(".jpg", cv::Mat(16, 16, CV_8UC3, cv::Scalar::all(128)), bytes);
+    QByteArray jpeg(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
+    // The frame header: marker FF C0, length, precision, then height and width.
+    const qsizetype frame = jpeg.indexOf(QByteArray("\xFF\xC0", 2));
+    jpeg[frame + 5] = char(height >> 8);
+    jpeg[frame + 6] = char(height & 0xFF);
+    jpeg[frame + 7] = char(width >> 8);
+    jpeg[frame + 8] = char(width & 0xFF);
+    return jpeg;
+}
+
+// Such a header would make the decoder allocate and fill 2.7 GB; the picture is refused
+// from its header instead, by every stage, with its stated size.
+TEST(PictureFiles, PicturesStatingTooManyPixelsAreRefusedUnread)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("huge.jpg"));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(JpegStatingSize(30000, 30000));
+    }
+    for (const Stage& stage : STAGES) {
+        SCOPED_TRACE(stage.name);
+        MessageRecorder messages;
+        EXPECT_TRUE(stage.run(path).isEmpty());
+        ASSERT_EQ(messages.Messages().size(), 1u);
+        EXPECT_EQ(messages.Messages()[0].stringId, IDS_PICTURE_TOO_LARGE);
+        EXPECT_TRUE(messages.Messages()[0].text.contains(QStringLiteral("30000 x 30000")));
+        EXPECT_FALSE(QFile::exists(path + ".jpg"));
+    }
+}
+
 // When the copy cannot be written (here a folder holds its name) the failure is
 // reported and no path is answered; an older copy is never damaged.
 TEST(PictureFiles, CopiesThatCannotBeWrittenAreReported)
