@@ -4,9 +4,13 @@
 #include "geometry/line2d.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <map>
 #include <numeric>
+#include <set>
 #include <unordered_map>
 
 namespace {
@@ -17,34 +21,99 @@ constexpr double COVER_SLACK = 2.0 * EPSILON;
 // Counter-clockwise contours after the first are reversed from this area on.
 constexpr double REVERSE_AREA = 1.0;
 
+// The line of a contour that is one line with ends that are numbers; null for any other
+// contour. A line with an end that is no number neither covers nor is covered.
 const CLine2D* SingleLine(const CContour2D& contour)
 {
     if (contour.GetCount() != 1 || contour.GetFirst()->GetKind() != CURVE_LINE)
         return nullptr;
-    return static_cast<const CLine2D*>(contour.GetFirst());
+    const auto* line = static_cast<const CLine2D*>(contour.GetFirst());
+    const CPoint2D start = line->GetStartPoint();
+    const CPoint2D end = line->GetEndPoint();
+    const bool finite = std::isfinite(start.x) && std::isfinite(start.y) && std::isfinite(end.x) && std::isfinite(end.y);
+    return finite ? line : nullptr;
 }
 
-// For each line, the other lines that it covers or that cover it. A sweep along x
-// compares only lines whose grown boxes overlap, and only covering pairs are kept: lines
-// that merely cross (hatching, long frame lines) would otherwise fill memory with the
-// square of their number.
-std::vector<std::vector<int>> CoveringLines(const std::vector<const CLine2D*>& lines, const std::vector<CBox2D>& boxes,
-                                            std::vector<int> indices)
+// Lines with the same start and end points, bit for bit, answer every covering test
+// alike and cover one another, so each set of them is one group: the group is compared
+// with other lines once, and its members meet one another only in the order of their
+// places. A drawing with
+// thousands of copies of one line would otherwise be compared pair by pair.
+struct LineGroups {
+    // Per contour: its group, or -1 for a contour that is not a single line.
+    std::vector<int> groupOf;
+    // Per group: its first line.
+    std::vector<int> first;
+};
+
+LineGroups GroupEqualLines(const std::vector<const CLine2D*>& lines)
 {
-    std::vector<std::vector<int>> partners(boxes.size());
-    std::sort(indices.begin(), indices.end(), [&](int a, int b) { return boxes[a].xmin < boxes[b].xmin; });
-    for (std::size_t a = 0; a < indices.size(); ++a) {
-        const int first = indices[a];
-        for (std::size_t b = a + 1; b < indices.size() && boxes[indices[b]].xmin <= boxes[first].xmax; ++b) {
-            const int second = indices[b];
+    LineGroups groups;
+    groups.groupOf.assign(lines.size(), -1);
+    std::map<std::array<std::uint64_t, 4>, int> byEnds;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const CLine2D* line = lines[i];
+        if (!line)
+            continue;
+        const CPoint2D start = line->GetStartPoint();
+        const CPoint2D end = line->GetEndPoint();
+        const std::array<std::uint64_t, 4> ends{std::bit_cast<std::uint64_t>(start.x), std::bit_cast<std::uint64_t>(start.y),
+                                                std::bit_cast<std::uint64_t>(end.x), std::bit_cast<std::uint64_t>(end.y)};
+        const int newGroup = int(groups.first.size());
+        const int group = byEnds.try_emplace(ends, newGroup).first->second;
+        if (group == newGroup)
+            groups.first.push_back(int(i));
+        groups.groupOf[i] = group;
+    }
+    return groups;
+}
+
+// For each group, the other groups whose lines its lines cover or that cover them. A
+// sweep along x compares only groups whose grown boxes overlap, and only covering pairs
+// are kept: lines that merely cross (hatching, long frame lines) would otherwise fill
+// memory with the square of their number.
+std::vector<std::vector<int>> CoveringGroups(const std::vector<const CLine2D*>& lines, const LineGroups& groups)
+{
+    const std::size_t count = groups.first.size();
+    std::vector<const CLine2D*> line(count);
+    std::vector<CBox2D> boxes(count);
+    std::vector<int> order(count);
+    for (std::size_t g = 0; g < count; ++g) {
+        line[g] = lines[std::size_t(groups.first[g])];
+        boxes[g] = CBox2D(line[g]->GetStartPoint(), line[g]->GetEndPoint());
+        boxes[g].Inflate(COVER_SLACK);
+        order[g] = int(g);
+    }
+    std::sort(order.begin(), order.end(), [&](int a, int b) { return boxes[a].xmin < boxes[b].xmin; });
+    std::vector<std::vector<int>> partners(count);
+    for (std::size_t a = 0; a < count; ++a) {
+        const int first = order[a];
+        for (std::size_t b = a + 1; b < count && boxes[order[b]].xmin <= boxes[first].xmax; ++b) {
+            const int second = order[b];
             if (boxes[second].ymin <= boxes[first].ymax && boxes[first].ymin <= boxes[second].ymax
-                && CompareLineCover(*lines[first], *lines[second]) != 0) {
+                && CompareLineCover(*line[first], *line[second]) != 0) {
                 partners[first].push_back(second);
                 partners[second].push_back(first);
             }
         }
     }
     return partners;
+}
+
+// The first place after p that holds a line of the group or of one of its partner
+// groups; -1 when there is none. alive holds each group's places.
+int NextCoveringPlace(const std::vector<std::set<int>>& alive, const std::vector<int>& partners, int group, int p)
+{
+    int next = -1;
+    const auto consider = [&](int g) {
+        const auto found = alive[std::size_t(g)].upper_bound(p);
+        if (found != alive[std::size_t(g)].end() && (next < 0 || *found < next))
+            next = *found;
+    };
+    consider(group);
+    for (const int partner : partners)
+        consider(partner);
+    return next;
 }
 
 // The segments' end points filed by cells as large as the tolerance, so that the points
@@ -176,47 +245,36 @@ void RemoveCoveredLines(ContourArray& contours)
     if (count < 2)
         return;
     std::vector<const CLine2D*> lines(count, nullptr);
-    std::vector<CBox2D> boxes(count);
-    std::vector<int> lineIndices;
-    for (std::size_t i = 0; i < count; ++i) {
+    for (std::size_t i = 0; i < count; ++i)
         lines[i] = SingleLine(*contours[i]);
-        if (!lines[i])
-            continue;
-        boxes[i] = CBox2D(lines[i]->GetStartPoint(), lines[i]->GetEndPoint());
-        boxes[i].Inflate(COVER_SLACK);
-        lineIndices.push_back(int(i));
-    }
-    const auto partners = CoveringLines(lines, boxes, lineIndices);
-    // slot[p]: the contour now at place p (-1 once deleted); place[c]: where contour c is.
+    const LineGroups groups = GroupEqualLines(lines);
+    const auto partners = CoveringGroups(lines, groups);
+    // slot[p]: the contour now at place p (-1 once deleted); alive[g]: the places of the
+    // lines of group g that are left.
     std::vector<int> slot(count);
-    std::vector<int> place(count);
     std::iota(slot.begin(), slot.end(), 0);
-    std::iota(place.begin(), place.end(), 0);
-    std::vector<int> later;
+    std::vector<std::set<int>> alive(groups.first.size());
+    for (std::size_t i = 0; i < count; ++i) {
+        if (groups.groupOf[i] >= 0)
+            alive[std::size_t(groups.groupOf[i])].insert(int(i));
+    }
     for (int p = 0; p < int(count); ++p) {
         const int earlier = slot[std::size_t(p)];
         if (earlier < 0 || !lines[std::size_t(earlier)])
             continue;
-        later.clear();
-        for (const int other : partners[std::size_t(earlier)]) {
-            if (slot[std::size_t(place[std::size_t(other)])] == other && place[std::size_t(other)] > p)
-                later.push_back(other);
+        const int group = groups.groupOf[std::size_t(earlier)];
+        const int q = NextCoveringPlace(alive, partners[std::size_t(group)], group, p);
+        if (q < 0)
+            continue;
+        const int later = slot[std::size_t(q)];
+        alive[std::size_t(group)].erase(p);
+        if (CompareLineCover(*lines[std::size_t(earlier)], *lines[std::size_t(later)]) == 1) {
+            // The later line lies on the earlier one, which takes the later place.
+            alive[std::size_t(groups.groupOf[std::size_t(later)])].erase(q);
+            alive[std::size_t(group)].insert(q);
+            slot[std::size_t(q)] = earlier;
         }
-        std::sort(later.begin(), later.end(),
-                  [&](int a, int b) { return place[std::size_t(a)] < place[std::size_t(b)]; });
-        for (const int other : later) {
-            const int cover = CompareLineCover(*lines[std::size_t(earlier)], *lines[std::size_t(other)]);
-            if (cover == 0)
-                continue;
-            if (cover == 1) {
-                // The later line lies on the earlier one, which takes the later place.
-                const int q = place[std::size_t(other)];
-                slot[std::size_t(q)] = earlier;
-                place[std::size_t(earlier)] = q;
-            }
-            slot[std::size_t(p)] = -1;
-            break;
-        }
+        slot[std::size_t(p)] = -1;
     }
     ContourArray kept;
     for (const int index : slot) {

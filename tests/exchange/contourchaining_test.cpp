@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+#include <random>
 #include <string>
 
 namespace {
@@ -55,6 +58,120 @@ TEST(ContourChaining, CoveringLineTakesTheLaterPlace)
         RemoveCoveredLines(contours);
         EXPECT_EQ(contours.size(), 4u);
     }
+}
+
+// The covering rule the plain way: the line at each place in turn meets every later
+// line in place order until one covers it or lies on it. Answers the kept contours as
+// their indices in the input.
+std::vector<int> PlainCoveredLineRemoval(const ContourArray& contours)
+{
+    const int count = int(contours.size());
+    std::vector<int> slot(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i)
+        slot[std::size_t(i)] = i;
+    // Only contours of one line with ends that are numbers take part.
+    const auto lineAt = [&](int index) -> const CLine2D* {
+        const CContour2D& contour = *contours[std::size_t(index)];
+        if (contour.GetCount() != 1 || contour.GetFirst()->GetKind() != CURVE_LINE)
+            return nullptr;
+        const CPoint2D a = contour.GetFirst()->GetStartPoint();
+        const CPoint2D b = contour.GetFirst()->GetEndPoint();
+        return std::isfinite(a.x + a.y + b.x + b.y) ? static_cast<const CLine2D*>(contour.GetFirst()) : nullptr;
+    };
+    for (int p = 0; p < count; ++p) {
+        const int earlier = slot[std::size_t(p)];
+        if (earlier < 0 || !lineAt(earlier))
+            continue;
+        for (int q = p + 1; q < count; ++q) {
+            const int later = slot[std::size_t(q)];
+            if (later < 0 || !lineAt(later))
+                continue;
+            const int cover = CompareLineCover(*lineAt(earlier), *lineAt(later));
+            if (cover == 0)
+                continue;
+            if (cover == 1)
+                slot[std::size_t(q)] = earlier;
+            slot[std::size_t(p)] = -1;
+            break;
+        }
+    }
+    std::vector<int> kept;
+    for (const int index : slot) {
+        if (index >= 0)
+            kept.push_back(index);
+    }
+    return kept;
+}
+
+// Equal, reversed, nested, overlapping, touching and zero-length lines on a small grid,
+// a line without numbers, and arcs between them: the quick removal keeps exactly the
+// contours, in exactly the places, that the plain rule keeps.
+TEST(ContourChaining, CoveredLinesGoAsThePlainRuleSays)
+{
+    std::mt19937 random(20261214);
+    std::uniform_int_distribution<int> coordinate(0, 4);
+    std::uniform_int_distribution<int> count(2, 40);
+    std::uniform_int_distribution<int> kind(0, 19);
+    for (int round = 0; round < 2000; ++round) {
+        ContourArray contours;
+        const int size = count(random);
+        for (int i = 0; i < size; ++i) {
+            const int k = kind(random);
+            if (k == 0) {
+                contours.push_back(std::make_unique<CContour2D>(
+                    std::make_unique<CArc2D>(CPoint2D(2, 2), 2.0, 0.0, 90.0 * coordinate(random))));
+            } else if (k == 1) {
+                const double nan = std::numeric_limits<double>::quiet_NaN();
+                contours.push_back(LineContour(nan, 0, 2, 0));
+            } else if (k < 6 && !contours.empty()) {
+                // A copy of an earlier contour, some of them turned round.
+                const CCurve2D& copied = *contours[std::uniform_int_distribution<std::size_t>(0, contours.size() - 1)(random)]->GetFirst();
+                const CPoint2D a = copied.GetStartPoint();
+                const CPoint2D b = copied.GetEndPoint();
+                contours.push_back(k < 4 ? LineContour(a.x, a.y, b.x, b.y) : LineContour(b.x, b.y, a.x, a.y));
+            } else {
+                // Lines along the x axis, the y axis and the diagonal, so that many overlap.
+                const int direction = coordinate(random) % 3;
+                const double from = coordinate(random);
+                const double to = coordinate(random);
+                const double offset = coordinate(random) % 2;
+                if (direction == 0)
+                    contours.push_back(LineContour(from, offset, to, offset));
+                else if (direction == 1)
+                    contours.push_back(LineContour(offset, from, offset, to));
+                else
+                    contours.push_back(LineContour(from, from, to, to));
+            }
+        }
+        std::vector<const CContour2D*> input;
+        for (const auto& contour : contours)
+            input.push_back(contour.get());
+        const std::vector<int> expected = PlainCoveredLineRemoval(contours);
+
+        RemoveCoveredLines(contours);
+
+        std::vector<int> kept;
+        for (const auto& contour : contours)
+            kept.push_back(int(std::find(input.begin(), input.end(), contour.get()) - input.begin()));
+        ASSERT_EQ(kept, expected) << "round " << round;
+    }
+}
+
+// Thousands of copies of a few lines, as a careless exporter writes them: each set
+// leaves one line, without comparing the copies pair by pair. Of equal lines the earlier
+// moves on to the later place, so the second line stays the way it was first written.
+TEST(ContourChaining, ManyCopiesOfALineLeaveOne)
+{
+    constexpr int COPIES = 60000;
+    ContourArray contours;
+    for (int i = 0; i < COPIES; ++i) {
+        contours.push_back(LineContour(0, 0, 100, 0));
+        contours.push_back(LineContour(0, 10, 100, 10));
+        contours.push_back(LineContour(100, 10, 0, 10));
+    }
+    RemoveCoveredLines(contours);
+    EXPECT_EQ(Describe(contours), "(0,100)(0,100)");
+    EXPECT_EQ(contours[1]->GetFirst()->GetStartPoint().y, 10.0);
 }
 
 TEST(ContourChaining, ChainsFromTheFirstPieceAndContinuesAtTheOtherEnd)
