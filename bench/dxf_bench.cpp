@@ -7,6 +7,7 @@
 #include "document/exchange/dxfwriter.h"
 #include "geometry/arc2d.h"
 #include "geometry/line2d.h"
+#include "ratioreporter.h"
 
 #include <dl_creationadapter.h>
 #include <dl_dxf.h>
@@ -16,8 +17,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <map>
 #include <string>
 
 namespace {
@@ -118,39 +117,6 @@ BENCHMARK(ExportDxf)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(ImportDxf)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BareDxflibRead)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// Prints the usual table, then export and import as multiples of the bare read.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            m_seconds[run.benchmark_name()] = run.GetAdjustedRealTime();
-    }
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        const std::string bare = "BareDxflibRead/iterations:3";
-        if (!m_seconds.count(bare))
-            return;
-        for (const char* name : {"ExportDxf", "ImportDxf"}) {
-            const std::string key = std::string(name) + "/iterations:3";
-            if (m_seconds.count(key))
-                std::printf("%s / bare dxflib read = %.3f\n", name, m_seconds[key] / m_seconds[bare]);
-        }
-    }
-
-private:
-    std::map<std::string, double> m_seconds;
-};
-
 } // namespace
 
-int main(int argc, char** argv)
-{
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return RunWithRatios(argc, argv, "BareDxflibRead", {"ExportDxf", "ImportDxf"}); }

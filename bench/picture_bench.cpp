@@ -6,6 +6,7 @@
 #include "document/picture/edgedetection.h"
 #include "document/picture/rectification.h"
 #include "document/picture/undistortion.h"
+#include "ratioreporter.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -16,8 +17,6 @@
 #include <opencv2/imgproc.hpp>
 
 #include <cmath>
-#include <cstdio>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -185,34 +184,6 @@ void BareOpenCv(benchmark::State& state)
 BENCHMARK(Pipeline)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BareOpenCv)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// Prints the usual table, then the pipeline's time as a multiple of the bare calls'.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            m_seconds[run.benchmark_name()] = run.GetAdjustedRealTime();
-    }
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        if (m_seconds.count("Pipeline/iterations:3") && m_seconds.count("BareOpenCv/iterations:3"))
-            std::printf("pipeline / bare OpenCV calls = %.3f\n",
-                        m_seconds["Pipeline/iterations:3"] / m_seconds["BareOpenCv/iterations:3"]);
-    }
-
-private:
-    std::map<std::string, double> m_seconds;
-};
-
 } // namespace
 
-int main(int argc, char** argv)
-{
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return RunWithRatios(argc, argv, "BareOpenCv", {"Pipeline"}); }

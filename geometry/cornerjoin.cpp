@@ -5,6 +5,7 @@
 #include "geometry/contour2d.h"
 #include "geometry/extendedintersect.h"
 #include "geometry/line2d.h"
+#include "geometry/segmentpair.h"
 
 #include <algorithm>
 #include <cmath>
@@ -63,19 +64,7 @@ std::optional<CPoint2D> LineTouchesArc(const CLine2D& line, const CArc2D& arc)
 
 std::optional<CPoint2D> MeetingPoint(const CCurve2D& s1, const CCurve2D& s2)
 {
-    const auto* line1 = dynamic_cast<const CLine2D*>(&s1);
-    const auto* line2 = dynamic_cast<const CLine2D*>(&s2);
-    const auto* arc1 = dynamic_cast<const CArc2D*>(&s1);
-    const auto* arc2 = dynamic_cast<const CArc2D*>(&s2);
-    if (line1 != nullptr && line2 != nullptr)
-        return LinesMeet(*line1, *line2);
-    if (arc1 != nullptr && arc2 != nullptr)
-        return ArcsMeet(*arc1, *arc2);
-    if (line1 != nullptr && arc2 != nullptr)
-        return LineTouchesArc(*line1, *arc2);
-    if (arc1 != nullptr && line2 != nullptr)
-        return LineTouchesArc(*line2, *arc1);
-    return std::nullopt;
+    return VisitSegmentPair(s1, s2, LinesMeet, LineTouchesArc, ArcsMeet);
 }
 
 // How far the corner c moves p's end and q's start, each measured along its segment.

@@ -1,9 +1,8 @@
 #include "geometry/intersect2d.h"
 
 #include "foundation/tolerance.h"
-#include "geometry/arc2d.h"
-#include "geometry/line2d.h"
 #include "geometry/ray2d.h"
+#include "geometry/segmentpair.h"
 
 #include <algorithm>
 #include <cmath>
@@ -198,18 +197,13 @@ int IntersectArcs(const CArc2D& arc1, const CArc2D& arc2, IntersectionPoints& po
 
 int IntersectSegments(const CCurve2D& s1, const CCurve2D& s2, IntersectionPoints& points, int& count)
 {
-    count = 0;
-    const auto* line1 = dynamic_cast<const CLine2D*>(&s1);
-    const auto* line2 = dynamic_cast<const CLine2D*>(&s2);
-    const auto* arc1 = dynamic_cast<const CArc2D*>(&s1);
-    const auto* arc2 = dynamic_cast<const CArc2D*>(&s2);
-    if (line1 != nullptr && line2 != nullptr)
-        count = IntersectLineSegments(*line1, *line2, points[0]) ? 1 : 0;
-    else if (line1 != nullptr && arc2 != nullptr)
-        count = IntersectLineArc(*line1, *arc2, points);
-    else if (arc1 != nullptr && line2 != nullptr)
-        count = IntersectLineArc(*line2, *arc1, points);
-    else if (arc1 != nullptr && arc2 != nullptr)
-        IntersectArcs(*arc1, *arc2, points, count);
+    count = VisitSegmentPair(
+        s1, s2, [&](const CLine2D& a, const CLine2D& b) { return IntersectLineSegments(a, b, points[0]) ? 1 : 0; },
+        [&](const CLine2D& line, const CArc2D& arc) { return IntersectLineArc(line, arc, points); },
+        [&](const CArc2D& a, const CArc2D& b) {
+            int found = 0;
+            IntersectArcs(a, b, points, found);
+            return found;
+        });
     return count;
 }

@@ -1,18 +1,11 @@
 #pragma once
 
+#include "entities/snapcollector.h"
+
 #include <array>
 
-// Snap kinds. Kind 9 has a flag but no command.
-inline constexpr int SNAP_NONE = 0;
-inline constexpr int SNAP_GRID = 2;
-inline constexpr int SNAP_ORTHO = 3;
-inline constexpr int SNAP_POINT = 4;
-inline constexpr int SNAP_ENDPOINT = 5;
-inline constexpr int SNAP_MIDPOINT = 6;
-inline constexpr int SNAP_CENTRE = 7;
-inline constexpr int SNAP_PERPENDICULAR = 8;
+// Kind 9 has a flag but no command.
 inline constexpr int SNAP_KIND9 = 9;
-inline constexpr int SNAP_INTERSECTION = 10;
 
 // The snaps of one view: a kind armed for the next point only, and a persistent flag per
 // kind.

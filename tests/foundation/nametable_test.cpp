@@ -1,11 +1,7 @@
 #include "foundation/nametable.h"
 
 #include "platform/resources.h"
-
-#include <QFile>
-#include <QLibraryInfo>
-#include <QProcess>
-#include <QTemporaryDir>
+#include "support/languagepack.h"
 
 #include <gtest/gtest.h>
 
@@ -55,44 +51,9 @@ TEST(NameTable, GridHeadersAreKeyedByTheirStoredTitle)
         EXPECT_EQ(LoadString(LookupValueByName(title, g_gridHeaderNames)), title);
 }
 
-// A language pack with the given strings.json, built with the resource compiler.
-class LanguagePack {
-public:
-    explicit LanguagePack(const QByteArray& strings)
-    {
-        const QString rcc = QLibraryInfo::path(QLibraryInfo::LibraryExecutablesPath) + QStringLiteral("/rcc");
-        if (!QFile::exists(rcc))
-            return;
-        Write(QStringLiteral("strings.json"), strings);
-        Write(QStringLiteral("pack.qrc"), "<RCC><qresource prefix=\"/\"><file>strings.json</file></qresource></RCC>");
-        const QString pack = m_dir.filePath(QStringLiteral("pack.rcc"));
-        QProcess process;
-        process.setWorkingDirectory(m_dir.path());
-        process.start(rcc, {QStringLiteral("--binary"), QStringLiteral("pack.qrc"), QStringLiteral("-o"), pack});
-        if (process.waitForFinished() && process.exitCode() == 0)
-            m_registered = RegisterLanguagePack(pack);
-    }
-    ~LanguagePack() { UnregisterLanguagePack(); }
-    LanguagePack(const LanguagePack&) = delete;
-    LanguagePack& operator=(const LanguagePack&) = delete;
-
-    bool IsRegistered() const { return m_registered; }
-
-private:
-    void Write(const QString& name, const QByteArray& content)
-    {
-        QFile file(m_dir.filePath(name));
-        if (file.open(QIODevice::WriteOnly))
-            file.write(content);
-    }
-
-    QTemporaryDir m_dir;
-    bool m_registered = false;
-};
-
 TEST(NameTable, NamesComeFromTheLanguagePack)
 {
-    const LanguagePack pack(R"({"480": "", "445": "Druck"})");
+    const TestLanguagePack pack({{QStringLiteral("strings.json"), R"({"480": "", "445": "Druck"})"}});
     if (!pack.IsRegistered())
         GTEST_SKIP() << "the resource compiler is not available";
 

@@ -2,12 +2,10 @@
 #include "foundation/controls/maskedimagelist.h"
 
 #include "platform/resources.h"
+#include "support/languagepack.h"
 
 #include <QAction>
-#include <QDir>
-#include <QLibraryInfo>
-#include <QProcess>
-#include <QTemporaryDir>
+#include <QBuffer>
 
 #include <gtest/gtest.h>
 
@@ -34,43 +32,19 @@ QImage Strip(int size, const std::vector<QRgb>& colors, int extraWidth = 0)
     return strip;
 }
 
-// A language pack that holds the given bitmaps as "bitmaps/<id>.png", built with the
-// resource compiler and registered while the object lives.
-class BitmapPack {
-public:
-    explicit BitmapPack(const std::map<int, QImage>& bitmaps)
-    {
-        const QString rcc = QLibraryInfo::path(QLibraryInfo::LibraryExecutablesPath) + QStringLiteral("/rcc");
-        if (!QFile::exists(rcc) || !QDir(m_dir.path()).mkdir(QStringLiteral("bitmaps")))
-            return;
-        QString files;
-        for (const auto& [id, image] : bitmaps) {
-            const QString name = QStringLiteral("bitmaps/%1.png").arg(id);
-            image.save(m_dir.filePath(name));
-            files += QStringLiteral("<file>%1</file>").arg(name);
-        }
-        QFile qrc(m_dir.filePath(QStringLiteral("pack.qrc")));
-        if (!qrc.open(QIODevice::WriteOnly))
-            return;
-        qrc.write(QStringLiteral("<RCC><qresource prefix=\"/\">%1</qresource></RCC>").arg(files).toUtf8());
-        qrc.close();
-        const QString pack = m_dir.filePath(QStringLiteral("pack.rcc"));
-        QProcess process;
-        process.setWorkingDirectory(m_dir.path());
-        process.start(rcc, {QStringLiteral("--binary"), QStringLiteral("pack.qrc"), QStringLiteral("-o"), pack});
-        if (process.waitForFinished() && process.exitCode() == 0)
-            m_registered = RegisterLanguagePack(pack);
+// The files of a language pack that holds the bitmaps as "bitmaps/<id>.png".
+std::map<QString, QByteArray> BitmapFiles(const std::map<int, QImage>& bitmaps)
+{
+    std::map<QString, QByteArray> files;
+    for (const auto& [id, image] : bitmaps) {
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        files[QStringLiteral("bitmaps/%1.png").arg(id)] = png;
     }
-    ~BitmapPack() { UnregisterLanguagePack(); }
-    BitmapPack(const BitmapPack&) = delete;
-    BitmapPack& operator=(const BitmapPack&) = delete;
-
-    bool IsRegistered() const { return m_registered; }
-
-private:
-    QTemporaryDir m_dir;
-    bool m_registered = false;
-};
+    return files;
+}
 
 QRgb PixelOf(const QPixmap& pixmap, int x, int y) { return pixmap.toImage().pixel(x, y); }
 
@@ -99,7 +73,7 @@ TEST(MaskedImageList, BitmapsComeFromTheResources)
     EXPECT_FALSE(list.Create(29001, 4, MAGENTA)) << "no such bitmap";
     EXPECT_EQ(list.GetImageCount(), 0);
 
-    const BitmapPack pack({{29002, Strip(4, {qRgb(1, 1, 1), qRgb(2, 2, 2)})}});
+    const TestLanguagePack pack(BitmapFiles({{29002, Strip(4, {qRgb(1, 1, 1), qRgb(2, 2, 2)})}}));
     if (!pack.IsRegistered())
         GTEST_SKIP() << "the resource compiler is not available";
     ASSERT_TRUE(list.Create(29002, 4, MAGENTA));
@@ -112,9 +86,9 @@ TEST(ColorToolBar, ButtonsGetTheImagesOfEveryState)
     const QRgb normal[] = {qRgb(10, 0, 0), qRgb(20, 0, 0), qRgb(30, 0, 0)};
     const QRgb hot[] = {qRgb(0, 10, 0), qRgb(0, 20, 0), qRgb(0, 30, 0)};
     const QRgb disabled[] = {qRgb(0, 0, 10), qRgb(0, 0, 20), qRgb(0, 0, 30)};
-    const BitmapPack pack({{29011, Strip(8, {normal[0], normal[1], normal[2]})},
-                           {29012, Strip(8, {hot[0], hot[1], hot[2]})},
-                           {29013, Strip(8, {disabled[0], disabled[1], disabled[2]})}});
+    const TestLanguagePack pack(BitmapFiles({{29011, Strip(8, {normal[0], normal[1], normal[2]})},
+                                             {29012, Strip(8, {hot[0], hot[1], hot[2]})},
+                                             {29013, Strip(8, {disabled[0], disabled[1], disabled[2]})}}));
     if (!pack.IsRegistered())
         GTEST_SKIP() << "the resource compiler is not available";
 
