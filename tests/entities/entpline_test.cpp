@@ -5,8 +5,8 @@
 #include "entities/entitylist.h"
 #include "entities/entline.h"
 #include "entities/entmarker.h"
+#include "chaintest.h"
 #include "entities/layer.h"
-#include "entitytest.h"
 #include "geometry/arc2d.h"
 #include "geometry/line2d.h"
 
@@ -58,24 +58,12 @@ void ExpectVertices(const CEntity& entity, const std::vector<CPoint2D>& expected
     }
 }
 
-class PlineTest : public EntityTest {
+class PlineTest : public ChainEntityTest {
 protected:
-    CLayer layer{QStringLiteral("Cut"), QString(), 0, int(RGB(0, 0, 255)), 1, PS_SOLID, false};
-
     // A polyline on the layer with its own colour, which every piece must take over.
     std::unique_ptr<CEntPline> Pline(std::unique_ptr<CContour2D> contour)
     {
-        auto pline = std::make_unique<CEntPline>(std::move(contour));
-        pline->SetLayer(&layer);
-        pline->GetProp().SetColor(int(RGB(1, 2, 3)));
-        return pline;
-    }
-    void ExpectInherited(const EntityList& pieces)
-    {
-        for (const auto& piece : pieces) {
-            EXPECT_EQ(piece->GetLayer(), &layer);
-            EXPECT_EQ(piece->GetProp().GetColor(), int(RGB(1, 2, 3)));
-        }
+        return OnLayer(std::make_unique<CEntPline>(std::move(contour)));
     }
 };
 
