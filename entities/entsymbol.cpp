@@ -74,14 +74,22 @@ CPoint2D Mirrored(CPoint2D p, bool aboutX)
     return p;
 }
 
-// The factor between two sizes of a symbol, measured along x where it has a width.
-double SizeRatio(double x, double y, double libraryX, double libraryY)
+// The union of the boxes of the contours that have segments (their extents renewed);
+// false, the box untouched, when none has.
+bool UnionOfContours(const ContourArray& contours, CBox2D& box)
 {
-    if (!IsZero(libraryX))
-        return std::fabs(x / libraryX);
-    if (!IsZero(libraryY))
-        return std::fabs(y / libraryY);
-    return 1.0;
+    bool found = false;
+    for (const auto& contour : contours) {
+        contour->RecalcExtents();
+        if (contour->GetCount() == 0)
+            continue;
+        if (found)
+            box.Union(contour->GetExtents());
+        else
+            box = contour->GetExtents();
+        found = true;
+    }
+    return found;
 }
 } // namespace
 
@@ -150,17 +158,7 @@ void CEntSymbol::Draw(CDeviceContext& dc) const
 void CEntSymbol::RecalcExtents()
 {
     CBox2D box(-1.0, -1.0, 1.0, 1.0);
-    bool first = true;
-    for (const auto& contour : m_contours) {
-        contour->RecalcExtents();
-        if (contour->GetCount() == 0)
-            continue;
-        if (first)
-            box = contour->GetExtents();
-        else
-            box.Union(contour->GetExtents());
-        first = false;
-    }
+    UnionOfContours(m_contours, box);
     SetExtents(box);
     EnsureMinExtents();
 }
@@ -224,9 +222,8 @@ void CEntSymbol::Scale(const CPoint2D& centre, double factor)
         contour->Scale(centre, factor);
     const CPoint2D base = GetRefPoint();
     StoreRefPoint(CPoint2D(centre.x + (base.x - centre.x) * factor, centre.y + (base.y - centre.y) * factor));
-    m_xSize *= std::fabs(factor);
-    m_ySize *= std::fabs(factor);
-    // A negative factor turns the symbol half round.
+    // The sizes stay those of the library drawing: the contours carry the scale. A
+    // negative factor turns the symbol half round.
     if (factor < 0.0)
         m_rotation = NormalizeRotation(m_rotation + 180.0);
     Update();
@@ -372,7 +369,7 @@ bool CEntSymbol::ReloadFromLibrary()
 
 void CEntSymbol::PlaceLibraryContours(CEntSymbol& library)
 {
-    const double scale = SizeRatio(m_xSize, m_ySize, library.m_xSize, library.m_ySize);
+    const double scale = PlacementScale(library);
     const bool mirrored = (m_ySize < 0.0) != (library.m_ySize < 0.0);
     const CPoint2D base = GetRefPoint();
     m_contours = std::move(library.m_contours);
@@ -383,5 +380,43 @@ void CEntSymbol::PlaceLibraryContours(CEntSymbol& library)
             contour->Scale(CPoint2D(), scale);
         contour->Transform(m_rotation, base.x, base.y);
     }
+    m_xSize = library.m_xSize;
+    m_ySize = mirrored ? -library.m_ySize : library.m_ySize;
     RecalcExtents();
+}
+
+double CEntSymbol::PlacementScale(CEntSymbol& library) const
+{
+    // The contours in the symbol's own frame; a mirror leaves their box as it is.
+    ContourArray own;
+    const CPoint2D base = GetRefPoint();
+    for (const auto& contour : m_contours) {
+        std::unique_ptr<CContour2D> copy = contour->Clone();
+        if (!copy)
+            continue;
+        copy->Transform(0.0, -base.x, -base.y);
+        copy->Transform(-m_rotation, 0.0, 0.0);
+        own.push_back(std::move(copy));
+    }
+    CBox2D placed;
+    if (!UnionOfContours(own, placed))
+        return 1.0;
+    // The drawing the symbol was placed from: the library's own while the file still has
+    // the sizes recorded with the symbol (sizes are recorded no smaller than the minimum
+    // extents, so only the drawing tells a small symbol's size), else those sizes.
+    double width = std::fabs(m_xSize);
+    double height = std::fabs(m_ySize);
+    CBox2D drawn;
+    if (IsEqual(std::fabs(library.m_xSize), width) && IsEqual(std::fabs(library.m_ySize), height)
+        && UnionOfContours(library.m_contours, drawn)) {
+        width = drawn.GetWidth();
+        height = drawn.GetHeight();
+    }
+    // Measured along the longer side, where a bar's size is kept.
+    const bool alongX = width >= height;
+    const double drawnSize = alongX ? width : height;
+    if (IsZero(drawnSize))
+        return 1.0;
+    const double scale = (alongX ? placed.GetWidth() : placed.GetHeight()) / drawnSize;
+    return std::isfinite(scale) && scale > 0.0 ? scale : 1.0;
 }

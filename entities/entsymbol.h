@@ -9,11 +9,13 @@
 // contours of a library symbol lie about its base point, the origin.
 //
 // A placed symbol's contours are the library contours mirrored about the x axis when the
-// Y size is negative, scaled by the ratio of its sizes to the library symbol's, turned
-// about the origin by the rotation and moved to the base point, the reference point.
-// Every transform keeps these values up to date, so that a symbol read from a job (or
-// the clipboard, or an undo snapshot) takes its contours from its library file again and
-// comes back where it was; without a usable library file it keeps the contours stored
+// Y size is negative, scaled, turned about the origin by the rotation and moved to the
+// base point, the reference point. The sizes are those of the library drawing the symbol
+// was placed from; the scale is not recorded but measured: the contours brought back to
+// the symbol's own frame against that drawing. Every transform keeps these values up to
+// date, so that a symbol read from a job (or the clipboard, or an undo snapshot) takes
+// its contours from its library file again under the same placement, even when that
+// file has been drawn anew; without a usable library file it keeps the contours stored
 // with it.
 //
 // Record (also the whole content of a symbol file): the entity base record, rotation,
@@ -59,6 +61,7 @@ public:
 
     const QString& GetSymbolName() const { return m_symbolName; }
     double GetRotation() const { return m_rotation; }
+    // The width and height of the library drawing, the height negative while mirrored.
     double GetXSize() const { return m_xSize; }
     double GetYSize() const { return m_ySize; }
     const ContourArray& GetContours() const { return m_contours; }
@@ -85,16 +88,18 @@ public:
     // (false without the file).
     bool SerializeFile(const QString& path, bool store);
     // Replaces the contours by those of the library file, placed as this symbol is, and
-    // takes the library's properties. False, nothing changed, when the file is missing,
-    // empty, damaged or holds no contours.
+    // takes the library's properties and sizes. False, nothing changed, when the file is
+    // missing, empty, damaged or holds no contours.
     bool ReloadFromLibrary();
 
 private:
     // Takes over the record of a symbol read from a file, all but the name.
     void TakeRecord(CEntSymbol& read);
-    // The library contours placed by this symbol's placement; the library symbol gives
-    // the sizes that the scale is measured against.
+    // The library contours placed by this symbol's placement.
     void PlaceLibraryContours(CEntSymbol& library);
+    // The factor between the placed contours and the library drawing they were placed
+    // from; 1 when either has no size.
+    double PlacementScale(CEntSymbol& library) const;
 
     ContourArray m_contours;
     QString m_symbolName;

@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <functional>
+
 namespace {
 
 // The square from (x, y) with sides of that length, counter-clockwise.
@@ -43,6 +45,26 @@ void ExpectSameContours(const ContourArray& actual, const ContourArray& expected
     }
 }
 
+// The closed rectangle from (0, 0) to (width, height).
+std::unique_ptr<CContour2D> Rectangle(double width, double height)
+{
+    const std::vector<CPoint2D> corners{{0, 0}, {width, 0}, {width, height}, {0, height}};
+    return std::make_unique<CContour2D>(corners, true);
+}
+
+// An upright line, whose width is nothing.
+std::unique_ptr<CContour2D> Bar(double height)
+{
+    return std::make_unique<CContour2D>(std::make_unique<CLine2D>(CPoint2D(0, 0), CPoint2D(0, height)));
+}
+
+// A right triangle, 30 wide and 10 high, that no mirror or half turn maps onto itself.
+std::unique_ptr<CContour2D> Wedge()
+{
+    const std::vector<CPoint2D> corners{{0, 0}, {30, 0}, {0, 10}};
+    return std::make_unique<CContour2D>(corners, true);
+}
+
 ContourArray Copies(const ContourArray& contours)
 {
     ContourArray copies;
@@ -69,6 +91,16 @@ protected:
         symbol.GetProp().SetColor(colour);
         symbol.RecalcExtents();
         symbol.SetBasePoint(CPoint2D(2, 3));
+        ASSERT_TRUE(symbol.SaveToLibrary());
+    }
+
+    // Saves the drawing, based at the origin, as "Arrows/<title>.sym".
+    void SaveDrawing(const QString& title, std::unique_ptr<CContour2D> drawing)
+    {
+        CEntSymbol symbol(QStringLiteral("Arrows\\") + title);
+        symbol.AddContour(std::move(drawing));
+        symbol.RecalcExtents();
+        symbol.SetBasePoint(CPoint2D(0, 0));
         ASSERT_TRUE(symbol.SaveToLibrary());
     }
 
@@ -152,6 +184,82 @@ TEST_F(Symbol, SymbolReadFromAJobReloadsItsLibraryCurvesWhereItWasPlaced)
     firstTwo.push_back(reopened->GetContours()[1]->Clone());
     ExpectSameContours(firstTwo, shown);
     ExpectNear(reopened->GetRefPoint(), placed->GetRefPoint());
+}
+
+// The placement the user gave a symbol holds for its library drawing: a symbol read from
+// a job after its library file was drawn anew shows the new drawing under that same
+// placement. The symbol is inserted at (40, 30); the box and the first corner are those
+// of the new drawing's only contour as placed.
+TEST_F(Symbol, SymbolReloadedAfterItsLibraryFileWasRedrawnKeepsItsPlacement)
+{
+    using Drawing = std::function<std::unique_ptr<CContour2D>()>;
+    const Drawing square10 = [] { return Rectangle(10, 10); };
+    const Drawing square20 = [] { return Rectangle(20, 20); };
+    const Drawing wide = [] { return Rectangle(30, 10); };
+    const Drawing bar = [] { return Bar(10); };
+    struct Case {
+        const char* what;
+        Drawing inserted;
+        Drawing redrawn;
+        std::function<void(CEntSymbol&)> place;
+        CBox2D box;
+        CPoint2D firstCorner;
+    };
+    const auto none = [](CEntSymbol&) {};
+    const Case cases[] = {
+        {"square redrawn larger", square10, square20, none, {40, 30, 60, 50}, {40, 30}},
+        {"bar redrawn as a square", bar, square20, none, {40, 30, 60, 50}, {40, 30}},
+        {"square redrawn with another aspect", square10, wide, none, {40, 30, 70, 40}, {40, 30}},
+        {"scaled insert, redrawn larger", square10, square20, [](CEntSymbol& s) { s.Scale(CPoint2D(40, 30), 2.0); },
+         {40, 30, 80, 70}, {40, 30}},
+        {"scaled by a negative factor, redrawn wide", square10, wide,
+         [](CEntSymbol& s) { s.Scale(CPoint2D(0, 0), -2.0); }, {-140, -80, -80, -60}, {-80, -60}},
+        {"rotated insert, redrawn wide", square10, wide, [](CEntSymbol& s) { s.Rotate(90.0, CPoint2D(5, -7)); },
+         {-42, 28, -32, 58}, {-32, 28}},
+        {"turned twice about two points, redrawn wide", square10, wide,
+         [](CEntSymbol& s) {
+             s.Rotate(90.0, CPoint2D(0, 0));
+             s.Rotate(180.0, CPoint2D(5, 5));
+         },
+         {40, -60, 50, -30}, {40, -30}},
+        {"mirrored, turned and scaled insert, redrawn as a wedge", square10, Wedge,
+         [](CEntSymbol& s) {
+             s.Mirror(0.0);
+             s.Rotate(180.0, CPoint2D(1, 2));
+             s.Scale(CPoint2D(3, 4), 0.5);
+         },
+         {-32.5, -16, -17.5, -11}, {-17.5, -16}},
+        // The bar is mirrored about its own upright line, which holds its base point.
+        {"bar mirrored, turned and scaled, redrawn as a wedge", bar, Wedge,
+         [](CEntSymbol& s) {
+             s.Mirror(90.0);
+             s.Rotate(270.0, CPoint2D(0, 0));
+             s.Scale(CPoint2D(0, 0), 3.0);
+         },
+         {90, -120, 120, -30}, {90, -120}},
+        {"small square scaled, not redrawn", [] { return Rectangle(1, 1); }, [] { return Rectangle(1, 1); },
+         [](CEntSymbol& s) { s.Scale(CPoint2D(40, 30), 3.0); }, {40, 30, 43, 33}, {40, 30}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SaveDrawing(QStringLiteral("shape"), c.inserted());
+        std::unique_ptr<CEntSymbol> placed = Insert(QStringLiteral("shape"), CPoint2D(40, 30));
+        c.place(*placed);
+        SaveDrawing(QStringLiteral("shape"), c.redrawn());
+
+        std::unique_ptr<CEntSymbol> reopened = ThroughList(*placed);
+        ASSERT_EQ(reopened->GetContours().size(), 1u);
+        const CContour2D& shown = *reopened->GetContours().front();
+        const CBox2D box = shown.GetExtents();
+        ExpectNear(box.GetMinCorner(), c.box.GetMinCorner(), 1e-9);
+        ExpectNear(CPoint2D(box.xmax, box.ymax), CPoint2D(c.box.xmax, c.box.ymax), 1e-9);
+        ExpectNear(shown.GetFirst()->GetStartPoint(), c.firstCorner, 1e-9);
+        ExpectNear(reopened->GetRefPoint(), placed->GetRefPoint());
+
+        // Read again from the job, it stays as it is.
+        std::unique_ptr<CEntSymbol> again = ThroughList(*reopened);
+        ExpectSameContours(again->GetContours(), reopened->GetContours(), 1e-9);
+    }
 }
 
 TEST_F(Symbol, SymbolWithoutAUsableLibraryFileKeepsTheCurvesOfTheJob)
