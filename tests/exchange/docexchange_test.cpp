@@ -2,6 +2,8 @@
 #include "exchangetest.h"
 
 #include "entities/entmarker.h"
+#include "entities/entsymbol.h"
+#include "foundation/apppaths.h"
 #include "foundation/units.h"
 #include "platform/colorref.h"
 #include "platform/resources.h"
@@ -9,6 +11,7 @@
 #include "support/fixtures.h"
 
 #include <QDate>
+#include <QDir>
 #include <QTemporaryDir>
 #include <QTime>
 
@@ -115,6 +118,45 @@ TEST(DocExchange, ExportThenImportGivesBackTheSameOutlines)
     expected.insert(expected.end(), cut.begin(), cut.end());
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(Outlines(PartLayerOf(target)), expected);
+}
+
+// A job's symbol whose library file was drawn anew is exported as it is shown: the new
+// drawing under the placement the user gave the symbol.
+TEST(DocExchange, ExportWritesASymbolReloadedFromItsRedrawnLibraryFileAsPlaced)
+{
+    const TempInstallation install;
+    const auto saveLibraryDrawing = [](double width, double height) {
+        const QString folder = g_appPaths.GetSymbolFolder() + QStringLiteral("/Plates");
+        ASSERT_TRUE(QDir().mkpath(folder));
+        CEntSymbol drawing(QStringLiteral("Plates\\plate"));
+        drawing.AddContour(PolygonChain({{0, 0}, {width, 0}, {width, height}, {0, height}}, true));
+        drawing.RecalcExtents();
+        drawing.SetBasePoint(CPoint2D(0, 0));
+        ASSERT_TRUE(drawing.SaveToLibrary());
+    };
+    saveLibraryDrawing(10, 10);
+    QTemporaryDir dir;
+    const QString job = dir.filePath(QStringLiteral("plates.job"));
+    {
+        CKestrovaDoc doc;
+        auto symbol = std::make_unique<CEntSymbol>(QStringLiteral("Plates\\plate"));
+        ASSERT_TRUE(symbol->LoadFromLibrary());
+        symbol->Move(5, 5);
+        symbol->SetRefPoint(CPoint2D(5, 5));
+        symbol->Scale(CPoint2D(5, 5), 2.0);
+        PartLayerOf(doc).AddEntity(std::move(symbol));
+        ASSERT_TRUE(doc.OnSaveDocument(job));
+    }
+    saveLibraryDrawing(30, 10);
+
+    CKestrovaDoc reopened;
+    ASSERT_TRUE(reopened.OnOpenDocument(job));
+    const QString path = dir.filePath(QStringLiteral("plates.dxf"));
+    ASSERT_TRUE(reopened.ExportDxf(path));
+    EXPECT_EQ(EzdxfReport(path).toStdString(), "release AC1009\n"
+                                                "errors 0\n"
+                                                "layers 0,Part,Defpoints\n"
+                                                "POLYLINE Part t=1 closed (5 5 0) (65 5 0) (65 25 0) (5 25 0)");
 }
 
 TEST(DocExchange, ExportAsksForAFileAndReportsOneThatCannotBeWritten)
