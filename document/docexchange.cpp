@@ -80,16 +80,14 @@ void CKestrovaDoc::OnImportDxf()
         ImportDxf(path);
 }
 
-int CKestrovaDoc::ImportDxf(const QString& path)
+std::optional<int> CKestrovaDoc::ImportDxf(const QString& path)
 {
+    // Whatever keeps the whole drawing from being read, the user learns only that the
+    // file could not be used: nothing of a drawing read in part is added.
     CDxfReader reader(path, IsInchUnit() ? MM_PER_INCH : 1.0);
-    if (!reader.Open()) {
+    if (!reader.Open() || !reader.ReadEntities()) {
         ShowMessage(IDS_CANNOT_OPEN_INPUT_FILE);
-        return 0;
-    }
-    if (!reader.ReadEntities()) {
-        ShowMessage(IDP_FAILED_INVALID_FORMAT);
-        return 0;
+        return std::nullopt;
     }
     CLayer& partLayer = *GetLayer(GetPartLayerIndex());
     int added = 0;

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class CArchive;
@@ -175,8 +176,9 @@ public:
     void OnImportDxf();
     // Adds the outlines of the DXF file to the layer "Part" as entities, marks the job
     // modified and redraws; answers how many were added. A file that cannot be opened or
-    // read changes nothing and is reported.
-    int ImportDxf(const QString& path);
+    // read as a whole DXF drawing is reported once, adds nothing and changes nothing:
+    // then the answer is empty.
+    std::optional<int> ImportDxf(const QString& path);
     void OnImportPointList();
     // Adds the polyline through the points of the point-list file to the layer
     // "__TempLayer" and marks the job modified; false, adding nothing and without a
