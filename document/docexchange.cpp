@@ -76,8 +76,8 @@ bool CKestrovaDoc::ExportDxf(const QString& path, const QDateTime& stamp)
 void CKestrovaDoc::OnImportDxf()
 {
     const QString path = AskFileToOpen({LoadString(IDS_SELECT_DXF_TO_LOAD), QStringLiteral("DXF"), DXF_FILTER});
-    if (!path.isEmpty())
-        ImportDxf(path);
+    if (!path.isEmpty() && ImportDxf(path))
+        m_title = CPathName(path).GetTitle();
 }
 
 std::optional<int> CKestrovaDoc::ImportDxf(const QString& path)

@@ -230,6 +230,7 @@ TEST(DocExchange, ImportAsksForAFile)
         FakeFileChooser cancelled{QString()};
         doc.OnImportDxf();
         EXPECT_FALSE(doc.IsModified());
+        EXPECT_TRUE(doc.GetTitle().isEmpty());
     }
     FakeFileChooser chooser(path);
     doc.OnImportDxf();
@@ -239,6 +240,39 @@ TEST(DocExchange, ImportAsksForAFile)
     EXPECT_EQ(chooser.requests[0].defaultExtension, QStringLiteral("DXF"));
     EXPECT_EQ(chooser.requests[0].filter, QStringLiteral("DXF Files (*.dxf)|*.dxf|All Files (*.*)|*.*|"));
     EXPECT_EQ(PartLayerOf(doc).GetCount(), 1);
+}
+
+TEST(DocExchange, ImportNamesTheJobAfterTheDxfFileAndKeepsItsFile)
+{
+    QTemporaryDir dir;
+    CKestrovaDoc doc;
+    const QString jobPath = dir.filePath(QStringLiteral("job.prj"));
+    ASSERT_TRUE(doc.OnSaveDocument(jobPath));
+    EXPECT_EQ(doc.GetTitle(), QStringLiteral("job.prj"));
+
+    const QString drawing = dir.filePath(QStringLiteral("outline.rev2.dxf"));
+    ASSERT_TRUE(WriteFileBytes(drawing, Drawing(Line(0, 0, 10, 0))));
+    {
+        FakeFileChooser chooser(drawing);
+        doc.OnImportDxf();
+    }
+    EXPECT_EQ(doc.GetTitle(), QStringLiteral("outline.rev2"));
+    EXPECT_EQ(doc.GetPathName(), jobPath);
+
+    // A file that cannot be read leaves the title too.
+    const QString text = dir.filePath(QStringLiteral("notes.dxf"));
+    ASSERT_TRUE(WriteFileBytes(text, "not a drawing\n"));
+    {
+        const MessageRecorder messages;
+        FakeFileChooser chooser(text);
+        doc.OnImportDxf();
+        EXPECT_EQ(messages.Ids(), std::vector<int>{IDS_CANNOT_OPEN_INPUT_FILE});
+    }
+    EXPECT_EQ(doc.GetTitle(), QStringLiteral("outline.rev2"));
+
+    // Saving names the job after its file again.
+    ASSERT_TRUE(doc.OnSaveDocument(jobPath));
+    EXPECT_EQ(doc.GetTitle(), QStringLiteral("job.prj"));
 }
 
 TEST(DocExchange, ImportOfAnInchDrawingGivesMillimetres)
