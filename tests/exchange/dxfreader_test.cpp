@@ -291,8 +291,9 @@ TEST(DxfReader, ReadsOnlyWholeDrawings)
         const ContourArray contours = ReadDxfText(c.text, 1.0, &read);
         EXPECT_EQ(read, c.read);
         EXPECT_EQ(contours.size(), c.contours);
-        if (c.read && c.contours == 1)
+        if (c.read && c.contours == 1) {
             EXPECT_DOUBLE_EQ(contours[0]->GetLength(), 10.0);
+        }
     }
 }
 
