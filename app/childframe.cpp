@@ -6,7 +6,6 @@
 #include "view/kestrovaview.h"
 
 #include <QCloseEvent>
-#include <QFileInfo>
 
 CChildFrame::CChildFrame(std::unique_ptr<CKestrovaDoc> doc, const QString& untitledName, QWidget* parent)
     : QMdiSubWindow(parent), m_doc(std::move(doc)), m_untitledName(untitledName),
@@ -27,8 +26,8 @@ CChildFrame::~CChildFrame()
 
 QString CChildFrame::GetTitle() const
 {
-    const QString& path = m_doc->GetPathName();
-    return path.isEmpty() ? m_untitledName : QFileInfo(path).fileName();
+    const QString& title = m_doc->GetTitle();
+    return title.isEmpty() ? m_untitledName : title;
 }
 
 void CChildFrame::UpdateTitle()

@@ -24,9 +24,10 @@ public:
     CKestrovaView* GetView() const { return m_view; }
     CJobCommands& GetJobCommands() const { return *m_jobCommands; }
 
-    // The file name of the job's file, or the untitled name.
+    // The job's title (see CKestrovaDoc::GetTitle), or the untitled name.
     QString GetTitle() const;
-    // Shows the title again (after the job was saved under a new name).
+    // Shows the title again (after the job was saved under a new name or took the title
+    // of an imported DXF file).
     void UpdateTitle();
     // Closes the window without asking to save (the user was asked already).
     void CloseWithoutAsking();

@@ -19,7 +19,10 @@ CJobCommands::CJobCommands(CChildFrame& frame) : m_frame(frame)
     OnCommand(ID_FILE_PROPERTIES, [this] { Doc().OnFileProperties(); });
     OnCommand(ID_FILE_EXPORT_DXF, [this] { Doc().OnExportDxf(); });
     OnUpdate(ID_FILE_EXPORT_DXF, needEntities);
-    OnCommand(ID_FILE_IMPORT_DXF, [this] { Doc().OnImportDxf(); });
+    OnCommand(ID_FILE_IMPORT_DXF, [this] {
+        Doc().OnImportDxf();
+        m_frame.UpdateTitle();
+    });
     OnCommand(ID_FILE_IMPORT_POINT_LIST, [this] { Doc().OnImportPointList(); });
     OnCommand(ID_TOOLS_GENERATE_NC_CODE, [this] { Doc().OnGenerateNcCode(); });
     OnUpdate(ID_TOOLS_GENERATE_NC_CODE, needEntities);

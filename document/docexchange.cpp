@@ -76,20 +76,18 @@ bool CKestrovaDoc::ExportDxf(const QString& path, const QDateTime& stamp)
 void CKestrovaDoc::OnImportDxf()
 {
     const QString path = AskFileToOpen({LoadString(IDS_SELECT_DXF_TO_LOAD), QStringLiteral("DXF"), DXF_FILTER});
-    if (!path.isEmpty())
-        ImportDxf(path);
+    if (!path.isEmpty() && ImportDxf(path))
+        m_title = CPathName(path).GetTitle();
 }
 
-int CKestrovaDoc::ImportDxf(const QString& path)
+std::optional<int> CKestrovaDoc::ImportDxf(const QString& path)
 {
+    // Whatever keeps the whole drawing from being read, the user learns only that the
+    // file could not be used: nothing of a drawing read in part is added.
     CDxfReader reader(path, IsInchUnit() ? MM_PER_INCH : 1.0);
-    if (!reader.Open()) {
+    if (!reader.Open() || !reader.ReadEntities()) {
         ShowMessage(IDS_CANNOT_OPEN_INPUT_FILE);
-        return 0;
-    }
-    if (!reader.ReadEntities()) {
-        ShowMessage(IDP_FAILED_INVALID_FORMAT);
-        return 0;
+        return std::nullopt;
     }
     CLayer& partLayer = *GetLayer(GetPartLayerIndex());
     int added = 0;

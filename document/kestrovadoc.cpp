@@ -182,7 +182,7 @@ bool CKestrovaDoc::OnOpenDocument(const QString& path)
     }
     // Snapshots of what the document held before cannot apply to the job just read.
     m_undoManager.Clear();
-    m_pathName = path;
+    SetPathName(path);
     SetModifiedFlag(false);
     return true;
 }
@@ -202,9 +202,15 @@ bool CKestrovaDoc::OnSaveDocument(const QString& path)
         ReportJobFileError(status, path);
         return false;
     }
-    m_pathName = path;
+    SetPathName(path);
     SetModifiedFlag(false);
     return true;
+}
+
+void CKestrovaDoc::SetPathName(const QString& path)
+{
+    m_pathName = path;
+    m_title = CPathName(path).GetFileName();
 }
 
 void CKestrovaDoc::Serialize(CArchive& archive) { SerializeJob(archive, false); }

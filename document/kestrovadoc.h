@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class CArchive;
@@ -59,6 +60,10 @@ public:
     bool OnSaveDocument(const QString& path);
     // The file last opened or saved; empty for a new job.
     const QString& GetPathName() const { return m_pathName; }
+    // The name the job's windows show: the file name of the job's file once it has been
+    // opened or saved, or the title of the DXF file read into it since; empty for a new
+    // job, which its window names.
+    const QString& GetTitle() const { return m_title; }
     bool IsModified() const { return m_modified; }
     void SetModifiedFlag(bool modified = true) { m_modified = modified; }
 
@@ -172,11 +177,14 @@ public:
     // written; an existing file is then left as it was.
     bool ExportDxf(const QString& path);
     bool ExportDxf(const QString& path, const QDateTime& stamp);
+    // After a successful import the job takes the title of the DXF file (its name without
+    // folder and extension); the job's own file stays the same.
     void OnImportDxf();
     // Adds the outlines of the DXF file to the layer "Part" as entities, marks the job
     // modified and redraws; answers how many were added. A file that cannot be opened or
-    // read changes nothing and is reported.
-    int ImportDxf(const QString& path);
+    // read as a whole DXF drawing is reported once, adds nothing and changes nothing:
+    // then the answer is empty.
+    std::optional<int> ImportDxf(const QString& path);
     void OnImportPointList();
     // Adds the polyline through the points of the point-list file to the layer
     // "__TempLayer" and marks the job modified; false, adding nothing and without a
@@ -232,6 +240,8 @@ private:
     // Makes the corner markers agree with the reference rectangle: one marker at the
     // point of each set corner, none for the others.
     void SyncReferenceMarkers();
+    // The job's file from now on; the job takes its file name as title.
+    void SetPathName(const QString& path);
 
     CBox2D m_extents;
     CJobInfo m_jobInfo;
@@ -246,6 +256,7 @@ private:
     QString m_rectifiedPicturePath;
 
     QString m_pathName;
+    QString m_title;
     bool m_modified = false;
     std::vector<CDocView*> m_views;
     CUndoManager m_undoManager{*this};

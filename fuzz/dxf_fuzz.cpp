@@ -17,10 +17,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CKestrovaDoc doc;
     const QByteArray before = JobBytes(doc);
     const int messages = FuzzMessageCount();
-    const int added = doc.ImportDxf(path);
-    if (FuzzMessageCount() > messages)
-        FuzzCheck(added == 0 && JobBytes(doc) == before, "a DXF file that could not be read changed the job");
-    else
-        FuzzCheck(added == doc.GetLayer(doc.GetPartLayerIndex())->GetCount(), "the import added other entities");
+    const std::optional<int> added = doc.ImportDxf(path);
+    if (!added) {
+        FuzzCheck(FuzzMessageCount() == messages + 1 && JobBytes(doc) == before && !doc.IsModified(),
+                  "a DXF file that could not be read changed the job or was not reported once");
+    } else {
+        FuzzCheck(FuzzMessageCount() == messages, "a DXF file that was read was reported");
+        FuzzCheck(*added == doc.GetLayer(doc.GetPartLayerIndex())->GetCount(), "the import added other entities");
+    }
     return 0;
 }

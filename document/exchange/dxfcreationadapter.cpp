@@ -53,7 +53,9 @@ void CDxfCreationAdapter::processCodeValuePair(unsigned int groupCode, const std
         m_completing = m_current;
         if (groupValue == "ENDBLK" || groupValue == "ENDSEC")
             m_inBlock = false;
-        m_current = ObjectInfo{groupValue, 0, m_inBlock};
+        if (groupCode == 0 && groupValue == "EOF")
+            m_reachedEnd = true;
+        m_current = ObjectInfo{groupValue, 0, m_inBlock || m_reachedEnd};
         if (groupValue == "BLOCK")
             m_inBlock = true;
     } else if (groupCode == 70) {
@@ -110,7 +112,7 @@ void CDxfCreationAdapter::addPolyline(const DL_PolylineData& data)
 
 void CDxfCreationAdapter::addVertex(const DL_VertexData& data)
 {
-    if (!m_polyline.active)
+    if (!m_polyline.active || !IsDrawingEntity())
         return;
     if (m_completing.type == "VERTEX" && (m_completing.flags & VERTEX_SPLINE_FRAME) != 0)
         return;

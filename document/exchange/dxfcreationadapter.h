@@ -14,7 +14,8 @@
 // order; everything else (texts, blocks, inserts, hatches, ...) is passed over, and so
 // is whatever lies inside a block definition, which belongs to the blocks rather than to
 // the drawing. Only x and y count. Whatever layer an entity names, declared or not, it is
-// read.
+// read. The drawing ends at the end-of-file marker (group 0 "EOF"): whatever follows it is
+// not part of the drawing, and a file without it was cut short (see ReachedEnd).
 //
 // dxflib hands an entity over once the next one has begun, and it does not pass on the
 // flags of a VERTEX: the code/value hook follows the objects as they start and keeps the
@@ -47,12 +48,16 @@ public:
     ContourArray TakeContours();
     // The file's release ($ACADVER), such as "AC1009"; empty when the file names none.
     const std::string& GetRelease() const { return m_release; }
+    // Whether the end-of-file marker was read: without it the file is no DXF drawing or
+    // was cut off, and what was read of it is not the whole drawing.
+    bool ReachedEnd() const { return m_reachedEnd; }
 
 private:
     struct ObjectInfo {
         std::string type;
         int flags = 0;
-        bool inBlock = false;
+        // Inside a block definition or after the end-of-file marker.
+        bool outsideDrawing = false;
     };
     struct PolylineState {
         bool active = false;
@@ -70,8 +75,9 @@ private:
         std::vector<CPoint2D> fitPoints;
     };
 
-    // The entity being handed over lies in the drawing, not in a block definition.
-    bool IsDrawingEntity() const { return !m_completing.inBlock; }
+    // The entity being handed over lies in the drawing, not in a block definition nor
+    // after the end of the file.
+    bool IsDrawingEntity() const { return !m_completing.outsideDrawing; }
     bool IsInPaperSpace() { return getAttributes().isInPaperSpace(); }
     void AddContour(std::unique_ptr<CContour2D> contour, bool paperSpace);
     void AddSegment(std::unique_ptr<CCurve2D> segment);
@@ -81,6 +87,7 @@ private:
     ObjectInfo m_current;
     ObjectInfo m_completing;
     bool m_inBlock = false;
+    bool m_reachedEnd = false;
     PolylineState m_polyline;
     SplineState m_spline;
     ContourArray m_model;

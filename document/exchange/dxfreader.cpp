@@ -47,7 +47,7 @@ bool CDxfReader::ReadEntities()
     const bool readable = m_opened && IsReadableDxf(m_text);
     m_text.clear();
     CDxfCreationAdapter adapter;
-    if (!readable || !ReadWithDxflib(m_path, adapter))
+    if (!readable || !ReadWithDxflib(m_path, adapter) || !adapter.ReachedEnd())
         return false;
     m_release = QString::fromLatin1(adapter.GetRelease());
     ContourArray contours = adapter.TakeContours();

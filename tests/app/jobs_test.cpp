@@ -69,6 +69,25 @@ TEST_F(JobsTest, SaveAsAlwaysAsksAndCancelKeepsTheJobAsItWas)
     EXPECT_EQ(m_app->GetRecentFileList().GetCount(), 2);
 }
 
+TEST_F(JobsTest, ImportDxfShowsTheDrawingsTitleUntilTheJobIsSaved)
+{
+    const QString drawing = m_installation.WriteFile(
+        QStringLiteral("bracket.dxf"),
+        "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0\n20\n0\n11\n10\n21\n0\n0\nENDSEC\n0\nEOF\n");
+    m_chooser.answers = {drawing};
+    EXPECT_TRUE(Run(ID_FILE_IMPORT_DXF));
+    EXPECT_EQ(Active()->GetDocument().GetEntityCount(), 1);
+    EXPECT_TRUE(Active()->GetDocument().GetPathName().isEmpty());
+    EXPECT_EQ(Active()->GetTitle(), QStringLiteral("bracket"));
+    EXPECT_EQ(Frame().windowTitle(), QStringLiteral("QUOR Kestrova - [bracket]"));
+
+    m_chooser.answers = {JobPath("bracket job.prj")};
+    EXPECT_TRUE(Run(ID_FILE_SAVE));
+    EXPECT_EQ(Active()->GetTitle(), QStringLiteral("bracket job.prj"));
+    EXPECT_EQ(Frame().windowTitle(), QStringLiteral("QUOR Kestrova - [bracket job.prj]"));
+    EXPECT_TRUE(m_messages.Ids().empty());
+}
+
 TEST_F(JobsTest, UndoAndRedoRestoreTheJob)
 {
     DrawLine(CPoint2D(0, 0), CPoint2D(100, 100));

@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 using namespace dxf;
 
@@ -215,22 +216,50 @@ TEST(DocExchange, ImportAddsEntitiesToPartMarksTheJobModifiedAndRedraws)
 
 TEST(DocExchange, ImportOfAFileThatCannotBeReadChangesNothing)
 {
-    QTemporaryDir dir;
-    const QString damaged = dir.filePath(QStringLiteral("damaged.dxf"));
-    ASSERT_TRUE(WriteFileBytes(damaged, Drawing(Head("LWPOLYLINE") + Group(90, "2000000000") + Point(10, 0, 0))));
+    const QByteArray drawing = Drawing(Line(0, 0, 10, 0) + Circle(50, 50, 5) + Line(100, 0, 110, 0));
     struct Case {
-        QString path;
-        int message;
+        const char* what;
+        std::optional<QByteArray> content; // none: no such file
     };
-    for (const Case& c : {Case{dir.filePath(QStringLiteral("missing.dxf")), IDS_CANNOT_OPEN_INPUT_FILE},
-                          Case{damaged, IDP_FAILED_INVALID_FORMAT}}) {
+    const Case cases[] = {
+        {"missing file", std::nullopt},
+        {"empty file", QByteArray()},
+        {"plain text", "Shopping list\nthree lines\n0\nof text\n"},
+        {"binary garbage", QByteArray::fromHex("89504e470d0a1a0a0000000d494844520000001000000010080600")},
+        {"cut off in the middle of its entities", drawing.first(drawing.indexOf("CIRCLE") + 20)},
+        {"without its end-of-file marker", drawing.chopped(int(Group(0, "EOF").size()))},
+        {"damaged so that it cannot be read safely",
+         Drawing(Head("LWPOLYLINE") + Group(90, "2000000000") + Point(10, 0, 0))},
+    };
+    QTemporaryDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = dir.filePath(QString::fromLatin1(c.what) + QStringLiteral(".dxf"));
+        if (c.content) {
+            ASSERT_TRUE(WriteFileBytes(path, *c.content));
+        }
         CKestrovaDoc doc;
+        CountingView view(doc);
         const MessageRecorder messages;
-        EXPECT_EQ(doc.ImportDxf(c.path), 0);
-        EXPECT_EQ(messages.Ids(), std::vector<int>{c.message});
+        EXPECT_EQ(doc.ImportDxf(path), std::nullopt);
+        EXPECT_EQ(messages.Ids(), std::vector<int>{IDS_CANNOT_OPEN_INPUT_FILE});
         EXPECT_EQ(doc.GetEntityCount(), 0);
         EXPECT_FALSE(doc.IsModified());
+        EXPECT_EQ(view.redraws, 0);
     }
+}
+
+TEST(DocExchange, ImportReadsTheDrawingUpToItsEndOfFileMarkerOnly)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("trailing.dxf"));
+    ASSERT_TRUE(WriteFileBytes(path, Drawing(Line(0, 0, 10, 0)) + QByteArray::fromStdString(Line(0, 5, 10, 5))
+                                         + "left over\n"));
+    CKestrovaDoc doc;
+    const MessageRecorder messages;
+    EXPECT_EQ(doc.ImportDxf(path), 1);
+    EXPECT_TRUE(messages.Ids().empty());
+    EXPECT_TRUE(doc.IsModified());
 }
 
 TEST(DocExchange, ImportAsksForAFile)
@@ -243,6 +272,7 @@ TEST(DocExchange, ImportAsksForAFile)
         FakeFileChooser cancelled{QString()};
         doc.OnImportDxf();
         EXPECT_FALSE(doc.IsModified());
+        EXPECT_TRUE(doc.GetTitle().isEmpty());
     }
     FakeFileChooser chooser(path);
     doc.OnImportDxf();
@@ -252,6 +282,39 @@ TEST(DocExchange, ImportAsksForAFile)
     EXPECT_EQ(chooser.requests[0].defaultExtension, QStringLiteral("DXF"));
     EXPECT_EQ(chooser.requests[0].filter, QStringLiteral("DXF Files (*.dxf)|*.dxf|All Files (*.*)|*.*|"));
     EXPECT_EQ(PartLayerOf(doc).GetCount(), 1);
+}
+
+TEST(DocExchange, ImportNamesTheJobAfterTheDxfFileAndKeepsItsFile)
+{
+    QTemporaryDir dir;
+    CKestrovaDoc doc;
+    const QString jobPath = dir.filePath(QStringLiteral("job.prj"));
+    ASSERT_TRUE(doc.OnSaveDocument(jobPath));
+    EXPECT_EQ(doc.GetTitle(), QStringLiteral("job.prj"));
+
+    const QString drawing = dir.filePath(QStringLiteral("outline.rev2.dxf"));
+    ASSERT_TRUE(WriteFileBytes(drawing, Drawing(Line(0, 0, 10, 0))));
+    {
+        FakeFileChooser chooser(drawing);
+        doc.OnImportDxf();
+    }
+    EXPECT_EQ(doc.GetTitle(), QStringLiteral("outline.rev2"));
+    EXPECT_EQ(doc.GetPathName(), jobPath);
+
+    // A file that cannot be read leaves the title too.
+    const QString text = dir.filePath(QStringLiteral("notes.dxf"));
+    ASSERT_TRUE(WriteFileBytes(text, "not a drawing\n"));
+    {
+        const MessageRecorder messages;
+        FakeFileChooser chooser(text);
+        doc.OnImportDxf();
+        EXPECT_EQ(messages.Ids(), std::vector<int>{IDS_CANNOT_OPEN_INPUT_FILE});
+    }
+    EXPECT_EQ(doc.GetTitle(), QStringLiteral("outline.rev2"));
+
+    // Saving names the job after its file again.
+    ASSERT_TRUE(doc.OnSaveDocument(jobPath));
+    EXPECT_EQ(doc.GetTitle(), QStringLiteral("job.prj"));
 }
 
 TEST(DocExchange, ImportOfAnInchDrawingGivesMillimetres)

@@ -1,9 +1,11 @@
 #include "exchangetest.h"
 
+#include "document/exchange/dxfcreationadapter.h"
 #include "document/exchange/dxfinputcheck.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <random>
 
 using namespace dxf;
@@ -51,7 +53,9 @@ TEST(DxfInputCheck, RefusesWhatWouldMakeDxflibOverrunOrAllocateWithoutBound)
         EXPECT_EQ(IsReadableDxf(c.text), c.readable);
         bool read = false;
         ReadDxfText(c.text, 1.0, &read);
-        EXPECT_EQ(read, c.readable);
+        // The reader refuses whatever the check refuses, and a text cut off before its
+        // end-of-file marker besides.
+        EXPECT_EQ(read, c.readable && c.text.endsWith(QByteArray::fromStdString(Group(0, "EOF"))));
     }
 }
 
@@ -71,13 +75,34 @@ TEST(DxfInputCheck, DamagedCopiesOfADrawingNeverHarmTheReader)
                                         + Spline({{0, 0}, {2, 1}}, {{0, 0}, {1, 1}}) + Arc(0, 0, 3, 10, 20));
     std::mt19937 random(1234);
     const char replacements[] = {'\n', '\0', '-', '9', ' ', 'x', '0'};
+    int refused = 0;
     for (int round = 0; round < 300; ++round) {
         QByteArray damaged = original;
         for (int change = 0; change < 4; ++change) {
             const auto at = qsizetype(random() % std::uint32_t(damaged.size()));
             damaged[at] = replacements[random() % sizeof replacements];
         }
-        ReadDxfText(damaged); // must neither crash nor hang
+        SCOPED_TRACE(damaged.toStdString());
+        bool read = false;
+        const ContourArray contours = ReadDxfText(damaged, 1.0, &read);
+        if (!read) {
+            // A refused copy gives nothing at all, not the part read before the damage.
+            EXPECT_TRUE(contours.empty());
+            ++refused;
+            continue;
+        }
+        // What is read is geometry the program can work with.
+        for (const auto& contour : contours) {
+            ASSERT_GT(contour->GetCount(), 0);
+            for (int i = 0; i < contour->GetCount(); ++i) {
+                const CCurve2D& segment = *contour->GetAt(i);
+                for (const CPoint2D& p : {segment.GetStartPoint(), segment.GetEndPoint()})
+                    EXPECT_TRUE(IsUsableCoordinate(p.x) && IsUsableCoordinate(p.y));
+                EXPECT_TRUE(std::isfinite(segment.GetLength()));
+            }
+        }
     }
-    SUCCEED();
+    // The damage both spoils copies and leaves some readable, so both ways are checked.
+    EXPECT_GT(refused, 0);
+    EXPECT_LT(refused, 300);
 }

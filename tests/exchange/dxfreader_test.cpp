@@ -12,6 +12,7 @@
 #include <cmath>
 #include <functional>
 #include <locale>
+#include <vector>
 
 using namespace dxf;
 
@@ -223,18 +224,90 @@ TEST(DxfReader, ReadsDecimalPointsWhateverTheLocaleAndRestoresIt)
     const std::string savedC = std::setlocale(LC_ALL, nullptr);
     const std::locale savedGlobal = std::locale::global(std::locale(comma));
 
-    bool ok = false;
-    const ContourArray contours = ReadDxfText(Drawing(Line(0.5, 0, 10.25, 0)), 1.0, &ok);
-    const std::string numericAfter = std::setlocale(LC_NUMERIC, nullptr);
-    const std::string globalAfter = std::locale().name();
+    const QByteArray drawing = Drawing(Line(0.5, 0, 10.25, 0));
+    // The drawing itself, then texts refused at each step of the reading: cut off, making
+    // dxflib throw, refused before dxflib reads them.
+    const QByteArray texts[] = {drawing, drawing.chopped(4), "999\ndxflib\n" + drawing,
+                                Drawing(LwPolyline({}, false) + Group(42, 1.0))};
+    struct Outcome {
+        bool read = false;
+        ContourArray contours;
+        std::string numericLocale;
+        std::string globalLocale;
+    };
+    std::vector<Outcome> outcomes;
+    for (const QByteArray& text : texts) {
+        Outcome outcome;
+        outcome.contours = ReadDxfText(text, 1.0, &outcome.read);
+        outcome.numericLocale = std::setlocale(LC_NUMERIC, nullptr);
+        outcome.globalLocale = std::locale().name();
+        outcomes.push_back(std::move(outcome));
+    }
 
     std::locale::global(savedGlobal);
     std::setlocale(LC_ALL, savedC.c_str());
-    ASSERT_TRUE(ok);
-    ASSERT_EQ(contours.size(), 1u);
-    EXPECT_DOUBLE_EQ(contours[0]->GetLength(), 9.75);
-    EXPECT_EQ(numericAfter, comma);
-    EXPECT_EQ(globalAfter, comma);
+    ASSERT_TRUE(outcomes[0].read);
+    ASSERT_EQ(outcomes[0].contours.size(), 1u);
+    EXPECT_DOUBLE_EQ(outcomes[0].contours[0]->GetLength(), 9.75);
+    for (std::size_t i = 0; i < outcomes.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(outcomes[i].read, i == 0);
+        EXPECT_EQ(outcomes[i].numericLocale, comma);
+        EXPECT_EQ(outcomes[i].globalLocale, comma);
+    }
+}
+
+TEST(DxfReader, ReadsOnlyWholeDrawings)
+{
+    const QByteArray drawing = Drawing(Line(0, 0, 10, 0) + Circle(50, 50, 5));
+    const QByteArray endMarker = QByteArray::fromStdString(Group(0, "EOF"));
+    struct Case {
+        const char* what;
+        QByteArray text;
+        bool read;
+        std::size_t contours;
+    };
+    const Case cases[] = {
+        {"empty file", QByteArray(), false, 0},
+        {"plain text", "Dear reader,\nthis is no drawing.\n", false, 0},
+        {"binary garbage", QByteArray::fromHex("00ff13370a7f454c460a0201010a000000000a0a"), false, 0},
+        {"without its end-of-file marker", drawing.chopped(endMarker.size()), false, 0},
+        {"end-of-file code without its value", drawing.chopped(endMarker.size() - 2), false, 0},
+        {"end-of-file marker cut short", drawing.chopped(2), false, 0},
+        {"end-of-file marker without a line end", drawing.chopped(1), true, 2},
+        {"lines ending in CR LF", QByteArray(drawing).replace("\n", "\r\n"), true, 2},
+        {"only the end-of-file marker", endMarker, true, 0},
+        {"whatever follows the end-of-file marker is left out",
+         drawing + QByteArray::fromStdString(Line(0, 20, 10, 20) + Polyline({{0, 0}, {1, 1}}, false)) + "trash\n",
+         true, 2},
+        {"a polyline left open by the end of the file takes nothing from beyond it",
+         Drawing(Polyline({{0, 0}, {10, 0}}, false)).replace("0\nSEQEND\n8\n0\n", "")
+             + QByteArray::fromStdString(Head("VERTEX") + Point(10, 10, 10) + Group(0, "EOF")),
+         true, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        bool read = !c.read;
+        const ContourArray contours = ReadDxfText(c.text, 1.0, &read);
+        EXPECT_EQ(read, c.read);
+        EXPECT_EQ(contours.size(), c.contours);
+        if (c.read && c.contours == 1) {
+            EXPECT_DOUBLE_EQ(contours[0]->GetLength(), 10.0);
+        }
+    }
+}
+
+TEST(DxfReader, RefusesEveryCopyCutOffBeforeTheEndOfFileMarker)
+{
+    const QByteArray drawing = Drawing(LwPolyline({{0, 0, 0.5}, {10, 0}, {10, 10}}, true)
+                                       + Polyline({{0, 0}, {5, 5, 0.3}, {9, 1}}, true) + Arc(0, 0, 3, 10, 20));
+    // Without its last line end the drawing is whole: "EOF" is the last line.
+    for (qsizetype length = 0; length < drawing.size() - 1; ++length) {
+        bool read = true;
+        const ContourArray contours = ReadDxfText(drawing.first(length), 1.0, &read);
+        EXPECT_FALSE(read) << length;
+        EXPECT_TRUE(contours.empty()) << length;
+    }
 }
 
 TEST(DxfReader, FileThatCannotBeOpened)
