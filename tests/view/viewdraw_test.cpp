@@ -11,6 +11,8 @@
 #include <QPrinter>
 #include <QTemporaryDir>
 
+#include <functional>
+
 namespace {
 
 using ViewDrawTest = ViewTest;
@@ -83,25 +85,52 @@ TEST_F(ViewDrawTest, ScreenAndPrinterEachDrawAtTheirOwnScale)
     EXPECT_EQ(View().GetPrintMapping(QSize(794, 1123)).GetDrawScale(), DRAW_SCALE_PRINT);
 }
 
-TEST_F(ViewDrawTest, TheScreenDrawsTheSameWhileAPrintIsUnderWay)
+// A page of the job printed on an image, with something done after the printer's
+// context was prepared and before the job is drawn on it.
+QImage PrintedPage(CKestrovaView& view, const std::function<void()>& meanwhile)
 {
-    AddFrame(View(), CBox2D(0, 0, 640, 480));
-    View().InvalidateAll();
-    const QImage before = View().GetImage();
-
     QImage page(794, 1123, QImage::Format_RGB32);
     page.fill(Qt::white);
     QPainter painter(&page);
     CDeviceContext printer(&painter);
-    View().GetPrintMapping(page.size()).Apply(printer);
-    // The job window repaints between preparing the printer and drawing on it ...
-    View().InvalidateAll();
-    EXPECT_EQ(View().GetImage(), before);
-    Doc().DrawLayers(printer);
+    view.GetPrintMapping(page.size()).Apply(printer);
+    meanwhile();
+    view.OnDraw(painter, printer, true);
     EXPECT_EQ(printer.GetDrawScale(), DRAW_SCALE_PRINT);
-    // ... and after the drawing.
-    View().InvalidateAll();
-    EXPECT_EQ(View().GetImage(), before);
+    return page;
+}
+
+TEST_F(ViewDrawTest, TheScreenRepaintingDuringAPrintLeavesThePrintAsItWas)
+{
+    AddFrame(View(), CBox2D(0, 0, 640, 480));
+    const QImage alone = PrintedPage(View(), [] {});
+    const QImage screen = View().GetImage();
+    const QImage withRepaint = PrintedPage(View(), [this] {
+        View().InvalidateAll();
+        View().GetImage();
+    });
+    EXPECT_EQ(withRepaint, alone);
+    EXPECT_EQ(View().GetImage(), screen);
+}
+
+TEST_F(ViewDrawTest, APrintPreparedDuringAScreenDrawingLeavesTheScreenAsItWas)
+{
+    AddFrame(View(), CBox2D(0, 0, 640, 480));
+    const QImage before = View().GetImage();
+    auto band = [](CDeviceContext& dc) {
+        CPenSelection pen(dc, LogicalPen{PS_SOLID, 0, RGB(255, 255, 255)});
+        CScaledDC(dc).Rectangle(100, 100, 600, 400);
+    };
+    View().DrawXor(band);
+    const QImage banded = View().GetImage();
+    View().DrawXor(band);
+    ASSERT_EQ(View().GetImage(), before);
+
+    // The same band with a print started (its page prepared) while the band draws.
+    View().DrawXor([&](CDeviceContext& dc) {
+        PrintedPage(View(), [&] { band(dc); });
+    });
+    EXPECT_EQ(View().GetImage(), banded);
 }
 
 // The bounding box of the pixels that differ from the background.
