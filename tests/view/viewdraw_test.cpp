@@ -42,16 +42,19 @@ TEST_F(ViewDrawTest, DrawsTheOriginLabelAndTheJobOnBlack)
     EXPECT_NE(drawn.pixel(middle) & 0xFFFFFF, 0u);
 }
 
+// A rubber band's rectangle in white.
+void DrawBand(CDeviceContext& dc)
+{
+    CPenSelection pen(dc, LogicalPen{PS_SOLID, 0, RGB(255, 255, 255)});
+    CScaledDC(dc).Rectangle(100, 100, 600, 400);
+}
+
 TEST_F(ViewDrawTest, ExclusiveOrDrawingTwiceGivesTheImageBack)
 {
     const QImage before = View().GetImage();
-    const auto band = [](CDeviceContext& dc) {
-        CPenSelection pen(dc, LogicalPen{PS_SOLID, 0, RGB(255, 255, 255)});
-        CScaledDC(dc).Rectangle(100, 100, 600, 400);
-    };
-    View().DrawXor(band);
+    View().DrawXor(DrawBand);
     EXPECT_NE(View().GetImage(), before);
-    View().DrawXor(band);
+    View().DrawXor(DrawBand);
     EXPECT_EQ(View().GetImage(), before);
 }
 
@@ -117,19 +120,13 @@ TEST_F(ViewDrawTest, APrintPreparedDuringAScreenDrawingLeavesTheScreenAsItWas)
 {
     AddFrame(View(), CBox2D(0, 0, 640, 480));
     const QImage before = View().GetImage();
-    auto band = [](CDeviceContext& dc) {
-        CPenSelection pen(dc, LogicalPen{PS_SOLID, 0, RGB(255, 255, 255)});
-        CScaledDC(dc).Rectangle(100, 100, 600, 400);
-    };
-    View().DrawXor(band);
+    View().DrawXor(DrawBand);
     const QImage banded = View().GetImage();
-    View().DrawXor(band);
+    View().DrawXor(DrawBand);
     ASSERT_EQ(View().GetImage(), before);
 
     // The same band with a print started (its page prepared) while the band draws.
-    View().DrawXor([&](CDeviceContext& dc) {
-        PrintedPage(View(), [&] { band(dc); });
-    });
+    View().DrawXor([&](CDeviceContext& dc) { PrintedPage(View(), [&] { DrawBand(dc); }); });
     EXPECT_EQ(View().GetImage(), banded);
 }
 
@@ -192,6 +189,16 @@ TEST_F(ViewDrawTest, APrintedPageShowsTheWholeDrawing)
         // The picture stays 4 : 3, y up (the origin label hangs below the lower left corner).
         EXPECT_NEAR(double(upperRight.x() - lowerLeft.x()) / (lowerLeft.y() - upperRight.y()), 640.0 / 480.0, 0.01);
     }
+}
+
+TEST_F(ViewDrawTest, AJobWithoutEntitiesPrintsTheWindowTheScreenShows)
+{
+    QImage page(794, 1123, QImage::Format_RGB32);
+    QPainter painter(&page);
+    View().PrintPage(painter);
+    const CViewMapping mapping = View().GetPrintMapping(page.size());
+    EXPECT_EQ(mapping.GetWindowOrg(), QPoint(0, 0));
+    EXPECT_EQ(mapping.GetWindowExt(), QSize(1000, 600));
 }
 
 TEST_F(ViewDrawTest, PrinterThatCannotStartIsReported)
