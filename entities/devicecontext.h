@@ -8,6 +8,8 @@
 #include <QSize>
 #include <QString>
 
+#include <utility>
+
 class CPicture;
 class QPainter;
 
@@ -26,6 +28,11 @@ struct LogicalPen {
     COLORREF color = RGB(0, 0, 0);
 };
 
+// Logical units per model unit (millimetre). On the screen a logical unit is 0.01 mm
+// and the view's mapping does the zoom; a printer draws whole millimetres.
+inline constexpr double DRAW_SCALE_SCREEN = 100.0;
+inline constexpr double DRAW_SCALE_PRINT = 1.0;
+
 struct LogicalBrush {
     bool hollow = false;
     COLORREF color = RGB(255, 255, 255);
@@ -41,6 +48,10 @@ struct LogicalBrush {
 // as it is, normally the identity); text is therefore always upright. Without a painter
 // the context only keeps its state and converts coordinates. The drawing operations are
 // virtual so that a subclass can record what is drawn.
+//
+// Each context carries the draw scale that model values are converted with before they
+// reach it (the screen's until the one who prepares the context sets another), so that a
+// printer being drawn on never changes how the screen draws.
 class CDeviceContext {
 public:
     explicit CDeviceContext(QPainter* painter = nullptr);
@@ -57,6 +68,10 @@ public:
     QPoint GetWindowOrg() const { return m_windowOrg; }
     QSize GetViewportExt() const { return m_viewportExt; }
     QPoint GetViewportOrg() const { return m_viewportOrg; }
+
+    // Answers the previous scale.
+    double SetDrawScale(double scale) { return std::exchange(m_drawScale, scale); }
+    double GetDrawScale() const { return m_drawScale; }
 
     // Positions (with origins and directions), rounded to the nearest unit.
     QPoint LPtoDP(const QPoint& logical) const;
@@ -100,6 +115,7 @@ private:
     void PreparePainter() const;
 
     QPainter* m_painter;
+    double m_drawScale = DRAW_SCALE_SCREEN;
     QSize m_windowExt{1, 1};
     QPoint m_windowOrg;
     QSize m_viewportExt{1, 1};

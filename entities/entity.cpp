@@ -346,9 +346,9 @@ void CEntity::SetExtents(const CBox2D& box)
     m_height = box.GetHeight();
 }
 
-LogicalPen CEntity::MakePen() const
+LogicalPen CEntity::MakePen(const CDeviceContext& dc) const
 {
-    return LogicalPen{GetDrawStyle(), ScaleToLogical(GetDrawWidth()), GetDrawColor()};
+    return LogicalPen{GetDrawStyle(), ScaleToLogical(dc, GetDrawWidth()), GetDrawColor()};
 }
 
 std::unique_ptr<CContour2D> CreateContour(const CEntity& entity) { return entity.MakeContour(); }

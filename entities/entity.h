@@ -189,8 +189,9 @@ protected:
     void SetExtents(const CBox2D& box);
     // Sets the reference point without updating derived data.
     void StoreRefPoint(const CPoint2D& point) { m_refPoint = point; }
-    // The pen that strokes the entity: resolved style, width and colour.
-    LogicalPen MakePen() const;
+    // The pen that strokes the entity on that device context: resolved style, width (at
+    // the context's draw scale) and colour.
+    LogicalPen MakePen(const CDeviceContext& dc) const;
 
     // The class parts of Break and Trim, run only when the entity is editable. DoBreak
     // answers whether the class breaks entities; the base does not.

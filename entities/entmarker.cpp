@@ -57,7 +57,7 @@ void CEntMarker::Draw(CDeviceContext& dc) const
     CScaledDC scaled(dc);
     const double h = scaled.PixelsToLength(MARKER_PIXELS);
     const CPoint2D p = GetRefPoint();
-    const CPenSelection pen(dc, MakePen());
+    const CPenSelection pen(dc, MakePen(dc));
     scaled.FillRect(CBox2D(p.x - h, p.y - h, p.x + h, p.y + h), MARKER_FILL);
     for (const CornerLabel& label : CORNER_LABELS) {
         if (label.markerId == m_markerId)

@@ -57,8 +57,8 @@ void CEntPicture::Draw(CDeviceContext& dc) const
     if (IsSelected())
         DrawHighlighted(dc);
     const CPoint2D ref = GetRefPoint();
-    dc.DrawPicture(m_picture, ScaleToLogical(ref.x), ScaleToLogical(ref.y), ScaleToLogical(ref.x + m_pictureWidth),
-                   ScaleToLogical(ref.y + m_pictureHeight));
+    dc.DrawPicture(m_picture, ScaleToLogical(dc, ref.x), ScaleToLogical(dc, ref.y),
+                   ScaleToLogical(dc, ref.x + m_pictureWidth), ScaleToLogical(dc, ref.y + m_pictureHeight));
 }
 
 void CEntPicture::DrawHighlighted(CDeviceContext& dc) const

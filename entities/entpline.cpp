@@ -80,7 +80,7 @@ void CEntPline::Draw(CDeviceContext& dc) const
 {
     if (m_contour == nullptr || m_contour->GetCount() == 0)
         return;
-    const CPenSelection pen(dc, MakePen());
+    const CPenSelection pen(dc, MakePen(dc));
     CScaledDC scaled(dc);
     const CPoint2D start = m_contour->GetFirst()->GetStartPoint();
     scaled.MoveTo(start.x, start.y);

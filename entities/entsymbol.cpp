@@ -149,7 +149,7 @@ void CEntSymbol::AddContour(std::unique_ptr<CContour2D> contour) { m_contours.pu
 
 void CEntSymbol::Draw(CDeviceContext& dc) const
 {
-    const CPenSelection pen(dc, MakePen());
+    const CPenSelection pen(dc, MakePen(dc));
     CScaledDC scaled(dc);
     for (const auto& contour : m_contours)
         DrawContour(scaled, *contour);

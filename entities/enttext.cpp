@@ -106,7 +106,7 @@ void CEntText::RecalcExtents()
 {
     const std::unique_ptr<CDeviceContext> dc = MakeTextContext();
     const QSizeF extent = MeasureText(DrawingFont(*dc), m_text);
-    const double unit = std::max(1, ScaleToLogical(1.0));
+    const double unit = std::max(1, ScaleToLogical(*dc, 1.0));
     const double w = std::trunc(std::lround(extent.width()) / unit);
     const double h = std::trunc(std::lround(extent.height()) / unit);
     const CPoint2D anchor = GetRefPoint();

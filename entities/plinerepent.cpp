@@ -51,7 +51,7 @@ void CPlineRepEnt::Draw(CDeviceContext& dc) const
     const CContour2D* chain = GetChain();
     if (chain == nullptr || chain->GetCount() == 0)
         return;
-    const CPenSelection pen(dc, MakePen());
+    const CPenSelection pen(dc, MakePen(dc));
     CScaledDC scaled(dc);
     DrawContour(scaled, *chain);
 }

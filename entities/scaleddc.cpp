@@ -4,13 +4,7 @@
 #include <cmath>
 #include <limits>
 
-double g_drawScale = 100.0;
-
 namespace {
-
-// The logical units of one model unit, the divisor of the device-to-model conversions.
-// A scale below 1 would make it 0; it is then taken as 1.
-int LogicalPerModelUnit() { return std::max(1, ScaleToLogical(1.0)); }
 
 // The angle step of the chords in radians, and 2 pi, both as single-precision values.
 constexpr double CHORD_STEP = 0.03999999910593033;
@@ -27,14 +21,14 @@ int TruncateToInt(double value)
     return int(std::trunc(std::clamp(value, low, high)));
 }
 
-void SetDrawScale(double scale) { g_drawScale = scale; }
+int ScaleToLogical(double scale, double v) { return TruncateToInt(scale * v); }
 
-int ScaleToLogical(double v) { return TruncateToInt(g_drawScale * v); }
+int ScaleToLogical(const CDeviceContext& dc, double v) { return ScaleToLogical(dc.GetDrawScale(), v); }
 
-IntRect ScaleBox(const CBox2D& box)
+IntRect ScaleBox(const CDeviceContext& dc, const CBox2D& box)
 {
-    return IntRect{ScaleToLogical(box.xmin), ScaleToLogical(box.ymin), ScaleToLogical(box.xmax),
-                   ScaleToLogical(box.ymax)};
+    return IntRect{ScaleToLogical(dc, box.xmin), ScaleToLogical(dc, box.ymin), ScaleToLogical(dc, box.xmax),
+                   ScaleToLogical(dc, box.ymax)};
 }
 
 bool DrawArcChords(CDeviceContext& dc, int cx, int cy, int radius, double startAngle, double sweepAngle)
@@ -65,57 +59,56 @@ bool DrawArcChords(CDeviceContext& dc, int cx, int cy, int radius, double startA
     return true;
 }
 
-QPoint CScaledDC::MoveTo(double x, double y) { return m_dc.MoveTo(ScaleToLogical(x), ScaleToLogical(y)); }
+// A scale below 1 would make it 0; it is then taken as 1.
+int CScaledDC::LogicalPerModelUnit() const { return std::max(1, Logical(1.0)); }
 
-void CScaledDC::LineTo(double x, double y) { m_dc.LineTo(ScaleToLogical(x), ScaleToLogical(y)); }
+QPoint CScaledDC::MoveTo(double x, double y) { return m_dc.MoveTo(Logical(x), Logical(y)); }
+
+void CScaledDC::LineTo(double x, double y) { m_dc.LineTo(Logical(x), Logical(y)); }
 
 void CScaledDC::Rectangle(double x1, double y1, double x2, double y2)
 {
-    m_dc.Rectangle(ScaleToLogical(x1), ScaleToLogical(y1), ScaleToLogical(x2), ScaleToLogical(y2));
+    m_dc.Rectangle(Logical(x1), Logical(y1), Logical(x2), Logical(y2));
 }
 
 void CScaledDC::Ellipse(const CBox2D& box)
 {
-    const IntRect r = ScaleBox(box);
+    const IntRect r = ScaleBox(m_dc, box);
     m_dc.Ellipse(r.left, r.top, r.right, r.bottom);
 }
 
 bool CScaledDC::Arc(double cx, double cy, double radius, double startAngle, double sweepAngle)
 {
-    return DrawArcChords(m_dc, ScaleToLogical(cx), ScaleToLogical(cy), ScaleToLogical(radius), startAngle,
-                         sweepAngle);
+    return DrawArcChords(m_dc, Logical(cx), Logical(cy), Logical(radius), startAngle, sweepAngle);
 }
 
-void CScaledDC::TextOut(double x, double y, const QString& text)
-{
-    m_dc.TextOut(ScaleToLogical(x), ScaleToLogical(y), text);
-}
+void CScaledDC::TextOut(double x, double y, const QString& text) { m_dc.TextOut(Logical(x), Logical(y), text); }
 
 bool CScaledDC::FillRect(const CBox2D& box, COLORREF color)
 {
     const CBrushSelection brush(m_dc, LogicalBrush{false, color});
-    const IntRect r = ScaleBox(box);
+    const IntRect r = ScaleBox(m_dc, box);
     m_dc.Rectangle(r.left, r.top, r.right, r.bottom);
     return true;
 }
 
 void CScaledDC::SetPixel(double x, double y, COLORREF color)
 {
-    m_dc.SetPixel(ScaleToLogical(x), ScaleToLogical(y), color);
+    m_dc.SetPixel(Logical(x), Logical(y), color);
 }
 
-QSize CScaledDC::SetWindowExt(double x, double y) { return m_dc.SetWindowExt(ScaleToLogical(x), ScaleToLogical(y)); }
+QSize CScaledDC::SetWindowExt(double x, double y) { return m_dc.SetWindowExt(Logical(x), Logical(y)); }
 
-QPoint CScaledDC::SetWindowOrg(double x, double y) { return m_dc.SetWindowOrg(ScaleToLogical(x), ScaleToLogical(y)); }
+QPoint CScaledDC::SetWindowOrg(double x, double y) { return m_dc.SetWindowOrg(Logical(x), Logical(y)); }
 
 QSize CScaledDC::SizeToDevice(const CBox2D& box) const
 {
-    return m_dc.LPtoDP(QSize(ScaleToLogical(box.GetWidth()), ScaleToLogical(box.GetHeight())));
+    return m_dc.LPtoDP(QSize(Logical(box.GetWidth()), Logical(box.GetHeight())));
 }
 
 QSize CScaledDC::PointToDevice(const CPoint2D& point) const
 {
-    return m_dc.LPtoDP(QSize(ScaleToLogical(point.x), ScaleToLogical(point.y)));
+    return m_dc.LPtoDP(QSize(Logical(point.x), Logical(point.y)));
 }
 
 CPoint2D CScaledDC::DeviceToPoint(const QPoint& device) const

@@ -8,15 +8,12 @@
 #include <QSize>
 #include <QString>
 
-// The one model-to-logical scale of all drawing: 100.0 on the screen (a logical unit is
-// 0.01 mm; the view's mapping does the zoom) and 1.0 when printing.
-extern double g_drawScale;
-
-void SetDrawScale(double scale);
 // The value truncated toward zero and held within the int range; NaN gives 0.
 int TruncateToInt(double value);
-// g_drawScale times v, truncated toward zero (and held within the int range).
-int ScaleToLogical(double v);
+// The scale times v, truncated toward zero (and held within the int range).
+int ScaleToLogical(double scale, double v);
+// The model value v in the logical units of the device context, at its draw scale.
+int ScaleToLogical(const CDeviceContext& dc, double v);
 
 // An integer rectangle given by its four edges.
 struct IntRect {
@@ -26,8 +23,8 @@ struct IntRect {
     int bottom = 0;
 };
 
-// {S(xmin), S(ymin), S(xmax), S(ymax)} with S = ScaleToLogical.
-IntRect ScaleBox(const CBox2D& box);
+// {S(xmin), S(ymin), S(xmax), S(ymax)} with S = ScaleToLogical at the context's scale.
+IntRect ScaleBox(const CDeviceContext& dc, const CBox2D& box);
 
 // Draws an arc as chords of about 0.04 radians: centre and radius in logical units,
 // angles in degrees, counter-clockwise for a positive sweep. The first line goes to the
@@ -35,7 +32,7 @@ IntRect ScaleBox(const CBox2D& box);
 bool DrawArcChords(CDeviceContext& dc, int cx, int cy, int radius, double startAngle, double sweepAngle);
 
 // Draws model coordinates (millimetres) on a device context by converting every value
-// with ScaleToLogical.
+// with ScaleToLogical at the context's own draw scale.
 class CScaledDC {
 public:
     explicit CScaledDC(CDeviceContext& dc) : m_dc(dc) {}
@@ -70,5 +67,9 @@ public:
     void DeviceRectToModel(IntRect& rect) const;
 
 private:
+    int Logical(double v) const { return ScaleToLogical(m_dc, v); }
+    // The logical units of one model unit, the divisor of the device-to-model conversions.
+    int LogicalPerModelUnit() const;
+
     CDeviceContext& m_dc;
 };

@@ -19,7 +19,7 @@ void CSegmentEntity::Serialize(CArchive& archive)
 
 void CSegmentEntity::Draw(CDeviceContext& dc) const
 {
-    const CPenSelection pen(dc, MakePen());
+    const CPenSelection pen(dc, MakePen(dc));
     CScaledDC scaled(dc);
     DrawSegment(scaled);
 }

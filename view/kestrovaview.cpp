@@ -57,13 +57,6 @@ int ScrollPosition(double offset, double range)
 {
     return range > 0.0 ? std::clamp(int(std::lround(SCROLL_RANGE * offset / range)), 0, SCROLL_RANGE) : 0;
 }
-
-// The printer's device facts for the print mapping.
-PrinterMetrics MetricsOf(QPrinter& printer)
-{
-    const QRect printable = printer.pageLayout().paintRectPixels(printer.resolution());
-    return PrinterMetrics{printer.logicalDpiX(), printer.logicalDpiY(), printable.left()};
-}
 } // namespace
 
 CKestrovaView::CKestrovaView(CKestrovaDoc& doc, QWidget* parent)
@@ -415,15 +408,28 @@ bool CKestrovaView::Print(QPrinter& printer)
         ShowMessage(IDP_FAILED_TO_START_PRINT);
         return false;
     }
-    CDeviceContext dc(&painter);
-    const CViewMapping mapping =
-        CViewMapping::ForPrinter(ShownWindow(), m_doc.GetExtents(), ClientSize(), MetricsOf(printer));
-    mapping.Apply(dc);
-    OnDraw(painter, dc, true);
+    PrintPage(painter);
     painter.end();
-    // Everything else draws on the screen.
-    SetDrawScale(CViewMapping::DRAW_SCALE_SCREEN);
     return true;
+}
+
+CViewMapping CKestrovaView::GetPrintMapping(const QSize& page) const
+{
+    // A drawing without extents shows the window the screen shows.
+    const CBox2D& extents = m_doc.GetExtents();
+    const bool empty = extents.GetWidth() <= CViewExtents::MIN_WINDOW_SIZE &&
+                       extents.GetHeight() <= CViewExtents::MIN_WINDOW_SIZE;
+    return CViewMapping::ForPrinter(empty ? ShownWindow() : extents, page);
+}
+
+void CKestrovaView::PrintPage(QPainter& painter)
+{
+    // The page shows everything drawn since the extents were last taken.
+    m_doc.RecalcExtents();
+    const QPaintDevice& page = *painter.device();
+    CDeviceContext dc(&painter);
+    GetPrintMapping(QSize(page.width(), page.height())).Apply(dc);
+    OnDraw(painter, dc, true);
 }
 
 void CKestrovaView::OnFilePrint()

@@ -72,7 +72,7 @@ public:
     void OnActivateView(bool activate);
 
     // The mapping of the current zoom window onto the client area, applied to the
-    // device context (and g_drawScale set for the screen).
+    // device context (with the screen's draw scale).
     CViewMapping OnPrepareDC(CDeviceContext& dc) const;
     CViewMapping GetMapping() const;
     // The model point of a client-area pixel.
@@ -99,9 +99,15 @@ public:
     // Enabled while the picture layer holds no picture.
     void OnUpdateToolsLoadPicture(CCmdUI& ui) const;
 
-    // Printing: the drawing without the grid, the document's extents placed on the page.
-    // Shows the failure and answers false when the printer cannot be started.
+    // Printing: the drawing without the grid, the document's extents (taken afresh)
+    // fitted to the printable area of the page. Shows the failure and answers false when the printer
+    // cannot be started.
     bool Print(QPrinter& printer);
+    // The print mapping onto a printable area of that size in device pixels.
+    CViewMapping GetPrintMapping(const QSize& page) const;
+    // Draws the page on a painter that is active on the printer (or any paint device
+    // standing for its printable area).
+    void PrintPage(QPainter& painter);
     void OnFilePrint();
     void OnFilePrintDirect();
     void OnFilePrintPreview();

@@ -2,6 +2,7 @@
 
 #include "entities/scaleddc.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -51,38 +52,43 @@ int CViewMapping::CentringOffset(const CBox2D& grownWindow, int clientWidth) con
 CViewMapping CViewMapping::ForScreen(const CBox2D& zoomWindow, const QSize& client)
 {
     CViewMapping mapping;
-    SetDrawScale(DRAW_SCALE_SCREEN);
     mapping.m_drawScale = DRAW_SCALE_SCREEN;
+    auto logical = [](double v) { return ScaleToLogical(DRAW_SCALE_SCREEN, v); };
     const CBox2D w = Grown(zoomWindow);
     const int cw = client.width();
     const int ch = client.height();
-    mapping.m_windowOrg = QPoint(ScaleToLogical(w.xmin), ScaleToLogical(w.ymin));
-    mapping.SetExtents(QSize(ScaleToLogical(w.GetWidth()), ScaleToLogical(w.GetHeight())), QSize(cw, -ch));
+    mapping.m_windowOrg = QPoint(logical(w.xmin), logical(w.ymin));
+    mapping.SetExtents(QSize(logical(w.GetWidth()), logical(w.GetHeight())), QSize(cw, -ch));
     const int d = mapping.CentringOffset(w, cw);
     mapping.m_viewportOrg = QPoint(d + BORDER_PIXELS, ch - BORDER_PIXELS);
     return mapping;
 }
 
-CViewMapping CViewMapping::ForPrinter(const CBox2D& zoomWindow, const CBox2D& docExtents, const QSize& client,
-                                      const PrinterMetrics& printer)
+CViewMapping CViewMapping::ForPrinter(const CBox2D& extents, const QSize& page)
 {
-    CViewMapping mapping = ForScreen(zoomWindow, client);
-    SetDrawScale(DRAW_SCALE_PRINT);
+    CViewMapping mapping;
     mapping.m_drawScale = DRAW_SCALE_PRINT;
-    const int cw = client.width();
-    const int ch = client.height();
-    mapping.SetExtents(QSize(TruncateToInt(docExtents.GetWidth()), TruncateToInt(docExtents.GetHeight())),
-                       QSize(cw, -ch));
-    mapping.m_windowOrg = QPoint(ScaleToLogical(docExtents.xmin), ScaleToLogical(docExtents.ymin));
-    const int d = mapping.CentringOffset(Grown(zoomWindow), cw);
-    mapping.m_viewportOrg =
-        QPoint(printer.logPixelsX - printer.physicalOffsetX / 2 + d, printer.logPixelsY / 2 + ch);
+    auto logical = [](double v) { return ScaleToLogical(DRAW_SCALE_PRINT, v); };
+    // The window spans the logical values the extents' edges are drawn at, so that no
+    // edge is lost to the truncation; a flat drawing keeps one unit across.
+    const QPoint low(logical(extents.xmin), logical(extents.ymin));
+    const QPoint high(logical(extents.xmax), logical(extents.ymax));
+    mapping.m_windowOrg = low;
+    // The far edges land on the page's last pixels, not just beyond them.
+    const int pw = std::max(1, page.width() - 1);
+    const int ph = std::max(1, page.height() - 1);
+    // Differences of extreme values are held within the int range.
+    const int cx = AtLeastOne(TruncateToInt(double(high.x()) - low.x()), 1);
+    const int cy = AtLeastOne(TruncateToInt(double(high.y()) - low.y()), 1);
+    mapping.SetExtents(QSize(cx, cy), QSize(pw, -ph));
+    // y runs up, so the lower edge lies the drawing's height below the top of the page.
+    mapping.m_viewportOrg = QPoint((pw - mapping.m_viewportExt.width()) / 2, -mapping.m_viewportExt.height());
     return mapping;
 }
 
 void CViewMapping::Apply(CDeviceContext& dc) const
 {
-    SetDrawScale(m_drawScale);
+    dc.SetDrawScale(m_drawScale);
     dc.SetWindowOrg(m_windowOrg.x(), m_windowOrg.y());
     dc.SetWindowExt(m_windowExt.width(), m_windowExt.height());
     dc.SetViewportExt(m_viewportExt.width(), m_viewportExt.height());
@@ -100,5 +106,5 @@ QPoint CViewMapping::ModelToDevice(const CPoint2D& point) const
 {
     CDeviceContext dc;
     Apply(dc);
-    return dc.LPtoDP(QPoint(ScaleToLogical(point.x), ScaleToLogical(point.y)));
+    return dc.LPtoDP(QPoint(ScaleToLogical(dc, point.x), ScaleToLogical(dc, point.y)));
 }

@@ -1,19 +1,11 @@
 #pragma once
 
+#include "entities/devicecontext.h"
 #include "geometry/box2d.h"
 #include "geometry/point2d.h"
 
 #include <QPoint>
 #include <QSize>
-
-class CDeviceContext;
-
-// What the print mapping needs to know of the printer, in its device pixels.
-struct PrinterMetrics {
-    int logPixelsX = 0;      // pixels per inch across
-    int logPixelsY = 0;      // pixels per inch down
-    int physicalOffsetX = 0; // from the paper's left edge to the printable area
-};
 
 // How a view maps model coordinates (millimetres, y upwards) onto its window: one object
 // that painting, printing, the conversion of mouse positions and the tests share.
@@ -22,24 +14,23 @@ struct PrinterMetrics {
 // same scale on both axes) onto the client area with y turned upwards; the drawing is
 // centred across when it is narrower than the client area, its lower edge lies 10 pixels
 // above the bottom and everything is shifted 10 pixels to the right. Model values reach
-// the device context as logical units of g_drawScale per millimetre.
+// the device context as logical units of the mapping's draw scale per millimetre, which
+// the mapping hands to the context it prepares.
 class CViewMapping {
 public:
-    static constexpr double DRAW_SCALE_SCREEN = 100.0;
-    static constexpr double DRAW_SCALE_PRINT = 1.0;
     static constexpr double MARGIN = 0.02;
     static constexpr int BORDER_PIXELS = 10;
 
-    // The mapping of the zoom window onto a client area of that size. Sets g_drawScale
-    // to the screen scale.
+    // The mapping of the zoom window onto a client area of that size, at the screen's
+    // draw scale.
     static CViewMapping ForScreen(const CBox2D& zoomWindow, const QSize& client);
-    // The mapping of the document extents onto a printer page, placed as the screen
-    // mapping of the same view would centre the zoom window. Sets g_drawScale to the
-    // print scale.
-    static CViewMapping ForPrinter(const CBox2D& zoomWindow, const CBox2D& docExtents, const QSize& client,
-                                   const PrinterMetrics& printer);
+    // The mapping of the drawing's extents onto the printable area of a page (its size in
+    // the printer's device pixels, the origin at its top-left corner), at the printer's
+    // draw scale: the whole extents show, isotropic and y up, centred across and from the
+    // top of the page.
+    static CViewMapping ForPrinter(const CBox2D& extents, const QSize& page);
 
-    // Sets g_drawScale and the device context's window and viewport.
+    // Sets the device context's draw scale, window and viewport.
     void Apply(CDeviceContext& dc) const;
 
     double GetDrawScale() const { return m_drawScale; }

@@ -74,9 +74,10 @@ TEST_F(EntityBaseTest, SelectAndToggle)
 }
 
 // The pen of the one line drawn.
-LogicalPen DrawnPen(const CEntity& entity, bool highlighted)
+LogicalPen DrawnPen(const CEntity& entity, bool highlighted, double drawScale = DRAW_SCALE_SCREEN)
 {
     RecordingDC dc;
+    dc.SetDrawScale(drawScale);
     if (highlighted)
         entity.DrawHighlighted(dc);
     else
@@ -129,6 +130,7 @@ TEST_F(EntityBaseTest, PenWidthAndStyleResolution)
     LogicalPen pen = DrawnPen(line, false);
     EXPECT_EQ(pen.width, 300); // 3 mm at 100 logical units per millimetre
     EXPECT_EQ(pen.style, PS_DASH);
+    EXPECT_EQ(DrawnPen(line, false, DRAW_SCALE_PRINT).width, 3); // a printer's whole millimetres
 
     line.GetProp().Set(-1, 1, PS_DOT);
     pen = DrawnPen(line, false);

@@ -106,7 +106,7 @@ public:
     std::vector<int> layers;
 };
 
-// Entities at known settings: the screen scale, a fresh selection counter, millimetres
+// Entities at known settings: a fresh selection counter, millimetres
 // with three decimals and the "C" number locale. Everything is restored afterwards.
 class EntityTest : public ::testing::Test {
 protected:
@@ -115,12 +115,10 @@ protected:
         m_locale = std::setlocale(LC_NUMERIC, nullptr);
         std::setlocale(LC_NUMERIC, "C");
         ResetUnitSettings();
-        SetDrawScale(100.0);
         g_selectionSequence = 1;
     }
     void TearDown() override
     {
-        SetDrawScale(100.0);
         g_selectionSequence = 1;
         ResetUnitSettings();
         std::setlocale(LC_NUMERIC, m_locale.c_str());

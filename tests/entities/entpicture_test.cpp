@@ -177,6 +177,19 @@ TEST_F(PictureEntityTest, DrawsIntoItsRectangleAndFramesTheSelection)
     EXPECT_EQ(dc.Count(DrawCall::Rectangle), 0) << "no frame on a hidden layer";
 }
 
+TEST_F(PictureEntityTest, APrinterContextTakesThePictureInWholeMillimetres)
+{
+    std::unique_ptr<CEntPicture> picture = Photo();
+    ASSERT_NE(picture, nullptr);
+    picture->Move(0.5, 0.25);
+    RecordingDC dc;
+    dc.SetDrawScale(DRAW_SCALE_PRINT);
+    picture->Draw(dc);
+    ASSERT_EQ(dc.calls.size(), 1u);
+    EXPECT_EQ(dc.calls[0].a, QPoint(0, 480));
+    EXPECT_EQ(dc.calls[0].b, QPoint(640, 0));
+}
+
 TEST_F(PictureEntityTest, PaintsUprightUnderAnUpwardYAxis)
 {
     std::unique_ptr<CEntPicture> picture =

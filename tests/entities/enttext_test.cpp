@@ -178,7 +178,8 @@ TEST_F(Text, DrawWritesTheTextAtTheTruncatedAnchorAndRestoresTheContext)
     ASSERT_EQ(dc.calls.size(), 2u);
     EXPECT_EQ(dc.calls[0].kind, DrawCall::Rectangle);
     const CBox2D box = text.GetExtents();
-    EXPECT_EQ(dc.calls[0].a, QPoint(ScaleToLogical(std::trunc(box.xmin)), ScaleToLogical(std::trunc(box.ymax))));
+    EXPECT_EQ(dc.calls[0].a,
+              QPoint(ScaleToLogical(dc, std::trunc(box.xmin)), ScaleToLogical(dc, std::trunc(box.ymax))));
     EXPECT_EQ(dc.calls[1].kind, DrawCall::TextOut);
 }
 

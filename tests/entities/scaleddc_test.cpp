@@ -25,14 +25,37 @@ TEST_F(ScaledDCTest, ScaleToLogicalTruncatesTowardZero)
         {100.0, -1e300, std::numeric_limits<int>::min()}, {100.0, std::nan(""), 0},
     };
     for (const Case& c : cases) {
-        SetDrawScale(c.scale);
-        EXPECT_EQ(ScaleToLogical(c.value), c.logical) << c.scale << " x " << c.value;
+        CDeviceContext dc;
+        dc.SetDrawScale(c.scale);
+        EXPECT_EQ(ScaleToLogical(dc, c.value), c.logical) << c.scale << " x " << c.value;
+        EXPECT_EQ(ScaleToLogical(c.scale, c.value), c.logical) << c.scale << " x " << c.value;
     }
+}
+
+TEST_F(ScaledDCTest, EachDeviceContextDrawsAtItsOwnScale)
+{
+    RecordingDC screen;
+    RecordingDC printer;
+    EXPECT_EQ(screen.GetDrawScale(), DRAW_SCALE_SCREEN);
+    EXPECT_EQ(printer.SetDrawScale(DRAW_SCALE_PRINT), DRAW_SCALE_SCREEN);
+    // Drawing goes to both in turn, as when the screen repaints during a print.
+    CScaledDC(printer).MoveTo(12.5, -3.75);
+    CScaledDC(screen).MoveTo(12.5, -3.75);
+    CScaledDC(printer).LineTo(640.9, 480.2);
+    CScaledDC(screen).LineTo(640.9, 480.2);
+    ASSERT_EQ(screen.calls.size(), 2u);
+    ASSERT_EQ(printer.calls.size(), 2u);
+    EXPECT_EQ(screen.calls[0].a, QPoint(1250, -375));
+    EXPECT_EQ(screen.calls[1].a, QPoint(64090, 48020));
+    EXPECT_EQ(printer.calls[0].a, QPoint(12, -3));
+    EXPECT_EQ(printer.calls[1].a, QPoint(640, 480));
+    EXPECT_EQ(screen.GetDrawScale(), DRAW_SCALE_SCREEN);
 }
 
 TEST_F(ScaledDCTest, ScaleBoxKeepsTheEdgesInOrderGiven)
 {
-    const IntRect r = ScaleBox(CBox2D(-1.5, 2.25, 3.009, 4.0));
+    const CDeviceContext dc;
+    const IntRect r = ScaleBox(dc, CBox2D(-1.5, 2.25, 3.009, 4.0));
     EXPECT_EQ(r.left, -150);
     EXPECT_EQ(r.top, 225);
     EXPECT_EQ(r.right, 300);
@@ -136,8 +159,8 @@ TEST_F(ScaledDCTest, ModelValuesReachTheDeviceScaled)
 
 TEST_F(ScaledDCTest, PrintingScaleCollapsesLengthsBelowOneMillimetre)
 {
-    SetDrawScale(1.0);
     RecordingDC dc;
+    dc.SetDrawScale(DRAW_SCALE_PRINT);
     CScaledDC(dc).Arc(10.0, 10.0, 0.9, 0.0, 360.0);
     for (const DrawCall& call : dc.calls)
         EXPECT_EQ(call.a, QPoint(10, 10));
@@ -228,7 +251,7 @@ TEST_F(ScaledDCTest, PenWidthIsALogicalLength)
         CDeviceContext dc(&painter);
         SetViewMapping(dc);
         // 5 mm wide: 10 device pixels at 0.5 mm per pixel.
-        dc.SelectPen(LogicalPen{PS_SOLID, ScaleToLogical(5.0), RGB(0, 0, 255)});
+        dc.SelectPen(LogicalPen{PS_SOLID, ScaleToLogical(dc, 5.0), RGB(0, 0, 255)});
         CScaledDC scaled(dc);
         scaled.MoveTo(10.0, 20.0);
         scaled.LineTo(60.0, 20.0);

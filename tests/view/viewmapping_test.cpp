@@ -2,7 +2,11 @@
 #include "entities/scaleddc.h"
 #include "view/viewmapping.h"
 
+#include <QRect>
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -38,7 +42,7 @@ TEST(ViewMapping, MapsTheZoomWindowOntoTheClientArea)
     for (const MappingCase& c : CASES) {
         SCOPED_TRACE(testing::Message() << c.cw << " x " << c.ch);
         const CViewMapping mapping = CViewMapping::ForScreen(c.window, QSize(c.cw, c.ch));
-        EXPECT_EQ(g_drawScale, 100.0);
+        EXPECT_EQ(mapping.GetDrawScale(), DRAW_SCALE_SCREEN);
         EXPECT_EQ(mapping.GetViewportExt(), c.viewportExt);
         EXPECT_EQ(mapping.GetViewportOrg(), c.viewportOrg);
         EXPECT_EQ(mapping.ModelToDevice(c.window.GetMinCorner()), c.lowerLeft);
@@ -77,36 +81,82 @@ TEST(ViewMapping, PixelsAndModelPointsRoundTrip)
 TEST(ViewMapping, AppliesItselfToADeviceContext)
 {
     const CViewMapping mapping = CViewMapping::ForScreen(CBox2D(0, 0, 1000, 600), QSize(1000, 600));
-    SetDrawScale(1.0);
     CDeviceContext dc;
+    dc.SetDrawScale(DRAW_SCALE_PRINT);
     mapping.Apply(dc);
-    EXPECT_EQ(g_drawScale, 100.0);
+    EXPECT_EQ(dc.GetDrawScale(), DRAW_SCALE_SCREEN);
     EXPECT_EQ(dc.GetWindowExt(), mapping.GetWindowExt());
     EXPECT_EQ(dc.GetViewportOrg(), mapping.GetViewportOrg());
     EXPECT_EQ(dc.LPtoDP(QPoint(0, 0)), QPoint(41, 571));
 }
 
-TEST(ViewMapping, PrintingMapsTheDocumentExtentsBelowTheMargins)
+// The drawing's extents on printable areas of several shapes and sizes (device pixels).
+struct PrintCase {
+    const char* name;
+    CBox2D extents;
+    QSize page;
+};
+
+const PrintCase PRINT_CASES[] = {
+    {"landscape picture on a portrait page", CBox2D(0, 0, 640, 480), QSize(794, 1123)},
+    {"landscape picture on a landscape page", CBox2D(0, 0, 640, 480), QSize(1123, 794)},
+    {"portrait drawing on a landscape page", CBox2D(0, 0, 210, 600), QSize(1123, 794)},
+    {"small drawing on a 1200 dpi page", CBox2D(10.5, 20.7, 60.2, 50.9), QSize(9400, 13500)},
+    {"drawing around the origin", CBox2D(-320.6, -240.4, 319.7, 239.9), QSize(4760, 6779)},
+    {"drawing far from the origin", CBox2D(5000.2, 7000.8, 5640.9, 7480.1), QSize(794, 1123)},
+    {"flat drawing", CBox2D(0, 100, 640, 100), QSize(794, 1123)},
+};
+
+TEST(ViewMapping, PrintingFitsTheWholeDrawingOnThePrintablePage)
 {
-    // 600 dots per inch, the printable area 100 dots from the paper's edge.
-    const CViewMapping mapping = CViewMapping::ForPrinter(CBox2D(0, 0, 1000, 600), CBox2D(0, 0, 500, 300),
-                                                          QSize(1000, 600), PrinterMetrics{600, 600, 100});
-    EXPECT_EQ(g_drawScale, 1.0);
-    EXPECT_EQ(mapping.GetWindowExt(), QSize(500, 300));
-    EXPECT_EQ(mapping.GetViewportExt(), QSize(1000, -600));
-    EXPECT_EQ(mapping.GetViewportOrg(), QPoint(550, 900));
-    EXPECT_EQ(mapping.ModelToDevice(CPoint2D(0, 0)), QPoint(550, 900));
-    EXPECT_EQ(mapping.ModelToDevice(CPoint2D(500, 300)), QPoint(1550, 300));
-    SetDrawScale(100.0);
+    for (const PrintCase& c : PRINT_CASES) {
+        SCOPED_TRACE(c.name);
+        const CViewMapping mapping = CViewMapping::ForPrinter(c.extents, c.page);
+        EXPECT_EQ(mapping.GetDrawScale(), DRAW_SCALE_PRINT);
+        const QRect page(QPoint(0, 0), c.page);
+        const CBox2D& e = c.extents;
+        const QPoint lowerLeft = mapping.ModelToDevice(CPoint2D(e.xmin, e.ymin));
+        const QPoint upperRight = mapping.ModelToDevice(CPoint2D(e.xmax, e.ymax));
+        const QPoint upperLeft = mapping.ModelToDevice(CPoint2D(e.xmin, e.ymax));
+        const QPoint lowerRight = mapping.ModelToDevice(CPoint2D(e.xmax, e.ymin));
+        for (const QPoint& corner : {lowerLeft, upperRight, upperLeft, lowerRight})
+            EXPECT_TRUE(page.contains(corner)) << corner.x() << ", " << corner.y();
+        // x runs right and y up.
+        EXPECT_LT(lowerLeft.x(), upperRight.x());
+        EXPECT_LT(mapping.ModelToDevice(CPoint2D(e.xmin, e.ymin + 10)).y(), lowerLeft.y());
+        // The drawing fills the page across or down.
+        const int across = upperRight.x() - lowerLeft.x();
+        const int down = lowerLeft.y() - upperRight.y();
+        EXPECT_TRUE(across >= c.page.width() - 3 || down >= c.page.height() - 3) << across << " x " << down;
+        // One scale on both axes.
+        const QSize window = mapping.GetWindowExt();
+        const QSize viewport = mapping.GetViewportExt();
+        EXPECT_NEAR(double(viewport.width()) / window.width(), -double(viewport.height()) / window.height(),
+                    1.0 / std::min(window.width(), window.height()));
+    }
 }
 
-TEST(ViewMapping, EmptyDocumentExtentsKeepTheScreenWindowWhenPrinting)
+TEST(ViewMapping, PrintingCentresTheDrawingAcrossBelowTheTopOfThePage)
 {
-    const CViewMapping mapping =
-        CViewMapping::ForPrinter(CBox2D(0, 0, 1000, 600), CBox2D(), QSize(1000, 600), PrinterMetrics{96, 96, 0});
+    // 640 x 480 mm on 794 x 1123 pixels: 793 / 640 pixels per millimetre.
+    const CViewMapping mapping = CViewMapping::ForPrinter(CBox2D(0, 0, 640, 480), QSize(794, 1123));
+    EXPECT_EQ(mapping.GetWindowExt(), QSize(640, 480));
+    EXPECT_EQ(mapping.GetViewportExt(), QSize(793, -595));
+    EXPECT_EQ(mapping.ModelToDevice(CPoint2D(0, 480)), QPoint(0, 0));
+    EXPECT_EQ(mapping.ModelToDevice(CPoint2D(640, 0)), QPoint(793, 595));
+    // A portrait drawing on a landscape page stands in the middle.
+    const CViewMapping tall = CViewMapping::ForPrinter(CBox2D(0, 0, 300, 600), QSize(1001, 601));
+    EXPECT_EQ(tall.ModelToDevice(CPoint2D(0, 600)), QPoint(350, 0));
+    EXPECT_EQ(tall.ModelToDevice(CPoint2D(300, 0)), QPoint(650, 600));
+}
+
+TEST(ViewMapping, EmptyExtentsStillGiveAPrintMapping)
+{
+    const CViewMapping mapping = CViewMapping::ForPrinter(CBox2D(), QSize(794, 1123));
     EXPECT_GT(mapping.GetWindowExt().width(), 0);
     EXPECT_GT(mapping.GetWindowExt().height(), 0);
-    SetDrawScale(100.0);
+    EXPECT_NE(mapping.GetViewportExt().width(), 0);
+    EXPECT_NE(mapping.GetViewportExt().height(), 0);
 }
 
 } // namespace
