@@ -1,9 +1,10 @@
 # The widget boundary: geometry, entities and document (with picture/ and exchange/) use
 # Qt Core and Qt Gui only. A library below the view that links a widget library, directly
-# or through the libraries it links, stops the configuration here; and since Qt's include
-# folder also holds the widget headers (<QtWidgets/QDialog>), these libraries compile
-# with nowidgets/ first on their include path, whose stand-in for the header that every
-# widget header includes stops the compilation.
+# or through the libraries it links, stops the configuration here. Their sources compile
+# with a folder of stand-ins first on the include path: one for each header of our widget
+# libraries, and one for the header that every Qt widget header includes (Qt's include
+# folder holds the widget headers too, as <QtWidgets/QDialog>); each stand-in stops the
+# compilation.
 
 set(KESTROVA_WIDGET_LIBRARIES Qt6::Widgets kestrova_foundation_widgets kestrova_platform_widgets)
 
@@ -51,9 +52,33 @@ function(kestrova_widget_link_chain target out)
   set(${out} "" PARENT_SCOPE)
 endfunction()
 
+# Writes the stand-ins of the widget headers under <folder>: the header that every Qt widget
+# header includes, and every header of our widget libraries under its own name.
+function(kestrova_write_widget_stand_ins folder)
+  set(stand_in "#error \"geometry, entities and document use Qt Core and Qt Gui only: dialogs and widgets belong in view/ or app/\"\n")
+  set(headers "QtWidgets/qtwidgetsglobal.h")
+  foreach(library IN LISTS KESTROVA_WIDGET_LIBRARIES)
+    if(NOT library MATCHES "^kestrova_" OR NOT TARGET "${library}")
+      continue()
+    endif()
+    get_target_property(sources "${library}" SOURCES)
+    foreach(source IN LISTS sources)
+      if(source MATCHES "\\.h$")
+        file(RELATIVE_PATH header "${PROJECT_SOURCE_DIR}" "${source}")
+        list(APPEND headers "${header}")
+      endif()
+    endforeach()
+  endforeach()
+  foreach(header IN LISTS headers)
+    file(CONFIGURE OUTPUT "${folder}/${header}" CONTENT "${stand_in}")
+  endforeach()
+endfunction()
+
 # Stops the configuration when one of the targets reaches a widget library, and the
 # compilation of their sources at a widget header.
 function(kestrova_refuse_widgets)
+  set(stand_ins "${CMAKE_BINARY_DIR}/nowidgets")
+  kestrova_write_widget_stand_ins("${stand_ins}")
   foreach(target IN LISTS ARGN)
     if(NOT TARGET "${target}")
       continue()
@@ -65,6 +90,6 @@ function(kestrova_refuse_widgets)
         "and Qt Gui only: dialogs and widgets belong in view/ or app/, and the job reaches them "
         "through an interface that the view or the application implements (see document/filechooser.h).")
     endif()
-    target_include_directories(${target} BEFORE PRIVATE "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/nowidgets")
+    target_include_directories(${target} BEFORE PRIVATE "${stand_ins}")
   endforeach()
 endfunction()
