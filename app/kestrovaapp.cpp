@@ -4,6 +4,8 @@
 #include "app/commandlineinfo.h"
 #include "app/docstrings.h"
 #include "app/mainframe.h"
+#include "document/busyindicator.h"
+#include "document/jobpropertieseditor.h"
 #include "document/kestrovadoc.h"
 #include "foundation/apppaths.h"
 #include "foundation/units.h"
@@ -22,6 +24,7 @@
 #include <QPageSetupDialog>
 
 #include <clocale>
+#include <type_traits>
 
 namespace {
 CKestrovaApp* g_theApp = nullptr;
@@ -31,6 +34,16 @@ const QString USER_LAYERS_SECTION = QStringLiteral("UserLayers");
 bool IsSameFile(const QString& a, const QString& b)
 {
     return QDir::cleanPath(QFileInfo(a).absoluteFilePath()) == QDir::cleanPath(QFileInfo(b).absoluteFilePath());
+}
+
+// Removes the application's own object from where the install function keeps it, unless
+// another one has been installed in its place since.
+template <typename Interface>
+void Uninstall(Interface* (*install)(Interface*), const std::type_identity_t<Interface>* own)
+{
+    Interface* installed = install(nullptr);
+    if (installed != own)
+        install(installed);
 }
 } // namespace
 
@@ -50,6 +63,8 @@ CKestrovaApp::~CKestrovaApp()
     m_mainFrame.reset();
     if (GetInstalledCameraCalibration() == &m_cameraCalibration)
         SetCameraCalibrationSource(nullptr);
+    Uninstall(&SetJobPropertiesEditor, &m_jobPropertiesEditor);
+    Uninstall(&SetBusyIndicator, &m_busyIndicator);
     g_theApp = nullptr;
 }
 
@@ -78,9 +93,12 @@ bool CKestrovaApp::InitInstance(const QStringList& arguments)
     m_recentFiles.ReadList();
 
     // The job template: new jobs receive the predefined layers; files are chosen with
-    // the desktop's dialogs.
+    // the desktop's dialogs, the job's properties with the General Information dialog,
+    // and long work shows the wait cursor.
     CKestrovaDoc::SetPredefinedLayerLoader(&CKestrovaApp::LoadPredefinedLayers);
     SetFileChooser(&m_fileChooser);
+    SetJobPropertiesEditor(&m_jobPropertiesEditor);
+    SetBusyIndicator(&m_busyIndicator);
 
     m_mainFrame = std::make_unique<CMainFrame>(*this);
     if (!m_mainFrame->LoadFrame())

@@ -2,10 +2,12 @@
 
 #include "app/filedialogchooser.h"
 #include "app/recentfilelist.h"
+#include "app/waitcursorindicator.h"
 #include "document/picture/calibrationsource.h"
 #include "document/picture/cameracalibration.h"
 #include "entities/layer.h"
 #include "view/commandtarget.h"
+#include "view/dialogs/generalinfoeditor.h"
 
 #include <QString>
 #include <QStringList>
@@ -70,6 +72,8 @@ private:
     std::unique_ptr<CMainFrame> m_mainFrame;
     CRecentFileList m_recentFiles{RECENT_FILE_COUNT};
     CFileDialogChooser m_fileChooser;
+    CGeneralInfoEditor m_jobPropertiesEditor;
+    CWaitCursorIndicator m_busyIndicator;
     CCameraCalibration m_cameraCalibration;
     int m_untitledCount = 0;
     bool m_languagePackLoaded = false;

@@ -3,6 +3,7 @@
 
 #include "document/kestrovadoc.h"
 
+#include "document/busyindicator.h"
 #include "document/docview.h"
 #include "document/picture/edgedetection.h"
 #include "document/picture/rectification.h"
@@ -11,7 +12,6 @@
 #include "entities/entpline.h"
 #include "geometry/contour2d.h"
 #include "platform/messages.h"
-#include "platform/widgets/waitcursor.h"
 #include "resources/stringids.h"
 
 namespace {
@@ -68,7 +68,7 @@ bool CKestrovaDoc::ApplyReferenceRectangle(const QString& name, double length, d
 void CKestrovaDoc::OnEdgeDetection()
 {
     {
-        CWaitCursor wait;
+        const CBusyScope busy;
         ContourList contours;
         DetectEdges(m_rectifiedPicturePath, contours, m_scaleX, m_scaleY);
         AddEdgeContours(contours);

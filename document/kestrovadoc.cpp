@@ -1,8 +1,8 @@
 #include "document/kestrovadoc.h"
 
 #include "document/docview.h"
-#include "document/generalinfodlg.h"
 #include "document/jobfile.h"
+#include "document/jobpropertieseditor.h"
 #include "document/programversion.h"
 #include "entities/curvetolerance.h"
 #include "foundation/apppaths.h"
@@ -345,9 +345,13 @@ void CKestrovaDoc::OnFileProperties() { EditJobProperties(); }
 
 int CKestrovaDoc::EditJobProperties()
 {
-    CGeneralInfoDlg dialog(m_jobInfo, m_partInfo);
-    if (dialog.exec() != QDialog::Accepted)
+    // The editor works on copies, so that Cancel leaves the records as they were.
+    CJobInfo job = m_jobInfo;
+    CPartInfo part = m_partInfo;
+    if (!AskToEditJobProperties(job, part))
         return 0;
+    m_jobInfo = std::move(job);
+    m_partInfo = std::move(part);
     SetModifiedFlag();
     return 1;
 }

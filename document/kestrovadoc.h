@@ -140,8 +140,9 @@ public:
     bool OnUpdateEdgeDetection() const;
     // File Properties: EditJobProperties.
     void OnFileProperties();
-    // Runs the General Information dialog on the job and part records; 1 after OK (the
-    // document is then modified), 0 after Cancel.
+    // Asks the installed job properties editor (the General Information dialog) to edit
+    // the job and part records; 1 after OK (the document is then modified), 0 after
+    // Cancel or without an editor.
     int EditJobProperties();
 
     // Operations on the selection of every layer, in layer order, for the selecting

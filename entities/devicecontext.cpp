@@ -1,6 +1,6 @@
 #include "entities/devicecontext.h"
 
-#include "foundation/controls/picture.h"
+#include "foundation/picture.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

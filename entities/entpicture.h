@@ -1,7 +1,7 @@
 #pragma once
 
 #include "entities/entity.h"
-#include "foundation/controls/picture.h"
+#include "foundation/picture.h"
 
 #include <memory>
 

@@ -7,12 +7,16 @@
 #include "view/commandtable.h"
 
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QMenu>
 #include <QMenuBar>
 #include <QRegularExpression>
 #include <QTest>
 #include <QToolBar>
 
+#include <map>
 #include <set>
 
 namespace {
@@ -56,6 +60,45 @@ std::set<int> EnabledIds(CMainFrame& frame)
     return enabled;
 }
 
+// The command ids resources/commandids.h names, by name.
+std::map<QString, int> CommandIdsByName()
+{
+    std::map<QString, int> ids;
+    QFile header(QStringLiteral(KESTROVA_SOURCE_DIR "/resources/commandids.h"));
+    EXPECT_TRUE(header.open(QIODevice::ReadOnly));
+    const QRegularExpression named(QStringLiteral(R"(constexpr\s+int\s+(ID_\w+)\s*=\s*(\d+)\s*;)"));
+    for (auto match = named.globalMatch(QString::fromUtf8(header.readAll())); match.hasNext();) {
+        const auto m = match.next();
+        ids[m.captured(1)] = m.captured(2).toInt();
+    }
+    return ids;
+}
+
+// Checks the command entries of a menu or accelerator table, popups and all: each names
+// the command of its id as commandids.h does. Answers the number of entries checked.
+int CheckEntryNames(const QJsonValue& value, const std::map<QString, int>& named)
+{
+    if (value.isArray()) {
+        int checked = 0;
+        for (const QJsonValue entry : value.toArray())
+            checked += CheckEntryNames(entry, named);
+        return checked;
+    }
+    const QJsonObject entry = value.toObject();
+    if (entry.contains(QStringLiteral("items")))
+        return CheckEntryNames(entry.value(QStringLiteral("items")), named);
+    if (!entry.contains(QStringLiteral("id")))
+        return 0; // a separator
+    const int id = entry.value(QStringLiteral("id")).toInt();
+    const QString name = entry.value(QStringLiteral("name")).toString();
+    const auto found = named.find(name);
+    if (found == named.end())
+        ADD_FAILURE() << id << " names \"" << name.toStdString() << "\", which commandids.h lacks";
+    else
+        EXPECT_EQ(found->second, id) << name.toStdString();
+    return 1;
+}
+
 QStringList MenuBarTitles(CMainFrame& frame)
 {
     QStringList titles;
@@ -77,12 +120,23 @@ TEST_F(CommandsTest, EveryCommandHasAStatusTextAndATooltip)
         }
     }
     // And so does every command the program's code names.
-    QFile header(QStringLiteral(KESTROVA_SOURCE_DIR "/resources/commandids.h"));
-    ASSERT_TRUE(header.open(QIODevice::ReadOnly));
-    const QRegularExpression named(QStringLiteral(R"(constexpr\s+int\s+(ID_\w+)\s*=\s*(\d+)\s*;)"));
-    for (auto match = named.globalMatch(QString::fromUtf8(header.readAll())); match.hasNext();) {
-        const auto m = match.next();
-        EXPECT_FALSE(LoadString(m.captured(2).toInt()).isEmpty()) << m.captured(1).toStdString();
+    const std::map<QString, int> named = CommandIdsByName();
+    EXPECT_FALSE(named.empty());
+    for (const auto& [name, id] : named)
+        EXPECT_FALSE(LoadString(id).isEmpty()) << name.toStdString();
+}
+
+TEST_F(CommandsTest, MenuAndAcceleratorEntriesNameTheirCommandsAsTheHeaderDoes)
+{
+    const std::map<QString, int> named = CommandIdsByName();
+    for (const char* table : {"menus.json", "accelerators.json"}) {
+        QFile file(QStringLiteral(KESTROVA_SOURCE_DIR "/resources/") + QString::fromLatin1(table));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << table;
+        const QJsonObject resources = QJsonDocument::fromJson(file.readAll()).object();
+        int checked = 0;
+        for (const QJsonValue resource : resources)
+            checked += CheckEntryNames(resource, named);
+        EXPECT_GT(checked, 25) << table;
     }
 }
 

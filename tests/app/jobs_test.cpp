@@ -1,12 +1,18 @@
 #include "apptest.h"
 
+#include "document/busyindicator.h"
+#include "document/jobpropertieseditor.h"
 #include "entities/entline.h"
 #include "platform/messages.h"
 #include "resources/commandids.h"
+#include "support/modaldriver.h"
 #include "view/commandtable.h"
+#include "view/dialogs/generalinfodlg.h"
 
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QImage>
+#include <QLineEdit>
 
 namespace {
 
@@ -202,6 +208,40 @@ TEST_F(JobsTest, MainWindowShowsTheDrawing)
     for (int dy = -1; dy <= 1; ++dy)
         line = line || (drawing.pixel(corner + QPoint(0, dy)) & 0xFFFFFF) != 0;
     EXPECT_TRUE(line);
+}
+
+// The job reaches the user through what the application installs at start-up, and only
+// while the application lives.
+TEST_F(JobsTest, PropertiesRunTheGeneralInformationDialog)
+{
+    CKestrovaDoc& doc = Active()->GetDocument();
+    doc.SetModifiedFlag(false);
+    WhenModalShows(QString::number(CGeneralInfoDlg::IDD), [](QDialog& dialog) {
+        TypeInto(Child<QLineEdit>(dialog, QString::number(CGeneralInfoDlg::IDC_CUSTOMER_NAME)),
+                 QStringLiteral("Tamberu"));
+        Click(dialog, QStringLiteral("1"));
+    });
+    EXPECT_TRUE(Run(ID_FILE_PROPERTIES));
+    EXPECT_EQ(doc.GetJobInfo().GetCustomerName(), QStringLiteral("Tamberu"));
+    EXPECT_TRUE(doc.IsModified());
+
+    Stop();
+    CKestrovaDoc alone;
+    EXPECT_EQ(alone.EditJobProperties(), 0) << "no dialog without the application";
+}
+
+TEST_F(JobsTest, BusyJobShowsTheWaitCursor)
+{
+    {
+        const CBusyScope busy;
+        ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+        EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    }
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+
+    Stop();
+    const CBusyScope busy;
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "no cursor without the application";
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "jobtest.h"
 
+#include "document/busyindicator.h"
 #include "document/docview.h"
 #include "document/picture/picturefile.h"
 #include "document/picture/undistortion.h"
@@ -254,6 +255,42 @@ TEST_F(PictureJob, EdgeDetectionReportsAVanishedRectifiedPicture)
     EXPECT_EQ(m_messages.Ids(), std::vector<int>{IDS_PICTURE_UNREADABLE});
     EXPECT_EQ(m_doc.GetVectorLayer()->GetCount(), 0);
     EXPECT_FALSE(m_doc.IsModified());
+}
+
+// Notes how many messages had been shown when the job began and ended being busy;
+// installed while it lives.
+class RecordingBusyIndicator : public IBusyIndicator {
+public:
+    explicit RecordingBusyIndicator(const MessageRecorder& messages)
+        : m_messages(messages), m_previous(SetBusyIndicator(this))
+    {
+    }
+    ~RecordingBusyIndicator() override { SetBusyIndicator(m_previous); }
+
+    void BeginBusy() override { messagesAtBegin.push_back(m_messages.Ids().size()); }
+    void EndBusy() override { messagesAtEnd.push_back(m_messages.Ids().size()); }
+
+    std::vector<std::size_t> messagesAtBegin;
+    std::vector<std::size_t> messagesAtEnd;
+
+private:
+    const MessageRecorder& m_messages;
+    IBusyIndicator* m_previous;
+};
+
+TEST_F(PictureJob, EdgeDetectionIsBusyWhileItReadsThePicture)
+{
+    LoadPicture(WhitePicture(m_files));
+    PickCorners(UPRIGHT, 1000);
+    ASSERT_TRUE(m_doc.ApplyReferenceRectangle(QStringLiteral("Frame"), 200.0, 400.0));
+    ASSERT_TRUE(QFile::remove(m_doc.GetRectifiedPicturePath()));
+    RecordingBusyIndicator busy(m_messages);
+
+    m_doc.OnEdgeDetection();
+
+    // The message of the unreadable picture came between the beginning and the end.
+    EXPECT_EQ(busy.messagesAtBegin, std::vector<std::size_t>{0});
+    EXPECT_EQ(busy.messagesAtEnd, std::vector<std::size_t>{1});
 }
 
 // The whole way of a photograph: lens correction with the camera's calibration, the

@@ -1,5 +1,5 @@
 #include "document/docview.h"
-#include "document/generalinfodlg.h"
+#include "document/jobpropertieseditor.h"
 #include "document/programversion.h"
 #include "entities/curvetolerance.h"
 #include "entities/entmarker.h"
@@ -7,10 +7,7 @@
 #include "entities/snapcollector.h"
 #include "jobtest.h"
 #include "resources/stringids.h"
-#include "support/modaldriver.h"
 #include "support/testdata.h"
-
-#include <QLineEdit>
 
 namespace {
 
@@ -350,24 +347,60 @@ TEST_F(IntersectionSnap, NearestCrossingOnAnyLayerWinsAndTheLaterOfEqualOnes)
 // ---------------------------------------------------------------------------------------
 // File Properties.
 
-TEST_F(Doc, PropertiesChangeTheRecordsOnlyWithOk)
+// Edits the records it is given, as a user would, and ends with OK or Cancel; installed
+// while it lives.
+class ScriptedPropertiesEditor : public IJobPropertiesEditor {
+public:
+    explicit ScriptedPropertiesEditor(bool confirm) : m_confirm(confirm), m_previous(SetJobPropertiesEditor(this)) {}
+    ~ScriptedPropertiesEditor() override { SetJobPropertiesEditor(m_previous); }
+
+    bool EditJobProperties(CJobInfo& job, CPartInfo& part) override
+    {
+        ++calls;
+        job.SetCustomerName(QStringLiteral("Tamberu"));
+        part.SetQuantity(7);
+        return m_confirm;
+    }
+
+    int calls = 0;
+
+private:
+    bool m_confirm;
+    IJobPropertiesEditor* m_previous;
+};
+
+TEST_F(Doc, PropertiesTakeTheEditedRecordsOnlyWithOk)
 {
     CKestrovaDoc doc;
-    WhenModalShows(QStringLiteral("259"), [](QDialog& dialog) {
-        TypeInto(Child<QLineEdit>(dialog, QStringLiteral("161")), QStringLiteral("Tamberu"));
-        Click(dialog, QStringLiteral("2"));
-    });
-    EXPECT_EQ(doc.EditJobProperties(), 0);
-    EXPECT_TRUE(doc.GetJobInfo().GetCustomerName().isEmpty());
+    const QByteArray before = JobArchive(doc);
+    {
+        ScriptedPropertiesEditor cancel(false);
+        doc.OnFileProperties();
+        EXPECT_EQ(cancel.calls, 1);
+        EXPECT_EQ(doc.EditJobProperties(), 0);
+    }
+    EXPECT_EQ(JobArchive(doc), before) << "what the editor typed before Cancel is dropped";
     EXPECT_FALSE(doc.IsModified());
 
-    WhenModalShows(QStringLiteral("259"), [](QDialog& dialog) {
-        TypeInto(Child<QLineEdit>(dialog, QStringLiteral("161")), QStringLiteral("Tamberu"));
-        Click(dialog, QStringLiteral("1"));
-    });
-    EXPECT_EQ(doc.EditJobProperties(), 1);
+    ScriptedPropertiesEditor ok(true);
+    doc.OnFileProperties();
+    EXPECT_EQ(ok.calls, 1);
     EXPECT_EQ(doc.GetJobInfo().GetCustomerName(), QStringLiteral("Tamberu"));
+    EXPECT_EQ(doc.GetPartInfo().GetQuantity(), 7);
     EXPECT_TRUE(doc.IsModified());
+    doc.SetModifiedFlag(false);
+    EXPECT_EQ(doc.EditJobProperties(), 1);
+    EXPECT_TRUE(doc.IsModified());
+}
+
+TEST_F(Doc, PropertiesWithoutAnEditorDoNothing)
+{
+    CKestrovaDoc doc;
+    const QByteArray before = JobArchive(doc);
+    doc.OnFileProperties();
+    EXPECT_EQ(doc.EditJobProperties(), 0);
+    EXPECT_EQ(JobArchive(doc), before);
+    EXPECT_FALSE(doc.IsModified());
 }
 
 // ---------------------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include "resources/stringids.h"
 #include "support/modaldriver.h"
 #include "view/commandtarget.h"
+#include "view/dialogs/generalinfoeditor.h"
 
 #include <QFileInfo>
 #include <QImage>
@@ -44,8 +45,17 @@ private:
 
 class LoadPictureTest : public ViewTest {
 protected:
-    LoadPictureTest() : m_previousChooser(SetFileChooser(&m_chooser)) {}
-    ~LoadPictureTest() override { SetFileChooser(m_previousChooser); }
+    // The job's properties are edited with the General Information dialog, as the
+    // application installs it.
+    LoadPictureTest()
+        : m_previousChooser(SetFileChooser(&m_chooser)), m_previousEditor(SetJobPropertiesEditor(&m_editor))
+    {
+    }
+    ~LoadPictureTest() override
+    {
+        SetJobPropertiesEditor(m_previousEditor);
+        SetFileChooser(m_previousChooser);
+    }
 
     // A 40 x 30 picture with a diagonal stripe, so that undistortion has something to move.
     QString WritePicture(const QString& name)
@@ -98,6 +108,8 @@ protected:
     InstalledCalibration m_calibration;
     PictureChooser m_chooser;
     IFileChooser* m_previousChooser;
+    CGeneralInfoEditor m_editor;
+    IJobPropertiesEditor* m_previousEditor;
 };
 
 TEST_F(LoadPictureTest, PictureArrivesOnThePictureLayerZoomedWithAMargin)
@@ -183,6 +195,16 @@ TEST_F(LoadPictureTest, CancelInEitherDialogChangesNothing)
     EXPECT_EQ(m_chooser.requests.size(), 1u);
     ExpectNoPicture();
     EXPECT_TRUE(m_messages.Ids().empty());
+}
+
+TEST_F(LoadPictureTest, WithoutAJobPropertiesEditorItEndsAsAfterCancel)
+{
+    SetJobPropertiesEditor(nullptr);
+    m_chooser.answer = WritePicture(QStringLiteral("sole.jpg"));
+    ASSERT_TRUE(Route().Execute(ID_TOOLS_LOAD_PICTURE));
+    EXPECT_TRUE(m_chooser.requests.empty());
+    EXPECT_FALSE(Doc().IsModified());
+    ExpectNoPicture();
 }
 
 } // namespace

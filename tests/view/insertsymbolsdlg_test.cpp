@@ -1,10 +1,10 @@
-#include "document/insertsymbolsdlg.h"
 #include "document/symbollibrary.h"
-#include "document/symbolpreview.h"
 #include "entities/entsymbol.h"
 #include "foundation/apppaths.h"
 #include "support/fixtures.h"
 #include "support/modaldriver.h"
+#include "view/dialogs/insertsymbolsdlg.h"
+#include "view/dialogs/symbolpreview.h"
 
 #include <QDir>
 #include <QFile>

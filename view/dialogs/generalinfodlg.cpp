@@ -1,4 +1,4 @@
-#include "document/generalinfodlg.h"
+#include "view/dialogs/generalinfodlg.h"
 
 #include "document/jobinfo.h"
 #include "document/partinfo.h"

@@ -1,8 +1,8 @@
-#include "document/insertsymbolsdlg.h"
+#include "view/dialogs/insertsymbolsdlg.h"
 
 #include "document/symbollibrary.h"
-#include "document/symbolpreview.h"
 #include "entities/entsymbol.h"
+#include "view/dialogs/symbolpreview.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>

@@ -1,4 +1,4 @@
-#include "foundation/controls/picture.h"
+#include "foundation/picture.h"
 
 #include "platform/archive.h"
 

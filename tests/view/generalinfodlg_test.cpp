@@ -1,11 +1,13 @@
-#include "document/generalinfodlg.h"
 #include "document/jobinfo.h"
+#include "document/kestrovadoc.h"
 #include "document/partinfo.h"
 #include "foundation/units.h"
 #include "platform/archive.h"
 #include "support/fixtures.h"
 #include "support/modaldriver.h"
 #include "support/testdata.h"
+#include "view/dialogs/generalinfodlg.h"
+#include "view/dialogs/generalinfoeditor.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -204,6 +206,30 @@ TEST_F(GeneralInfo, CameraMessageNamesTheMinimumInTheDisplayUnit)
     PressOK();
     EXPECT_EQ(m_dialog.result(), QDialog::Accepted);
     EXPECT_DOUBLE_EQ(m_job.GetCameraDistance(), 254.0);
+}
+
+// The job's Properties command with the dialog installed as the program installs it.
+TEST_F(GeneralInfo, PropertiesChangeTheRecordsOnlyWithOk)
+{
+    CGeneralInfoEditor editor;
+    IJobPropertiesEditor* previous = SetJobPropertiesEditor(&editor);
+    CKestrovaDoc doc;
+    WhenModalShows(QStringLiteral("259"), [](QDialog& dialog) {
+        TypeInto(Child<QLineEdit>(dialog, QStringLiteral("161")), QStringLiteral("Tamberu"));
+        Click(dialog, QStringLiteral("2"));
+    });
+    EXPECT_EQ(doc.EditJobProperties(), 0);
+    EXPECT_TRUE(doc.GetJobInfo().GetCustomerName().isEmpty());
+    EXPECT_FALSE(doc.IsModified());
+
+    WhenModalShows(QStringLiteral("259"), [](QDialog& dialog) {
+        TypeInto(Child<QLineEdit>(dialog, QStringLiteral("161")), QStringLiteral("Tamberu"));
+        Click(dialog, QStringLiteral("1"));
+    });
+    EXPECT_EQ(doc.EditJobProperties(), 1);
+    EXPECT_EQ(doc.GetJobInfo().GetCustomerName(), QStringLiteral("Tamberu"));
+    EXPECT_TRUE(doc.IsModified());
+    SetJobPropertiesEditor(previous);
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "document/symbolpreview.h"
+#include "view/dialogs/symbolpreview.h"
 
 #include "entities/entity.h"
 #include "entities/scaleddc.h"
