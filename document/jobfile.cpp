@@ -1,19 +1,19 @@
 #include "document/jobfile.h"
 
 #include "platform/compoundfile.h"
+#include "platform/filebytes.h"
 #include "platform/messages.h"
 #include "resources/stringids.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 JobFileStatus ReadPlainFile(const QString& path, QByteArray& bytes)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    std::optional<QByteArray> read = ReadFileBytes(path);
+    if (!read)
         return QFileInfo::exists(path) ? JobFileStatus::unreadable : JobFileStatus::missing;
-    bytes = file.readAll();
-    return file.error() == QFileDevice::NoError ? JobFileStatus::ok : JobFileStatus::unreadable;
+    bytes = std::move(*read);
+    return JobFileStatus::ok;
 }
 
 JobFileStatus ReadJobArchive(const QString& path, QByteArray& archive)

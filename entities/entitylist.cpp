@@ -11,8 +11,8 @@
 #include "entities/entsymbol.h"
 #include "entities/enttext.h"
 #include "platform/archive.h"
+#include "platform/filebytes.h"
 
-#include <QFile>
 #include <QSaveFile>
 
 #include <limits>
@@ -102,13 +102,10 @@ bool SerializeEntityFile(const QString& path, EntityList& entities, bool load)
 {
     if (!load)
         return StoreEntityFile(path, Pointers(entities));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const std::optional<QByteArray> bytes = ReadFileBytes(path);
+    if (!bytes)
         return false;
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return false;
-    CArchive archive = CArchive::ForLoading(bytes);
+    CArchive archive = CArchive::ForLoading(*bytes);
     entities = LoadEntityList(archive);
     return true;
 }

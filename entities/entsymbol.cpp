@@ -7,8 +7,8 @@
 #include "foundation/tolerance.h"
 #include "foundation/units.h"
 #include "geometry/arc2d.h"
+#include "platform/filebytes.h"
 
-#include <QFile>
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -321,17 +321,14 @@ bool CEntSymbol::SerializeFile(const QString& path, bool store)
         return file.open(QIODevice::WriteOnly) && file.write(archive.Data()) == archive.Data().size()
                && file.commit();
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const std::optional<QByteArray> bytes = ReadFileBytes(path);
+    if (!bytes)
         return false;
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return false;
-    if (bytes.isEmpty())
+    if (bytes->isEmpty())
         return true;
     CEntSymbol read;
     read.m_reloadOnLoad = false;
-    CArchive archive = CArchive::ForLoading(bytes);
+    CArchive archive = CArchive::ForLoading(*bytes);
     read.Serialize(archive);
     TakeRecord(read);
     return true;

@@ -283,7 +283,7 @@ int CLayer::ExplodeSelected(std::uint16_t /*tag*/)
     return exploded;
 }
 
-void CLayer::BreakSelected(std::uint16_t tag, const CPoint2D& first, const CPoint2D& second)
+void CLayer::BreakSelected(std::uint16_t /*tag*/, const CPoint2D& first, const CPoint2D& second)
 {
     // On a locked layer the broken entities could not be deleted, so nothing is broken.
     if (!m_pickable || m_locked)

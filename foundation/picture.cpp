@@ -1,9 +1,9 @@
 #include "foundation/picture.h"
 
 #include "platform/archive.h"
+#include "platform/filebytes.h"
 
 #include <QBuffer>
-#include <QFile>
 #include <QImageReader>
 #include <QPainter>
 
@@ -40,13 +40,8 @@ QImage Decode(const QByteArray& bytes)
 bool CPicture::LoadFromFile(const QString& path)
 {
     Release();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return false;
-    return LoadFromData(bytes);
+    const std::optional<QByteArray> bytes = ReadFileBytes(path);
+    return bytes && LoadFromData(*bytes);
 }
 
 bool CPicture::LoadFromData(const QByteArray& bytes)

@@ -5,6 +5,7 @@
 #include "document/exchange/dxfcreationadapter.h"
 #include "document/exchange/dxfinputcheck.h"
 #include "foundation/tolerance.h"
+#include "platform/filebytes.h"
 
 #include <dl_dxf.h>
 
@@ -33,11 +34,10 @@ CDxfReader::CDxfReader(const QString& path, double unitFactor) : m_path(path), m
 
 bool CDxfReader::Open()
 {
-    QFile file(m_path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    m_text = file.readAll();
-    m_opened = file.error() == QFileDevice::NoError;
+    std::optional<QByteArray> text = ReadFileBytes(m_path);
+    m_opened = text.has_value();
+    if (m_opened)
+        m_text = std::move(*text);
     return m_opened;
 }
 

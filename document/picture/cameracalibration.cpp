@@ -1,9 +1,8 @@
 #include "document/picture/cameracalibration.h"
 
+#include "platform/filebytes.h"
 #include "platform/messages.h"
 #include "resources/stringids.h"
-
-#include <QFile>
 
 #include <charconv>
 #include <cmath>
@@ -45,11 +44,11 @@ bool HasInvertibleMatrix(const CalibrationNumbers& numbers)
 
 bool CCameraCalibration::LoadFromFile(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const std::optional<QByteArray> bytes = ReadFileBytes(path);
+    if (!bytes)
         return false;
     CalibrationNumbers numbers{};
-    if (!ParseNumbers(file.readAll(), numbers) || !HasInvertibleMatrix(numbers)) {
+    if (!ParseNumbers(*bytes, numbers) || !HasInvertibleMatrix(numbers)) {
         ShowMessage(IDS_CALIBRATION_REFUSED, {path}, MessageButtons::Ok, MessageIcon::Error);
         return false;
     }

@@ -1,6 +1,7 @@
 #include "platform/widgets/messagebox.h"
 
 #include <QApplication>
+#include <QMainWindow>
 #include <QMessageBox>
 
 namespace {
@@ -37,11 +38,31 @@ int ToAnswer(int button)
     default: return IDCANCEL;
     }
 }
+
+// The window a box centres over. No window is active while the program is in the
+// background or before its first window was activated; the box then belongs to the main
+// window, else to any window on the screen, rather than to the middle of the screen.
+QWidget* OwnerWindow()
+{
+    if (QWidget* active = QApplication::activeWindow())
+        return active;
+    QWidget* shown = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (!widget->isVisible())
+            continue;
+        if (qobject_cast<QMainWindow*>(widget))
+            return widget;
+        const Qt::WindowType type = widget->windowType();
+        if (!shown && type != Qt::Popup && type != Qt::ToolTip && type != Qt::SplashScreen)
+            shown = widget;
+    }
+    return shown;
+}
 } // namespace
 
 int ShowMessageBox(const MessageRequest& request)
 {
     QMessageBox box(ToIcon(request.icon), QApplication::applicationDisplayName(), request.text,
-                    ToButtons(request.buttons), QApplication::activeWindow());
+                    ToButtons(request.buttons), OwnerWindow());
     return ToAnswer(box.exec());
 }

@@ -2,5 +2,6 @@
 
 #include "platform/messages.h"
 
-// The message sink of the running program: a modal message box over the active window.
+// The message sink of the running program: a modal message box centred over the active
+// window, or over the main window when none is active.
 int ShowMessageBox(const MessageRequest& request);

@@ -35,15 +35,16 @@ void CollectMenuIds(const std::vector<MenuItemResource>& items, std::set<int>& i
 std::set<int> AllCommandIds()
 {
     std::set<int> ids;
-    for (int menu : {106, 107})
+    for (int menu : {IDR_MAINFRAME, IDR_KESTROTYPE})
         CollectMenuIds(LoadMenuResource(menu), ids);
-    for (int toolbar : {106, 266, 267, 268, 269, 351}) {
+    for (int toolbar : {IDR_MAINFRAME, IDR_SNAPS_TOOLBAR, IDR_INSERT_TOOLBAR, IDR_EDITING_TOOLBAR,
+                        IDR_REFERENCE_TOOLBAR, IDR_VIEW_HELPER_TOOLBAR}) {
         for (int id : LoadToolbarResource(toolbar)) {
             if (id != 0)
                 ids.insert(id);
         }
     }
-    for (const AcceleratorResource& entry : LoadAcceleratorTable(106)) {
+    for (const AcceleratorResource& entry : LoadAcceleratorTable(IDR_MAINFRAME)) {
         EXPECT_FALSE(entry.key.isEmpty()) << entry.id;
         ids.insert(entry.id);
     }
@@ -168,7 +169,7 @@ TEST_F(CommandsTest, MenuBarFollowsTheJobWindows)
     Run(ID_FILE_CLOSE);
     ProcessDeletions();
     QCoreApplication::processEvents();
-    EXPECT_EQ(Frame().GetShownMenu(), 106);
+    EXPECT_EQ(Frame().GetShownMenu(), IDR_MAINFRAME);
     EXPECT_EQ(MenuBarTitles(Frame()), (QStringList{"&File", "&View", "&Tools", "&Settings", "&Help"}));
     EXPECT_EQ(Frame().windowTitle(), QStringLiteral("QUOR Kestrova"));
     Run(ID_FILE_NEW);

@@ -5,6 +5,7 @@
 #include "entities/entline.h"
 #include "platform/messages.h"
 #include "resources/commandids.h"
+#include "resources/stringids.h"
 #include "support/modaldriver.h"
 #include "view/commandtable.h"
 #include "view/dialogs/generalinfodlg.h"
@@ -116,7 +117,7 @@ TEST_F(JobsTest, ClosingAModifiedJobAsksToSaveIt)
         MessageRecorder cancel({IDCANCEL});
         Run(ID_FILE_CLOSE);
         ProcessDeletions();
-        ASSERT_EQ(cancel.Ids(), std::vector<int>{61699});
+        ASSERT_EQ(cancel.Ids(), std::vector<int>{IDP_ASK_TO_SAVE});
         EXPECT_EQ(cancel.Messages()[0].text, QStringLiteral("Save changes to Kestrova1?"));
         EXPECT_EQ(Frame().GetChildFrames().size(), 1);
     }
@@ -134,7 +135,7 @@ TEST_F(JobsTest, ClosingAModifiedJobAsksToSaveIt)
         MessageRecorder no({IDNO});
         Run(ID_FILE_CLOSE);
         ProcessDeletions();
-        EXPECT_EQ(no.Ids(), std::vector<int>{61699});
+        EXPECT_EQ(no.Ids(), std::vector<int>{IDP_ASK_TO_SAVE});
         EXPECT_TRUE(Frame().GetChildFrames().isEmpty());
     }
 }
@@ -151,7 +152,7 @@ TEST_F(JobsTest, ExitAsksForEveryModifiedJobAndCanBeCancelled)
     MessageRecorder no({IDNO});
     Run(ID_APP_EXIT);
     EXPECT_FALSE(Frame().isVisible());
-    EXPECT_EQ(no.Ids(), std::vector<int>{61699});
+    EXPECT_EQ(no.Ids(), std::vector<int>{IDP_ASK_TO_SAVE});
 }
 
 TEST_F(JobsTest, OpeningAnOpenJobShowsItsWindow)
@@ -170,7 +171,7 @@ TEST_F(JobsTest, RecentFileThatCannotBeOpenedLeavesTheList)
 {
     m_app->AddToRecentFileList(JobPath("gone.prj"));
     EXPECT_TRUE(Run(ID_FILE_MRU_FILE1));
-    EXPECT_EQ(m_messages.Ids(), std::vector<int>{61729});
+    EXPECT_EQ(m_messages.Ids(), std::vector<int>{IDP_FAILED_INVALID_PATH});
     EXPECT_EQ(m_app->GetRecentFileList().GetCount(), 0);
     EXPECT_FALSE(Run(ID_FILE_MRU_FILE1));
 }
@@ -179,7 +180,7 @@ TEST_F(JobsTest, AFileThatIsNoJobIsRefused)
 {
     const QString path = m_installation.WriteFile(QStringLiteral("notes.prj"), "just some text");
     EXPECT_EQ(m_app->OpenDocumentFile(path), nullptr);
-    EXPECT_EQ(m_messages.Ids(), std::vector<int>{61728});
+    EXPECT_EQ(m_messages.Ids(), std::vector<int>{IDP_FAILED_INVALID_FORMAT});
     EXPECT_EQ(Frame().GetChildFrames().size(), 1);
 }
 

@@ -4,6 +4,7 @@
 #include "platform/profile.h"
 #include "platform/resources.h"
 #include "resources/commandids.h"
+#include "resources/stringids.h"
 
 #include <QFile>
 #include <QLabel>
@@ -31,7 +32,7 @@ TEST_F(StartupTest, StartsMaximisedWithANewJobInItsWindow)
                             QStringLiteral("Part")};
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(doc.GetLayer(i)->GetName(), names[i]);
-    EXPECT_EQ(Frame().GetShownMenu(), 107);
+    EXPECT_EQ(Frame().GetShownMenu(), IDR_KESTROTYPE);
 
     EXPECT_TRUE(Frame().isVisible());
     EXPECT_TRUE(Frame().windowState() & Qt::WindowMaximized);
@@ -42,17 +43,19 @@ TEST_F(StartupTest, StartsMaximisedWithANewJobInItsWindow)
 TEST_F(StartupTest, SnapsAndReferenceBarsStartHidden)
 {
     ASSERT_TRUE(Start());
-    for (int bar : {59392, 59399, 59400, 59403, 59393})
+    for (int bar : {AFX_IDW_TOOLBAR, IDW_EDITING_BAR, IDW_INSERT_ENTITY_BAR, IDW_VIEW_HELPER_BAR, AFX_IDW_STATUS_BAR})
         EXPECT_FALSE(Frame().GetControlBar(bar)->isHidden()) << bar;
-    for (int bar : {59401, 59402})
+    for (int bar : {IDW_SNAPS_BAR, IDW_REFERENCE_BAR})
         EXPECT_TRUE(Frame().GetControlBar(bar)->isHidden()) << bar;
-    EXPECT_EQ(Frame().GetControlBar(59404), nullptr); // the Input Bar comes later
-    auto* main = static_cast<QToolBar*>(Frame().GetControlBar(59392));
+    EXPECT_EQ(Frame().GetControlBar(IDW_INPUT_BAR), nullptr); // the Input Bar comes later
+    auto* main = static_cast<QToolBar*>(Frame().GetControlBar(AFX_IDW_TOOLBAR));
     EXPECT_EQ(main->windowTitle(), QStringLiteral("Main"));
     EXPECT_EQ(main->iconSize(), QSize(32, 32));
     EXPECT_EQ(Frame().toolBarArea(main), Qt::TopToolBarArea);
-    EXPECT_EQ(Frame().toolBarArea(static_cast<QToolBar*>(Frame().GetControlBar(59399))), Qt::LeftToolBarArea);
-    EXPECT_EQ(Frame().toolBarArea(static_cast<QToolBar*>(Frame().GetControlBar(59400))), Qt::RightToolBarArea);
+    EXPECT_EQ(Frame().toolBarArea(static_cast<QToolBar*>(Frame().GetControlBar(IDW_EDITING_BAR))),
+              Qt::LeftToolBarArea);
+    EXPECT_EQ(Frame().toolBarArea(static_cast<QToolBar*>(Frame().GetControlBar(IDW_INSERT_ENTITY_BAR))),
+              Qt::RightToolBarArea);
     // Every button has its picture.
     for (QAction* button : main->actions())
         EXPECT_TRUE(button->isSeparator() || !button->icon().isNull()) << button->objectName().toStdString();
@@ -62,15 +65,15 @@ TEST_F(StartupTest, MissingInstallationFileEndsStartUp)
 {
     QFile::remove(m_installation.Path(QStringLiteral("Tips.txt")));
     EXPECT_FALSE(Start());
-    EXPECT_EQ(m_messages.Ids(), std::vector<int>{281});
+    EXPECT_EQ(m_messages.Ids(), std::vector<int>{IDS_FILE_MISSING});
 }
 
 TEST_F(StartupTest, MissingLanguagePackIsReportedAndTheBuiltInTextsStay)
 {
     m_installation.SetMachineValue(QStringLiteral("Language"), QStringLiteral("Deutsch.rcc"));
     ASSERT_TRUE(Start());
-    EXPECT_EQ(m_messages.Ids(), std::vector<int>{286});
-    EXPECT_EQ(LoadString(57345), QStringLiteral("Ready"));
+    EXPECT_EQ(m_messages.Ids(), std::vector<int>{IDS_LANGUAGE_PACK_MISSING});
+    EXPECT_EQ(LoadString(IDS_IDLE_MESSAGE), QStringLiteral("Ready"));
 }
 
 TEST_F(StartupTest, FileOnTheCommandLineIsOpened)
@@ -91,7 +94,7 @@ TEST_F(StartupTest, FileOnTheCommandLineIsOpened)
 TEST_F(StartupTest, UnreadableFileOnTheCommandLineEndsStartUp)
 {
     EXPECT_FALSE(Start({QStringLiteral("kestrova"), m_installation.Path(QStringLiteral("missing.prj"))}));
-    EXPECT_EQ(m_messages.Ids(), std::vector<int>{61729});
+    EXPECT_EQ(m_messages.Ids(), std::vector<int>{IDP_FAILED_INVALID_PATH});
 }
 
 TEST_F(StartupTest, NewJobsReceiveThePredefinedLayers)
@@ -122,7 +125,7 @@ TEST_F(StartupTest, ClosingStoresThePlacementAndTheToolbarLayout)
     Frame().showNormal();
     Frame().setGeometry(30, 50, 900, 700);
     EXPECT_TRUE(Run(ID_VIEW_ENTITY_BAR));
-    EXPECT_TRUE(Frame().GetControlBar(59400)->isHidden());
+    EXPECT_TRUE(Frame().GetControlBar(IDW_INSERT_ENTITY_BAR)->isHidden());
     EXPECT_EQ(Frame().UpdateCommand(ID_VIEW_ENTITY_BAR).GetCheck(), false);
     EXPECT_TRUE(Run(ID_APP_EXIT));
     EXPECT_FALSE(Frame().isVisible());
@@ -133,9 +136,9 @@ TEST_F(StartupTest, ClosingStoresThePlacementAndTheToolbarLayout)
     Stop();
 
     ASSERT_TRUE(Start());
-    EXPECT_TRUE(Frame().GetControlBar(59400)->isHidden());
-    EXPECT_TRUE(Frame().GetControlBar(59401)->isHidden());
-    EXPECT_FALSE(Frame().GetControlBar(59399)->isHidden());
+    EXPECT_TRUE(Frame().GetControlBar(IDW_INSERT_ENTITY_BAR)->isHidden());
+    EXPECT_TRUE(Frame().GetControlBar(IDW_SNAPS_BAR)->isHidden());
+    EXPECT_FALSE(Frame().GetControlBar(IDW_EDITING_BAR)->isHidden());
     EXPECT_EQ(Frame().normalGeometry(), QRect(30, 50, 900, 700));
 }
 

@@ -1,6 +1,7 @@
 #include "foundation/apppaths.h"
 
 #include "platform/resources.h"
+#include "resources/stringids.h"
 #include "support/fixtures.h"
 
 #include <QCoreApplication>
@@ -79,7 +80,7 @@ protected:
 
     QString MissingText(const QString& name) const
     {
-        return m_install.Path(name) + " " + LoadString(281);
+        return m_install.Path(name) + " " + LoadString(IDS_FILE_MISSING);
     }
 
     TempInstallation m_install;
@@ -105,7 +106,7 @@ TEST_F(CheckInstallationTest, EveryMissingFileIsReportedInTableOrder)
 
     EXPECT_FALSE(g_appPaths.CheckInstallation());
     ASSERT_EQ(m_messages.Messages().size(), 2u);
-    EXPECT_EQ(m_messages.Messages()[0].stringId, 281);
+    EXPECT_EQ(m_messages.Messages()[0].stringId, IDS_FILE_MISSING);
     EXPECT_EQ(m_messages.Messages()[0].text, MissingText("Kestrova.html"));
     EXPECT_EQ(m_messages.Messages()[1].text, MissingText("Tips.txt"));
     EXPECT_EQ(m_messages.Messages()[0].buttons, MessageButtons::Ok);
@@ -117,7 +118,7 @@ TEST_F(CheckInstallationTest, FolderThatCannotBeMadeIsReportedAndTolerated)
     m_install.WriteFile("Temp", "not a folder");
 
     EXPECT_TRUE(g_appPaths.CheckInstallation());
-    ASSERT_EQ(m_messages.Ids(), std::vector<int>{293});
+    ASSERT_EQ(m_messages.Ids(), std::vector<int>{IDS_TEMP_FOLDER_REQUIRED});
     EXPECT_EQ(m_messages.Messages()[0].text,
               "Directory  \"" + m_install.Path("Temp") +
                   "\"   with write permissions for creating temporary files is required.");
@@ -128,7 +129,8 @@ TEST_F(CheckInstallationTest, MissingInstallationFolderReportsEverything)
 {
     m_install.SetMachineValue(QStringLiteral("InstallDir"), m_install.Path("gone"));
     EXPECT_FALSE(g_appPaths.CheckInstallation());
-    EXPECT_EQ(m_messages.Ids(), (std::vector<int>{293, 293, 281, 281, 281}));
+    EXPECT_EQ(m_messages.Ids(), (std::vector<int>{IDS_TEMP_FOLDER_REQUIRED, IDS_TEMP_FOLDER_REQUIRED, IDS_FILE_MISSING,
+                                                 IDS_FILE_MISSING, IDS_FILE_MISSING}));
     EXPECT_EQ(m_messages.Messages()[2].text, MissingText("gone/kestrova"));
 }
 

@@ -4,6 +4,7 @@
 #include "foundation/controls/selectunitdlg.h"
 #include "foundation/controls/unitconversiondlg.h"
 #include "platform/resources.h"
+#include "resources/stringids.h"
 #include "support/fixtures.h"
 #include "support/modaldriver.h"
 
@@ -49,7 +50,7 @@ TEST(DialogBase, EveryTextOfEveryDialogIsInTheResources)
 
 TEST(DialogBase, MessagesOfTheDialogsAreInTheStringTable)
 {
-    for (const int id : {440, 441, 61713})
+    for (const int id : {IDS_CAMERA_DISTANCE_TOO_SMALL, IDS_NEGATIVE_THICKNESS, IDP_PARSE_REAL})
         EXPECT_FALSE(LoadString(id).isEmpty()) << id;
 }
 

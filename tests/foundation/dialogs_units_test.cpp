@@ -3,6 +3,7 @@
 #include "foundation/controls/unitconversiondlg.h"
 #include "foundation/numberfixture.h"
 #include "platform/profile.h"
+#include "resources/stringids.h"
 #include "support/fixtures.h"
 #include "support/modaldriver.h"
 
@@ -251,7 +252,7 @@ TEST_F(UnitDialogs, CopyWithAnUnreadableValueKeepsTheDialogOpen)
     controls.Convert(QStringLiteral("3x"), QStringLiteral("feet"), QStringLiteral("inch"));
     EXPECT_EQ(controls.result.text(), QStringLiteral("36.0000"));
     QTest::mouseClick(dialog.Control<QWidget>(1), Qt::LeftButton);
-    EXPECT_EQ(messages.Ids(), std::vector<int>{61713});
+    EXPECT_EQ(messages.Ids(), std::vector<int>{IDP_PARSE_REAL});
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("36.0000"));
     EXPECT_EQ(GetProfileString(SECTION, QStringLiteral("FromUnit")), QStringLiteral("feet"));

@@ -1,6 +1,7 @@
 #include "foundation/nametable.h"
 
 #include "platform/resources.h"
+#include "resources/stringids.h"
 #include "support/languagepack.h"
 
 #include <gtest/gtest.h>
@@ -21,17 +22,17 @@ TEST(NameTable, LookupByNameIgnoresCase)
     EXPECT_EQ(LookupValueByName(QStringLiteral("Feed"), g_cncAttributeNames), -1);
     EXPECT_EQ(LookupValueByName(QString(), g_cncAttributeNames), -1);
     EXPECT_EQ(LookupValueByName(QStringLiteral("polyline"), g_filterEntityTypes), 9);
-    EXPECT_EQ(LookupValueByName(QStringLiteral("entity type"), g_gridHeaderNames), 485);
-    EXPECT_EQ(LookupValueByName(QStringLiteral("Length"), g_gridHeaderNames), 287);
+    EXPECT_EQ(LookupValueByName(QStringLiteral("entity type"), g_gridHeaderNames), IDS_ENTITY_TYPE);
+    EXPECT_EQ(LookupValueByName(QStringLiteral("Length"), g_gridHeaderNames), IDS_LENGTH);
 }
 
 TEST(NameTable, LookupByValue)
 {
-    EXPECT_EQ(LookupNameByValue(9, g_filterEntityTypes), LoadString(482));
+    EXPECT_EQ(LookupNameByValue(9, g_filterEntityTypes), LoadString(IDS_POLYLINE));
     EXPECT_EQ(LookupNameByValue(9, g_filterEntityTypes), QStringLiteral("Polyline"));
     EXPECT_TRUE(LookupNameByValue(4, g_filterEntityTypes).isEmpty());
     EXPECT_TRUE(LookupNameByValue(-1, g_filterEntityTypes).isEmpty());
-    EXPECT_EQ(LookupNameByValue(469, g_gridHeaderNames), QStringLiteral("Value"));
+    EXPECT_EQ(LookupNameByValue(IDS_VALUE, g_gridHeaderNames), QStringLiteral("Value"));
 }
 
 TEST(NameTable, FillNameArrayReplacesTheContent)
@@ -63,7 +64,7 @@ TEST(NameTable, NamesComeFromTheLanguagePack)
     EXPECT_EQ(LookupValueByName(QStringLiteral("druck"), g_cncAttributeNames), 0);
     EXPECT_EQ(LookupValueByName(QStringLiteral("Pressure"), g_cncAttributeNames), -1);
     // Fixed names are not translated.
-    EXPECT_EQ(LookupValueByName(QStringLiteral("Name"), g_gridHeaderNames), 288);
+    EXPECT_EQ(LookupValueByName(QStringLiteral("Name"), g_gridHeaderNames), IDS_NAME);
 }
 
 } // namespace

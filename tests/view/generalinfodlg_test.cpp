@@ -3,6 +3,7 @@
 #include "document/partinfo.h"
 #include "foundation/units.h"
 #include "platform/archive.h"
+#include "resources/stringids.h"
 #include "support/fixtures.h"
 #include "support/modaldriver.h"
 #include "support/testdata.h"
@@ -169,8 +170,12 @@ TEST_F(GeneralInfo, RefusesANegativeThicknessAndACameraCloserThan250mm)
         const char* distance;
         std::vector<int> messages;
     } cases[] = {
-        {"0", "250", {}},           {"-0.1", "250", {441}}, {"0", "249.99", {440}},
-        {"0", "0", {440}},          {"0", "text", {440}},   {"-1", "0", {441}},
+        {"0", "250", {}},
+        {"-0.1", "250", {IDS_NEGATIVE_THICKNESS}},
+        {"0", "249.99", {IDS_CAMERA_DISTANCE_TOO_SMALL}},
+        {"0", "0", {IDS_CAMERA_DISTANCE_TOO_SMALL}},
+        {"0", "text", {IDS_CAMERA_DISTANCE_TOO_SMALL}},
+        {"-1", "0", {IDS_NEGATIVE_THICKNESS}},
         {"text", "1000", {}},
     };
     for (const auto& c : cases) {
@@ -197,7 +202,7 @@ TEST_F(GeneralInfo, CameraMessageNamesTheMinimumInTheDisplayUnit)
     m_dialog.show();
     TypeInto(Field(442), QStringLiteral("9.8"));
     PressOK();
-    ASSERT_EQ(messages.Ids(), std::vector<int>{440});
+    ASSERT_EQ(messages.Ids(), std::vector<int>{IDS_CAMERA_DISTANCE_TOO_SMALL});
     EXPECT_EQ(messages.Messages()[0].text,
               QStringLiteral("Distance from where picture is taken should be atleast 9.843 Inch "));
 

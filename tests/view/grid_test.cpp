@@ -4,6 +4,7 @@
 #include "foundation/profiledouble.h"
 #include "platform/profile.h"
 #include "resources/commandids.h"
+#include "resources/stringids.h"
 #include "support/modaldriver.h"
 #include "view/dialogs/gridsettingsdlg.h"
 #include "view/snapsettings.h"
@@ -161,7 +162,7 @@ TEST_F(GridTest, GridSizeTakesOverShowFlagAndSpacingsAfterOk)
         dialog.accept();
     });
     m_plain.OnGridSize();
-    EXPECT_EQ(m_messages.Ids(), std::vector<int>{61715});
+    EXPECT_EQ(m_messages.Ids(), std::vector<int>{IDP_PARSE_REAL_RANGE});
     EXPECT_EQ(m_messages.Messages().front().text, QStringLiteral("Please enter a number between 0.1 and 32767."));
     EXPECT_EQ(m_plain.GetGridSettings().GetShow(), 1);
     EXPECT_EQ(m_plain.GetGridSettings().GetSpacingX(), 12.5);

@@ -3,6 +3,7 @@
 #include "entities/devicecontext.h"
 #include "entities/entline.h"
 #include "entities/scaleddc.h"
+#include "resources/stringids.h"
 
 #include <QPageLayout>
 #include <QPageSize>
@@ -207,7 +208,7 @@ TEST_F(ViewDrawTest, PrinterThatCannotStartIsReported)
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(QStringLiteral("/nonexistent-folder/job.pdf"));
     EXPECT_FALSE(View().Print(printer));
-    EXPECT_EQ(m_messages.Ids(), std::vector<int>{61702});
+    EXPECT_EQ(m_messages.Ids(), std::vector<int>{IDP_FAILED_TO_START_PRINT});
 }
 
 } // namespace

@@ -1,0 +1,50 @@
+#include "platform/filebytes.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class FileBytes : public ::testing::Test {
+protected:
+    QString Write(const QString& name, const QByteArray& bytes)
+    {
+        const QString path = m_dir.filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size()) << name.toStdString();
+        return path;
+    }
+
+    QTemporaryDir m_dir;
+};
+
+TEST_F(FileBytes, ReadsTheWholeFile)
+{
+    for (const qsizetype size : {1, 4096, 70000}) {
+        QByteArray bytes(size, '\0');
+        for (qsizetype i = 0; i < size; ++i)
+            bytes[i] = char(i * 13);
+        EXPECT_EQ(ReadFileBytes(Write(QStringLiteral("whole.bin"), bytes)), bytes) << size;
+    }
+}
+
+TEST_F(FileBytes, AnEmptyFileGivesEmptyBytes)
+{
+    const std::optional<QByteArray> bytes = ReadFileBytes(Write(QStringLiteral("empty.bin"), {}));
+    ASSERT_TRUE(bytes.has_value());
+    EXPECT_TRUE(bytes->isEmpty());
+}
+
+TEST_F(FileBytes, GivesNothingForWhatCannotBeRead)
+{
+    EXPECT_EQ(ReadFileBytes(m_dir.filePath(QStringLiteral("missing.bin"))), std::nullopt);
+    EXPECT_EQ(ReadFileBytes(m_dir.path()), std::nullopt) << "a folder";
+    // Opens, but reading its first page fails: what was read is not the file.
+    if (QFile::exists(QStringLiteral("/proc/self/mem"))) {
+        EXPECT_EQ(ReadFileBytes(QStringLiteral("/proc/self/mem")), std::nullopt) << "a read error";
+    }
+}
+
+} // namespace
