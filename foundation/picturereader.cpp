@@ -1,5 +1,20 @@
 #include "foundation/picturereader.h"
 
+namespace {
+constexpr int BYTES_PER_PIXEL = 4;
+constexpr int MAX_PICTURE_MEGABYTES = int(MAX_PICTURE_PIXELS * BYTES_PER_PIXEL / (1024 * 1024));
+
+// Qt's decoders refuse pictures that need more memory than a limit of the process,
+// which some Qt versions set as low as 128 MB (a 32-megapixel photograph); pictures
+// are allowed as much as the program's own limit needs.
+void AllowPictureAllocation()
+{
+    const int limit = QImageReader::allocationLimit();
+    if (limit != 0 && limit < MAX_PICTURE_MEGABYTES)
+        QImageReader::setAllocationLimit(MAX_PICTURE_MEGABYTES);
+}
+} // namespace
+
 CPictureReader::CPictureReader(QIODevice* device) : m_reader(device) { ReadContentAsStored(); }
 
 CPictureReader::CPictureReader(const QString& path) : m_reader(path) { ReadContentAsStored(); }
@@ -14,7 +29,11 @@ QSize CPictureReader::StatedSize()
 
 QImage CPictureReader::Read()
 {
-    return IsTakenFormat() ? m_reader.read() : QImage();
+    const QSize stated = StatedSize();
+    if (!stated.isValid() || qint64(stated.width()) * stated.height() > MAX_PICTURE_PIXELS)
+        return {};
+    AllowPictureAllocation();
+    return m_reader.read();
 }
 
 bool CPictureReader::IsTakenFormat()

@@ -7,10 +7,15 @@
 
 class QIODevice;
 
+// The most pixels a picture may have: 8192 x 8192. A decoded picture takes up to four
+// bytes a pixel, 256 MB at most.
+inline constexpr qint64 MAX_PICTURE_PIXELS = qint64(1) << 26;
+
 // Reads pictures in the formats the program takes: JPEG, BMP and GIF. The format is
 // told from the content, whatever the file is called, and the pixels are read as stored
 // (an EXIF orientation is not applied), so that the picture shown and the picture
-// processed are the same pixels. Anything else is refused as not a picture.
+// processed are the same pixels. Anything else is refused as not a picture, and so is
+// a picture whose header states more than MAX_PICTURE_PIXELS.
 class CPictureReader {
 public:
     // The device must stay open while the reader lives.
@@ -21,7 +26,7 @@ public:
     // when the content is not a picture of a format the program takes.
     QSize StatedSize();
     // The decoded picture; a null image when the content is not a picture of a format
-    // the program takes or cannot be decoded.
+    // the program takes, states too many pixels or cannot be decoded.
     QImage Read();
 
 private:

@@ -8,14 +8,15 @@
 
 #include <opencv2/imgcodecs.hpp>
 
+#include <utility>
 #include <vector>
 
 namespace {
 // The picture's pixels as OpenCV holds a colour picture: three 8-bit channels in the
 // order blue, green, red.
-cv::Mat ToColourMat(const QImage& picture)
+cv::Mat ToColourMat(QImage picture)
 {
-    const QImage bgr = picture.convertToFormat(QImage::Format_BGR888);
+    const QImage bgr = std::move(picture).convertToFormat(QImage::Format_BGR888);
     return cv::Mat(bgr.height(), bgr.width(), CV_8UC3, const_cast<uchar*>(bgr.constBits()),
                    std::size_t(bgr.bytesPerLine()))
         .clone();
@@ -43,8 +44,8 @@ bool ReadPicture(const QString& path, cv::Mat& image)
 {
     // The picture is decoded by the reader the picture entity uses, so that both take the
     // same formats and see the same pixels (OpenCV's own reader knows other formats and
-    // no GIF). The decoder would allocate and fill whatever size a header states, so a
-    // few bytes could ask for gigabytes: the size is checked before anything is decoded.
+    // no GIF). The reader refuses a picture stating too many pixels before decoding it;
+    // that refusal is told apart here, to say so.
     CPictureReader reader(path);
     const QSize stated = reader.StatedSize();
     if (stated.isValid() && qint64(stated.width()) * stated.height() > MAX_PICTURE_PIXELS) {
@@ -52,12 +53,12 @@ bool ReadPicture(const QString& path, cv::Mat& image)
                     MessageButtons::Ok, MessageIcon::Error);
         return false;
     }
-    const QImage picture = reader.Read();
+    QImage picture = reader.Read();
     if (picture.isNull()) {
         ShowMessage(IDS_PICTURE_UNREADABLE, {path}, MessageButtons::Ok, MessageIcon::Error);
         return false;
     }
-    image = ToColourMat(picture);
+    image = ToColourMat(std::move(picture));
     return true;
 }
 

@@ -1,15 +1,13 @@
 #pragma once
 
+#include "foundation/picturereader.h"
+
 #include <QString>
 
 #include <opencv2/core.hpp>
 
 // Pictures read for processing and the processed copies written beside them. Any name
 // the user can pick works and no length limit of our own applies.
-
-// The most pixels a picture may have: as many as the picture entity can show (its
-// reader allocates at most 256 MB, four bytes a pixel).
-inline constexpr qint64 MAX_PICTURE_PIXELS = qint64(1) << 26;
 
 // Reads the picture in colour (8-bit blue, green, red) with CPictureReader, as the
 // picture entity made from the same file reads it: the same formats, the pixels as

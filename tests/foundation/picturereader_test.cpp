@@ -52,4 +52,24 @@ TEST(PictureReader, FormatsAreToldByContent)
     EXPECT_TRUE(CPictureReader(dir.filePath(QStringLiteral("missing.jpg"))).Read().isNull());
 }
 
+// A picture stating more pixels than the program takes is refused unread, though its
+// header can be read.
+TEST(PictureReader, PicturesStatingTooManyPixelsAreNotDecoded)
+{
+    QByteArray jpeg = EncodePicture(Plate(), "JPEG");
+    // The frame header: marker FF C0, length, precision, then height and width.
+    const qsizetype frame = jpeg.indexOf(QByteArray("\xFF\xC0", 2));
+    ASSERT_GT(frame, 0);
+    for (const qsizetype at : {frame + 5, frame + 7}) {
+        jpeg[at] = char(8193 >> 8);
+        jpeg[at + 1] = char(8193 & 0xFF);
+    }
+    QBuffer buffer;
+    buffer.setData(jpeg);
+    buffer.open(QIODevice::ReadOnly);
+    CPictureReader reader(&buffer);
+    EXPECT_EQ(reader.StatedSize(), QSize(8193, 8193));
+    EXPECT_TRUE(reader.Read().isNull());
+}
+
 } // namespace
