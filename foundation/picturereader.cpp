@@ -27,13 +27,21 @@ QSize CPictureReader::StatedSize()
     return size.isValid() ? size : QSize();
 }
 
+bool IsTakenPictureSize(const QSize& size)
+{
+    return size.width() <= MAX_PICTURE_SIDE && size.height() <= MAX_PICTURE_SIDE &&
+           qint64(size.width()) * size.height() <= MAX_PICTURE_PIXELS;
+}
+
 QImage CPictureReader::Read()
 {
     const QSize stated = StatedSize();
-    if (!stated.isValid() || qint64(stated.width()) * stated.height() > MAX_PICTURE_PIXELS)
+    if (!stated.isValid() || !IsTakenPictureSize(stated))
         return {};
     AllowPictureAllocation();
-    return m_reader.read();
+    // A GIF may state the size of its first frame but decode to its larger screen.
+    QImage picture = m_reader.read();
+    return IsTakenPictureSize(picture.size()) ? picture : QImage();
 }
 
 bool CPictureReader::IsTakenFormat()

@@ -10,12 +10,18 @@ class QIODevice;
 // The most pixels a picture may have: 8192 x 8192. A decoded picture takes up to four
 // bytes a pixel, 256 MB at most.
 inline constexpr qint64 MAX_PICTURE_PIXELS = qint64(1) << 26;
+// The longest side a picture may have: the picture processing addresses pixels with
+// 16-bit coordinates.
+inline constexpr int MAX_PICTURE_SIDE = 32766;
+
+// Whether a picture of the size is within both limits.
+bool IsTakenPictureSize(const QSize& size);
 
 // Reads pictures in the formats the program takes: JPEG, BMP and GIF. The format is
 // told from the content, whatever the file is called, and the pixels are read as stored
 // (an EXIF orientation is not applied), so that the picture shown and the picture
 // processed are the same pixels. Anything else is refused as not a picture, and so is
-// a picture whose header states more than MAX_PICTURE_PIXELS.
+// a picture whose header states a size that IsTakenPictureSize refuses.
 class CPictureReader {
 public:
     // The device must stay open while the reader lives.

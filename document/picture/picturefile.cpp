@@ -48,7 +48,7 @@ bool ReadPicture(const QString& path, cv::Mat& image)
     // that refusal is told apart here, to say so.
     CPictureReader reader(path);
     const QSize stated = reader.StatedSize();
-    if (stated.isValid() && qint64(stated.width()) * stated.height() > MAX_PICTURE_PIXELS) {
+    if (stated.isValid() && !IsTakenPictureSize(stated)) {
         ShowMessage(IDS_PICTURE_TOO_LARGE, {path, QString::number(stated.width()), QString::number(stated.height())},
                     MessageButtons::Ok, MessageIcon::Error);
         return false;

@@ -12,7 +12,8 @@
 // Reads the picture in colour (8-bit blue, green, red) with CPictureReader, as the
 // picture entity made from the same file reads it: the same formats, the pixels as
 // stored. A picture that cannot be read, that is of another format, or whose header
-// states more than MAX_PICTURE_PIXELS is reported; false then, and image is unchanged.
+// states a size beyond the limits of IsTakenPictureSize is reported; false then, and
+// image is unchanged.
 bool ReadPicture(const QString& path, cv::Mat& image);
 
 // The name of a processed copy: the source path with ".jpg" appended (a.jpg gives a.jpg.jpg).

@@ -182,6 +182,46 @@ TEST(PictureFiles, PicturesStatingTooManyPixelsAreRefusedUnread)
     }
 }
 
+// A picture of few pixels but a side beyond what the processing can address (its
+// pixel maps use 16-bit coordinates) is refused as too large rather than failing in
+// the middle of the processing.
+TEST(PictureFiles, PicturesWithTooLongASideAreRefused)
+{
+    QTemporaryDir dir;
+    for (const QSize size : {QSize(40000, 1), QSize(2, MAX_PICTURE_SIDE + 1)}) {
+        SCOPED_TRACE(::testing::Message() << size.width() << " x " << size.height());
+        QImage strip(size, QImage::Format_RGB32);
+        strip.fill(Qt::gray);
+        const QString path = dir.filePath(QStringLiteral("strip.bmp"));
+        WriteFile(path, EncodePicture(strip, "BMP"));
+        for (const Stage& stage : STAGES) {
+            SCOPED_TRACE(stage.name);
+            MessageRecorder messages;
+            EXPECT_TRUE(stage.run(path).isEmpty());
+            EXPECT_EQ(messages.Ids(), std::vector<int>{IDS_PICTURE_TOO_LARGE});
+            EXPECT_FALSE(QFile::exists(path + ".jpg"));
+        }
+    }
+    // A GIF whose header states a frame of one pixel on a screen 40000 pixels wide: only
+    // the decoded picture shows its size.
+    const QString wideGif = dir.filePath(QStringLiteral("wide.gif"));
+    WriteFile(wideGif, HexBytes("474946383961 409C 0100 000000 2C 00000000 0100 0100 00 02 00 3B"));
+    for (const Stage& stage : STAGES) {
+        SCOPED_TRACE(stage.name);
+        MessageRecorder messages;
+        EXPECT_TRUE(stage.run(wideGif).isEmpty());
+        EXPECT_EQ(messages.Ids(), std::vector<int>{IDS_PICTURE_UNREADABLE});
+    }
+
+    QImage longest(MAX_PICTURE_SIDE, 2, QImage::Format_RGB32);
+    longest.fill(Qt::gray);
+    const QString path = dir.filePath(QStringLiteral("longest.bmp"));
+    WriteFile(path, EncodePicture(longest, "BMP"));
+    MessageRecorder messages;
+    EXPECT_EQ(UndistortPicture(path), path + ".jpg");
+    EXPECT_TRUE(messages.Messages().empty());
+}
+
 // When the copy cannot be written (here a folder holds its name) the failure is
 // reported and no path is answered; an older copy is never damaged.
 TEST(PictureFiles, CopiesThatCannotBeWrittenAreReported)
