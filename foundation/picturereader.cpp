@@ -15,6 +15,12 @@ void AllowPictureAllocation()
 }
 } // namespace
 
+bool IsTakenPictureSize(const QSize& size)
+{
+    return size.width() <= MAX_PICTURE_SIDE && size.height() <= MAX_PICTURE_SIDE &&
+           qint64(size.width()) * size.height() <= MAX_PICTURE_PIXELS;
+}
+
 CPictureReader::CPictureReader(QIODevice* device) : m_reader(device) { ReadContentAsStored(); }
 
 CPictureReader::CPictureReader(const QString& path) : m_reader(path) { ReadContentAsStored(); }
@@ -25,12 +31,6 @@ QSize CPictureReader::StatedSize()
         return {};
     const QSize size = m_reader.size();
     return size.isValid() ? size : QSize();
-}
-
-bool IsTakenPictureSize(const QSize& size)
-{
-    return size.width() <= MAX_PICTURE_SIDE && size.height() <= MAX_PICTURE_SIDE &&
-           qint64(size.width()) * size.height() <= MAX_PICTURE_PIXELS;
 }
 
 QImage CPictureReader::Read()

@@ -32,7 +32,7 @@ public:
     // when the content is not a picture of a format the program takes.
     QSize StatedSize();
     // The decoded picture; a null image when the content is not a picture of a format
-    // the program takes, states too many pixels or cannot be decoded.
+    // the program takes, is of a size IsTakenPictureSize refuses or cannot be decoded.
     QImage Read();
 
 private:
