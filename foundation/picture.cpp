@@ -1,10 +1,10 @@
 #include "foundation/picture.h"
 
+#include "foundation/picturereader.h"
 #include "platform/archive.h"
 #include "platform/filebytes.h"
 
 #include <QBuffer>
-#include <QImageReader>
 #include <QPainter>
 
 #include <cstdint>
@@ -15,25 +15,14 @@ namespace {
 // The marker bytes 6C 74 00 00 that open a stored picture, read as a 32-bit value.
 constexpr std::uint32_t PICTURE_MARKER = 0x746C;
 
-// The picture formats the holder accepts, by their content.
-bool IsPictureFormat(const QByteArray& format)
-{
-    return format == "jpeg" || format == "bmp" || format == "gif";
-}
-
 // The decoded picture, pixels as stored; a null image when the bytes are not a picture
-// of an accepted format.
+// of a format the program takes.
 QImage Decode(const QByteArray& bytes)
 {
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    reader.setDecideFormatFromContent(true);
-    reader.setAutoTransform(false);
-    if (!IsPictureFormat(reader.format()))
-        return {};
-    return reader.read();
+    return CPictureReader(&buffer).Read();
 }
 } // namespace
 

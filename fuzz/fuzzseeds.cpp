@@ -177,8 +177,9 @@ void WriteCalibrations()
     WriteSeed(target, QStringLiteral("one_line.cfg"), "4259.771 1918.264 4235.812 1066.018 1.0 -0.125295 0.049582 -0.00818 0.003656");
 }
 
-// A dark plate with a hole on white paper, small enough for the whole pipeline, in the
-// formats the program reads, a GIF, and a JPEG whose header states 30000 x 30000 pixels.
+// A dark plate with a hole on white paper, small enough for the whole pipeline, in two
+// formats the program takes and two it refuses, a GIF, and a JPEG whose header states
+// 30000 x 30000 pixels.
 void WritePictures()
 {
     const QString target = QStringLiteral("picture_fuzz");
@@ -197,7 +198,7 @@ void WritePictures()
         plate.save(&buffer, format);
         WriteSeed(target, QStringLiteral("plate.") + QString::fromLatin1(format).toLower(), bytes);
     }
-    // A picture the entity shows but the pipeline does not read.
+    // A GIF of one pixel without a colour table.
     WriteSeed(target, QStringLiteral("dot.gif"),
               QByteArray::fromHex("474946383961010001000000002C00000000010001000002003B"));
     QByteArray huge;

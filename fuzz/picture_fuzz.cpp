@@ -1,7 +1,7 @@
 // Pictures, read as the picture pipeline and the picture entity read them. A picture
 // that cannot be read, or whose header states more pixels than the program shows, is
-// reported and nothing is read; small pictures that are read also go through
-// undistortion and edge detection.
+// reported and nothing is read; both take the same pictures; small pictures that are
+// read also go through undistortion and edge detection.
 
 #include "fuzzsupport.h"
 
@@ -43,7 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     int messages = FuzzMessageCount();
     const cv::Mat untouched(1, 1, CV_8UC3, cv::Scalar::all(7));
     cv::Mat image = untouched;
-    if (ReadPicture(path, image)) {
+    const bool read = ReadPicture(path, image);
+    if (read) {
         FuzzCheck(FuzzMessageCount() == messages, "a picture that was read was reported");
         FuzzCheck(!image.empty() && image.type() == CV_8UC3, "a picture was read without three colour channels");
         FuzzCheck(qint64(image.cols) * image.rows <= MAX_PICTURE_PIXELS, "a picture beyond the limit was read");
@@ -55,11 +56,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     messages = FuzzMessageCount();
-    if (const std::unique_ptr<CEntPicture> picture = CEntPicture::FromFile(path)) {
+    const std::unique_ptr<CEntPicture> picture = CEntPicture::FromFile(path);
+    if (picture) {
         FuzzCheck(picture->GetWidth() > 0.0 && picture->GetHeight() < 0.0, "a picture entity has no size");
         FuzzCheck(!picture->GetPicture().IsEmpty(), "a picture entity holds no picture");
     } else {
         FuzzCheck(FuzzMessageCount() > messages, "a picture entity that was not made was not reported");
     }
+    FuzzCheck(bool(picture) == read, "the picture entity and the picture processing disagree on a picture");
     return 0;
 }

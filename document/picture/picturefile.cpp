@@ -1,25 +1,25 @@
 #include "document/picture/picturefile.h"
 
+#include "foundation/picturereader.h"
 #include "platform/messages.h"
 #include "resources/stringids.h"
 
-#include <QFile>
-#include <QImageReader>
 #include <QSaveFile>
 
 #include <opencv2/imgcodecs.hpp>
 
+#include <utility>
 #include <vector>
 
 namespace {
-// The size the picture's header states, read without decoding it; empty when the file
-// is not a picture the program can show.
-QSize StatedPictureSize(const QString& path)
+// The picture's pixels as OpenCV holds a colour picture: three 8-bit channels in the
+// order blue, green, red.
+cv::Mat ToColourMat(QImage picture)
 {
-    QImageReader reader(path);
-    reader.setAutoTransform(false);
-    const QSize size = reader.size();
-    return size.isValid() ? size : QSize();
+    const QImage bgr = std::move(picture).convertToFormat(QImage::Format_BGR888);
+    return cv::Mat(bgr.height(), bgr.width(), CV_8UC3, const_cast<uchar*>(bgr.constBits()),
+                   std::size_t(bgr.bytesPerLine()))
+        .clone();
 }
 
 bool EncodeJpeg(const cv::Mat& image, std::vector<uchar>& bytes)
@@ -42,25 +42,23 @@ bool WriteAtomically(const QString& path, const std::vector<uchar>& bytes)
 
 bool ReadPicture(const QString& path, cv::Mat& image)
 {
-    // The decoder would allocate and fill whatever size a header states, so a few bytes
-    // could ask for gigabytes: the size is checked before anything is decoded.
-    const QSize stated = StatedPictureSize(path);
-    if (!stated.isEmpty() && qint64(stated.width()) * stated.height() > MAX_PICTURE_PIXELS) {
+    // The picture is decoded by the reader the picture entity uses, so that both take the
+    // same formats and see the same pixels (OpenCV's own reader knows other formats and
+    // no GIF). The reader refuses a picture stating too many pixels before decoding it;
+    // that refusal is told apart here, to say so.
+    CPictureReader reader(path);
+    const QSize stated = reader.StatedSize();
+    if (stated.isValid() && !IsTakenPictureSize(stated)) {
         ShowMessage(IDS_PICTURE_TOO_LARGE, {path, QString::number(stated.width()), QString::number(stated.height())},
                     MessageButtons::Ok, MessageIcon::Error);
         return false;
     }
-    cv::Mat read;
-    try {
-        read = cv::imread(QFile::encodeName(path).toStdString(), cv::IMREAD_COLOR | cv::IMREAD_IGNORE_ORIENTATION);
-    } catch (const cv::Exception&) {
-        read.release();
-    }
-    if (stated.isEmpty() || read.empty()) {
+    QImage picture = reader.Read();
+    if (picture.isNull()) {
         ShowMessage(IDS_PICTURE_UNREADABLE, {path}, MessageButtons::Ok, MessageIcon::Error);
         return false;
     }
-    image = read;
+    image = ToColourMat(std::move(picture));
     return true;
 }
 

@@ -1,21 +1,19 @@
 #pragma once
 
+#include "foundation/picturereader.h"
+
 #include <QString>
 
 #include <opencv2/core.hpp>
 
-// Pictures read for processing and the processed copies written beside them. Paths go
-// to OpenCV in the file system's encoding (UTF-8 on Linux), so any name the user can
-// pick works and no length limit of our own applies.
+// Pictures read for processing and the processed copies written beside them. Any name
+// the user can pick works and no length limit of our own applies.
 
-// The most pixels a picture may have: as many as the picture entity can show (its
-// reader allocates at most 256 MB, four bytes a pixel).
-inline constexpr qint64 MAX_PICTURE_PIXELS = qint64(1) << 26;
-
-// Reads the picture in colour with its pixels as stored: the EXIF orientation is not
-// applied, so the pixels match the picture entity made from the same file. A picture
-// that cannot be read, that the picture entity could not show, or whose header states
-// more than MAX_PICTURE_PIXELS is reported; false then, and image is unchanged.
+// Reads the picture in colour (8-bit blue, green, red) with CPictureReader, as the
+// picture entity made from the same file reads it: the same formats, the pixels as
+// stored. A picture that cannot be read, that is of another format, or whose header
+// states a size beyond the limits of IsTakenPictureSize is reported; false then, and
+// image is unchanged.
 bool ReadPicture(const QString& path, cv::Mat& image);
 
 // The name of a processed copy: the source path with ".jpg" appended (a.jpg gives a.jpg.jpg).

@@ -78,6 +78,19 @@ TEST_F(PictureEntityTest, PictureThatCannotBeLoadedIsRefused)
     EXPECT_EQ(messages.Ids(), std::vector<int>(3, IDS_PICTURE_UNREADABLE));
 }
 
+// Phone cameras take 48-megapixel photographs; a picture needs up to four bytes a
+// pixel, more than some Qt versions let a decoder allocate unless told otherwise.
+TEST_F(PictureEntityTest, PhotographsOfMoreThan32MegapixelsAreTaken)
+{
+    MessageRecorder messages;
+    const std::unique_ptr<CEntPicture> picture =
+        CEntPicture::FromFile(Write(QStringLiteral("large.jpg"), TwoTone(5800, 5800, "JPEG")));
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->GetWidth(), 5800.0);
+    EXPECT_EQ(picture->GetHeight(), -5800.0);
+    EXPECT_TRUE(messages.Ids().empty());
+}
+
 TEST_F(PictureEntityTest, SizeSettersFallBackTo5000)
 {
     std::unique_ptr<CEntPicture> picture = Photo();

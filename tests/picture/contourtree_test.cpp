@@ -117,7 +117,7 @@ TEST(EdgeDetection, TracesThreeLevelsOfNestedOutlines)
         cv::rectangle(picture, cv::Point(inset, inset), cv::Point(599 - inset, 599 - inset),
                       cv::Scalar::all(level % 2 == 0 ? 20 : 230), cv::FILLED);
     }
-    const QString path = WriteImage(dir, QStringLiteral("nested.png"), picture);
+    const QString path = WriteImage(dir, QStringLiteral("nested.bmp"), picture);
     EdgeContours chains;
     ASSERT_TRUE(DetectEdges(path, chains, 1.0, 1.0));
     ASSERT_EQ(chains.size(), 3u);

@@ -6,6 +6,7 @@
 #include "document/picture/undistortion.h"
 #include "resources/stringids.h"
 #include "support/fixtures.h"
+#include "support/picturefiles.h"
 #include "support/testdata.h"
 
 #include <QDir>
@@ -17,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
 
 namespace {
@@ -50,26 +53,42 @@ QByteArray FileBytes(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// A missing picture, one that is no picture at all, and one of a type OpenCV does not
-// read are reported by every stage, which then writes nothing.
+void WriteFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+// A grey ramp with a dark bar, so that every pixel of a row differs.
+QImage GreyPlate()
+{
+    QImage image(40, 32, QImage::Format_Grayscale8);
+    for (int y = 0; y < image.height(); ++y) {
+        uchar* line = image.scanLine(y);
+        for (int x = 0; x < image.width(); ++x)
+            line[x] = uchar(y >= 10 && y < 20 ? 15 : 40 + 5 * x);
+    }
+    return image;
+}
+
+// A missing picture, one that is no picture at all, and pictures of formats the
+// program does not take (though OpenCV reads them) are reported by every stage, which
+// then writes nothing.
 TEST(PictureFiles, UnreadablePicturesAreReportedAndWriteNothing)
 {
     QTemporaryDir dir;
     const QString missing = dir.filePath(QStringLiteral("missing.jpg"));
     const QString corrupt = dir.filePath(QStringLiteral("corrupt.jpg"));
-    const QString gif = dir.filePath(QStringLiteral("picture.gif"));
-    {
-        QFile file(corrupt);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(QByteArray("\xFF\xD8\xFF\xE0 this is not really a picture", 34));
-    }
-    {
-        QFile file(gif);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(HexBytes("47 49 46 38 39 61 01 00 01 00 00 00 00 2C 00 00 00 00 01 00 01 00 00 02 00 3B"));
-    }
+    const QString png = dir.filePath(QStringLiteral("picture.png"));
+    const QString ppm = dir.filePath(QStringLiteral("picture.ppm"));
+    WriteFile(corrupt, QByteArray("\xFF\xD8\xFF\xE0 this is not really a picture", 34));
+    WriteFile(png, EncodePicture(GreyPlate(), "PNG"));
+    WriteFile(ppm, EncodePicture(GreyPlate(), "PPM"));
+    ASSERT_FALSE(cv::imread(QFile::encodeName(png).toStdString()).empty());
+    ASSERT_FALSE(cv::imread(QFile::encodeName(ppm).toStdString()).empty());
     for (const Stage& stage : STAGES) {
-        for (const QString& path : {missing, corrupt, gif}) {
+        for (const QString& path : {missing, corrupt, png, ppm}) {
             SCOPED_TRACE(std::string(stage.name) + " of " + path.toStdString());
             MessageRecorder messages;
             EXPECT_TRUE(stage.run(path).isEmpty());
@@ -79,6 +98,50 @@ TEST(PictureFiles, UnreadablePicturesAreReportedAndWriteNothing)
             EXPECT_FALSE(QFile::exists(path + ".jpg"));
         }
     }
+}
+
+// Every stage reads the formats the picture entity shows, GIF too, which OpenCV cannot
+// read: the lossless ones pixel for pixel, JPEG within its loss. A refused picture
+// leaves the image as it was.
+TEST(PictureFiles, TakenFormatsAreReadByEveryStage)
+{
+    QTemporaryDir dir;
+    const QImage plate = GreyPlate();
+    const struct {
+        const char* format;
+        int tolerance;
+    } cases[] = {{"JPEG", 12}, {"BMP", 0}, {"GIF", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.format);
+        const QString path = dir.filePath(QStringLiteral("plate.") + QString::fromLatin1(c.format).toLower());
+        WriteFile(path, EncodePicture(plate, c.format));
+        MessageRecorder messages;
+        cv::Mat image;
+        ASSERT_TRUE(ReadPicture(path, image));
+        ASSERT_EQ(image.type(), CV_8UC3);
+        ASSERT_EQ(image.size(), cv::Size(40, 32));
+        int worst = 0;
+        for (int y = 0; y < image.rows; ++y) {
+            for (int x = 0; x < image.cols; ++x) {
+                const int level = plate.constScanLine(y)[x];
+                for (const uchar channel : image.at<cv::Vec3b>(y, x).val)
+                    worst = std::max(worst, std::abs(int(channel) - level));
+            }
+        }
+        EXPECT_LE(worst, c.tolerance);
+        for (const Stage& stage : STAGES)
+            EXPECT_FALSE(stage.run(path).isEmpty()) << stage.name;
+        EXPECT_TRUE(messages.Messages().empty());
+    }
+
+    const QString png = dir.filePath(QStringLiteral("plate.png"));
+    WriteFile(png, EncodePicture(plate, "PNG"));
+    MessageRecorder messages;
+    const cv::Mat untouched(1, 1, CV_8UC3, cv::Scalar::all(7));
+    cv::Mat image = untouched;
+    EXPECT_FALSE(ReadPicture(png, image));
+    EXPECT_EQ(image.data, untouched.data);
+    EXPECT_EQ(messages.Ids(), std::vector<int>{IDS_PICTURE_UNREADABLE});
 }
 
 // A JPEG of a few hundred bytes whose header states the given size: decoding it would
@@ -117,6 +180,46 @@ TEST(PictureFiles, PicturesStatingTooManyPixelsAreRefusedUnread)
         EXPECT_TRUE(messages.Messages()[0].text.contains(QStringLiteral("30000 x 30000")));
         EXPECT_FALSE(QFile::exists(path + ".jpg"));
     }
+}
+
+// A picture of few pixels but a side beyond what the processing can address (its
+// pixel maps use 16-bit coordinates) is refused as too large rather than failing in
+// the middle of the processing.
+TEST(PictureFiles, PicturesWithTooLongASideAreRefused)
+{
+    QTemporaryDir dir;
+    for (const QSize size : {QSize(40000, 1), QSize(2, MAX_PICTURE_SIDE + 1)}) {
+        SCOPED_TRACE(::testing::Message() << size.width() << " x " << size.height());
+        QImage strip(size, QImage::Format_RGB32);
+        strip.fill(Qt::gray);
+        const QString path = dir.filePath(QStringLiteral("strip.bmp"));
+        WriteFile(path, EncodePicture(strip, "BMP"));
+        for (const Stage& stage : STAGES) {
+            SCOPED_TRACE(stage.name);
+            MessageRecorder messages;
+            EXPECT_TRUE(stage.run(path).isEmpty());
+            EXPECT_EQ(messages.Ids(), std::vector<int>{IDS_PICTURE_TOO_LARGE});
+            EXPECT_FALSE(QFile::exists(path + ".jpg"));
+        }
+    }
+    // A GIF whose header states a frame of one pixel on a screen 40000 pixels wide: only
+    // the decoded picture shows its size.
+    const QString wideGif = dir.filePath(QStringLiteral("wide.gif"));
+    WriteFile(wideGif, HexBytes("474946383961 409C 0100 000000 2C 00000000 0100 0100 00 02 00 3B"));
+    for (const Stage& stage : STAGES) {
+        SCOPED_TRACE(stage.name);
+        MessageRecorder messages;
+        EXPECT_TRUE(stage.run(wideGif).isEmpty());
+        EXPECT_EQ(messages.Ids(), std::vector<int>{IDS_PICTURE_UNREADABLE});
+    }
+
+    QImage longest(MAX_PICTURE_SIDE, 2, QImage::Format_RGB32);
+    longest.fill(Qt::gray);
+    const QString path = dir.filePath(QStringLiteral("longest.bmp"));
+    WriteFile(path, EncodePicture(longest, "BMP"));
+    MessageRecorder messages;
+    EXPECT_EQ(UndistortPicture(path), path + ".jpg");
+    EXPECT_TRUE(messages.Messages().empty());
 }
 
 // When the copy cannot be written (here a folder holds its name) the failure is
@@ -181,7 +284,7 @@ TEST(PictureFiles, PicturesAreReadWithoutTurningThem)
     EXPECT_EQ(cv::imread(QFile::encodeName(UndistortPicture(path)).toStdString()).size(), cv::Size(40, 20));
 }
 
-// Names outside ASCII reach OpenCV in the file system's encoding.
+// Names outside ASCII work for reading and writing.
 TEST(PictureFiles, PathsWithAnyCharactersWork)
 {
     QTemporaryDir dir;
@@ -206,7 +309,7 @@ TEST(PictureFiles, OddAndTinyPictureSizesAreKept)
         cv::Mat picture(size, CV_8UC3, cv::Scalar::all(220));
         cv::circle(picture, cv::Point(size.width / 2, size.height / 2), std::min(size.width, size.height) / 3,
                    cv::Scalar::all(20), cv::FILLED);
-        const QString path = WriteImage(dir, QStringLiteral("odd %1x%2.png").arg(size.width).arg(size.height), picture);
+        const QString path = WriteImage(dir, QStringLiteral("odd %1x%2.bmp").arg(size.width).arg(size.height), picture);
         const QString undistorted = UndistortPicture(path);
         ASSERT_FALSE(undistorted.isEmpty());
         EXPECT_EQ(cv::imread(QFile::encodeName(undistorted).toStdString()).size(), size);

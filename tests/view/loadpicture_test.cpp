@@ -4,12 +4,15 @@
 #include "document/picture/calibrationsource.h"
 #include "document/picture/cameracalibration.h"
 #include "entities/entpicture.h"
+#include "platform/archive.h"
 #include "resources/commandids.h"
 #include "resources/stringids.h"
 #include "support/modaldriver.h"
+#include "support/picturefiles.h"
 #include "view/commandtarget.h"
 #include "view/dialogs/generalinfoeditor.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 
@@ -57,15 +60,18 @@ protected:
         SetFileChooser(m_previousChooser);
     }
 
-    // A 40 x 30 picture with a diagonal stripe, so that undistortion has something to move.
-    QString WritePicture(const QString& name)
+    // A 40 x 30 picture with a diagonal stripe, so that undistortion has something to
+    // move, as a file of the format.
+    QString WritePicture(const QString& name, const char* format = "JPEG")
     {
         QImage image(40, 30, QImage::Format_RGB32);
         image.fill(Qt::white);
         for (int x = 0; x < 30; ++x)
             image.setPixel(x, x, qRgb(0, 0, 0));
         const QString path = m_installation.Path(name);
-        EXPECT_TRUE(image.save(path));
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        EXPECT_GT(file.write(EncodePicture(image, format)), 0);
         return path;
     }
     void LoadCalibration()
@@ -84,6 +90,13 @@ protected:
         return Route().Execute(ID_TOOLS_LOAD_PICTURE);
     }
     CCommandRoute Route() { return CCommandRoute({&View()}); }
+    // The job as saving would write it.
+    QByteArray JobArchive()
+    {
+        CArchive archive = CArchive::ForStoring();
+        Doc().Serialize(archive);
+        return archive.Data();
+    }
     int PictureCount()
     {
         int last = 0;
@@ -149,7 +162,7 @@ TEST_F(LoadPictureTest, PictureArrivesOnThePictureLayerZoomedWithAMargin)
 TEST_F(LoadPictureTest, WithACalibrationTheUndistortedCopyIsLoaded)
 {
     LoadCalibration();
-    const QString path = WritePicture(QStringLiteral("sole.png"));
+    const QString path = WritePicture(QStringLiteral("sole.bmp"), "BMP");
     ASSERT_TRUE(Run(path));
 
     const QString copy = path + QStringLiteral(".jpg");
@@ -182,6 +195,98 @@ TEST_F(LoadPictureTest, UnreadablePictureIsReportedAndChangesNothing)
         ExpectNoPicture();
     }
 }
+
+// A picture file of one format, named as a user would name it.
+struct PictureFormat {
+    const char* name;
+    const char* fileName;
+    const char* format;
+};
+
+void PrintTo(const PictureFormat& format, std::ostream* out)
+{
+    *out << format.name;
+}
+
+std::string CaseName(const ::testing::TestParamInfo<std::tuple<PictureFormat, bool>>& info)
+{
+    return std::string(std::get<0>(info.param).name) + (std::get<1>(info.param) ? "Calibrated" : "Uncalibrated");
+}
+
+class PictureFormatTest : public LoadPictureTest,
+                          public ::testing::WithParamInterface<std::tuple<PictureFormat, bool>> {
+protected:
+    const PictureFormat& Format() const { return std::get<0>(GetParam()); }
+    bool Calibrated() const { return std::get<1>(GetParam()); }
+};
+
+// The formats the file dialog offers load the same with and without a calibration, and
+// the job can go on to the reference rectangle, which reads the loaded file again.
+using TakenPictureFormatTest = PictureFormatTest;
+
+TEST_P(TakenPictureFormatTest, LoadsAndCanBeRectified)
+{
+    if (Calibrated())
+        LoadCalibration();
+    const QString path = WritePicture(QString::fromLatin1(Format().fileName), Format().format);
+    ASSERT_TRUE(Run(path));
+
+    EXPECT_EQ(m_messages.Ids(), Calibrated() ? std::vector<int>{IDS_CALIBRATION_LOADED} : std::vector<int>{});
+    ASSERT_EQ(PictureCount(), 1);
+    EXPECT_EQ(Picture()->GetWidth(), 40.0);
+    EXPECT_EQ(Picture()->GetHeight(), -30.0);
+    EXPECT_EQ(Doc().GetPicturePath(), Calibrated() ? path + QStringLiteral(".jpg") : path);
+    EXPECT_TRUE(Doc().GetUndoManager().CanUndo());
+    ExpectBox(Window(), -3, -3, 43, 33);
+
+    const CPoint2D corners[] = {CPoint2D(4, 26), CPoint2D(4, 4), CPoint2D(36, 4), CPoint2D(36, 26)};
+    for (int corner = 0; corner < 4; ++corner)
+        Doc().GetRefRect().SetPoint(corner, corners[corner]);
+    EXPECT_TRUE(Doc().ApplyReferenceRectangle(QStringLiteral("A"), 64.0, 44.0));
+    EXPECT_EQ(Doc().GetRectifiedPicturePath(), Doc().GetPicturePath() + QStringLiteral(".jpg"));
+    EXPECT_EQ(PictureCount(), 1);
+    EXPECT_EQ(m_messages.Ids(), Calibrated() ? std::vector<int>{IDS_CALIBRATION_LOADED} : std::vector<int>{});
+}
+
+const PictureFormat TAKEN_FORMATS[] = {
+    {"Jpeg", "sole.jpg", "JPEG"},
+    {"JpegWithTheLongExtension", "sole.jpeg", "JPEG"},
+    {"Bmp", "sole.bmp", "BMP"},
+    {"Gif", "sole.gif", "GIF"},
+    {"JpegNamedAsABitmap", "sole.bmp", "JPEG"},
+};
+INSTANTIATE_TEST_SUITE_P(LoadPicture, TakenPictureFormatTest,
+                         ::testing::Combine(::testing::ValuesIn(TAKEN_FORMATS), ::testing::Bool()), CaseName);
+
+// Any other format is refused with the message of an unreadable picture before the job
+// changes: no copy is written, no undo step taken, and the job saves as before.
+using RefusedPictureFormatTest = PictureFormatTest;
+
+TEST_P(RefusedPictureFormatTest, IsRefusedAndChangesNothing)
+{
+    if (Calibrated())
+        LoadCalibration();
+    const std::size_t before = m_messages.Messages().size();
+    const QString path = WritePicture(QString::fromLatin1(Format().fileName), Format().format);
+    const QByteArray job = JobArchive();
+    ASSERT_TRUE(Run(path));
+
+    ASSERT_EQ(m_messages.Messages().size(), before + 1);
+    const MessageRequest& message = m_messages.Messages().back();
+    EXPECT_EQ(message.stringId, IDS_PICTURE_UNREADABLE);
+    EXPECT_TRUE(message.text.contains(path));
+    EXPECT_FALSE(QFileInfo::exists(path + QStringLiteral(".jpg")));
+    EXPECT_EQ(JobArchive(), job);
+    ExpectNoPicture();
+}
+
+const PictureFormat REFUSED_FORMATS[] = {
+    {"Png", "sole.png", "PNG"},
+    {"Ppm", "sole.ppm", "PPM"},
+    {"PngNamedAsAJpeg", "sole.jpg", "PNG"},
+};
+INSTANTIATE_TEST_SUITE_P(LoadPicture, RefusedPictureFormatTest,
+                         ::testing::Combine(::testing::ValuesIn(REFUSED_FORMATS), ::testing::Bool()), CaseName);
 
 TEST_F(LoadPictureTest, CancelInEitherDialogChangesNothing)
 {
