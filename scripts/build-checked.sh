@@ -10,7 +10,7 @@ BUILD_DIR="$1"
 TARGET="${2:-all}"
 
 # Line tables are enough for the sanitizers' stack traces.
-cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_CXX_COMPILER=clang++-14 \
+cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_CXX_COMPILER="$(command -v clang++-14)" \
     -DKESTROVA_FUZZ=ON -DKESTROVA_BUILD_TESTS=ON -DKESTROVA_BUILD_BENCH=OFF \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only -DNDEBUG"
 cmake --build "$BUILD_DIR" --target "$TARGET" --parallel "$(nproc)"
