@@ -12,7 +12,10 @@ TextContextSource& ContextSource()
 }
 } // namespace
 
-TextContextSource SetTextContextSource(TextContextSource source) { return std::exchange(ContextSource(), std::move(source)); }
+TextContextSource SetTextContextSource(TextContextSource source)
+{
+    return std::exchange(ContextSource(), std::move(source));
+}
 
 std::unique_ptr<CDeviceContext> MakeTextContext()
 {

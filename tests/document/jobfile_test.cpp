@@ -88,7 +88,8 @@ protected:
                              "  print('|'.join('/'.join(e) for e in o.listdir(streams=True,storages=True)))\n"
                              "  print(o.openstream('Contents').read().hex())\n";
         QProcess python;
-        python.start(QStringLiteral(KESTROVA_PYTHON), QStringList{QStringLiteral("-c"), QString::fromLatin1(script)} + paths);
+        python.start(QStringLiteral(KESTROVA_PYTHON),
+                     QStringList{QStringLiteral("-c"), QString::fromLatin1(script)} + paths);
         if (!python.waitForFinished(60000) || python.exitCode() != 0)
             return QStringLiteral("failed: ") + QString::fromUtf8(python.readAllStandardError());
         return QString::fromLatin1(python.readAllStandardOutput());

@@ -196,7 +196,8 @@ for path in sys.argv[1:]:
     print("\x1e", flush=True)
 )py";
     QProcess python;
-    python.start(QStringLiteral(KESTROVA_PYTHON), QStringList{QStringLiteral("-c"), QString::fromLatin1(script)} + paths);
+    python.start(QStringLiteral(KESTROVA_PYTHON),
+                 QStringList{QStringLiteral("-c"), QString::fromLatin1(script)} + paths);
     python.waitForFinished(60000);
     const QString output = QString::fromUtf8(python.readAllStandardOutput());
     QStringList reports = output.split(u'\x1e');
