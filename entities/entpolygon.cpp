@@ -15,7 +15,7 @@ IMPLEMENT_SERIAL(CEntPolygon, 1)
 namespace {
 constexpr int MIN_SIDES = 3;
 // Axis angles within this of 0 mirror about the horizontal line.
-constexpr double MIRROR_AXIS_TOLERANCE = 1e-5;
+constexpr double POLYGON_MIRROR_AXIS_TOLERANCE = 1e-5;
 } // namespace
 
 CEntPolygon::CEntPolygon() : CPlineRepEnt(KIND_POLYGON) {}
@@ -117,7 +117,7 @@ void CEntPolygon::Mirror(double axisAngle)
     // The mirror image runs the other way round, so its first side is the mirrored first
     // side taken backwards: the polygon then lies to its left again.
     const CPoint2D c = GetCenter();
-    const bool aboutX = std::fabs(axisAngle) <= MIRROR_AXIS_TOLERANCE;
+    const bool aboutX = std::fabs(axisAngle) <= POLYGON_MIRROR_AXIS_TOLERANCE;
     auto mirrored = [&](const CPoint2D& p) {
         return aboutX ? CPoint2D(p.x, 2.0 * c.y - p.y) : CPoint2D(2.0 * c.x - p.x, p.y);
     };

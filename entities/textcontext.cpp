@@ -5,17 +5,20 @@
 #include <utility>
 
 namespace {
-TextContextSource& Source()
+TextContextSource& ContextSource()
 {
     static TextContextSource source;
     return source;
 }
 } // namespace
 
-TextContextSource SetTextContextSource(TextContextSource source) { return std::exchange(Source(), std::move(source)); }
+TextContextSource SetTextContextSource(TextContextSource source)
+{
+    return std::exchange(ContextSource(), std::move(source));
+}
 
 std::unique_ptr<CDeviceContext> MakeTextContext()
 {
-    std::unique_ptr<CDeviceContext> dc = Source() ? Source()() : nullptr;
+    std::unique_ptr<CDeviceContext> dc = ContextSource() ? ContextSource()() : nullptr;
     return dc ? std::move(dc) : std::make_unique<CDeviceContext>();
 }

@@ -17,7 +17,7 @@ namespace {
 // A corner this far (in parameter) behind an end is not taken: the ends meet half way.
 constexpr double CORNER_OVERSHOOT = 0.05;
 
-CPoint2D Midpoint(const CPoint2D& a, const CPoint2D& b) { return CPoint2D((a.x + b.x) / 2.0, (a.y + b.y) / 2.0); }
+CPoint2D Halfway(const CPoint2D& a, const CPoint2D& b) { return CPoint2D((a.x + b.x) / 2.0, (a.y + b.y) / 2.0); }
 
 // The one point where the segment meets the circle, if there is exactly one.
 std::optional<CPoint2D> SingleCrossing(const CLine2D& segment, const CArc2D& circle)
@@ -48,7 +48,7 @@ std::optional<CPoint2D> ArcsMeet(const CArc2D& a1, const CArc2D& a2)
     const std::optional<CPoint2D> p2 = SingleCrossing(centres, FullCircle(a2));
     if (!p1 || !p2 || !IsZeroLoose(Distance(*p1, *p2)))
         return std::nullopt;
-    return Midpoint(*p1, *p2);
+    return Halfway(*p1, *p2);
 }
 
 // Where a line touches a circle: the middle of the foot of the centre on the line and
@@ -59,7 +59,7 @@ std::optional<CPoint2D> LineTouchesArc(const CLine2D& line, const CArc2D& arc)
     const std::optional<CPoint2D> p = SingleCrossing(CLine2D(foot, arc.GetCentre()), FullCircle(arc));
     if (!p || !IsZeroLoose(Distance(*p, foot)))
         return std::nullopt;
-    return Midpoint(foot, *p);
+    return Halfway(foot, *p);
 }
 
 std::optional<CPoint2D> MeetingPoint(const CCurve2D& s1, const CCurve2D& s2)
@@ -84,7 +84,7 @@ std::unique_ptr<CCurve2D> JoinCorner(CCurve2D& p, CCurve2D& q)
     if (count == 2 && CornerCost(p, q, points[1]) < CornerCost(p, q, points[0]))
         corner = points[1];
     if (p.GetParameter(corner) < -CORNER_OVERSHOOT || q.GetParameter(corner) > 1.0 + CORNER_OVERSHOOT)
-        corner = Midpoint(p.GetEndPoint(), q.GetStartPoint());
+        corner = Halfway(p.GetEndPoint(), q.GetStartPoint());
     p.SetEndPoint(corner);
     q.SetStartPoint(corner);
     return nullptr;

@@ -17,7 +17,7 @@ struct ResourceState {
     QHash<QString, QJsonObject> tables; // cache by root + table name
 };
 
-ResourceState& State()
+ResourceState& Resources()
 {
     static ResourceState state;
     return state;
@@ -25,7 +25,7 @@ ResourceState& State()
 
 const QJsonObject& Table(const QString& path)
 {
-    auto& tables = State().tables;
+    auto& tables = Resources().tables;
     auto found = tables.find(path);
     if (found == tables.end()) {
         QJsonObject object;
@@ -43,23 +43,23 @@ bool RegisterLanguagePack(const QString& packFile)
     UnregisterLanguagePack();
     if (!QResource::registerResource(packFile, PACK_MOUNT))
         return false;
-    State().packFile = packFile;
-    State().tables.clear();
+    Resources().packFile = packFile;
+    Resources().tables.clear();
     return true;
 }
 
 void UnregisterLanguagePack()
 {
-    if (State().packFile.isEmpty())
+    if (Resources().packFile.isEmpty())
         return;
-    QResource::unregisterResource(State().packFile, PACK_MOUNT);
-    State().packFile.clear();
-    State().tables.clear();
+    QResource::unregisterResource(Resources().packFile, PACK_MOUNT);
+    Resources().packFile.clear();
+    Resources().tables.clear();
 }
 
 QJsonValue LookupResource(const QString& table, const QString& key)
 {
-    if (!State().packFile.isEmpty()) {
+    if (!Resources().packFile.isEmpty()) {
         const QJsonValue packed = Table(PACK_ROOT + table).value(key);
         if (!packed.isUndefined())
             return packed;
@@ -69,7 +69,7 @@ QJsonValue LookupResource(const QString& table, const QString& key)
 
 QString ResourceFilePath(const QString& name)
 {
-    if (!State().packFile.isEmpty() && QFile::exists(PACK_ROOT + name))
+    if (!Resources().packFile.isEmpty() && QFile::exists(PACK_ROOT + name))
         return PACK_ROOT + name;
     return BUILT_IN_ROOT + name;
 }

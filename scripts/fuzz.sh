@@ -4,11 +4,13 @@
 # Every target first runs each file of its committed corpus (tests/data/fuzz/<target>/)
 # once, then fuzzes for the given seconds (default 60) on a copy of that corpus in the
 # build folder, where new inputs and findings go. With --replay only the corpus runs.
-# FUZZ_BUILD_DIR chooses the build folder, FUZZ_JOBS how many targets run at once.
+# The targets come from the checked build of scripts/build-checked.sh, which the
+# sanitized tests share: FUZZ_BUILD_DIR chooses its folder (default build-asan),
+# FUZZ_JOBS how many targets run at once.
 set -euo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-BUILD_DIR="${FUZZ_BUILD_DIR:-$ROOT/build-fuzz}"
+BUILD_DIR="${FUZZ_BUILD_DIR:-$ROOT/build-asan}"
 SECONDS_PER_TARGET=60
 REPLAY_ONLY=0
 for arg in "$@"; do
@@ -23,9 +25,7 @@ SEEDS="$ROOT/tests/data/fuzz"
 WORK="$BUILD_DIR/fuzz-work"
 
 echo "== libFuzzer build"
-CC=clang-14 CXX=clang++-14 cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DKESTROVA_FUZZ=ON \
-    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -gline-tables-only -DNDEBUG" >/dev/null
-cmake --build "$BUILD_DIR" --target kestrova_fuzz_targets --parallel "$(nproc)"
+bash "$ROOT/scripts/build-checked.sh" "$BUILD_DIR" kestrova_fuzz_targets
 
 export ASAN_OPTIONS="abort_on_error=1"
 export LSAN_OPTIONS="suppressions=$ROOT/scripts/lsan.supp:print_suppressions=0"

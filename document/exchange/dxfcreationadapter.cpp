@@ -12,7 +12,7 @@ namespace {
 
 constexpr double MAX_COORDINATE = 1e12;
 constexpr int VERTEX_SPLINE_FRAME = 16;
-constexpr int POLYLINE_CLOSED = 1;
+constexpr int CLOSED_POLYLINE_FLAG = 1;
 
 bool IsUsablePoint(const CPoint2D& p) { return IsUsableCoordinate(p.x) && IsUsableCoordinate(p.y); }
 
@@ -106,7 +106,7 @@ void CDxfCreationAdapter::addPolyline(const DL_PolylineData& data)
     FinishPolyline();
     m_polyline = PolylineState{};
     m_polyline.active = IsDrawingEntity();
-    m_polyline.closed = (data.flags & POLYLINE_CLOSED) != 0;
+    m_polyline.closed = (data.flags & CLOSED_POLYLINE_FLAG) != 0;
     m_polyline.paperSpace = IsInPaperSpace();
 }
 

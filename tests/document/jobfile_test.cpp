@@ -13,6 +13,7 @@
 #include "support/testdata.h"
 
 #include <QProcess>
+#include <QStringList>
 
 #include <functional>
 
@@ -78,15 +79,17 @@ protected:
         return archive.Data();
     }
 
-    // The output of the outside compound-file reader, or a failure.
-    static QString RunOleReader(const QString& path)
+    // The output of the outside compound-file reader for all the files, or a failure.
+    static QString RunOleReader(const QStringList& paths)
     {
         const char* script = "import olefile,sys\n"
-                             "o=olefile.OleFileIO(sys.argv[1])\n"
-                             "print('|'.join('/'.join(e) for e in o.listdir(streams=True,storages=True)))\n"
-                             "print(o.openstream('Contents').read().hex())\n";
+                             "for path in sys.argv[1:]:\n"
+                             "  o=olefile.OleFileIO(path)\n"
+                             "  print('|'.join('/'.join(e) for e in o.listdir(streams=True,storages=True)))\n"
+                             "  print(o.openstream('Contents').read().hex())\n";
         QProcess python;
-        python.start(QStringLiteral(KESTROVA_PYTHON), {QStringLiteral("-c"), QString::fromLatin1(script), path});
+        python.start(QStringLiteral(KESTROVA_PYTHON),
+                     QStringList{QStringLiteral("-c"), QString::fromLatin1(script)} + paths);
         if (!python.waitForFinished(60000) || python.exitCode() != 0)
             return QStringLiteral("failed: ") + QString::fromUtf8(python.readAllStandardError());
         return QString::fromLatin1(python.readAllStandardOutput());
@@ -130,18 +133,21 @@ TEST_F(JobFile, OutsideReaderFindsTheArchiveInTheStreamContents)
 {
     // A small archive lives in the compound file's short-stream area, a large one in
     // ordinary sectors; the reader must find both.
+    QStringList paths;
+    QString expected;
     for (int lines : {0, 400}) {
         SCOPED_TRACE(lines);
         CKestrovaDoc doc;
         FillJob(doc);
         for (int i = 0; i < lines; ++i)
             AddLine(PartLayer(doc), i, 0, i, 10);
-        const QString path = FilePath(QStringLiteral("outside%1.prj").arg(lines));
-        ASSERT_TRUE(doc.OnSaveDocument(path));
+        paths.append(FilePath(QStringLiteral("outside%1.prj").arg(lines)));
+        ASSERT_TRUE(doc.OnSaveDocument(paths.back()));
         const QByteArray archive = JobArchive(doc);
         EXPECT_EQ(lines == 0, archive.size() < 4096);
-        EXPECT_EQ(RunOleReader(path), QStringLiteral("Contents\n") + QString::fromLatin1(archive.toHex()) + "\n");
+        expected += QStringLiteral("Contents\n") + QString::fromLatin1(archive.toHex()) + "\n";
     }
+    EXPECT_EQ(RunOleReader(paths), expected);
 }
 
 TEST_F(JobFile, PlainArchiveFileOpensAsAJob)

@@ -142,6 +142,14 @@ inline void ExpectNear(const CPoint2D& actual, const CPoint2D& expected, double 
     EXPECT_NEAR(actual.y, expected.y, tolerance) << "y";
 }
 
+inline void ExpectBox(const CBox2D& box, double xmin, double ymin, double xmax, double ymax)
+{
+    EXPECT_DOUBLE_EQ(box.xmin, xmin);
+    EXPECT_DOUBLE_EQ(box.ymin, ymin);
+    EXPECT_DOUBLE_EQ(box.xmax, xmax);
+    EXPECT_DOUBLE_EQ(box.ymax, ymax);
+}
+
 // An entity of any kind whose extents are a given box and whose geometry is that box.
 class BoxEntity : public CEntity {
 public:

@@ -8,14 +8,6 @@ namespace {
 
 using MarkerTest = EntityTest;
 
-void ExpectBox(const CBox2D& box, double xmin, double ymin, double xmax, double ymax)
-{
-    EXPECT_DOUBLE_EQ(box.xmin, xmin);
-    EXPECT_DOUBLE_EQ(box.ymin, ymin);
-    EXPECT_DOUBLE_EQ(box.xmax, xmax);
-    EXPECT_DOUBLE_EQ(box.ymax, ymax);
-}
-
 TEST_F(MarkerTest, ExtentsAreTheTwoMillimetreBoxAboutThePoint)
 {
     CEntMarker marker(CPoint2D(10, 10), 0);

@@ -47,14 +47,6 @@ private:
     QTemporaryDir m_dir;
 };
 
-void ExpectBox(const CBox2D& box, double xmin, double ymin, double xmax, double ymax)
-{
-    EXPECT_DOUBLE_EQ(box.xmin, xmin);
-    EXPECT_DOUBLE_EQ(box.ymin, ymin);
-    EXPECT_DOUBLE_EQ(box.xmax, xmax);
-    EXPECT_DOUBLE_EQ(box.ymax, ymax);
-}
-
 TEST_F(PictureEntityTest, PixelsBecomeMillimetresAboveTheOrigin)
 {
     const std::unique_ptr<CEntPicture> picture = Photo();

@@ -5,10 +5,13 @@
 #include "geometry/line2d.h"
 
 #include <QDate>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QTime>
 
 #include <gtest/gtest.h>
+
+#include <iterator>
 
 namespace {
 
@@ -60,16 +63,22 @@ TEST(DxfWriter, WritesEachContourAsTheRecordsAnR12ReaderExpects)
         {"empty contour", std::make_unique<CContour2D>(), ""},
     };
     QTemporaryDir dir;
-    for (Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        const QString path = dir.filePath(QStringLiteral("contour.dxf"));
-        CDxfWriter writer(path);
-        writer.WriteContour(*c.contour, 0);
-        ASSERT_TRUE(writer.Save());
-        const QString report = EzdxfReport(path);
-        EXPECT_TRUE(report.contains(u"errors 0")) << report.toStdString();
-        EXPECT_EQ(ModelSpaceLines(report).toStdString(), c.expected);
-        EXPECT_FALSE(ReadFileBytes(path).contains("CIRCLE") && QByteArray(c.expected).startsWith("POLYLINE"));
+    QStringList paths;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        paths.append(dir.filePath(QStringLiteral("contour%1.dxf").arg(i)));
+        CDxfWriter writer(paths.back());
+        writer.WriteContour(*cases[i].contour, 0);
+        ASSERT_TRUE(writer.Save()) << cases[i].what;
+    }
+    const QStringList reports = EzdxfReports(paths);
+    ASSERT_EQ(reports.size(), paths.size());
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].what);
+        const std::string report = reports[int(i)].toStdString();
+        EXPECT_TRUE(reports[int(i)].contains(u"errors 0")) << report;
+        EXPECT_EQ(ModelSpaceLines(reports[int(i)]).toStdString(), cases[i].expected);
+        EXPECT_FALSE(ReadFileBytes(paths[int(i)]).contains("CIRCLE") &&
+                     QByteArray(cases[i].expected).startsWith("POLYLINE"));
     }
 }
 

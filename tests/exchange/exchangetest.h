@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -156,41 +157,60 @@ inline ContourArray ReadDxfText(const QByteArray& text, double unitFactor = 1.0,
     return std::move(reader.GetContours());
 }
 
-// Runs the outside DXF reader (ezdxf) on the file: its audit's errors, then one line per
-// model-space entity (type, layer, thickness and what matters of its geometry).
-inline QString EzdxfReport(const QString& path)
+// Runs the outside DXF reader (ezdxf) once on all the files (it takes a second to start):
+// for each file its audit's errors, then one line per model-space entity (type, layer,
+// thickness and what matters of its geometry), or why the file could not be read.
+inline QStringList EzdxfReports(const QStringList& paths)
 {
     static const char* script = R"py(
-import sys, ezdxf
-doc = ezdxf.readfile(sys.argv[1])
-layers = ",".join(layer.dxf.name for layer in doc.layers)
-auditor = doc.audit()
-print("release", doc.dxfversion)
-print("errors", len(auditor.errors))
-for error in auditor.errors:
-    print("error", error.message)
-print("layers", layers)
+import sys, traceback, ezdxf
 def n(v):
     return "%g" % (round(v, 6) + 0.0)
-for e in doc.modelspace():
-    t = e.dxftype()
-    out = [t, e.dxf.layer, "t=" + n(e.dxf.get("thickness", 0))]
-    if t == "LINE":
-        out += [n(e.dxf.start.x), n(e.dxf.start.y), n(e.dxf.end.x), n(e.dxf.end.y)]
-    elif t in ("ARC", "CIRCLE"):
-        out += [n(e.dxf.center.x), n(e.dxf.center.y), n(e.dxf.radius)]
-        if t == "ARC":
-            out += [n(e.dxf.start_angle), n(e.dxf.end_angle)]
-    elif t == "POLYLINE":
-        out += ["closed" if e.is_closed else "open"]
-        out += ["(%s %s %s)" % (n(v.dxf.location.x), n(v.dxf.location.y), n(v.dxf.bulge)) for v in e.vertices]
-    print(" ".join(out))
+def report(path):
+    doc = ezdxf.readfile(path)
+    layers = ",".join(layer.dxf.name for layer in doc.layers)
+    auditor = doc.audit()
+    print("release", doc.dxfversion)
+    print("errors", len(auditor.errors))
+    for error in auditor.errors:
+        print("error", error.message)
+    print("layers", layers)
+    for e in doc.modelspace():
+        t = e.dxftype()
+        out = [t, e.dxf.layer, "t=" + n(e.dxf.get("thickness", 0))]
+        if t == "LINE":
+            out += [n(e.dxf.start.x), n(e.dxf.start.y), n(e.dxf.end.x), n(e.dxf.end.y)]
+        elif t in ("ARC", "CIRCLE"):
+            out += [n(e.dxf.center.x), n(e.dxf.center.y), n(e.dxf.radius)]
+            if t == "ARC":
+                out += [n(e.dxf.start_angle), n(e.dxf.end_angle)]
+        elif t == "POLYLINE":
+            out += ["closed" if e.is_closed else "open"]
+            out += ["(%s %s %s)" % (n(v.dxf.location.x), n(v.dxf.location.y), n(v.dxf.bulge)) for v in e.vertices]
+        print(" ".join(out))
+for path in sys.argv[1:]:
+    try:
+        report(path)
+    except Exception:
+        traceback.print_exc(file=sys.stdout)
+    print("\x1e", flush=True)
 )py";
     QProcess python;
-    python.start(QStringLiteral(KESTROVA_PYTHON), {QStringLiteral("-c"), QString::fromLatin1(script), path});
+    python.start(QStringLiteral(KESTROVA_PYTHON),
+                 QStringList{QStringLiteral("-c"), QString::fromLatin1(script)} + paths);
     python.waitForFinished(60000);
-    return QString::fromUtf8(python.readAllStandardOutput() + python.readAllStandardError()).trimmed();
+    const QString output = QString::fromUtf8(python.readAllStandardOutput());
+    QStringList reports = output.split(u'\x1e');
+    reports.removeLast(); // after the last separator
+    for (QString& report : reports)
+        report = report.trimmed();
+    const QString failure = QString::fromUtf8(python.readAllStandardError()).trimmed();
+    while (reports.size() < paths.size())
+        reports.append(failure);
+    return reports;
 }
+
+inline QString EzdxfReport(const QString& path) { return EzdxfReports({path}).front(); }
 
 // Answers the document's file dialogs with a fixed path and records what they asked.
 class FakeFileChooser : public IFileChooser {

@@ -16,7 +16,7 @@
 
 namespace {
 
-const QString SECTION = QStringLiteral("Settings");
+const QString UNITS_SECTION = QStringLiteral("Settings");
 
 QStringList ItemsOf(const QComboBox& combo)
 {
@@ -33,7 +33,7 @@ protected:
     QStringList StoredValues() const
     {
         QSettings settings(m_install.ProfileFile(), QSettings::IniFormat);
-        settings.beginGroup(SECTION);
+        settings.beginGroup(UNITS_SECTION);
         QStringList keys = settings.childKeys();
         keys.sort();
         return keys;
@@ -99,8 +99,8 @@ TEST_F(UnitDialogs, EditUnitSettingsTakesOverAndStoresOnlyWhatWasChanged)
     EXPECT_EQ(GetFractionDenominator(), 16);
     EXPECT_TRUE(GetFracReduceForm());
     EXPECT_EQ(StoredValues(), (QStringList{"UnitLen", "UnitNoOfDecimals"}));
-    EXPECT_EQ(GetProfileString(SECTION, QStringLiteral("UnitLen")), QStringLiteral("feet"));
-    EXPECT_EQ(GetProfileInt(SECTION, QStringLiteral("UnitNoOfDecimals"), -1), 1);
+    EXPECT_EQ(GetProfileString(UNITS_SECTION, QStringLiteral("UnitLen")), QStringLiteral("feet"));
+    EXPECT_EQ(GetProfileInt(UNITS_SECTION, QStringLiteral("UnitNoOfDecimals"), -1), 1);
 
     // The full name of an inch row is stored, and the compact flag as an integer.
     WhenModalShows(QStringLiteral("261"), [](QDialog& dialog) {
@@ -110,9 +110,9 @@ TEST_F(UnitDialogs, EditUnitSettingsTakesOverAndStoresOnlyWhatWasChanged)
         Click(dialog, QStringLiteral("1"));
     });
     EXPECT_TRUE(EditUnitSettings());
-    EXPECT_EQ(GetProfileString(SECTION, QStringLiteral("UnitLen")), QStringLiteral("Inch (Fractional 8/32\")"));
-    EXPECT_EQ(GetProfileInt(SECTION, QStringLiteral("UnitInchFractionDenom"), -1), 32);
-    EXPECT_EQ(GetProfileInt(SECTION, QStringLiteral("FracReduceForm"), -1), 0);
+    EXPECT_EQ(GetProfileString(UNITS_SECTION, QStringLiteral("UnitLen")), QStringLiteral("Inch (Fractional 8/32\")"));
+    EXPECT_EQ(GetProfileInt(UNITS_SECTION, QStringLiteral("UnitInchFractionDenom"), -1), 32);
+    EXPECT_EQ(GetProfileInt(UNITS_SECTION, QStringLiteral("FracReduceForm"), -1), 0);
     EXPECT_FALSE(GetFracReduceForm());
 }
 
@@ -206,7 +206,7 @@ TEST_F(UnitDialogs, ConverterUnitLookupIgnoresCaseAndFallsBackToMillimetres)
     EXPECT_DOUBLE_EQ(CUnitConversionDlg::FromMillimetres(254.0, QStringLiteral("yard")), 254.0);
 
     // A stored name that is not in the list selects nothing and converts as millimetres.
-    WriteProfileString(SECTION, QStringLiteral("FromUnit"), QStringLiteral("yard"));
+    WriteProfileString(UNITS_SECTION, QStringLiteral("FromUnit"), QStringLiteral("yard"));
     CUnitConversionDlg dialog;
     dialog.show();
     ConversionControls controls(dialog);
@@ -226,7 +226,7 @@ TEST_F(UnitDialogs, CopyPutsTheResultOnTheClipboardAndRemembersTheUnits)
     EXPECT_EQ(first.exec(), QDialog::Accepted);
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("1.0000"));
     EXPECT_DOUBLE_EQ(first.GetResult(), 1.0);
-    EXPECT_EQ(GetProfileString(SECTION, QStringLiteral("ToUnit")), QStringLiteral("feet"));
+    EXPECT_EQ(GetProfileString(UNITS_SECTION, QStringLiteral("ToUnit")), QStringLiteral("feet"));
 
     CUnitConversionDlg second;
     WhenModalShows(QStringLiteral("263"), [](QDialog& dialog) {
@@ -237,7 +237,7 @@ TEST_F(UnitDialogs, CopyPutsTheResultOnTheClipboardAndRemembersTheUnits)
         Click(dialog, QStringLiteral("2"));
     });
     EXPECT_EQ(second.exec(), QDialog::Rejected);
-    EXPECT_EQ(GetProfileString(SECTION, QStringLiteral("FromUnit")), QStringLiteral("inch"));
+    EXPECT_EQ(GetProfileString(UNITS_SECTION, QStringLiteral("FromUnit")), QStringLiteral("inch"));
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("1.0000"));
 }
 
@@ -255,14 +255,14 @@ TEST_F(UnitDialogs, CopyWithAnUnreadableValueKeepsTheDialogOpen)
     EXPECT_EQ(messages.Ids(), std::vector<int>{IDP_PARSE_REAL});
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("36.0000"));
-    EXPECT_EQ(GetProfileString(SECTION, QStringLiteral("FromUnit")), QStringLiteral("feet"));
+    EXPECT_EQ(GetProfileString(UNITS_SECTION, QStringLiteral("FromUnit")), QStringLiteral("feet"));
 
     TypeInto(controls.value, QStringLiteral(" 3 "));
     QTest::mouseClick(dialog.Control<QWidget>(1), Qt::LeftButton);
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_DOUBLE_EQ(dialog.GetValue(), 3.0);
-    EXPECT_EQ(GetProfileString(SECTION, QStringLiteral("ToUnit")), QStringLiteral("inch"));
+    EXPECT_EQ(GetProfileString(UNITS_SECTION, QStringLiteral("ToUnit")), QStringLiteral("inch"));
 }
 
 } // namespace

@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr double pi = std::numbers::pi;
+using std::numbers::pi;
 
 std::unique_ptr<CContour2D> Square(double side, bool counterClockwise)
 {

@@ -3,6 +3,7 @@
 #include "geometry/fitstats.h"
 #include "geometry/line2d.h"
 
+#include "geometry/contourtest.h"
 #include "geometry/geometrytest.h"
 
 #include <cmath>
@@ -11,13 +12,7 @@
 
 namespace {
 
-constexpr double pi = std::numbers::pi;
-
-CPoint2D OnCircle(const CPoint2D& centre, double radius, double degrees)
-{
-    const double a = degrees * pi / 180.0;
-    return CPoint2D(centre.x + radius * std::cos(a), centre.y + radius * std::sin(a));
-}
+using std::numbers::pi;
 
 // Five points evenly spaced on the quarter circle of radius 10 about the origin.
 std::vector<CPoint2D> QuarterCircle()

@@ -17,11 +17,11 @@ using Shape = TemplateShape;
 
 // A camera with visible barrel distortion; the photograph has odd sizes on purpose.
 const cv::Size PHOTO_SIZE(1601, 1201);
-const cv::Matx33d CAMERA(1500.0, 0.0, 800.5, 0.0, 1500.0, 600.5, 0.0, 0.0, 1.0);
+const cv::Matx33d PHOTO_CAMERA(1500.0, 0.0, 800.5, 0.0, 1500.0, 600.5, 0.0, 0.0, 1.0);
 const cv::Vec4d LENS(-0.22, 0.06, 0.0008, -0.0006);
 // Where the reference rectangle's corners appear once the lens is corrected: seen from
 // the lower left and turned a little.
-const std::array<cv::Point2f, 4> CORNERS{cv::Point2f(360.0f, 250.0f), cv::Point2f(300.0f, 960.0f),
+const std::array<cv::Point2f, 4> PHOTO_CORNERS{cv::Point2f(360.0f, 250.0f), cv::Point2f(300.0f, 960.0f),
                                          cv::Point2f(1330.0f, 1000.0f), cv::Point2f(1260.0f, 220.0f)};
 
 // The traced chain whose extents lie nearest to the box.
@@ -60,10 +60,10 @@ double LargestMiss(const CContour2D& chain, const CPoint2D& origin, DistanceFunc
 TEST(PicturePipeline, TracesTheTemplateAtTrueSizeFromADistortedSlantedPhotograph)
 {
     QTemporaryDir dir;
-    const ScopedCalibration calibration(MakeCalibration(dir, CAMERA, LENS));
+    const ScopedCalibration calibration(MakeCalibration(dir, PHOTO_CAMERA, LENS));
     ASSERT_TRUE(calibration.GetCameraCalibration().IsLoaded());
     const QString photo =
-        WriteImage(dir, QStringLiteral("template photo.jpg"), PhotographTemplate(PHOTO_SIZE, CAMERA, LENS, CORNERS));
+        WriteImage(dir, QStringLiteral("template photo.jpg"), PhotographTemplate(PHOTO_SIZE, PHOTO_CAMERA, LENS, PHOTO_CORNERS));
     MessageRecorder messages;
 
     const QString undistorted = UndistortPicture(photo);
@@ -72,7 +72,7 @@ TEST(PicturePipeline, TracesTheTemplateAtTrueSizeFromADistortedSlantedPhotograph
     // The corners as picked on the picture entity (one unit per pixel, y upwards).
     std::array<CPoint2D, 4> picked;
     for (std::size_t i = 0; i < picked.size(); ++i)
-        picked[i] = CPoint2D(CORNERS[i].x, PHOTO_SIZE.height - CORNERS[i].y);
+        picked[i] = CPoint2D(PHOTO_CORNERS[i].x, PHOTO_SIZE.height - PHOTO_CORNERS[i].y);
     ReferenceRectification rectification;
     ASSERT_TRUE(RectifyToReference(undistorted, picked, PHOTO_SIZE.width, -PHOTO_SIZE.height, Shape::REF_LENGTH,
                                    Shape::REF_WIDTH, rectification));
