@@ -117,6 +117,17 @@ protected:
         ExpectBox(Window(), 0, 0, 1000, 600);
         EXPECT_TRUE(Route().Update(ID_TOOLS_LOAD_PICTURE).IsEnabled());
     }
+    // The picture at path was refused with the one message that names it, and no
+    // processed copy was written beside it.
+    void ExpectRefusedAsUnreadable(const QString& path, std::size_t messagesBefore)
+    {
+        ASSERT_EQ(m_messages.Messages().size(), messagesBefore + 1);
+        const MessageRequest& message = m_messages.Messages().back();
+        EXPECT_EQ(message.stringId, IDS_PICTURE_UNREADABLE);
+        EXPECT_TRUE(message.text.contains(path));
+        EXPECT_FALSE(QFileInfo::exists(path + QStringLiteral(".jpg")));
+        ExpectNoPicture();
+    }
 
     InstalledCalibration m_calibration;
     PictureChooser m_chooser;
@@ -187,12 +198,7 @@ TEST_F(LoadPictureTest, UnreadablePictureIsReportedAndChangesNothing)
         const QString path = m_installation.WriteFile(QStringLiteral("garbage.jpg"), "not a picture at all");
         ASSERT_TRUE(Run(path));
 
-        ASSERT_EQ(m_messages.Messages().size(), before + 1);
-        const MessageRequest& message = m_messages.Messages().back();
-        EXPECT_EQ(message.stringId, IDS_PICTURE_UNREADABLE);
-        EXPECT_TRUE(message.text.contains(path));
-        EXPECT_FALSE(QFileInfo::exists(path + QStringLiteral(".jpg")));
-        ExpectNoPicture();
+        ExpectRefusedAsUnreadable(path, before);
     }
 }
 
@@ -271,13 +277,8 @@ TEST_P(RefusedPictureFormatTest, IsRefusedAndChangesNothing)
     const QByteArray job = JobArchive();
     ASSERT_TRUE(Run(path));
 
-    ASSERT_EQ(m_messages.Messages().size(), before + 1);
-    const MessageRequest& message = m_messages.Messages().back();
-    EXPECT_EQ(message.stringId, IDS_PICTURE_UNREADABLE);
-    EXPECT_TRUE(message.text.contains(path));
-    EXPECT_FALSE(QFileInfo::exists(path + QStringLiteral(".jpg")));
+    ExpectRefusedAsUnreadable(path, before);
     EXPECT_EQ(JobArchive(), job);
-    ExpectNoPicture();
 }
 
 const PictureFormat REFUSED_FORMATS[] = {
