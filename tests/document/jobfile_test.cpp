@@ -125,7 +125,7 @@ TEST_F(JobFile, SavedJobReopensAsTheSameJobAndSavesToTheSameBytes)
 
     const QString second = FilePath(QStringLiteral("again.prj"));
     ASSERT_TRUE(reopened->OnSaveDocument(second));
-    EXPECT_EQ(ReadBytes(second), ReadBytes(first));
+    EXPECT_EQ(FileBytes(second), FileBytes(first));
     EXPECT_TRUE(m_messages.Ids().empty());
 }
 
@@ -242,7 +242,7 @@ TEST_F(JobFile, DamagedCompoundFileLeavesTheOpenJobUnchanged)
         AddLine(PartLayer(source), i, 0, i, 10);
     const QString path = FilePath(QStringLiteral("job.prj"));
     ASSERT_TRUE(source.OnSaveDocument(path));
-    const QByteArray file = ReadBytes(path);
+    const QByteArray file = FileBytes(path);
 
     auto fresh = [] {
         auto doc = std::make_unique<CKestrovaDoc>();
@@ -324,7 +324,7 @@ TEST_F(JobFile, FailedSaveKeepsThePreviousFile)
     FillJob(doc);
     const QString path = FilePath(QStringLiteral("kept.prj"));
     ASSERT_TRUE(doc.OnSaveDocument(path));
-    const QByteArray saved = ReadBytes(path);
+    const QByteArray saved = FileBytes(path);
 
     // More entities than one layer can store: nothing may be written.
     for (int i = 0; i < 65536; ++i)
@@ -333,7 +333,7 @@ TEST_F(JobFile, FailedSaveKeepsThePreviousFile)
     EXPECT_FALSE(doc.OnSaveDocument(path));
     EXPECT_EQ(m_messages.Ids(), std::vector<int>{IDS_LAYER_TOO_LARGE_TO_STORE});
     EXPECT_TRUE(doc.IsModified());
-    EXPECT_EQ(ReadBytes(path), saved);
+    EXPECT_EQ(FileBytes(path), saved);
     EXPECT_EQ(QDir(m_files.path()).entryList(QDir::Files), QStringList{"kept.prj"});
 
     CKestrovaDoc other;

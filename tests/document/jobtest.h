@@ -7,6 +7,7 @@
 #include "platform/archive.h"
 #include "platform/oledatetime.h"
 #include "support/fixtures.h"
+#include "support/testdata.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -23,12 +24,6 @@ inline QByteArray JobArchive(CKestrovaDoc& doc)
     CArchive archive = CArchive::ForStoring();
     doc.Serialize(archive);
     return archive.Data();
-}
-
-inline QByteArray ReadBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 inline void WriteBytes(const QString& path, const QByteArray& bytes)

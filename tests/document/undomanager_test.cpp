@@ -144,7 +144,7 @@ TEST_F(Undo, SnapshotLeavesThePictureLayerOutAndRestoringKeepsThePresentOne)
 
     // The file is the job archive with an empty picture layer.
     CKestrovaDoc stored;
-    CArchive archive = CArchive::ForLoading(ReadBytes(snapshot.path));
+    CArchive archive = CArchive::ForLoading(FileBytes(snapshot.path));
     stored.Serialize(archive);
     EXPECT_EQ(stored.GetPictureLayer()->GetCount(), 0);
     EXPECT_EQ(State(stored), 2);

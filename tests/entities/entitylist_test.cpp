@@ -3,6 +3,7 @@
 #include "entities/entarc.h"
 #include "entities/entline.h"
 #include "entitytest.h"
+#include "support/testdata.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -24,12 +25,6 @@ QByteArray Stored(EntityList& entities)
     CArchive out = CArchive::ForStoring();
     SerializeEntityList(out, entities);
     return out.Data();
-}
-
-QByteArray ReadFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 void ExpectLineThenArc(const EntityList& entities)
@@ -109,9 +104,9 @@ TEST_F(EntityListTest, MoreThan65535EntitiesAreRefusedBeforeWriting)
     const QString path = dir.filePath(QStringLiteral("clp.prj"));
     EntityList previous = LineAndArc();
     ASSERT_TRUE(SerializeEntityFile(path, previous, false));
-    const QByteArray before = ReadFile(path);
+    const QByteArray before = FileBytes(path);
     EXPECT_THROW(SerializeEntityFile(path, entities, false), CArchiveException);
-    EXPECT_EQ(ReadFile(path), before);
+    EXPECT_EQ(FileBytes(path), before);
 
     entities.pop_back();
     CArchive fits = CArchive::ForStoring();
@@ -126,7 +121,7 @@ TEST_F(EntityListTest, ClipboardFileHoldsTheListAlone)
     EntityList entities = LineAndArc();
     EntityPtrArray selected{entities[0].get(), entities[1].get()};
     ASSERT_TRUE(StoreEntityFile(path, selected));
-    EXPECT_EQ(ReadFile(path), HexBytes("0200") + LineAndArcListEntries());
+    EXPECT_EQ(FileBytes(path), HexBytes("0200") + LineAndArcListEntries());
 
     EntityList pasted;
     ASSERT_TRUE(SerializeEntityFile(path, pasted, true));

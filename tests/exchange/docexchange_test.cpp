@@ -86,7 +86,7 @@ TEST(DocExchange, ExportWritesTheLayersFromPartOnAsGolden)
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("job.dxf"));
     ASSERT_TRUE(doc.ExportDxf(path, EXPORT_STAMP));
-    EXPECT_EQ(ReadFileBytes(path), ReadFileBytes(TestDataPath(QStringLiteral("exchange/small_job.dxf"))));
+    EXPECT_EQ(FileBytes(path), FileBytes(TestDataPath(QStringLiteral("exchange/small_job.dxf"))));
 
     // ezdxf adds a layer "Defpoints" of its own when it loads a drawing.
     const QString report = EzdxfReport(path);
@@ -173,7 +173,7 @@ TEST(DocExchange, ExportAsksForAFileAndReportsOneThatCannotBeWritten)
         EXPECT_EQ(chooser.requests[0].title, LoadString(IDS_SELECT_DXF_SAVE_FOLDER));
         EXPECT_EQ(chooser.requests[0].defaultExtension, QStringLiteral("DXF"));
         EXPECT_EQ(chooser.requests[0].filter, QStringLiteral("DXF Files (*.dxf)|*.dxf|All Files (*.*)|*.*|"));
-        EXPECT_TRUE(ReadFileBytes(dir.filePath(QStringLiteral("chosen.dxf"))).endsWith("EOF\n"));
+        EXPECT_TRUE(FileBytes(dir.filePath(QStringLiteral("chosen.dxf"))).endsWith("EOF\n"));
     }
     {
         const MessageRecorder messages;

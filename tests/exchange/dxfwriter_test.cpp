@@ -77,7 +77,7 @@ TEST(DxfWriter, WritesEachContourAsTheRecordsAnR12ReaderExpects)
         const std::string report = reports[int(i)].toStdString();
         EXPECT_TRUE(reports[int(i)].contains(u"errors 0")) << report;
         EXPECT_EQ(ModelSpaceLines(reports[int(i)]).toStdString(), cases[i].expected);
-        EXPECT_FALSE(ReadFileBytes(paths[int(i)]).contains("CIRCLE") &&
+        EXPECT_FALSE(FileBytes(paths[int(i)]).contains("CIRCLE") &&
                      QByteArray(cases[i].expected).startsWith("POLYLINE"));
     }
 }
@@ -143,5 +143,5 @@ TEST(DxfWriter, ReportsAFileThatCannotBeWritten)
     EXPECT_FALSE(intoFile.Save());
     CDxfWriter ontoFolder(dir.path());
     EXPECT_FALSE(ontoFolder.Save());
-    EXPECT_EQ(ReadFileBytes(blocker), "kept");
+    EXPECT_EQ(FileBytes(blocker), "kept");
 }

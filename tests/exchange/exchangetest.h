@@ -132,12 +132,6 @@ inline QByteArray Drawing(const std::string& entities, const std::string& blocks
 
 } // namespace dxf
 
-inline QByteArray ReadFileBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 inline bool WriteFileBytes(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);

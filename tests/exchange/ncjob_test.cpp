@@ -41,7 +41,7 @@ protected:
     }
     QString Program() const { return m_folder + QStringLiteral("/vesko"); }
     QString JobFile() const { return m_folder + QStringLiteral("/Temp/cutseq.txt"); }
-    QByteArray Arguments() const { return ReadFileBytes(m_folder + QStringLiteral("/args.txt")); }
+    QByteArray Arguments() const { return FileBytes(m_folder + QStringLiteral("/args.txt")); }
 
     // A closed rectangle of four lines on "Part", away from the origin.
     static void AddRectangle(CKestrovaDoc& doc)
@@ -66,11 +66,11 @@ TEST_F(NcJob, WritesTheJobFileAndHandsItToTheNcProgram)
     const MessageRecorder messages;
     doc.OnGenerateNcCode();
     EXPECT_TRUE(messages.Messages().empty());
-    const QByteArray written = ReadFileBytes(JobFile());
-    EXPECT_EQ(written, ReadFileBytes(TestDataPath(QStringLiteral("exchange/cutseq.txt"))));
+    const QByteArray written = FileBytes(JobFile());
+    EXPECT_EQ(written, FileBytes(TestDataPath(QStringLiteral("exchange/cutseq.txt"))));
     // One argument, the path with its blanks kept, and the program saw the whole file.
     EXPECT_EQ(Arguments(), "1\nFILE=" + JobFile().toUtf8() + "\n");
-    EXPECT_EQ(ReadFileBytes(m_folder + QStringLiteral("/seen.txt")), written);
+    EXPECT_EQ(FileBytes(m_folder + QStringLiteral("/seen.txt")), written);
 }
 
 TEST_F(NcJob, NumbersKeepTheirZerosWithoutTheCompactForm)
@@ -80,7 +80,7 @@ TEST_F(NcJob, NumbersKeepTheirZerosWithoutTheCompactForm)
     CKestrovaDoc doc;
     AddRectangle(doc);
     doc.OnGenerateNcCode();
-    const QList<QByteArray> lines = ReadFileBytes(JobFile()).split('\n');
+    const QList<QByteArray> lines = FileBytes(JobFile()).split('\n');
     ASSERT_GT(lines.size(), 11);
     EXPECT_EQ(lines[1], "\r");
     EXPECT_EQ(lines[4], "S::1::100.000000::50.000000::\r");

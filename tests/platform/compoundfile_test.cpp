@@ -1,4 +1,5 @@
 #include "platform/compoundfile.h"
+#include "support/testdata.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,8 +19,7 @@ protected:
         const QString path = m_dir.filePath(name);
         if (!WriteCompoundFile(path, STREAM, stream))
             return {};
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        return FileBytes(path);
     }
 
     QTemporaryDir m_dir;

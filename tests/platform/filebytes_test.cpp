@@ -7,7 +7,7 @@
 
 namespace {
 
-class FileBytes : public ::testing::Test {
+class ReadFileBytesTest : public ::testing::Test {
 protected:
     QString Write(const QString& name, const QByteArray& bytes)
     {
@@ -20,7 +20,7 @@ protected:
     QTemporaryDir m_dir;
 };
 
-TEST_F(FileBytes, ReadsTheWholeFile)
+TEST_F(ReadFileBytesTest, ReadsTheWholeFile)
 {
     for (const qsizetype size : {1, 4096, 70000}) {
         QByteArray bytes(size, '\0');
@@ -30,14 +30,14 @@ TEST_F(FileBytes, ReadsTheWholeFile)
     }
 }
 
-TEST_F(FileBytes, AnEmptyFileGivesEmptyBytes)
+TEST_F(ReadFileBytesTest, AnEmptyFileGivesEmptyBytes)
 {
     const std::optional<QByteArray> bytes = ReadFileBytes(Write(QStringLiteral("empty.bin"), {}));
     ASSERT_TRUE(bytes.has_value());
     EXPECT_TRUE(bytes->isEmpty());
 }
 
-TEST_F(FileBytes, GivesNothingForWhatCannotBeRead)
+TEST_F(ReadFileBytesTest, GivesNothingForWhatCannotBeRead)
 {
     EXPECT_EQ(ReadFileBytes(m_dir.filePath(QStringLiteral("missing.bin"))), std::nullopt);
     EXPECT_EQ(ReadFileBytes(m_dir.path()), std::nullopt) << "a folder";

@@ -1,5 +1,6 @@
 #include "platform/errorcodes.h"
 #include "platform/process.h"
+#include "support/testdata.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -36,8 +37,7 @@ protected:
 
     QByteArray Contents(const QString& name) const
     {
-        QFile file(Path(name));
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        return FileBytes(Path(name));
     }
 
     QTemporaryDir m_dir{QDir::tempPath() + QStringLiteral("/kestrova nc program XXXXXX")};
