@@ -12,8 +12,6 @@ IMPLEMENT_SERIAL(CEntEllipse, 1)
 
 namespace {
 constexpr int ELLIPSE_ARCS = 8;
-// Axis angles within this of 0 mirror about the horizontal line.
-constexpr double MIRROR_AXIS_TOLERANCE = 1e-5;
 } // namespace
 
 CEntEllipse::CEntEllipse() : CPlineRepEnt(KIND_ELLIPSE) {}
@@ -92,7 +90,7 @@ void CEntEllipse::Rotate(double angle, const CPoint2D& centre)
 void CEntEllipse::Mirror(double axisAngle)
 {
     const CPoint2D before = GetCenter();
-    const bool aboutX = std::fabs(axisAngle) <= MIRROR_AXIS_TOLERANCE;
+    const bool aboutX = MirrorsAboutHorizontal(axisAngle);
     CPoint2D start = m_axis.GetStartPoint();
     CPoint2D end = m_axis.GetEndPoint();
     for (CPoint2D* p : {&start, &end}) {

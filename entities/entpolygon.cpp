@@ -14,8 +14,6 @@ IMPLEMENT_SERIAL(CEntPolygon, 1)
 
 namespace {
 constexpr int MIN_SIDES = 3;
-// Axis angles within this of 0 mirror about the horizontal line.
-constexpr double POLYGON_MIRROR_AXIS_TOLERANCE = 1e-5;
 } // namespace
 
 CEntPolygon::CEntPolygon() : CPlineRepEnt(KIND_POLYGON) {}
@@ -117,11 +115,9 @@ void CEntPolygon::Mirror(double axisAngle)
     // The mirror image runs the other way round, so its first side is the mirrored first
     // side taken backwards: the polygon then lies to its left again.
     const CPoint2D c = GetCenter();
-    const bool aboutX = std::fabs(axisAngle) <= POLYGON_MIRROR_AXIS_TOLERANCE;
-    auto mirrored = [&](const CPoint2D& p) {
-        return aboutX ? CPoint2D(p.x, 2.0 * c.y - p.y) : CPoint2D(2.0 * c.x - p.x, p.y);
-    };
-    SetSide(mirrored(m_side.GetEndPoint()), mirrored(m_side.GetStartPoint()));
+    const bool aboutHorizontal = MirrorsAboutHorizontal(axisAngle);
+    SetSide(MirrorThrough(m_side.GetEndPoint(), c, aboutHorizontal),
+            MirrorThrough(m_side.GetStartPoint(), c, aboutHorizontal));
 }
 
 void CEntPolygon::Scale(const CPoint2D& centre, double factor)

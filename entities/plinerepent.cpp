@@ -8,6 +8,8 @@
 #include "platform/resources.h"
 #include "resources/stringids.h"
 
+#include <cmath>
+
 IMPLEMENT_SERIAL(CPlineRepEnt, 1)
 
 CPlineRepEnt::CPlineRepEnt(const CPlineRepEnt& other) : CEntity(other) {}
@@ -138,4 +140,15 @@ void CPlineRepEnt::DoTrim(const CEntity& boundary, const CPoint2D& pick, EntityL
     CEntPline outline(chain->Clone());
     outline.CopyProperties(*this);
     outline.Trim(boundary, pick, pieces);
+}
+
+bool CPlineRepEnt::MirrorsAboutHorizontal(double axisAngle)
+{
+    constexpr double AXIS_TOLERANCE = 1e-5;
+    return std::fabs(axisAngle) <= AXIS_TOLERANCE;
+}
+
+CPoint2D CPlineRepEnt::MirrorThrough(const CPoint2D& p, const CPoint2D& centre, bool aboutHorizontal)
+{
+    return aboutHorizontal ? CPoint2D(p.x, 2.0 * centre.y - p.y) : CPoint2D(2.0 * centre.x - p.x, p.y);
 }

@@ -45,6 +45,12 @@ public:
     int ExplodeChain(const CContour2D& chain, EntityList& pieces) const;
 
 protected:
+    // Whether Mirror's axis angle asks for the mirror about the horizontal line (an angle
+    // within 1e-5 of 0) rather than about the vertical one.
+    static bool MirrorsAboutHorizontal(double axisAngle);
+    // p mirrored about the horizontal or the vertical line through centre.
+    static CPoint2D MirrorThrough(const CPoint2D& p, const CPoint2D& centre, bool aboutHorizontal);
+
     // Builds the chain into the cache (replacing any cached one) and answers whether
     // there is one; the base builds none.
     virtual bool BuildChain() const;

@@ -13,8 +13,6 @@
 IMPLEMENT_SERIAL(CPtArrEnt, 1)
 
 namespace {
-// Axis angles within this of 0 mirror about the horizontal line.
-constexpr double ARRAY_MIRROR_AXIS_TOLERANCE = 1e-5;
 // Pieces of fewer segments become lines, arcs or polylines.
 constexpr int MIN_PIECE_SEGMENTS = 4;
 constexpr std::size_t MAX_POINT_COUNT = std::numeric_limits<std::uint16_t>::max();
@@ -98,9 +96,9 @@ void CPtArrEnt::Mirror(double axisAngle)
     if (m_points.empty())
         return;
     const CPoint2D c = GetCenter();
-    const bool aboutX = std::fabs(axisAngle) <= ARRAY_MIRROR_AXIS_TOLERANCE;
+    const bool aboutHorizontal = MirrorsAboutHorizontal(axisAngle);
     for (CPoint2D& p : m_points)
-        p = aboutX ? CPoint2D(p.x, 2.0 * c.y - p.y) : CPoint2D(2.0 * c.x - p.x, p.y);
+        p = MirrorThrough(p, c, aboutHorizontal);
     Update();
 }
 
