@@ -11,6 +11,9 @@
 
 #include <QAbstractScrollArea>
 #include <QImage>
+#include <QString>
+
+#include <array>
 
 #include <functional>
 #include <memory>
@@ -19,6 +22,7 @@ class CDeviceContext;
 class CEntity;
 class CKestrovaDoc;
 class CLayer;
+class CRubberBand;
 class QPainter;
 class QPrinter;
 
@@ -123,6 +127,32 @@ public:
     // Draws on the off-screen image with exclusive-or, so that drawing the same again
     // takes it away, and shows the result without repainting the drawing.
     void DrawXor(const std::function<void(CDeviceContext&)>& draw);
+
+    // Point input. Each request waits, inside the command handler that makes it, until the
+    // user gives what it asks for; the status tells how it ended (POINT_... in
+    // view/pointinput.h). A band, when given, follows the snapped cursor.
+    // One point; false when cancelled. True with POINT_FINISH ends an N-point command.
+    bool GetPoint(CPoint2D& point, CRubberBand* band, int& status, int mode = 1);
+    // A press and a release; false when cancelled.
+    bool GetDragPoints(CPoint2D& first, CPoint2D& second, CRubberBand* band, int& status);
+    // A distance or an angle (degrees) from two points, or typed into the Input Bar; the
+    // first point is asked for unless given.
+    bool GetDistanceInput(double& distance, CPoint2D& first, CPoint2D& second, const CPoint2D* givenFirst,
+                          CRubberBand* band, int& status);
+    bool GetAngleInput(double& angle, CPoint2D& first, CPoint2D& second, const CPoint2D* givenFirst,
+                       CRubberBand* band, int& status);
+    // The current layer's entity nearest to a picked point (of that kind, 0 for any), or
+    // null when the pick was cancelled or finished.
+    CEntity* PickEntity(CPoint2D* point, int kindFilter);
+    // The Input Bar's OK: the waiting request takes the typed values.
+    void SubmitInputBar();
+
+    // Snapping: the point becomes the nearest snap candidate of the kinds that are on
+    // (see view/viewsnap.cpp).
+    void SnapPoint(CPoint2D& point, const CPoint2D* base);
+
+    // The six Input Bar texts stored by its last OK: X, Y, Dx, Dy, R, O.
+    std::array<QString, 6> GetInputBarFields() const;
 
     // Writes the grid settings and the grid snap to the profile.
     void WriteGridSettings() const;

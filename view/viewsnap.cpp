@@ -1,0 +1,3 @@
+#include "view/kestrovaview.h"
+
+void CKestrovaView::SnapPoint(CPoint2D&, const CPoint2D*) {}
