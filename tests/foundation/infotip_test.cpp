@@ -1,0 +1,161 @@
+#include "foundation/controls/infotip.h"
+
+#include <QCursor>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QTest>
+#include <QWidget>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+// A window that feeds its tip on every mouse move, as the drawing view does, and records
+// the presses and keys that reach it.
+class TipOwner : public QWidget {
+public:
+    TipOwner()
+    {
+        setMouseTracking(true);
+        resize(400, 300);
+    }
+
+    CInfoTip tip;
+    QString text = QStringLiteral("Line");
+    std::vector<QPoint> presses;
+    std::vector<int> keys;
+
+protected:
+    void mouseMoveEvent(QMouseEvent* event) override
+    {
+        const QPoint point = event->position().toPoint();
+        tip.Hover(point.x(), point.y(), text);
+    }
+    void mousePressEvent(QMouseEvent* event) override { presses.push_back(event->position().toPoint()); }
+    void keyPressEvent(QKeyEvent* event) override { keys.push_back(event->key()); }
+};
+
+class InfoTipTest : public ::testing::Test {
+protected:
+    static constexpr int DELAY = 60;
+    const QPoint REST{100, 80};
+
+    InfoTipTest()
+    {
+        g_infoTipDelay = DELAY;
+        owner.tip.Create(&owner);
+        owner.tip.SetOffset(20, 10);
+        owner.tip.EnableHover(true);
+        owner.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&owner));
+        QTest::mouseMove(&owner, QPoint(5, 5));
+    }
+    ~InfoTipTest() override { g_infoTipDelay = savedDelay; }
+
+    // Moves the mouse there (the owner feeds the tip) and waits until the tip shows.
+    bool RestAt(const QPoint& point)
+    {
+        QTest::mouseMove(&owner, point);
+        return QTest::qWaitFor([this] { return owner.tip.IsShowing(); }, 20 * DELAY);
+    }
+
+    std::int16_t savedDelay = g_infoTipDelay;
+    TipOwner owner;
+};
+
+TEST_F(InfoTipTest, RestingMouseShowsTheTipAfterTheDelayAtTheOffset)
+{
+    QTest::mouseMove(&owner, REST);
+    EXPECT_FALSE(owner.tip.isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([this] { return owner.tip.isVisible(); }, 20 * DELAY));
+    EXPECT_EQ(CInfoTip::GetActiveTip(), &owner.tip);
+    EXPECT_EQ(owner.tip.GetText(), QStringLiteral("Line"));
+    // The text's box lies at the offset from the point, with a margin of 4 and 2 pixels.
+    const QPoint expected = owner.mapToGlobal(REST) + QPoint(20, 10) - QPoint(4, 2);
+    EXPECT_EQ(owner.tip.geometry().topLeft(), expected);
+    EXPECT_GT(owner.tip.width(), 8);
+}
+
+TEST_F(InfoTipTest, MouseThatKeepsMovingShowsNoTip)
+{
+    for (int step = 0; step < 8; ++step) {
+        QTest::mouseMove(&owner, REST + QPoint(3 * step, 0));
+        QTest::qWait(DELAY / 3);
+        EXPECT_FALSE(owner.tip.isVisible()) << step;
+    }
+}
+
+TEST_F(InfoTipTest, LeavingTheSquareAroundThePointHidesTheTip)
+{
+    struct Case {
+        QPoint move;
+        bool hides;
+    };
+    const Case cases[] = {
+        {{1, 0}, false}, {{-1, 0}, false}, {{0, 1}, false}, {{0, -1}, false}, {{1, 1}, false}, {{-1, -1}, false},
+        {{2, 0}, true},  {{-2, 0}, true},  {{0, 2}, true},  {{0, -2}, true},  {{5, 7}, true},
+    };
+    int at = 0;
+    for (const Case& c : cases) {
+        // A fresh point for each case, far from the last one.
+        const QPoint point(60 + 20 * (at % 10), 60 + 40 * (at / 10));
+        ++at;
+        ASSERT_TRUE(RestAt(point)) << c.move.x() << "," << c.move.y();
+        QTest::mouseMove(&owner, point + c.move);
+        EXPECT_EQ(owner.tip.isVisible(), !c.hides) << c.move.x() << "," << c.move.y();
+        owner.tip.Hide();
+    }
+}
+
+TEST_F(InfoTipTest, KeyHidesTheTipAndStillReachesItsWindow)
+{
+    ASSERT_TRUE(RestAt(REST));
+    QTest::keyClick(&owner, Qt::Key_A);
+    EXPECT_FALSE(owner.tip.isVisible());
+    EXPECT_EQ(CInfoTip::GetActiveTip(), nullptr);
+    EXPECT_EQ(owner.keys, std::vector<int>{Qt::Key_A});
+}
+
+TEST_F(InfoTipTest, HoverAtTheSamePointKeepsTheText)
+{
+    owner.tip.Hover(REST.x(), REST.y(), QStringLiteral("first"));
+    owner.tip.Hover(REST.x(), REST.y(), QStringLiteral("second"));
+    EXPECT_EQ(owner.tip.GetText(), QStringLiteral("first"));
+    owner.tip.Hover(REST.x() + 1, REST.y(), QStringLiteral("second"));
+    EXPECT_EQ(owner.tip.GetText(), QStringLiteral("second"));
+}
+
+TEST_F(InfoTipTest, HoverOutsideTheOwnerOrWhileDisabledIsIgnored)
+{
+    owner.tip.Hover(REST.x(), REST.y(), QStringLiteral("inside"));
+    owner.tip.Hover(owner.width() + 5, REST.y(), QStringLiteral("outside"));
+    EXPECT_EQ(owner.tip.GetText(), QStringLiteral("inside"));
+    owner.tip.EnableHover(false);
+    owner.tip.Hover(REST.x() + 10, REST.y(), QStringLiteral("disabled"));
+    EXPECT_EQ(owner.tip.GetText(), QStringLiteral("inside"));
+}
+
+TEST_F(InfoTipTest, FirstClickAfterTheTipAppearsReachesTheWindowUnderIt)
+{
+    ASSERT_TRUE(RestAt(REST));
+    EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+    // Through the window system, where a grab would take the click.
+    QTest::mouseClick(owner.windowHandle(), Qt::LeftButton, {}, REST);
+    EXPECT_EQ(owner.presses, std::vector<QPoint>{REST});
+    EXPECT_FALSE(owner.tip.isVisible());
+}
+
+TEST_F(InfoTipTest, ShowingOneTipHidesTheOther)
+{
+    TipOwner other;
+    other.tip.Create(&other);
+    ASSERT_TRUE(RestAt(REST));
+    other.tip.Show();
+    EXPECT_FALSE(owner.tip.isVisible());
+    EXPECT_EQ(CInfoTip::GetActiveTip(), &other.tip);
+}
+
+} // namespace
