@@ -12,11 +12,13 @@
 #include "platform/resources.h"
 #include "resources/commandids.h"
 #include "resources/stringids.h"
+#include "view/inputbar.h"
 #include "view/kestrovaview.h"
 
 #include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QCloseEvent>
+#include <QDockWidget>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QLabel>
@@ -77,7 +79,7 @@ const std::pair<int, int> BAR_COMMANDS[] = {
     {ID_VIEW_TOOLBAR, AFX_IDW_TOOLBAR},          {ID_VIEW_STATUS_BAR, AFX_IDW_STATUS_BAR},
     {ID_VIEW_ENTITY_BAR, IDW_INSERT_ENTITY_BAR}, {ID_VIEW_MODIFY_BAR, IDW_EDITING_BAR},
     {ID_VIEW_SNAPS_BAR, IDW_SNAPS_BAR},          {ID_VIEW_VIEW_BAR, IDW_VIEW_HELPER_BAR},
-    {ID_VIEW_REFERENCE_BAR, IDW_REFERENCE_BAR},
+    {ID_VIEW_REFERENCE_BAR, IDW_REFERENCE_BAR},  {ID_VIEW_INPUT_BAR, IDW_INPUT_BAR},
 };
 
 QString BarName(int barId) { return QString::number(barId); }
@@ -144,6 +146,7 @@ bool CMainFrame::LoadFrame()
     if (!CreateToolBars())
         return false;
     CreateStatusBar();
+    CreateInputBar();
     CreateMenus();
     CreateAccelerators();
     LoadBarState();
@@ -218,6 +221,17 @@ void CMainFrame::CreateStatusBar()
     m_scrollPane = MakeIndicator(IDS_INDICATOR_SCRL);
     for (QLabel* pane : {m_capsPane, m_numPane, m_scrollPane})
         bar->addPermanentWidget(pane);
+}
+
+void CMainFrame::CreateInputBar()
+{
+    // A strip above or below the job area, moved by its grip, never floating.
+    auto* dock = new QDockWidget(CommandToolTip(ID_VIEW_INPUT_BAR), this);
+    dock->setObjectName(BarName(IDW_INPUT_BAR));
+    dock->setAllowedAreas(Qt::TopDockWidgetArea | Qt::BottomDockWidgetArea);
+    dock->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetVerticalTitleBar);
+    dock->setWidget(new CInputBar(dock));
+    addDockWidget(Qt::TopDockWidgetArea, dock);
 }
 
 QAction* CMainFrame::GetCommandAction(int id) const
@@ -324,8 +338,12 @@ CChildFrame* CMainFrame::CreateJobWindow(std::unique_ptr<CKestrovaDoc> doc, cons
     connect(child, &CChildFrame::TitleChanged, this, &CMainFrame::UpdateFrameTitle);
     connect(child, &QMdiSubWindow::windowStateChanged, this, &CMainFrame::UpdateFrameTitle);
     connect(child, &CChildFrame::AboutToBeDestroyed, this, [this](CChildFrame* frame) {
-        if (m_activeChild == frame)
+        if (m_activeChild == frame) {
+            // The active job window going takes its layers out of the Input Bar; the
+            // window activated next, if any, brings its own.
+            frame->GetView()->OnActivateView(false);
             m_activeChild = nullptr;
+        }
     });
     connect(child, &QObject::destroyed, this, &CMainFrame::OnJobWindowsChanged, Qt::QueuedConnection);
     child->show();
@@ -453,7 +471,9 @@ QWidget* CMainFrame::GetControlBar(int barId) const
 {
     if (barId == AFX_IDW_STATUS_BAR)
         return statusBar();
-    return findChild<QToolBar*>(BarName(barId), Qt::FindDirectChildrenOnly);
+    if (auto* toolBar = findChild<QToolBar*>(BarName(barId), Qt::FindDirectChildrenOnly))
+        return toolBar;
+    return findChild<QDockWidget*>(BarName(barId), Qt::FindDirectChildrenOnly);
 }
 
 bool CMainFrame::ToggleBar(int barId)

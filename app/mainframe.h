@@ -21,8 +21,8 @@ class QToolBar;
 struct MenuItemResource;
 
 // The main window: the job windows in a multiple-document area, the menu bar (menu 106
-// while no job is open, menu 107 with jobs), six toolbars, the status bar and the
-// accelerators. It routes every command (view, job, job window, main window,
+// while no job is open, menu 107 with jobs), six toolbars, the Input Bar, the status bar
+// and the accelerators. It routes every command (view, job, job window, main window,
 // application), keeps the menu items and toolbar buttons in step with the commands'
 // states (before a menu opens and whenever the program goes idle), and keeps its
 // placement and the toolbar layout in the profile.
@@ -65,7 +65,7 @@ public:
     int GetShownMenu() const { return m_shownMenu; }
     // The action of the command: one per command, shared by menus and toolbars.
     QAction* GetCommandAction(int id) const;
-    // The toolbar or the status bar of that id, or null.
+    // The toolbar, the Input Bar or the status bar of that id, or null.
     QWidget* GetControlBar(int barId) const;
     // Shows a hidden bar or hides a visible one; false when there is no such bar.
     bool ToggleBar(int barId);
@@ -89,6 +89,7 @@ private:
     void StoreWindowPlacement() const;
     bool CreateToolBars();
     void CreateStatusBar();
+    void CreateInputBar();
     void CreateMenus();
     void CreateAccelerators();
     // The command's action, made when it does not exist yet.

@@ -89,3 +89,13 @@ constexpr int IDS_ALL_FILES_FILTER = 61444;
 constexpr int IDP_ASK_TO_SAVE = 61699;
 constexpr int IDP_FAILED_TO_START_PRINT = 61702;
 constexpr int IDP_PARSE_REAL_RANGE = 61715;
+// Captions of the Input Bar field a command asks its value in.
+constexpr int IDS_PROMPT_SCALE_FACTOR = 418;
+constexpr int IDS_PROMPT_FILLET_RADIUS = 419;
+constexpr int IDS_PROMPT_CHAMFER_DISTANCE = 420;
+constexpr int IDS_PROMPT_ROTATE_ANGLE = 421;
+constexpr int IDS_PROMPT_ENCLOSING_SPACING = 422;
+constexpr int IDS_PROMPT_INSERT_X = 423;
+constexpr int IDS_PROMPT_INSERT_Y = 424;
+constexpr int IDS_PROMPT_POLYGON_SIDES = 430;
+constexpr int IDS_PROMPT_ELLIPSE_MINOR_AXIS = 439;

@@ -166,12 +166,15 @@ void CKestrovaView::OnInitialUpdate()
         m_extents.SetWindow(DEFAULT_WINDOW, false);
     UpdateScrollBars();
     InvalidateAll();
+    SetUpHoverTip();
+    RefreshInputBarLayers(true);
 }
 
 void CKestrovaView::OnActivateView(bool activate)
 {
     if (activate)
         m_doc.ActivateCurveTolerance();
+    RefreshInputBarLayers(activate);
 }
 
 QSize CKestrovaView::ClientSize() const { return viewport()->size(); }

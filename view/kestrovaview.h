@@ -20,6 +20,8 @@
 
 class CDeviceContext;
 class CEntity;
+class CInfoTip;
+class CInputBar;
 class CKestrovaDoc;
 class CLayer;
 class CRubberBand;
@@ -154,6 +156,19 @@ public:
     // The six Input Bar texts stored by its last OK: X, Y, Dx, Dy, R, O.
     std::array<QString, 6> GetInputBarFields() const;
 
+    // The Input Bar and the hover tip (view/viewinputbar.cpp, view/viewhovertip.cpp).
+    // The main window's Input Bar, or null.
+    CInputBar* GetInputBar() const;
+    // Fills the Input Bar's layer list and selects the current layer, or empties it.
+    void RefreshInputBarLayers(bool fill);
+    // The tip that shows what lies under the resting mouse; null before the initial update.
+    CInfoTip* GetHoverTip() const { return m_hoverTip; }
+
+    // The current layer chosen by name (view/viewcurrentlayer.cpp).
+    // The layer of that name becomes current; false when it was current already or there
+    // is no such layer.
+    bool SelectCurrentLayer(const QString& name);
+
     // Writes the grid settings and the grid snap to the profile.
     void WriteGridSettings() const;
 
@@ -164,6 +179,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    // Outside requests and drags, feeds the hover tip.
+    void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
     void RegisterCommands();
@@ -187,4 +204,11 @@ private:
     bool m_imageValid = false;
     // Set while the view itself moves the scroll bars.
     bool m_settingScrollBars = false;
+
+    // The hover tip: made at the initial update, a child window of the drawing area.
+    void SetUpHoverTip();
+    // The text for the point under the cursor: the properties of the current layer's
+    // nearest entity, or the point's coordinates.
+    QString HoverText(const QPoint& pixel) const;
+    CInfoTip* m_hoverTip = nullptr;
 };

@@ -43,11 +43,11 @@ TEST_F(StartupTest, StartsMaximisedWithANewJobInItsWindow)
 TEST_F(StartupTest, SnapsAndReferenceBarsStartHidden)
 {
     ASSERT_TRUE(Start());
-    for (int bar : {AFX_IDW_TOOLBAR, IDW_EDITING_BAR, IDW_INSERT_ENTITY_BAR, IDW_VIEW_HELPER_BAR, AFX_IDW_STATUS_BAR})
+    for (int bar : {AFX_IDW_TOOLBAR, IDW_EDITING_BAR, IDW_INSERT_ENTITY_BAR, IDW_VIEW_HELPER_BAR, IDW_INPUT_BAR,
+                    AFX_IDW_STATUS_BAR})
         EXPECT_FALSE(Frame().GetControlBar(bar)->isHidden()) << bar;
     for (int bar : {IDW_SNAPS_BAR, IDW_REFERENCE_BAR})
         EXPECT_TRUE(Frame().GetControlBar(bar)->isHidden()) << bar;
-    EXPECT_EQ(Frame().GetControlBar(IDW_INPUT_BAR), nullptr); // the Input Bar comes later
     auto* main = static_cast<QToolBar*>(Frame().GetControlBar(AFX_IDW_TOOLBAR));
     EXPECT_EQ(main->windowTitle(), QStringLiteral("Main"));
     EXPECT_EQ(main->iconSize(), QSize(32, 32));

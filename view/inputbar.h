@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+#include <array>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// The fields of the Input Bar, in the order of its stored texts.
+enum InputBarField { FIELD_X, FIELD_Y, FIELD_DX, FIELD_DY, FIELD_R, FIELD_O, INPUT_BAR_FIELD_COUNT };
+
+using InputBarTexts = std::array<QString, INPUT_BAR_FIELD_COUNT>;
+
+// The Input Bar (bar 368): the layer list, six edit fields with their labels (X, Y, Dx,
+// Dy, R, O) and OK. The user types values and presses OK; the bar keeps the six texts of
+// that OK until the next one and hands them to the active view, whose waiting request
+// takes them. Commands that need one value relabel a field for their duration
+// (CInputBarPrompt). The layer list follows the active view and chooses its current
+// layer. The main window docks the bar; the view finds it through the main window.
+class CInputBar : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr int IDD = 368;
+    static constexpr int IDC_LAYER = 371;
+    static constexpr int IDC_LAYER_LABEL = 372;
+    static constexpr int IDC_OK = 387;
+    // The edit controls and their labels by field index (the label ids of Dy and R are
+    // not in the order of their fields).
+    static constexpr std::array<int, INPUT_BAR_FIELD_COUNT> EDIT_IDS{374, 376, 377, 378, 379, 380};
+    static constexpr std::array<int, INPUT_BAR_FIELD_COUNT> LABEL_IDS{381, 382, 383, 385, 384, 386};
+
+    explicit CInputBar(QWidget* parent = nullptr);
+
+    // OK: stores the six texts, empties the fields and lets the active view take them.
+    void OnOK();
+    // The user chose a layer in the list: the active view makes it current.
+    void OnSelchangeLayer();
+
+    // The texts stored by the last OK.
+    const InputBarTexts& GetFields() const { return m_fields; }
+    // What the field shows now (not the stored text).
+    QString GetFieldText(int field) const;
+    void SetFieldText(int field, const QString& text);
+    // The label's caption, replaced by caption unless that is empty.
+    QString SwapLabel(int field, const QString& caption);
+    void EnableFields(bool enable);
+    void EnableField(int field, bool enable);
+    void ClearFields();
+
+    // Empties the layer list; with fill, lists the active job's layers that are not
+    // internal, sorted, and selects the one at layerIndex.
+    void FillLayers(bool fill, int layerIndex);
+
+    QComboBox* GetLayerList() const { return m_layerList; }
+    QLineEdit* GetEdit(int field) const { return m_edits[std::size_t(field)]; }
+    QLabel* GetLabel(int field) const { return m_labels[std::size_t(field)]; }
+
+private:
+    QComboBox* m_layerList;
+    std::array<QLineEdit*, INPUT_BAR_FIELD_COUNT> m_edits{};
+    std::array<QLabel*, INPUT_BAR_FIELD_COUNT> m_labels{};
+    QPushButton* m_okButton;
+    InputBarTexts m_fields;
+};
