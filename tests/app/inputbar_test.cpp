@@ -1,0 +1,103 @@
+#include "apptest.h"
+
+#include "entities/layer.h"
+#include "resources/commandids.h"
+#include "view/inputbar.h"
+
+#include <QComboBox>
+#include <QDockWidget>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+class InputBarHostTest : public AppTest {
+protected:
+    QDockWidget* Dock() { return qobject_cast<QDockWidget*>(Frame().GetControlBar(IDW_INPUT_BAR)); }
+    CInputBar* Bar() { return Frame().findChild<CInputBar*>(); }
+    QComboBox& Layers() { return *Bar()->GetLayerList(); }
+};
+
+TEST_F(InputBarHostTest, BarDocksAtTheTopAndMayDockOnlyAtTheTopOrTheBottom)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_NE(Dock(), nullptr);
+    EXPECT_EQ(Dock()->widget(), Bar());
+    EXPECT_FALSE(Dock()->isHidden());
+    EXPECT_EQ(Frame().dockWidgetArea(Dock()), Qt::TopDockWidgetArea);
+    EXPECT_EQ(Dock()->allowedAreas(), Qt::TopDockWidgetArea | Qt::BottomDockWidgetArea);
+    EXPECT_FALSE(Dock()->features().testFlag(QDockWidget::DockWidgetFloatable));
+    EXPECT_FALSE(Dock()->features().testFlag(QDockWidget::DockWidgetClosable));
+    // The view reaches the bar the main window docks.
+    EXPECT_EQ(Active()->GetView()->GetInputBar(), Bar());
+}
+
+TEST_F(InputBarHostTest, ViewMenuTogglesTheBarWithItsCheckMark)
+{
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(Frame().UpdateCommand(ID_VIEW_INPUT_BAR).GetCheck(), true);
+    EXPECT_TRUE(Run(ID_VIEW_INPUT_BAR));
+    EXPECT_TRUE(Dock()->isHidden());
+    EXPECT_EQ(Frame().UpdateCommand(ID_VIEW_INPUT_BAR).GetCheck(), false);
+    EXPECT_TRUE(Run(ID_VIEW_INPUT_BAR));
+    EXPECT_FALSE(Dock()->isHidden());
+    EXPECT_EQ(Frame().UpdateCommand(ID_VIEW_INPUT_BAR).GetCheck(), true);
+}
+
+TEST_F(InputBarHostTest, BarKeepsItsPlaceAndVisibilityInTheStoredLayout)
+{
+    ASSERT_TRUE(Start());
+    Frame().addDockWidget(Qt::BottomDockWidgetArea, Dock());
+    EXPECT_TRUE(Run(ID_APP_EXIT));
+    Stop();
+
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(Frame().dockWidgetArea(Dock()), Qt::BottomDockWidgetArea);
+    EXPECT_FALSE(Dock()->isHidden());
+    Run(ID_VIEW_INPUT_BAR);
+    EXPECT_TRUE(Run(ID_APP_EXIT));
+    Stop();
+
+    ASSERT_TRUE(Start());
+    EXPECT_TRUE(Dock()->isHidden());
+}
+
+TEST_F(InputBarHostTest, LayerListFollowsTheActiveJob)
+{
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(Layers().count(), 3);
+    EXPECT_EQ(Layers().currentText(), QStringLiteral("Part"));
+    CChildFrame* first = Active();
+
+    Run(ID_FILE_NEW);
+    Active()->GetDocument().AddLayer(
+        std::make_unique<CLayer>(QStringLiteral("Holes"), QString(), 0, 0, 0, 0, false));
+    Active()->GetView()->OnActivateView(true);
+    EXPECT_EQ(Layers().count(), 4);
+    Frame().GetMdiArea()->setActiveSubWindow(first);
+    EXPECT_EQ(Layers().count(), 3);
+}
+
+TEST_F(InputBarHostTest, ClosingTheLastJobEmptiesTheLayerList)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_GT(Layers().count(), 0);
+    EXPECT_TRUE(Run(ID_FILE_CLOSE));
+    ProcessDeletions();
+    ASSERT_TRUE(Frame().GetChildFrames().isEmpty());
+    EXPECT_EQ(Layers().count(), 0);
+}
+
+TEST_F(InputBarHostTest, OkHandsTheTypedTextsToTheActiveView)
+{
+    ASSERT_TRUE(Start());
+    QTest::keyClicks(Bar()->GetEdit(FIELD_R), QStringLiteral("25"));
+    QTest::keyClicks(Bar()->GetEdit(FIELD_O), QStringLiteral("45"));
+    QTest::mouseClick(Bar()->findChild<QPushButton*>(QString::number(CInputBar::IDC_OK)), Qt::LeftButton);
+    EXPECT_EQ(Active()->GetView()->GetInputBarFields(), (InputBarTexts{"", "", "", "", "25", "45"}));
+    EXPECT_EQ(Bar()->GetFieldText(FIELD_R), QString());
+}
+
+} // namespace

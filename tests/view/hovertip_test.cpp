@@ -1,0 +1,82 @@
+#include "entities/entline.h"
+#include "foundation/controls/infotip.h"
+#include "viewtest.h"
+
+#include <QCursor>
+#include <QTest>
+
+namespace {
+
+class HoverTipTest : public ViewTest {
+protected:
+    HoverTipTest()
+    {
+        View().AddEntity(std::make_unique<CEntLine>(LINE_START, LINE_END));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&m_window));
+        // Away from where an earlier test may have left it, so that every move is one.
+        QCursor::setPos(0, 0);
+    }
+
+    CInfoTip& Tip() { return *View().GetHoverTip(); }
+    QPoint Pixel(const CPoint2D& point) { return View().GetMapping().ModelToDevice(point); }
+    void MoveTo(const QPoint& pixel) { QTest::mouseMove(View().viewport(), pixel); }
+    QString LineText() { return View().GetCurrentLayer()->GetEntity(0)->PropertiesText(); }
+
+    const CPoint2D LINE_START{100.0, 300.0};
+    const CPoint2D LINE_END{900.0, 300.0};
+    // Far from the line and from the view's edges.
+    const CPoint2D EMPTY_SPOT{500.0, 100.0};
+};
+
+TEST_F(HoverTipTest, InitialUpdateSetsUpTheTip)
+{
+    ASSERT_NE(View().GetHoverTip(), nullptr);
+    EXPECT_TRUE(Tip().IsCreated());
+    EXPECT_TRUE(Tip().IsHoverEnabled());
+    EXPECT_EQ(Tip().GetOffset(), QPoint(20, 10));
+    EXPECT_EQ(g_infoTipDelay, 1000);
+}
+
+TEST_F(HoverTipTest, TipShowsTheNearestEntityOfTheCurrentLayerElseTheCoordinates)
+{
+    MoveTo(Pixel(CPoint2D(500.0, 300.0)));
+    EXPECT_EQ(Tip().GetText(), LineText());
+    const QPoint empty = Pixel(EMPTY_SPOT);
+    MoveTo(empty);
+    EXPECT_EQ(Tip().GetText(), View().ClientToModel(empty).ToString());
+}
+
+TEST_F(HoverTipTest, EntitiesOfOtherLayersAreNotShown)
+{
+    View().SetCurrentLayerIndex(Doc().FindLayer(QStringLiteral("__Vector")));
+    const QPoint onLine = Pixel(CPoint2D(500.0, 300.0));
+    MoveTo(onLine);
+    EXPECT_EQ(Tip().GetText(), View().ClientToModel(onLine).ToString());
+}
+
+TEST_F(HoverTipTest, NoTipFeedWhileARequestWaitsOrAButtonIsHeld)
+{
+    MoveTo(Pixel(EMPTY_SPOT));
+    const QString before = Tip().GetText();
+    View().SetInputRequest(INPUT_POINT);
+    MoveTo(Pixel(CPoint2D(500.0, 300.0)));
+    EXPECT_EQ(Tip().GetText(), before);
+    View().SetInputRequest(INPUT_NONE);
+
+    QTest::mousePress(View().viewport(), Qt::LeftButton, {}, Pixel(EMPTY_SPOT));
+    QTest::mouseMove(View().viewport(), Pixel(CPoint2D(500.0, 300.0)));
+    EXPECT_EQ(Tip().GetText(), before);
+    QTest::mouseRelease(View().viewport(), Qt::LeftButton, {}, Pixel(CPoint2D(500.0, 300.0)));
+}
+
+TEST_F(HoverTipTest, RestingMouseShowsTheTipAfterASecondRightOfAndBelowThePoint)
+{
+    const QPoint pixel = Pixel(CPoint2D(500.0, 300.0));
+    MoveTo(pixel);
+    QTest::qWait(700);
+    EXPECT_FALSE(Tip().isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Tip().isVisible(); }, 2000));
+    EXPECT_EQ(Tip().geometry().topLeft(), View().viewport()->mapToGlobal(pixel) + QPoint(20, 10) - QPoint(4, 2));
+}
+
+} // namespace
