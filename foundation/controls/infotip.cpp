@@ -31,8 +31,10 @@ CInfoTip::CInfoTip()
 
 CInfoTip::~CInfoTip()
 {
-    if (g_activeTip == this)
+    if (g_activeTip == this) {
+        qApp->removeEventFilter(this);
         g_activeTip = nullptr;
+    }
 }
 
 bool CInfoTip::Create(QWidget* owner)

@@ -3,7 +3,7 @@
 #include "resources/stringids.h"
 #include "view/inputbarprompt.h"
 #include "view/pointinput.h"
-#include "inputbartest.h"
+#include "inputbarwidgettest.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -48,7 +48,7 @@ QStringList ListItems(const QComboBox& list)
 const QStringList TEMPLATE_LABELS{"X", "Y", "Dx", "Dy", "R", "O"};
 const QStringList EMPTY_FIELDS(INPUT_BAR_FIELD_COUNT);
 
-TEST_F(InputBarTest, ControlsCarryTheirIdsAndTheTemplateLabels)
+TEST_F(InputBarWidgetTest, ControlsCarryTheirIdsAndTheTemplateLabels)
 {
     EXPECT_EQ(FieldLabels(Bar()), TEMPLATE_LABELS);
     // The labels of Dy and R have their ids the other way round.
@@ -58,7 +58,7 @@ TEST_F(InputBarTest, ControlsCarryTheirIdsAndTheTemplateLabels)
     EXPECT_EQ(Bar().findChild<QPushButton*>(QStringLiteral("387"))->text(), QStringLiteral("OK"));
 }
 
-TEST_F(InputBarTest, OkStoresTheTextsAsTypedAndEmptiesTheFields)
+TEST_F(InputBarWidgetTest, OkStoresTheTextsAsTypedAndEmptiesTheFields)
 {
     QTest::keyClicks(Bar().GetEdit(FIELD_X), QStringLiteral("10"));
     QTest::keyClicks(Bar().GetEdit(FIELD_DX), QStringLiteral("5"));
@@ -78,7 +78,7 @@ TEST_F(InputBarTest, OkStoresTheTextsAsTypedAndEmptiesTheFields)
     EXPECT_EQ(View().GetInputBarFields(), typed);
 }
 
-TEST_F(InputBarTest, WithoutABarTheViewReadsEmptyTexts)
+TEST_F(InputBarWidgetTest, WithoutABarTheViewReadsEmptyTexts)
 {
     Bar().SetFieldText(FIELD_Y, QStringLiteral("3"));
     Bar().OnOK();
@@ -87,7 +87,7 @@ TEST_F(InputBarTest, WithoutABarTheViewReadsEmptyTexts)
     EXPECT_EQ(View().GetInputBarFields(), InputBarTexts{});
 }
 
-TEST_F(InputBarTest, PromptOfPolygonLeavesOnlyItsFieldAndGivesEverythingBack)
+TEST_F(InputBarWidgetTest, PromptOfPolygonLeavesOnlyItsFieldAndGivesEverythingBack)
 {
     QTest::keyClicks(Bar().GetEdit(FIELD_X), QStringLiteral("12"));
     {
@@ -108,7 +108,7 @@ TEST_F(InputBarTest, PromptOfPolygonLeavesOnlyItsFieldAndGivesEverythingBack)
     EXPECT_EQ(View().GetInputBarFields(), InputBarTexts{});
 }
 
-TEST_F(InputBarTest, PromptCaptionsComeFromTheStringTable)
+TEST_F(InputBarWidgetTest, PromptCaptionsComeFromTheStringTable)
 {
     struct Case {
         int field;
@@ -132,7 +132,7 @@ TEST_F(InputBarTest, PromptCaptionsComeFromTheStringTable)
     }
 }
 
-TEST_F(InputBarTest, PromptWithoutACaptionKeepsTheLabelAndARelabelledFieldGetsItsFirstCaptionBack)
+TEST_F(InputBarWidgetTest, PromptWithoutACaptionKeepsTheLabelAndARelabelledFieldGetsItsFirstCaptionBack)
 {
     {
         CInputBarPrompt prompt(&Bar());
@@ -146,7 +146,7 @@ TEST_F(InputBarTest, PromptWithoutACaptionKeepsTheLabelAndARelabelledFieldGetsIt
     EXPECT_EQ(FieldLabels(Bar()), TEMPLATE_LABELS);
 }
 
-TEST_F(InputBarTest, PromptWithoutABarDoesNothing)
+TEST_F(InputBarWidgetTest, PromptWithoutABarDoesNothing)
 {
     CInputBarPrompt prompt(nullptr);
     prompt.SetFieldInt(FIELD_R, QStringLiteral("4"), IDS_PROMPT_POLYGON_SIDES);
@@ -154,9 +154,9 @@ TEST_F(InputBarTest, PromptWithoutABarDoesNothing)
     EXPECT_EQ(FieldLabels(Bar()), TEMPLATE_LABELS);
 }
 
-class InputBarLayersTest : public InputBarTest {
+class InputBarLayerListTest : public InputBarWidgetTest {
 protected:
-    InputBarLayersTest()
+    InputBarLayerListTest()
     {
         Doc().AddLayer(std::make_unique<CLayer>(QStringLiteral(" Cutting "), QString(), 0, 0, 0, 0, false));
         Doc().AddLayer(std::make_unique<CLayer>(QStringLiteral("hidden helper"), QString(), 0, 0, 0, 0, true));
@@ -169,7 +169,7 @@ protected:
     int Index(const QString& name) { return Doc().FindLayer(name); }
 };
 
-TEST_F(InputBarLayersTest, ListHoldsTheNamedLayersThatAreNotInternalSortedWithTheCurrentOneSelected)
+TEST_F(InputBarLayerListTest, ListHoldsTheNamedLayersThatAreNotInternalSortedWithTheCurrentOneSelected)
 {
     EXPECT_EQ(ListItems(List()), (QStringList{"__Picture", "__Vector", "Cutting", "drill", "Part"}));
     EXPECT_EQ(List().currentText(), QStringLiteral("Part"));
@@ -178,7 +178,7 @@ TEST_F(InputBarLayersTest, ListHoldsTheNamedLayersThatAreNotInternalSortedWithTh
     EXPECT_EQ(List().currentText(), QStringLiteral("drill"));
 }
 
-TEST_F(InputBarLayersTest, DeactivationEmptiesTheListAndActivationRefillsIt)
+TEST_F(InputBarLayerListTest, DeactivationEmptiesTheListAndActivationRefillsIt)
 {
     View().OnActivateView(false);
     EXPECT_EQ(List().count(), 0);
@@ -187,7 +187,7 @@ TEST_F(InputBarLayersTest, DeactivationEmptiesTheListAndActivationRefillsIt)
     EXPECT_EQ(List().currentText(), QStringLiteral("Part"));
 }
 
-TEST_F(InputBarLayersTest, WithoutAnActiveViewTheListStaysEmptyAndAChoiceIsIgnored)
+TEST_F(InputBarLayerListTest, WithoutAnActiveViewTheListStaysEmptyAndAChoiceIsIgnored)
 {
     m_area->closeAllSubWindows();
     ASSERT_EQ(GetActiveView(), nullptr);
@@ -198,7 +198,7 @@ TEST_F(InputBarLayersTest, WithoutAnActiveViewTheListStaysEmptyAndAChoiceIsIgnor
     EXPECT_EQ(View().GetCurrentLayerIndex(), Index(QStringLiteral("Part")));
 }
 
-TEST_F(InputBarLayersTest, ChoosingALayerInTheListMakesItCurrent)
+TEST_F(InputBarLayerListTest, ChoosingALayerInTheListMakesItCurrent)
 {
     List().setFocus();
     // From "Part", the last entry, one up.

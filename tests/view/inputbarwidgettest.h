@@ -6,9 +6,9 @@
 #include <QDockWidget>
 
 // A view whose main window docks an Input Bar, as the program's main window does.
-class InputBarTest : public ViewTest {
+class InputBarWidgetTest : public ViewTest {
 protected:
-    InputBarTest()
+    InputBarWidgetTest()
     {
         auto* dock = new QDockWidget(&m_window);
         dock->setWidget(m_bar);
