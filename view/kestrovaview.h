@@ -187,4 +187,16 @@ private:
     bool m_imageValid = false;
     // Set while the view itself moves the scroll bars.
     bool m_settingScrollBars = false;
+
+    // Rubber bands (view/viewbands.cpp). Every render of the off-screen image starts a new
+    // generation and wipes whatever bands drew on the image before; a band compares the
+    // generation it drew on with the current one before it erases its figure.
+public:
+    quint64 GetImageGeneration() const { return m_imageGeneration; }
+    // Draws on the off-screen image as it is (not exclusive-or); it stays until the next
+    // render.
+    void DrawOver(const std::function<void(CDeviceContext&)>& draw);
+
+private:
+    quint64 m_imageGeneration = 0;
 };
