@@ -4,11 +4,11 @@
 #include "entities/entline.h"
 #include "entities/entmarker.h"
 #include "entities/entpline.h"
-#include "entities/scaleddc.h"
-#include "geometry/contour2d.h"
 #include "entities/layer.h"
-#include "platform/archive.h"
+#include "entities/scaleddc.h"
 #include "geometry/arc2d.h"
+#include "geometry/contour2d.h"
+#include "platform/archive.h"
 #include "view/bands/arc3pointband.h"
 #include "view/bands/circleband.h"
 #include "view/bands/displacementband.h"
@@ -72,6 +72,7 @@ BandMaker Restarted(Arguments... arguments)
     };
 }
 
+// A line band of the mode, anchored at the base point (which leaves its marker).
 std::unique_ptr<CRubberBand> LineBand(CKestrovaView& view, int mode)
 {
     auto band = std::make_unique<CLineBand>(BASE, view, mode);
@@ -225,6 +226,26 @@ QByteArray Record(CEntity& entity)
     CArchive archive = CArchive::ForStoring();
     entity.Serialize(archive);
     return archive.Data();
+}
+
+TEST_F(BandEdgeTest, ANestedZoomUnderTheBandLeavesNoGhost)
+{
+    CRectangleBand band(BASE, View());
+    band.Restart(CRubberBand::STARTED, BASE);
+    band.DragTo(CPoint2D(600, 400));
+    const CBox2D window = Window();
+    View().OnViewZoomIn();
+    View().GetImage();
+    View().OnViewZoomPrevious();
+    ExpectBox(Window(), window.xmin, window.ymin, window.xmax, window.ymax);
+    band.DragTo(CPoint2D(450, 520));
+    const QByteArray afterZoom = Image(View());
+
+    View().InvalidateAll();
+    CRectangleBand fresh(BASE, View());
+    fresh.Restart(CRubberBand::STARTED, BASE);
+    fresh.DragTo(CPoint2D(450, 520));
+    EXPECT_EQ(afterZoom, Image(View()));
 }
 
 TEST_F(BandEdgeTest, ALineBandDrawsNothingBeforeItsRestartWhichLeavesAMarker)
