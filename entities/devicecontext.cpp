@@ -4,6 +4,7 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QPainterPath>
 
 #include <cmath>
 #include <cstdlib>
@@ -169,6 +170,16 @@ void CDeviceContext::TextOut(int x, int y, const QString& text)
     m_painter->setPen(ToColor(m_textColor));
     const QPointF topLeft = ToDevice(x, y);
     m_painter->drawText(topLeft + QPointF(0.0, QFontMetricsF(m_font).ascent()), text);
+}
+
+void CDeviceContext::TextOutline(int x, int y, const QString& text)
+{
+    if (m_painter == nullptr)
+        return;
+    PreparePainter();
+    QPainterPath path;
+    path.addText(ToDevice(x, y) + QPointF(0.0, QFontMetricsF(m_font).ascent()), m_font, text);
+    m_painter->strokePath(path, m_painter->pen());
 }
 
 void CDeviceContext::SetPixel(int x, int y, COLORREF color)

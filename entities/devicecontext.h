@@ -99,6 +99,9 @@ public:
     virtual void Ellipse(int left, int top, int right, int bottom);
     // The text's top-left corner at (x, y), in the text colour and the selected font.
     virtual void TextOut(int x, int y, const QString& text);
+    // The outline of the text placed as TextOut places it, stroked with the pen and not
+    // filled.
+    virtual void TextOutline(int x, int y, const QString& text);
     virtual void SetPixel(int x, int y, COLORREF color);
     // The whole picture stretched from the corner (left, top) to the corner (right,
     // bottom), turned over along an axis whose corners are swapped; with all four values

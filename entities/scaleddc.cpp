@@ -84,6 +84,11 @@ bool CScaledDC::Arc(double cx, double cy, double radius, double startAngle, doub
 
 void CScaledDC::TextOut(double x, double y, const QString& text) { m_dc.TextOut(Logical(x), Logical(y), text); }
 
+void CScaledDC::TextOutline(double x, double y, const QString& text)
+{
+    m_dc.TextOutline(Logical(x), Logical(y), text);
+}
+
 bool CScaledDC::FillRect(const CBox2D& box, COLORREF color)
 {
     const CBrushSelection brush(m_dc, LogicalBrush{false, color});

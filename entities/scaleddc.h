@@ -47,6 +47,7 @@ public:
     void Ellipse(const CBox2D& box);
     bool Arc(double cx, double cy, double radius, double startAngle, double sweepAngle);
     void TextOut(double x, double y, const QString& text);
+    void TextOutline(double x, double y, const QString& text);
     // Fills the box with the colour, outlined with the current pen.
     bool FillRect(const CBox2D& box, COLORREF color);
     void SetPixel(double x, double y, COLORREF color);

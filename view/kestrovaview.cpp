@@ -354,6 +354,7 @@ void CKestrovaView::RenderImage()
     OnPrepareDC(dc);
     OnDraw(painter, dc, false);
     m_imageValid = true;
+    ++m_imageGeneration;
 }
 
 const QImage& CKestrovaView::GetImage()

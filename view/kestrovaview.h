@@ -211,4 +211,16 @@ private:
     // nearest entity, or the point's coordinates.
     QString HoverText(const QPoint& pixel) const;
     CInfoTip* m_hoverTip = nullptr;
+
+    // Rubber bands (view/viewbands.cpp). Every render of the off-screen image starts a new
+    // generation and wipes whatever bands drew on the image before; a band compares the
+    // generation it drew on with the current one before it erases its figure.
+public:
+    quint64 GetImageGeneration() const { return m_imageGeneration; }
+    // Draws on the off-screen image as it is (not exclusive-or); it stays until the next
+    // render.
+    void DrawOver(const std::function<void(CDeviceContext&)>& draw);
+
+private:
+    quint64 m_imageGeneration = 0;
 };

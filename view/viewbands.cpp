@@ -1,0 +1,16 @@
+#include "view/kestrovaview.h"
+
+#include "entities/devicecontext.h"
+
+#include <QPainter>
+
+void CKestrovaView::DrawOver(const std::function<void(CDeviceContext&)>& draw)
+{
+    GetImage();
+    QPainter painter(&m_image);
+    CDeviceContext dc(&painter);
+    OnPrepareDC(dc);
+    draw(dc);
+    painter.end();
+    viewport()->update();
+}
