@@ -23,6 +23,7 @@ class CEntity;
 class CKestrovaDoc;
 class CLayer;
 class CRubberBand;
+class CSnapCandidate;
 class QPainter;
 class QPrinter;
 
@@ -151,10 +152,35 @@ public:
     // (see view/viewsnap.cpp).
     void SnapPoint(CPoint2D& point, const CPoint2D* base);
 
+    // Snaps and the cursor (view/viewsnap.cpp, view/viewcursor.cpp).
+    // The grid point and the ortho point as candidates of the snap.
+    void SnapToGrid(CSnapCandidate& candidate) const;
+    void ApplyOrtho(CSnapCandidate& candidate) const;
+    // The snap commands: while a request waits, arms the kind for the next point (or
+    // disarms it when it is on); otherwise switches the kind's persistent flag.
+    void ToggleSnap(int kind);
+    // The command's check mark: whether the kind is on.
+    void UpdateSnapUI(CCmdUI& ui, int kind) const;
+    // Snap Grid also stores the grid settings with the persistent grid snap flag.
+    void OnGridSnap();
+    // The cursor of the armed snap, when it has one; false leaves the cursor as it is.
+    bool GetSnapCursor(int& cursor) const;
+    // The cursor resource the view shows: the running command's, replaced by the armed
+    // snap's while a request waits; 0 for the default cursor.
+    int GetCursorResource() const;
+    // Shows that cursor; called whenever the running command, the request or the armed
+    // snap changes.
+    void UpdateCursor();
+
+private:
+    void RegisterSnapCommands();
+
+public:
+
     // The six Input Bar texts stored by its last OK: X, Y, Dx, Dy, R, O.
     std::array<QString, 6> GetInputBarFields() const;
 
-    // Writes the grid settings and the grid snap to the profile.
+    // Writes the grid settings and the persistent grid snap flag to the profile.
     void WriteGridSettings() const;
 
     // CDocView
