@@ -152,7 +152,8 @@ public:
     // (see view/viewsnap.cpp).
     void SnapPoint(CPoint2D& point, const CPoint2D* base);
 
-    // Snaps and the cursor (view/viewsnap.cpp, view/viewcursor.cpp).
+    // Snaps, the cursor and the current layer (view/viewsnap.cpp, view/viewcursor.cpp,
+    // view/viewlayer.cpp).
     // The grid point and the ortho point as candidates of the snap.
     void SnapToGrid(CSnapCandidate& candidate) const;
     void ApplyOrtho(CSnapCandidate& candidate) const;
@@ -171,6 +172,12 @@ public:
     // Shows that cursor; called whenever the running command, the request or the armed
     // snap changes.
     void UpdateCursor();
+    // Makes the named layer current (shown, and unlocked when the user agrees); false
+    // when it is current already or no layer has that name.
+    bool SelectCurrentLayer(const QString& name);
+    // Asks the Input Bar to refill its layer list with this job's layers, the current
+    // one chosen (fill 1), or to empty it (fill 0).
+    void RefreshInputBarLayers(int fill);
 
 private:
     void RegisterSnapCommands();

@@ -1,0 +1,3 @@
+#include "view/kestrovaview.h"
+
+void CKestrovaView::RefreshInputBarLayers(int) {}
