@@ -7,7 +7,7 @@
 
 namespace {
 
-void ExpectPoint(const CPoint2D& point, double x, double y)
+void ExpectCandidate(const CPoint2D& point, double x, double y)
 {
     EXPECT_NEAR(point.x, x, 1e-9);
     EXPECT_NEAR(point.y, y, 1e-9);
@@ -19,10 +19,10 @@ TEST(SnapCandidate, WithoutCandidateTheResultIsTheCursorPoint)
     const CSnapCandidate candidate(CPoint2D(1, 2), &base);
     EXPECT_FALSE(candidate.HasCandidate());
     EXPECT_EQ(candidate.GetBestKind(), SNAP_NONE);
-    ExpectPoint(candidate.GetResult(), 1, 2);
-    ExpectPoint(candidate.GetCursorPoint(), 1, 2);
+    ExpectCandidate(candidate.GetResult(), 1, 2);
+    ExpectCandidate(candidate.GetCursorPoint(), 1, 2);
     ASSERT_TRUE(candidate.GetBasePoint().has_value());
-    ExpectPoint(*candidate.GetBasePoint(), 7, 8);
+    ExpectCandidate(*candidate.GetBasePoint(), 7, 8);
     EXPECT_FALSE(CSnapCandidate(CPoint2D(1, 2)).GetBasePoint().has_value());
 }
 
@@ -38,7 +38,7 @@ TEST(SnapCandidate, RefusesPointsBeyondTenMillimetresExceptCentres)
 
     CSnapCandidate far(CPoint2D(0, 0));
     EXPECT_TRUE(far.Offer(CPoint2D(0, 50), SNAP_CENTRE));
-    ExpectPoint(far.GetResult(), 0, 50);
+    ExpectCandidate(far.GetResult(), 0, 50);
     EXPECT_DOUBLE_EQ(GetSnapTolerance(), 100.0);
 }
 
@@ -51,68 +51,68 @@ TEST(SnapCandidate, NearestWinsAndTheFirstOfEquallyNearStays)
     EXPECT_EQ(candidate.GetBestKind(), SNAP_ENDPOINT);
     EXPECT_TRUE(candidate.Offer(CPoint2D(0, -2), SNAP_PERPENDICULAR));
     EXPECT_EQ(candidate.GetBestKind(), SNAP_PERPENDICULAR);
-    ExpectPoint(candidate.GetResult(), 0, -2);
+    ExpectCandidate(candidate.GetResult(), 0, -2);
     // A centre farther than the best is refused like any other point.
     EXPECT_FALSE(candidate.Offer(CPoint2D(0, 20), SNAP_CENTRE));
 }
 
-struct GridCase {
+struct SnapGridCase {
     CPoint2D cursor;
     double spacing;
     CPoint2D expected;
 };
 
-std::ostream& operator<<(std::ostream& out, const GridCase& c)
+std::ostream& operator<<(std::ostream& out, const SnapGridCase& c)
 {
     return out << "(" << c.cursor.x << ", " << c.cursor.y << ") spacing " << c.spacing;
 }
 
-class GridPointCases : public ::testing::TestWithParam<GridCase> {};
+class GridPointCases : public ::testing::TestWithParam<SnapGridCase> {};
 
 TEST_P(GridPointCases, NearestGridPointGoesUpFromHalfway)
 {
-    const GridCase& c = GetParam();
-    ExpectPoint(NearestGridPoint(c.cursor, c.spacing, c.spacing), c.expected.x, c.expected.y);
+    const SnapGridCase& c = GetParam();
+    ExpectCandidate(NearestGridPoint(c.cursor, c.spacing, c.spacing), c.expected.x, c.expected.y);
 }
 
 INSTANTIATE_TEST_SUITE_P(SnapConstraints, GridPointCases,
-                         ::testing::Values(GridCase{{-97, 3}, 100, {-100, 0}}, GridCase{{-103, 96}, 100, {-100, 100}},
-                                           GridCase{{-70, 30}, 100, {-100, 0}}, GridCase{{-50, 0}, 100, {0, 0}},
-                                           GridCase{{50, -50}, 100, {100, 0}}, GridCase{{149.9, 0}, 100, {100, 0}},
-                                           GridCase{{12.5, -12.5}, 5, {15, -10}}));
+                         ::testing::Values(SnapGridCase{{-97, 3}, 100, {-100, 0}}, SnapGridCase{{-103, 96}, 100, {-100, 100}},
+                                           SnapGridCase{{-70, 30}, 100, {-100, 0}}, SnapGridCase{{-50, 0}, 100, {0, 0}},
+                                           SnapGridCase{{50, -50}, 100, {100, 0}}, SnapGridCase{{149.9, 0}, 100, {100, 0}},
+                                           SnapGridCase{{12.5, -12.5}, 5, {15, -10}}));
 
 TEST(SnapConstraints, GridSpacingsMayDiffer)
 {
-    ExpectPoint(NearestGridPoint(CPoint2D(26, 26), 10, 50), 30, 50);
+    ExpectCandidate(NearestGridPoint(CPoint2D(26, 26), 10, 50), 30, 50);
 }
 
-struct OrthoCase {
+struct SnapOrthoCase {
     CPoint2D base;
     CPoint2D cursor;
     CPoint2D expected;
 };
 
-std::ostream& operator<<(std::ostream& out, const OrthoCase& c)
+std::ostream& operator<<(std::ostream& out, const SnapOrthoCase& c)
 {
     return out << "base (" << c.base.x << ", " << c.base.y << ") cursor (" << c.cursor.x << ", " << c.cursor.y
                << ")";
 }
 
-class OrthoPointCases : public ::testing::TestWithParam<OrthoCase> {};
+class OrthoPointCases : public ::testing::TestWithParam<SnapOrthoCase> {};
 
 TEST_P(OrthoPointCases, ConstrainsToAxisOrDiagonal)
 {
-    const OrthoCase& c = GetParam();
-    ExpectPoint(OrthoPoint(c.base, c.cursor), c.expected.x, c.expected.y);
+    const SnapOrthoCase& c = GetParam();
+    ExpectCandidate(OrthoPoint(c.base, c.cursor), c.expected.x, c.expected.y);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     SnapConstraints, OrthoPointCases,
-    ::testing::Values(OrthoCase{{0, 0}, {30, 5}, {30, 0}}, OrthoCase{{0, 0}, {30, 12}, {30, 0}},
-                      OrthoCase{{0, 0}, {-20, 21}, {-20, 20}}, OrthoCase{{0, 0}, {0.5, 0.9}, {0, 0.9}},
-                      OrthoCase{{0, 0}, {5, -30}, {0, -30}},
+    ::testing::Values(SnapOrthoCase{{0, 0}, {30, 5}, {30, 0}}, SnapOrthoCase{{0, 0}, {30, 12}, {30, 0}},
+                      SnapOrthoCase{{0, 0}, {-20, 21}, {-20, 20}}, SnapOrthoCase{{0, 0}, {0.5, 0.9}, {0, 0.9}},
+                      SnapOrthoCase{{0, 0}, {5, -30}, {0, -30}},
                       // 0.75 and 1.25 are not diagonal any more.
-                      OrthoCase{{0, 0}, {30, 40}, {0, 40}}, OrthoCase{{0, 0}, {50, -40}, {50, 0}},
-                      OrthoCase{{10, 10}, {-20, -18}, {-18, -18}}, OrthoCase{{10, 10}, {12, 12}, {12, 12}}));
+                      SnapOrthoCase{{0, 0}, {30, 40}, {0, 40}}, SnapOrthoCase{{0, 0}, {50, -40}, {50, 0}},
+                      SnapOrthoCase{{10, 10}, {-20, -18}, {-18, -18}}, SnapOrthoCase{{10, 10}, {12, 12}, {12, 12}}));
 
 } // namespace

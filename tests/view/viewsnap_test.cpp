@@ -44,7 +44,7 @@ protected:
     }
 };
 
-void ExpectPoint(const CPoint2D& point, double x, double y)
+void ExpectSnapped(const CPoint2D& point, double x, double y)
 {
     EXPECT_NEAR(point.x, x, 1e-9);
     EXPECT_NEAR(point.y, y, 1e-9);
@@ -53,7 +53,7 @@ void ExpectPoint(const CPoint2D& point, double x, double y)
 TEST_F(ViewSnapTest, NothingOnLeavesThePoint)
 {
     AddLine({0, 0}, {10, 0});
-    ExpectPoint(Snapped({1, 1}), 1, 1);
+    ExpectSnapped(Snapped({1, 1}), 1, 1);
 }
 
 // One line from (-sqrt 5, 0) to (sqrt 5, 0): from (0, 2) its midpoint is 2 mm away and
@@ -63,8 +63,8 @@ TEST_F(ViewSnapTest, NearestCandidateOfAllKindsWins)
     const double half = std::sqrt(5.0);
     AddLine({-half, 0}, {half, 0});
     SwitchOn({ID_SNAP_ENDPOINT, ID_SNAP_MIDPOINT});
-    ExpectPoint(Snapped({0, 2}), 0, 0);
-    ExpectPoint(Snapped({2, 0.5}), half, 0);
+    ExpectSnapped(Snapped({0, 2}), 0, 0);
+    ExpectSnapped(Snapped({2, 0.5}), half, 0);
 }
 
 struct TieCase {
@@ -84,7 +84,7 @@ TEST_P(SnapTieCases, KindSearchedFirstWinsATie)
     AddArc({0, 0}, 5, 0, 90);
     for (const int id : GetParam().commands)
         ASSERT_TRUE(Execute(id));
-    ExpectPoint(Snapped({2.5, 0}), GetParam().expected.x, GetParam().expected.y);
+    ExpectSnapped(Snapped({2.5, 0}), GetParam().expected.x, GetParam().expected.y);
 }
 
 INSTANTIATE_TEST_SUITE_P(ViewSnap, SnapTieCases,
@@ -96,14 +96,14 @@ TEST_F(ViewSnapTest, EndpointIsSearchedBeforeMidpoint)
 {
     AddLine({-2, 0}, {2, 0});
     SwitchOn({ID_SNAP_MIDPOINT, ID_SNAP_ENDPOINT});
-    ExpectPoint(Snapped({1, 1}), 2, 0);
+    ExpectSnapped(Snapped({1, 1}), 2, 0);
 }
 
 TEST_F(ViewSnapTest, CentreHasNoCaptureLimitButEndPointsDo)
 {
     AddArc({0, 0}, 52, 0, 180);
     SwitchOn({ID_SNAP_CENTRE});
-    ExpectPoint(Snapped({0, 50}), 0, 0);
+    ExpectSnapped(Snapped({0, 50}), 0, 0);
 }
 
 struct ReachCase {
@@ -123,7 +123,7 @@ TEST_P(EndpointReachCases, EndPointWithinTenMillimetresIsTaken)
 {
     AddLine(GetParam().start, GetParam().end);
     SwitchOn({ID_SNAP_ENDPOINT});
-    ExpectPoint(Snapped({0, 0}), GetParam().expected.x, GetParam().expected.y);
+    ExpectSnapped(Snapped({0, 0}), GetParam().expected.x, GetParam().expected.y);
 }
 
 INSTANTIATE_TEST_SUITE_P(ViewSnap, EndpointReachCases,
@@ -134,15 +134,15 @@ TEST_F(ViewSnapTest, PointPerpendicularAndIntersectionSnaps)
 {
     AddMarker({3, 3});
     SwitchOn({ID_SNAP_POINT});
-    ExpectPoint(Snapped({4, 4}), 3, 3);
+    ExpectSnapped(Snapped({4, 4}), 3, 3);
 
     AddLine({-50, 20}, {50, 20});
     SwitchOn({ID_SNAP_PERPENDICULAR});
-    ExpectPoint(Snapped({7, 22}), 7, 20);
+    ExpectSnapped(Snapped({7, 22}), 7, 20);
 
     AddLine({10, -50}, {10, 50});
     SwitchOn({ID_SNAP_PERPENDICULAR, ID_SNAP_INTERSECTION});
-    ExpectPoint(Snapped({9, 21}), 10, 20);
+    ExpectSnapped(Snapped({9, 21}), 10, 20);
 }
 
 struct GridSnapCase {
@@ -161,7 +161,7 @@ class GridSnapCases : public ViewSnapTest, public ::testing::WithParamInterface<
 TEST_P(GridSnapCases, GridPointIsTakenWithinTenMillimetres)
 {
     View().OnGridOnOff();
-    ExpectPoint(Snapped(GetParam().cursor), GetParam().expected.x, GetParam().expected.y);
+    ExpectSnapped(Snapped(GetParam().cursor), GetParam().expected.x, GetParam().expected.y);
 }
 
 INSTANTIATE_TEST_SUITE_P(ViewSnap, GridSnapCases,
@@ -174,13 +174,13 @@ TEST_F(ViewSnapTest, GridSnapsOnlyWhileTheGridShowsAndItsKindIsOn)
     View().OnGridOnOff();
     ASSERT_TRUE(Execute(ID_SNAP_GRID));
     ASSERT_FALSE(View().GetSnapSettings().IsOn(SNAP_GRID));
-    ExpectPoint(Snapped({97, 3}), 97, 3);
+    ExpectSnapped(Snapped({97, 3}), 97, 3);
     // The kind on, the grid hidden.
     View().OnGridOnOff();
     ASSERT_TRUE(Execute(ID_SNAP_GRID));
     ASSERT_TRUE(View().GetSnapSettings().IsOn(SNAP_GRID));
     ASSERT_EQ(View().GetGridSettings().GetShow(), 0);
-    ExpectPoint(Snapped({97, 3}), 97, 3);
+    ExpectSnapped(Snapped({97, 3}), 97, 3);
 }
 
 TEST_F(ViewSnapTest, DrawingCandidatesComeBeforeTheGridAndTheGridBeforeOrtho)
@@ -189,12 +189,12 @@ TEST_F(ViewSnapTest, DrawingCandidatesComeBeforeTheGridAndTheGridBeforeOrtho)
     SwitchOn({ID_SNAP_ENDPOINT, ID_ORTHO_ON_OFF});
     AddLine({104, 4}, {300, 4});
     // The grid point (100, 0) is nearer than the end point, which still wins.
-    ExpectPoint(Snapped({101, 1}), 104, 4);
+    ExpectSnapped(Snapped({101, 1}), 104, 4);
     // No end point in reach: the grid point, although ortho would give (-95, 0).
     const CPoint2D base(0, 0);
-    ExpectPoint(Snapped({-95, 3}, &base), -100, 0);
+    ExpectSnapped(Snapped({-95, 3}, &base), -100, 0);
     // No grid point in reach: ortho.
-    ExpectPoint(Snapped({-60, 3}, &base), -60, 0);
+    ExpectSnapped(Snapped({-60, 3}, &base), -60, 0);
 }
 
 struct OrthoSnapCase {
@@ -213,9 +213,9 @@ TEST_P(OrthoSnapCases, OrthoFromTheBasePointWithinTenMillimetres)
 {
     SwitchOn({ID_ORTHO_ON_OFF});
     const CPoint2D base(0, 0);
-    ExpectPoint(Snapped(GetParam().cursor, &base), GetParam().expected.x, GetParam().expected.y);
+    ExpectSnapped(Snapped(GetParam().cursor, &base), GetParam().expected.x, GetParam().expected.y);
     // Without a base point there is nothing to constrain to.
-    ExpectPoint(Snapped(GetParam().cursor), GetParam().cursor.x, GetParam().cursor.y);
+    ExpectSnapped(Snapped(GetParam().cursor), GetParam().cursor.x, GetParam().cursor.y);
 }
 
 INSTANTIATE_TEST_SUITE_P(ViewSnap, OrthoSnapCases,
@@ -249,10 +249,10 @@ TEST_F(ArmedSnapTest, ArmedKindIsSearchedAloneFirst)
     EXPECT_EQ(View().GetSnapSettings().GetArmed(), SNAP_ENDPOINT);
     EXPECT_FALSE(View().GetSnapSettings().IsFlagOn(SNAP_ENDPOINT));
     // The midpoint is nearer, but the armed end point is taken.
-    ExpectPoint(Snapped({0.1, 2}), m_half, 0);
+    ExpectSnapped(Snapped({0.1, 2}), m_half, 0);
     // No end point in reach: the kinds that are on.
     AddLine({100, 0}, {140, 0});
-    ExpectPoint(Snapped({120, 3}), 120, 0);
+    ExpectSnapped(Snapped({120, 3}), 120, 0);
 }
 
 TEST_F(ArmedSnapTest, SameCommandAgainDisarmsAndAnotherReplacesIt)
@@ -278,7 +278,7 @@ TEST_F(ArmedSnapTest, DisarmAfterTheClickLeavesTheFlags)
 {
     ASSERT_TRUE(Execute(ID_SNAP_ENDPOINT));
     View().GetSnapSettings().Disarm();
-    ExpectPoint(Snapped({0, 2}), 0, 0);
+    ExpectSnapped(Snapped({0, 2}), 0, 0);
     EXPECT_TRUE(View().GetSnapSettings().IsOn(SNAP_MIDPOINT));
     EXPECT_FALSE(View().GetSnapSettings().IsOn(SNAP_ENDPOINT));
 }
@@ -324,15 +324,15 @@ TEST_F(ViewSnapTest, CommandsRunAndArmWhileACommandWaits)
     View().SetInputRequest(INPUT_NONE);
 }
 
-const QString GRID_SECTION = QStringLiteral("GridSettings");
-const QString GRID_SNAP = QStringLiteral("GridSnap");
+const QString SNAP_PROFILE_SECTION = QStringLiteral("GridSettings");
+const QString SNAP_PROFILE_ENTRY = QStringLiteral("GridSnap");
 
 TEST_F(ViewSnapTest, SnapGridStoresThePersistentFlag)
 {
     ASSERT_TRUE(Execute(ID_SNAP_GRID));
-    EXPECT_EQ(GetProfileInt(GRID_SECTION, GRID_SNAP, -1), 1);
+    EXPECT_EQ(GetProfileInt(SNAP_PROFILE_SECTION, SNAP_PROFILE_ENTRY, -1), 1);
     ASSERT_TRUE(Execute(ID_SNAP_GRID));
-    EXPECT_EQ(GetProfileInt(GRID_SECTION, GRID_SNAP, -1), 0);
+    EXPECT_EQ(GetProfileInt(SNAP_PROFILE_SECTION, SNAP_PROFILE_ENTRY, -1), 0);
 }
 
 // A grid snap armed for the next point is not a setting: the profile keeps the flag.
@@ -341,9 +341,9 @@ TEST_F(ViewSnapTest, SnapGridDuringARequestDoesNotStoreTheArmedSnap)
     View().SetInputRequest(INPUT_POINT);
     ASSERT_TRUE(Execute(ID_SNAP_GRID));
     ASSERT_EQ(View().GetSnapSettings().GetArmed(), SNAP_GRID);
-    EXPECT_EQ(GetProfileInt(GRID_SECTION, GRID_SNAP, -1), 0);
+    EXPECT_EQ(GetProfileInt(SNAP_PROFILE_SECTION, SNAP_PROFILE_ENTRY, -1), 0);
     View().WriteGridSettings();
-    EXPECT_EQ(GetProfileInt(GRID_SECTION, GRID_SNAP, -1), 0);
+    EXPECT_EQ(GetProfileInt(SNAP_PROFILE_SECTION, SNAP_PROFILE_ENTRY, -1), 0);
     View().SetInputRequest(INPUT_NONE);
 }
 
