@@ -183,7 +183,6 @@ private:
     void RegisterSnapCommands();
 
 public:
-
     // The six Input Bar texts stored by its last OK: X, Y, Dx, Dy, R, O.
     std::array<QString, 6> GetInputBarFields() const;
 
