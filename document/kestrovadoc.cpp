@@ -60,8 +60,8 @@ int IndexOfLayer(const LayerList& layers, const QString& name)
     return found == layers.end() ? -1 : int(found - layers.begin());
 }
 
-// The name lookups fall back on the first layer, so a job must have every standard
-// layer: a file that lacks one gets it, and the lookups never leave the array.
+// The standard layers are reached by name, so a job must have every one of them: a file
+// that lacks one gets it.
 void EnsureStandardLayers(LayerList& layers)
 {
     for (const StandardLayer& row : STANDARD_LAYERS) {
@@ -289,7 +289,7 @@ void CKestrovaDoc::ApplyJob(JobContents& contents, bool snapshot)
     RecalcExtents();
 }
 
-int CKestrovaDoc::FindLayer(const QString& name) const { return std::max(IndexOfLayer(m_layers, name), 0); }
+int CKestrovaDoc::FindLayer(const QString& name) const { return IndexOfLayer(m_layers, name); }
 
 int CKestrovaDoc::AddLayer(std::unique_ptr<CLayer> layer)
 {

@@ -82,7 +82,8 @@ public:
     // index must be below the layer count.
     CLayer* GetLayer(int index) const { return m_layers[std::size_t(index)].get(); }
     const LayerList& GetLayers() const { return m_layers; }
-    // The index of the first layer of exactly that name (case counts); 0 when none has it.
+    // The index of the first layer of exactly that name (case counts); -1 when none has it
+    // (index 0 is a real layer, "__Picture").
     int FindLayer(const QString& name) const;
     CLayer* GetPictureLayer() const { return GetLayer(FindLayer(PICTURE_LAYER_NAME)); }
     CLayer* GetVectorLayer() const { return GetLayer(FindLayer(VECTOR_LAYER_NAME)); }

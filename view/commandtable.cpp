@@ -2,6 +2,7 @@
 
 #include "document/kestrovadoc.h"
 #include "view/activeview.h"
+#include "view/kestrovaview.h"
 
 #include <vector>
 
@@ -23,6 +24,13 @@ const CommandRow& Row(int index)
     if (index < 0 || index >= COMMAND_COUNT)
         return g_commandTable[COMMAND_COUNT];
     return g_commandTable[index];
+}
+
+// The view the command works in shows the cursor of whatever command is current now.
+void ShowCurrentCommandCursor()
+{
+    if (CKestrovaView* view = GetActiveView())
+        view->UpdateCursor();
 }
 } // namespace
 
@@ -61,6 +69,7 @@ CommandScope::CommandScope(int index)
     InterruptedCommands().push_back(g_currentCommand);
     g_previousCommand = g_currentCommand;
     g_currentCommand = index;
+    ShowCurrentCommandCursor();
     if (GetCommandKind(index) != COMMAND_EDITS)
         return;
     if (CKestrovaDoc* doc = GetActiveDoc())
@@ -80,4 +89,5 @@ CommandScope::~CommandScope()
         g_previousCommand = g_currentCommand;
     }
     g_currentCommand = interrupted;
+    ShowCurrentCommandCursor();
 }

@@ -79,6 +79,7 @@ CKestrovaView::CKestrovaView(CKestrovaDoc& doc, QWidget* parent)
     connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, &CKestrovaView::OnHScroll);
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &CKestrovaView::OnVScroll);
     RegisterCommands();
+    RegisterSnapCommands();
 }
 
 CKestrovaView::~CKestrovaView()
@@ -137,7 +138,8 @@ void CKestrovaView::WriteGridSettings() const
     WriteProfileInt(GRID_SECTION, GRID_COLOR, int(m_grid.GetColor()));
     WriteProfileDouble(GRID_SECTION, SPACE_X, m_grid.GetSpacingX());
     WriteProfileDouble(GRID_SECTION, SPACE_Y, m_grid.GetSpacingY());
-    WriteProfileInt(GRID_SECTION, GRID_SNAP, m_snaps.IsOn(SNAP_GRID) ? 1 : 0);
+    // A grid snap armed for one point only is no setting to keep.
+    WriteProfileInt(GRID_SECTION, GRID_SNAP, m_snaps.IsFlagOn(SNAP_GRID) ? 1 : 0);
 }
 
 CLayer* CKestrovaView::GetCurrentLayer() const

@@ -25,6 +25,7 @@ class CInputBar;
 class CKestrovaDoc;
 class CLayer;
 class CRubberBand;
+class CSnapCandidate;
 class QPainter;
 class QPrinter;
 
@@ -153,6 +154,34 @@ public:
     // (see view/viewsnap.cpp).
     void SnapPoint(CPoint2D& point, const CPoint2D* base);
 
+    // Snaps, the cursor and the current layer (view/viewsnap.cpp, view/viewcursor.cpp,
+    // view/viewlayer.cpp).
+    // The grid point and the ortho point as candidates of the snap.
+    void SnapToGrid(CSnapCandidate& candidate) const;
+    void ApplyOrtho(CSnapCandidate& candidate) const;
+    // The snap commands: while a request waits, arms the kind for the next point (or
+    // disarms it when it is on); otherwise switches the kind's persistent flag.
+    void ToggleSnap(int kind);
+    // The command's check mark: whether the kind is on.
+    void UpdateSnapUI(CCmdUI& ui, int kind) const;
+    // Snap Grid also stores the grid settings with the persistent grid snap flag.
+    void OnGridSnap();
+    // The cursor of the armed snap, when it has one; false leaves the cursor as it is.
+    bool GetSnapCursor(int& cursor) const;
+    // The cursor resource the view shows: the running command's, replaced by the armed
+    // snap's while a request waits; 0 for the default cursor.
+    int GetCursorResource() const;
+    // Shows that cursor; called whenever the running command, the request or the armed
+    // snap changes.
+    void UpdateCursor();
+    // Makes the named layer current (shown, and unlocked when the user agrees); false
+    // when it is current already or no layer has that name.
+    bool SelectCurrentLayer(const QString& name);
+
+private:
+    void RegisterSnapCommands();
+
+public:
     // The six Input Bar texts stored by its last OK: X, Y, Dx, Dy, R, O.
     std::array<QString, 6> GetInputBarFields() const;
 
@@ -164,12 +193,7 @@ public:
     // The tip that shows what lies under the resting mouse; null before the initial update.
     CInfoTip* GetHoverTip() const { return m_hoverTip; }
 
-    // The current layer chosen by name (view/viewcurrentlayer.cpp).
-    // The layer of that name becomes current; false when it was current already or there
-    // is no such layer.
-    bool SelectCurrentLayer(const QString& name);
-
-    // Writes the grid settings and the grid snap to the profile.
+    // Writes the grid settings and the persistent grid snap flag to the profile.
     void WriteGridSettings() const;
 
     // CDocView

@@ -4,7 +4,7 @@ bool CSnapSettings::IsOn(int kind) const
 {
     if (kind == m_armed && kind != SNAP_NONE)
         return true;
-    return HasFlag(kind) && m_flags[std::size_t(kind)];
+    return IsFlagOn(kind);
 }
 
 bool CSnapSettings::Set(int kind, bool on, bool oneShot)

@@ -19,6 +19,8 @@ public:
     bool Set(int kind, bool on, bool oneShot);
     void Disarm() { m_armed = SNAP_NONE; }
     int GetArmed() const { return m_armed; }
+    // The kind's persistent flag alone, whatever is armed.
+    bool IsFlagOn(int kind) const { return HasFlag(kind) && m_flags[std::size_t(kind)]; }
 
 private:
     static bool HasFlag(int kind) { return kind >= SNAP_GRID && kind <= SNAP_INTERSECTION; }

@@ -102,13 +102,15 @@ TEST_F(Doc, TheActivatedDocumentAnswersTheCurveToleranceUntilItGoes)
     EXPECT_DOUBLE_EQ(GetActiveCurveTolerance(), 0.2 * 0.1);
 }
 
-TEST_F(Doc, LayerLookupIsCaseSensitiveAndFallsBackOnTheFirstLayer)
+// A name no layer has is not found; it never stands for the first layer, "__Picture".
+TEST_F(Doc, LayerLookupIsCaseSensitiveAndFindsNothingForAnUnknownName)
 {
     CKestrovaDoc doc;
+    EXPECT_EQ(doc.FindLayer(QStringLiteral("__Picture")), 0);
     EXPECT_EQ(doc.FindLayer(QStringLiteral("Part")), 3);
-    EXPECT_EQ(doc.FindLayer(QStringLiteral("part")), 0);
-    EXPECT_EQ(doc.FindLayer(QStringLiteral("Part ")), 0);
-    EXPECT_EQ(doc.FindLayer(QStringLiteral("__tempLayer")), 0);
+    EXPECT_EQ(doc.FindLayer(QStringLiteral("part")), -1);
+    EXPECT_EQ(doc.FindLayer(QStringLiteral("Part ")), -1);
+    EXPECT_EQ(doc.FindLayer(QStringLiteral("__tempLayer")), -1);
     EXPECT_EQ(doc.FindLayer(QStringLiteral("__TempLayer")), 2);
 }
 
