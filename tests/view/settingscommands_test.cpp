@@ -1,9 +1,11 @@
+#include "entities/enttext.h"
 #include "foundation/units.h"
 #include "resources/commandids.h"
 #include "support/modaldriver.h"
 #include "viewtest.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 
 namespace {
 
@@ -94,6 +96,17 @@ TEST_F(SettingsCommands, UnitSettingRunsTheSelectUnitDialog)
     Execute(ID_SETTINGS_UNIT_SETTING);
     EXPECT_EQ(CurrentUnitSettings().lengthUnit, UNIT_DECIMAL_INCH);
     EXPECT_FALSE(Doc().IsModified());
+}
+
+TEST_F(SettingsCommands, TextsAreEditedWithTheLabelDialog)
+{
+    CEntText text(CPoint2D(10, 20), QStringLiteral("A"));
+    WhenModalShows(QStringLiteral("130"), [](QDialog& dialog) {
+        TypeInto(*Child<QComboBox>(dialog, QStringLiteral("391")).lineEdit(), QStringLiteral("B"));
+        Click(dialog, QStringLiteral("1"));
+    });
+    EXPECT_TRUE(text.Edit());
+    EXPECT_EQ(text.GetText(), QStringLiteral("B"));
 }
 
 } // namespace
