@@ -147,11 +147,12 @@ TEST_F(CommandsTest, RoutedStatesWithAJobAndWithout)
     const std::set<int> always{ID_FILE_NEW,           ID_FILE_OPEN,       ID_FILE_PRINT_SETUP, ID_APP_EXIT,
                                ID_VIEW_TOOLBAR,       ID_VIEW_STATUS_BAR, ID_VIEW_ENTITY_BAR,  ID_VIEW_MODIFY_BAR,
                                ID_VIEW_SNAPS_BAR,     ID_VIEW_VIEW_BAR,   ID_VIEW_REFERENCE_BAR, ID_WINDOW_CASCADE,
-                               ID_WINDOW_TILE_HORZ,   ID_CAMERA_CALIBRATION};
+                               ID_WINDOW_TILE_HORZ,   ID_CAMERA_CALIBRATION, ID_SETTINGS_SAVE_PREDEFINED_LAYERS};
     std::set<int> withJob = always;
     withJob.insert({ID_FILE_CLOSE, ID_FILE_SAVE, ID_FILE_SAVE_AS, ID_FILE_PRINT, ID_FILE_PRINT_PREVIEW,
                     ID_FILE_PROPERTIES, ID_FILE_IMPORT_DXF, ID_FILE_IMPORT_POINT_LIST, ID_VIEW_ZOOM_IN,
-                    ID_VIEW_ZOOM_OUT, ID_VIEW_ZOOM_ALL, ID_GRID_ON_OFF, ID_GRID_SIZE, ID_TOOLS_LOAD_PICTURE});
+                    ID_VIEW_ZOOM_OUT, ID_VIEW_ZOOM_ALL, ID_GRID_ON_OFF, ID_GRID_SIZE, ID_TOOLS_LOAD_PICTURE,
+                    ID_SETTINGS_EDIT_LAYERS, ID_SETTINGS_UNIT_SETTING});
     EXPECT_EQ(EnabledIds(Frame()), withJob);
 
     EXPECT_TRUE(Run(ID_FILE_CLOSE));
