@@ -20,6 +20,7 @@
 
 namespace {
 const QString NEW_LAYER_CAPTION = QStringLiteral("Get new layer name");
+constexpr int COMBO_CHARACTERS = 20;
 
 // The headings and check boxes shown in bold.
 constexpr int BOLD_CONTROLS[] = {CEditLayerDlg::IDC_LAYER_HEADING,
@@ -52,6 +53,9 @@ CEditLayerDlg::CEditLayerDlg(LayerList& layers, QWidget* parent) : CBoldFontDial
     m_remarksEdit = MakeControl<QLineEdit>(IDC_REMARKS);
     QPushButton* addNew = MakeButton(IDC_ADD_NEW);
     m_deleteButton = MakeButton(IDC_DELETE);
+    // Wide enough for long layer names and for the pictures of the values.
+    for (QComboBox* combo : std::initializer_list<QComboBox*>{m_layerCombo, m_colorCombo, m_widthCombo, m_styleCombo})
+        combo->setMinimumContentsLength(COMBO_CHARACTERS);
     connect(m_layerCombo, &QComboBox::activated, this, &CEditLayerDlg::OnSelChangeLayer);
     connect(addNew, &QPushButton::clicked, this, &CEditLayerDlg::OnAddNew);
     connect(m_deleteButton, &QPushButton::clicked, this, &CEditLayerDlg::OnDeleteLayer);
@@ -74,9 +78,10 @@ CEditLayerDlg::CEditLayerDlg(LayerList& layers, QWidget* parent) : CBoldFontDial
     flags->addWidget(m_visibleCheck);
     flags->addWidget(m_pickableCheck);
     flags->addWidget(m_lockedCheck);
-    grid->addLayout(flags, 5, 1);
-    grid->addWidget(MakeLabel(IDC_REMARKS_HEADING), 6, 0);
-    grid->addWidget(m_remarksEdit, 7, 0, 1, 2);
+    flags->addStretch();
+    grid->addLayout(flags, 6, 0, 1, 2);
+    grid->addWidget(MakeLabel(IDC_REMARKS_HEADING), 7, 0);
+    grid->addWidget(m_remarksEdit, 8, 0, 1, 2);
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(addNew);
