@@ -89,3 +89,14 @@ constexpr int IDS_ALL_FILES_FILTER = 61444;
 constexpr int IDP_ASK_TO_SAVE = 61699;
 constexpr int IDP_FAILED_TO_START_PRINT = 61702;
 constexpr int IDP_PARSE_REAL_RANGE = 61715;
+// Grid windows, their expression commands and the table dialogs.
+constexpr int IDS_EXPRESSION_COLUMNS_REFUSED = 272;
+constexpr int IDS_GRID_CELL_EMPTY = 273;
+constexpr int IDS_CANNOT_DELETE_LAST_ROW = 316;
+constexpr int IDS_INSERT_NOT_ALLOWED = 318;
+constexpr int IDS_SELECT_ROWS_TO_DELETE = 319;
+constexpr int IDS_EXPRESSION_FAILED = 3201;
+constexpr int IDS_EXPRESSION_NOT_A_NUMBER = 3202;
+constexpr int IDS_FILTER_OPERATION_EMPTY = 490;
+// The reference-rectangle library.
+constexpr int IDS_CANNOT_READ_INPUT_FILE = 438;
