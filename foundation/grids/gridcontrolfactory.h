@@ -15,4 +15,9 @@ public:
                           const QModelIndex& index) const override;
     void setEditorData(QWidget* editor, const QModelIndex& index) const override;
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
+
+protected:
+    // Return and Enter end the edit and go no further, so that in a dialog they never
+    // press its default button.
+    bool eventFilter(QObject* object, QEvent* event) override;
 };

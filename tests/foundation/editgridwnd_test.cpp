@@ -75,8 +75,6 @@ protected:
         ASSERT_NE(editor, m_grid);
         QTest::keyClicks(editor, text.mid(1));
         QTest::keyClick(editor, Qt::Key_Return);
-        // The editor hands its text over once the events are processed.
-        QCoreApplication::processEvents();
     }
 
     // Clicks row headers; with extend, Ctrl adds each row as a range of its own.
