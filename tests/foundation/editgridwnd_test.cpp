@@ -71,8 +71,8 @@ protected:
     void TypeInCell(const QString& text)
     {
         QTest::keyClick(m_grid, text.at(0).toLatin1());
-        QWidget* editor = QApplication::focusWidget();
-        ASSERT_NE(editor, m_grid);
+        QWidget* editor = m_grid->indexWidget(m_grid->currentIndex());
+        ASSERT_NE(editor, nullptr);
         QTest::keyClicks(editor, text.mid(1));
         QTest::keyClick(editor, Qt::Key_Return);
     }
@@ -181,7 +181,7 @@ TEST_F(EditGridTest, ALengthCellKeepsFullPrecisionWhateverTheDisplayDecimals)
 
     // Opening the editor and leaving it unchanged keeps the stored value.
     QTest::keyClick(m_grid, Qt::Key_F2);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTest::keyClick(m_grid->indexWidget(m_grid->currentIndex()), Qt::Key_Return);
     EXPECT_EQ(m_grid->GetValue(1, 2), QStringLiteral("31.242"));
 }
 
@@ -205,7 +205,7 @@ TEST_F(EditGridTest, TabWalksTheCellsAndAppendsARowAfterTheLast)
     // Tab from an open editor stores the text and moves on.
     m_grid->SetCurrentCell(3, 1);
     QTest::keyClick(m_grid, Qt::Key_C);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClick(m_grid->indexWidget(m_grid->currentIndex()), Qt::Key_Tab);
     EXPECT_EQ(m_grid->GetValue(3, 1), QStringLiteral("c"));
     EXPECT_EQ(m_grid->GetCurrentCell(), std::make_pair(3, 2));
 

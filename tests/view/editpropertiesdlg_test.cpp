@@ -75,8 +75,10 @@ protected:
         grid.setFocus();
         grid.SetCurrentCell(row, col);
         QTest::keyClick(&grid, text.at(0).toLatin1());
-        QTest::keyClicks(QApplication::focusWidget(), text.mid(1));
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QWidget* editor = grid.indexWidget(grid.currentIndex());
+        ASSERT_NE(editor, nullptr);
+        QTest::keyClicks(editor, text.mid(1));
+        QTest::keyClick(editor, Qt::Key_Return);
     }
 
     TempInstallation m_install;

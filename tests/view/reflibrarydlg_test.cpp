@@ -18,8 +18,10 @@ namespace {
 void TypeAndTab(CEditGridWnd& grid, const QString& text)
 {
     QTest::keyClick(&grid, text.at(0).toLatin1());
-    QTest::keyClicks(QApplication::focusWidget(), text.mid(1));
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QWidget* editor = grid.indexWidget(grid.currentIndex());
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, text.mid(1));
+    QTest::keyClick(editor, Qt::Key_Tab);
 }
 
 QByteArray LibraryFile()
