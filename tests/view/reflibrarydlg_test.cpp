@@ -3,6 +3,7 @@
 #include "foundation/grids/editgridwnd.h"
 #include "foundation/units.h"
 #include "resources/commandids.h"
+#include "resources/stringids.h"
 #include "support/modaldriver.h"
 #include "view/commandtarget.h"
 #include "view/dialogs/reflibrarydlg.h"
