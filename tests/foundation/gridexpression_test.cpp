@@ -100,6 +100,19 @@ TEST_F(GridExpressionTest, EvaluatesOverTheRowInTheDisplayUnit)
     }
 }
 
+TEST_F(GridExpressionTest, AreaCellsAreComputedInTheAreaUnit)
+{
+    CGridStyle area;
+    area.control = GRID_CTRL_LENEDIT;
+    area.lengthType = QStringLiteral("A");
+    m_grid.SetColumnStyle(4, area);
+    m_grid.SetValue(1, 4, QStringLiteral("2000000"));
+    UnitSettings settings = CurrentUnitSettings();
+    settings.areaUnit = UNIT_M2;
+    ApplyUnitSettings(settings);
+    EXPECT_EQ(Evaluate(1, 4, QStringLiteral("$X + 1")), QStringLiteral("3000000"));
+}
+
 TEST_F(GridExpressionTest, ResultsKeepTheirFullPrecision)
 {
     m_grid.SetValue(1, 2, QStringLiteral("10"));

@@ -159,6 +159,24 @@ TEST_F(FilterSelection, IncompleteConditionsAreReportedAndKeepTheDialogOpen)
     EXPECT_EQ(m_dialog.m_conditions.size(), 2u);
 }
 
+TEST_F(FilterSelection, AnglesKeepTheirDegreesInAnExpressionUnderAnInchDisplay)
+{
+    UnitSettings settings = CurrentUnitSettings();
+    settings.lengthUnit = UNIT_DECIMAL_INCH;
+    ApplyUnitSettings(settings);
+    Run([this](QDialog& dialog, CEditGridWnd&, CEditGridWnd&, CEditGridWnd& conditions) {
+        Condition(conditions, 1, IDS_INCLINED_ANGLE, "=", "45", "");
+        conditions.SetCurrentCell(1, 3);
+        EXPECT_TRUE(conditions.ApplyExpressionText(true, QStringLiteral("$X + 1")));
+        EXPECT_EQ(conditions.GetValue(1, 3), QStringLiteral("46"));
+        // Only the value column takes expressions.
+        conditions.SetCurrentCell(1, 1);
+        EXPECT_FALSE(conditions.ApplyExpressionText(false, QStringLiteral("$0")));
+        EXPECT_EQ(m_messages.Ids(), (std::vector<int>{IDS_EXPRESSION_COLUMNS_REFUSED}));
+        dialog.reject();
+    });
+}
+
 TEST(FilterSelectionWithoutJob, OffersNoLayers)
 {
     TempInstallation install;
