@@ -1,6 +1,7 @@
 #include "view/kestrovaview.h"
 
 #include "document/kestrovadoc.h"
+#include "document/refrectlibrary.h"
 #include "entities/devicecontext.h"
 #include "entities/scaleddc.h"
 #include "foundation/profiledouble.h"
@@ -12,6 +13,7 @@
 #include "view/commandtable.h"
 #include "view/dialogs/gridsettingsdlg.h"
 #include "view/dialogs/labeleditor.h"
+#include "view/dialogs/reflibrarydlg.h"
 
 #include <QMdiSubWindow>
 #include <QPainter>
@@ -116,6 +118,7 @@ void CKestrovaView::RegisterCommands()
     OnCommand(ID_FILE_PRINT_DIRECT, [this] { OnFilePrintDirect(); });
     OnCommand(ID_FILE_PRINT_PREVIEW, [this] { OnFilePrintPreview(); });
     RegisterSettingsCommands();
+    OnCommand(ID_SETTINGS_SAVE_STANDARD_REFERENCES, [this] { OnSettingsSaveStandardReferences(); });
 }
 
 void CKestrovaView::LoadGridSettings()
@@ -234,6 +237,12 @@ void CKestrovaView::OnGridOnOff()
     m_grid.SetShow(m_grid.GetShow() != 0 ? 0 : 1);
     m_snaps.Set(SNAP_GRID, m_grid.GetShow() != 0, false);
     InvalidateAll();
+}
+
+void CKestrovaView::OnSettingsSaveStandardReferences()
+{
+    CRefLibraryDlg dialog(g_refRectLibrary, this);
+    dialog.exec();
 }
 
 void CKestrovaView::OnGridSize()
