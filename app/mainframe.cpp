@@ -5,6 +5,7 @@
 #include "app/kestrovaapp.h"
 #include "app/keyboardlocks.h"
 #include "app/menuresource.h"
+#include "app/splashwnd.h"
 #include "document/kestrovadoc.h"
 #include "foundation/controls/boldfontdialog.h"
 #include "foundation/controls/colortoolbar.h"
@@ -150,6 +151,7 @@ bool CMainFrame::LoadFrame()
     // Toolbar buttons follow the commands' states whenever the program waits for input.
     connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
             &CMainFrame::OnIdle);
+    CSplashWnd::ShowSplashScreen(this, [this] { m_app.ShowTipAtStartup(); });
     return true;
 }
 

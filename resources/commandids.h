@@ -184,3 +184,6 @@ constexpr int ID_HELP_HOME_PAGE = 32773;
 constexpr int ID_HELP_ORDER_ONLINE = 32774;
 constexpr int ID_HELP_CHECK_FOR_UPDATES = 32772;
 constexpr int ID_APP_ABOUT = 57664;
+constexpr int ID_DEFAULT_HELP = 57671;  // no menu item: the help key of the framework
+// No menu item, toolbar button or accelerator: the NC program's options window.
+constexpr int ID_NC_OPTIONS = 32892;

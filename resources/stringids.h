@@ -89,3 +89,15 @@ constexpr int IDS_ALL_FILES_FILTER = 61444;
 constexpr int IDP_ASK_TO_SAVE = 61699;
 constexpr int IDP_FAILED_TO_START_PRINT = 61702;
 constexpr int IDP_PARSE_REAL_RANGE = 61715;
+// Tip of the day, about box and web pages.
+constexpr int IDS_DISK_FREE = 278;
+constexpr int IDS_DISK_UNAVAILABLE = 279;
+constexpr int IDS_PHYSICAL_MEMORY = 290;
+constexpr int IDS_TIP_HEADING = 294;
+constexpr int IDS_TIPS_FILE_MISSING = 295;
+constexpr int IDP_TIPS_FILE_TROUBLE = 296;
+constexpr int IDS_WEB_DOWNLOAD_CENTRE = 312;
+constexpr int IDS_WEB_HOME_PAGE = 313;
+constexpr int IDS_WEB_ORDER_PAGE = 314;
+constexpr int IDS_WEB_SUPPORT_PAGE = 315;
+constexpr int IDS_NO_TIPS = 3601;

@@ -1,6 +1,8 @@
 // Draws the toolbar bitmaps of resources/bitmaps/: for every toolbar of
 // resources/toolbars.json a strip of 32 x 32 images, one per button in the toolbar's
 // order, on the mask colour magenta; a normal and a hot (pointed at) strip per toolbar.
+// Also draws the other pictures of the program: the bulb of the tip of the day (104.png)
+// and the splash window (splash.png).
 // Run by scripts/make-toolbar-bitmaps.sh; the PNG files it writes are kept in the
 // repository.
 
@@ -546,6 +548,62 @@ QImage Render(const Icon& icon, bool hot)
     return out;
 }
 
+// The heading picture of the tip of the day: a light bulb on white, 48 x 48.
+QImage Bulb()
+{
+    QImage image(48, 48, QImage::Format_RGB32);
+    image.fill(PAPER);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Pen(INK, 1.5));
+    p.setBrush(YELLOW);
+    QPainterPath glass;
+    glass.moveTo(19, 33);
+    glass.cubicTo(19, 27, 11, 24, 11, 16);
+    glass.cubicTo(11, 8, 17, 4, 24, 4);
+    glass.cubicTo(31, 4, 37, 8, 37, 16);
+    glass.cubicTo(37, 24, 29, 27, 29, 33);
+    glass.closeSubpath();
+    p.drawPath(glass);
+    p.setBrush(GREY);
+    p.drawRoundedRect(QRectF(19, 33, 10, 8), 2, 2);
+    Line(p, 19, 36, 29, 36, PAPER, 1.0);
+    Line(p, 19, 39, 29, 39, PAPER, 1.0);
+    Line(p, 21, 25, 24, 14, RED, 1.5);
+    Line(p, 24, 14, 27, 25, RED, 1.5);
+    return image;
+}
+
+// The splash window: the program's name and a template traced inside its reference
+// rectangle, 400 x 240.
+QImage Splash()
+{
+    QImage image(400, 240, QImage::Format_RGB32);
+    image.fill(QColor(0xf4, 0xf6, 0xfb));
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Pen(INK, 3));
+    p.drawRect(QRectF(1.5, 1.5, 397, 237));
+    p.setPen(Pen(GREY, 1.5, Qt::DashLine));
+    p.drawRect(QRectF(230, 40, 140, 160));
+    for (QPointF corner : {QPointF(230, 40), QPointF(370, 40), QPointF(230, 200), QPointF(370, 200)})
+        Square(p, corner.x(), corner.y(), RED, 4);
+    QPainterPath outline;
+    outline.moveTo(255, 180);
+    outline.lineTo(255, 90);
+    outline.quadTo(255, 60, 290, 60);
+    outline.lineTo(345, 60);
+    outline.lineTo(345, 130);
+    outline.arcTo(QRectF(315, 130, 60, 50), 90, 90);
+    outline.lineTo(315, 180);
+    outline.closeSubpath();
+    p.setPen(Pen(GREEN, 3));
+    p.drawPath(outline);
+    Text(p, QRectF(20, 70, 200, 50), QStringLiteral("Kestrova"), INK, 40);
+    Text(p, QRectF(20, 125, 200, 30), QStringLiteral("Templates from photographs"), GREY, 13, false);
+    return image;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -584,5 +642,8 @@ int main(int argc, char** argv)
                 return 1;
         }
     }
+    const QString folder = QString::fromLocal8Bit(argv[2]);
+    if (!Bulb().save(folder + QStringLiteral("/104.png")) || !Splash().save(folder + QStringLiteral("/splash.png")))
+        return 1;
     return 0;
 }
