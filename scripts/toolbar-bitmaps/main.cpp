@@ -2,7 +2,7 @@
 // resources/toolbars.json a strip of 32 x 32 images, one per button in the toolbar's
 // order, on the mask colour magenta; a normal and a hot (pointed at) strip per toolbar.
 // Also draws the other pictures of the program: the bulb of the tip of the day (104.png)
-// and the splash window (splash.png).
+// the splash window (splash.png) and the pictures of the arc and line input dialogs.
 // Run by scripts/make-toolbar-bitmaps.sh; the PNG files it writes are kept in the
 // repository.
 
@@ -604,6 +604,62 @@ QImage Splash()
     return image;
 }
 
+// An arc from its start angle, counter-clockwise, with its chord, on white.
+QImage ArcPicture(int width, int height, bool details)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(PAPER);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QPointF a(width * 0.15, height * 0.8);
+    const QPointF b(width * 0.85, height * 0.8);
+    p.setPen(Pen(INK, 2));
+    QPainterPath arc;
+    arc.moveTo(b);
+    arc.quadTo(QPointF(width * 0.5, height * 0.0), a);
+    p.drawPath(arc);
+    p.setPen(Pen(GREY, 1, Qt::DashLine));
+    p.drawLine(a, b);
+    Dot(p, a.x(), a.y());
+    Dot(p, b.x(), b.y());
+    if (details) {
+        Line(p, width * 0.5, height * 0.8, width * 0.5, height * 0.4, RED, 1.5);
+        Text(p, QRectF(width * 0.52, height * 0.5, width * 0.3, 16), QStringLiteral("Height"), RED, 11, false);
+        Text(p, QRectF(0, height * 0.82, width, 16), QStringLiteral("Chord Length"), GREY, 11, false);
+        Text(p, QRectF(0, 0, width, 16), QStringLiteral("Arc Length"), INK, 11, false);
+    } else {
+        Line(p, a.x(), a.y(), b.x(), a.y(), GREEN, 1.5);
+        Line(p, b.x(), a.y(), b.x(), height * 0.3, GREEN, 1.5);
+        Arrow(p, a, QPointF(b.x(), height * 0.3), RED, 1.5);
+        Text(p, QRectF(0, height * 0.82, width, 16), QStringLiteral("Dx"), GREEN, 11, false);
+        Text(p, QRectF(b.x() - 30, height * 0.5, 28, 16), QStringLiteral("Dy"), GREEN, 11, false);
+    }
+    return image;
+}
+
+// A small picture of a direction: an arrow from the centre at the angle.
+QImage DirectionPicture(double angle, bool arcFromThere)
+{
+    QImage image(SIZE, SIZE, QImage::Format_RGB32);
+    image.fill(PAPER);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QPointF centre(SIZE / 2.0, SIZE / 2.0);
+    const double r = SIZE * 0.4;
+    const double rad = angle * M_PI / 180.0;
+    const QPointF tip = centre + QPointF(r * std::cos(rad), -r * std::sin(rad));
+    p.setPen(Pen(GREY, 1));
+    p.drawLine(QPointF(2, centre.y()), QPointF(SIZE - 2, centre.y()));
+    if (arcFromThere) {
+        p.setPen(Pen(INK, 2));
+        p.drawArc(QRectF(centre.x() - r, centre.y() - r, 2 * r, 2 * r), int(angle * 16), 120 * 16);
+        Dot(p, tip.x(), tip.y());
+    } else {
+        Arrow(p, centre, tip, INK, 2);
+    }
+    return image;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -645,5 +701,16 @@ int main(int argc, char** argv)
     const QString folder = QString::fromLocal8Bit(argv[2]);
     if (!Bulb().save(folder + QStringLiteral("/104.png")) || !Splash().save(folder + QStringLiteral("/splash.png")))
         return 1;
+    if (!ArcPicture(200, 120, true).save(folder + QStringLiteral("/arcdetails.png")) ||
+        !ArcPicture(200, 120, false).save(folder + QStringLiteral("/arcdxdy.png")))
+        return 1;
+    for (int start : {90, 180, 270}) {
+        if (!DirectionPicture(start, true).save(folder + QStringLiteral("/arcstart%1.png").arg(start)))
+            return 1;
+    }
+    for (int angle : {45, 135, -45, -135}) {
+        if (!DirectionPicture(angle, false).save(folder + QStringLiteral("/line%1.png").arg(angle)))
+            return 1;
+    }
     return 0;
 }
