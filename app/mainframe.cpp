@@ -5,6 +5,7 @@
 #include "app/kestrovaapp.h"
 #include "app/keyboardlocks.h"
 #include "app/menuresource.h"
+#include "app/ownerdrawmenustyle.h"
 #include "app/splashwnd.h"
 #include "document/kestrovadoc.h"
 #include "foundation/controls/boldfontdialog.h"
@@ -125,6 +126,8 @@ CMainFrame::~CMainFrame()
     for (CChildFrame* frame : GetChildFrames())
         frame->disconnect(this);
     delete m_mdiArea;
+    // The menus go before the style they are drawn with.
+    qDeleteAll(findChildren<QMenu*>(Qt::FindDirectChildrenOnly));
 }
 
 void CMainFrame::RegisterCommands()
@@ -252,6 +255,7 @@ QAction* CMainFrame::CommandAction(int id, const QString& menuText)
 QMenu* CMainFrame::BuildMenu(const MenuItemResource& popup)
 {
     auto* menu = new QMenu(popup.text, this);
+    menu->setStyle(m_menuStyle);
     for (const MenuItemResource& item : popup.items) {
         if (item.separator) {
             menu->addSeparator();
@@ -274,6 +278,9 @@ QMenu* CMainFrame::BuildMenu(const MenuItemResource& popup)
 
 void CMainFrame::CreateMenus()
 {
+    m_menuStyle = new COwnerDrawMenuStyle;
+    m_menuStyle->setParent(this);
+    m_menuStyle->LoadToolbar(COwnerDrawMenuStyle::MENU_PICTURE_TOOLBAR);
     for (int menuId : {IDR_MAINFRAME, IDR_KESTROTYPE}) {
         for (const MenuItemResource& popup : LoadMenuResource(menuId))
             m_menus[menuId].push_back(BuildMenu(popup));

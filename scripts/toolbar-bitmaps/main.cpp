@@ -2,7 +2,9 @@
 // resources/toolbars.json a strip of 32 x 32 images, one per button in the toolbar's
 // order, on the mask colour magenta; a normal and a hot (pointed at) strip per toolbar.
 // Also draws the other pictures of the program: the bulb of the tip of the day (104.png)
-// the splash window (splash.png) and the pictures of the arc and line input dialogs.
+// the splash window (splash.png), the pictures of the arc and line input dialogs, and
+// the menu pictures of toolbar 270: 16 x 15 images on the button face grey, which is
+// their transparent colour.
 // Run by scripts/make-toolbar-bitmaps.sh; the PNG files it writes are kept in the
 // repository.
 
@@ -512,7 +514,8 @@ std::map<int, Icon> Icons()
 
 // The icon drawn anti-aliased, then put on the mask colour: nearly transparent pixels
 // become magenta, the others opaque over a light toolbar grey, so no pink fringe shows.
-QImage Render(const Icon& icon, bool hot)
+// The icon on a transparent ground.
+QImage Art(const Icon& icon, bool hot)
 {
     QImage art(SIZE, SIZE, QImage::Format_ARGB32);
     art.fill(Qt::transparent);
@@ -530,6 +533,12 @@ QImage Render(const Icon& icon, bool hot)
         }
         icon(p);
     }
+    return art;
+}
+
+QImage Render(const Icon& icon, bool hot)
+{
+    const QImage art = Art(icon, hot);
     QImage out(SIZE, SIZE, QImage::Format_RGB32);
     const QColor background(0xf0, 0xf0, 0xf0);
     for (int y = 0; y < SIZE; ++y) {
@@ -660,6 +669,38 @@ QImage DirectionPicture(double angle, bool arcFromThere)
     return image;
 }
 
+// The menu pictures: each button's icon at 15 x 15 in a 16 x 15 cell.
+QImage MenuPictures(const QJsonArray& buttons, const std::map<int, Icon>& icons)
+{
+    constexpr int WIDTH = 16;
+    constexpr int HEIGHT = 15;
+    const QColor face(192, 192, 192);
+    QList<int> commands;
+    for (const QJsonValue id : buttons) {
+        if (id.toInt() != 0)
+            commands.append(id.toInt());
+    }
+    QImage strip(WIDTH * int(commands.size()), HEIGHT, QImage::Format_RGB32);
+    strip.fill(face);
+    for (int i = 0; i < commands.size(); ++i) {
+        const auto found = icons.find(commands[i]);
+        if (found == icons.end())
+            return QImage();
+        const QImage small = Art(found->second, false).scaled(HEIGHT, HEIGHT, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        for (int y = 0; y < HEIGHT; ++y) {
+            for (int x = 0; x < HEIGHT; ++x) {
+                const QColor c = small.pixelColor(x, y);
+                if (c.alpha() < 90)
+                    continue;
+                const double a = c.alphaF();
+                strip.setPixel(i * WIDTH + x, y, qRgb(int(c.red() * a + 0xf0 * (1 - a)), int(c.green() * a + 0xf0 * (1 - a)),
+                                                      int(c.blue() * a + 0xf0 * (1 - a))));
+            }
+        }
+    }
+    return strip;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -699,6 +740,9 @@ int main(int argc, char** argv)
         }
     }
     const QString folder = QString::fromLocal8Bit(argv[2]);
+    const QImage menuPictures = MenuPictures(toolbars.value(QStringLiteral("270")).toArray(), icons);
+    if (menuPictures.isNull() || !menuPictures.save(folder + QStringLiteral("/270.png")))
+        return 1;
     if (!Bulb().save(folder + QStringLiteral("/104.png")) || !Splash().save(folder + QStringLiteral("/splash.png")))
         return 1;
     if (!ArcPicture(200, 120, true).save(folder + QStringLiteral("/arcdetails.png")) ||
