@@ -11,6 +11,7 @@
 #include "document/jobpropertieseditor.h"
 #include "document/kestrovadoc.h"
 #include "document/programversion.h"
+#include "document/symbollibrary.h"
 #include "foundation/apppaths.h"
 #include "foundation/controls/unitconversiondlg.h"
 #include "foundation/units.h"
@@ -192,6 +193,8 @@ bool CKestrovaApp::InitInstance(const QStringList& arguments)
     }
     if (!g_appPaths.CheckInstallation())
         return false;
+    // Start-up goes on whatever the Symbol folder holds.
+    g_symbolLibrary.Load();
     m_mainFrame->showMaximized();
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include "app/aboutdlg.h"
 #include "app/tipdlg.h"
+#include "document/symbollibrary.h"
 #include "entities/entline.h"
 #include "foundation/units.h"
 #include "platform/profile.h"
@@ -66,6 +67,14 @@ protected:
 
     DesktopCatcher m_desktop;
 };
+
+TEST_F(ShellTest, StartUpReadsTheSymbolLibrary)
+{
+    m_installation.WriteFile(QStringLiteral("Symbol/Holes/round.sym"), "");
+    m_installation.WriteFile(QStringLiteral("Symbol/Slots/long.sym"), "");
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(g_symbolLibrary.GetGroupCount(), 2);
+}
 
 TEST_F(ShellTest, HelpTopicsAndTheHelpKeysOpenTheInstalledHelpPage)
 {
