@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QBitmap>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
 #include <QStyleOptionMenuItem>
@@ -188,6 +189,53 @@ QString COwnerDrawMenuStyle::AlignedText(const QMenu* menu, const QString& text)
     while (metrics.horizontalAdvance(main) < widest)
         main += QLatin1Char(' ');
     return main + text.mid(tab);
+}
+
+int COwnerDrawMenuStyle::FindKeyboardShortcut(const QMenu* menu, QChar character)
+{
+    const QString key = QLatin1Char('&') + character.toLower();
+    const QList<QAction*> actions = menu->actions();
+    for (int i = 0; i < actions.size(); ++i) {
+        if (actions[i]->text().toLower().contains(key))
+            return i;
+    }
+    return -1;
+}
+
+void COwnerDrawMenuStyle::polish(QWidget* widget)
+{
+    QProxyStyle::polish(widget);
+    if (qobject_cast<QMenu*>(widget))
+        widget->installEventFilter(this);
+}
+
+void COwnerDrawMenuStyle::unpolish(QWidget* widget)
+{
+    if (qobject_cast<QMenu*>(widget))
+        widget->removeEventFilter(this);
+    QProxyStyle::unpolish(widget);
+}
+
+bool COwnerDrawMenuStyle::eventFilter(QObject* watched, QEvent* event)
+{
+    auto* menu = qobject_cast<QMenu*>(watched);
+    if (!menu || event->type() != QEvent::KeyPress)
+        return QProxyStyle::eventFilter(watched, event);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const QString text = key->text();
+    if (text.size() != 1 || !text[0].isPrint() || text[0].isSpace() ||
+        (key->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)))
+        return QProxyStyle::eventFilter(watched, event);
+    const int position = FindKeyboardShortcut(menu, text[0]);
+    if (position < 0) {
+        QApplication::beep();
+        return true;
+    }
+    // Chosen as Return chooses the highlighted item: the menu closes and the item runs.
+    menu->setActiveAction(menu->actions().at(position));
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(menu, &enter);
+    return true;
 }
 
 QSize COwnerDrawMenuStyle::sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,

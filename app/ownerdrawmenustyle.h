@@ -48,6 +48,16 @@ public:
     // such part of the menu (plus one blank), so that shortcuts line up.
     static QString AlignedText(const QMenu* menu, const QString& text);
 
+    // The position of the menu's first item whose text has "&" before the character, in
+    // either case; -1 when none has.
+    static int FindKeyboardShortcut(const QMenu* menu, QChar character);
+
+    // A menu drawn by this style runs the first item of a typed mnemonic at once (and
+    // beeps at a letter that no item has), as the program's menus always did.
+    void polish(QWidget* widget) override;
+    void unpolish(QWidget* widget) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
     QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
                            const QWidget* widget) const override;
     void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,

@@ -211,6 +211,38 @@ TEST_F(MenuPainting, FlatLookDrawsAColumnAndALightSelection)
     EXPECT_EQ(At(greyed, open.right() - 2, open.top() + 2), menu);
 }
 
+TEST_F(MenuPainting, TypedMnemonicRunsTheFirstItemThatHasIt)
+{
+    QAction* save = Add("&Save", ID_FILE_SAVE);
+    QAction* select = Add("&Select All", ID_EDIT_SELECT_ALL);
+    int saved = 0;
+    int selected = 0;
+    QObject::connect(save, &QAction::triggered, [&] { ++saved; });
+    QObject::connect(select, &QAction::triggered, [&] { ++selected; });
+    EXPECT_EQ(COwnerDrawMenuStyle::FindKeyboardShortcut(&m_menu, QLatin1Char('S')), 1);
+    EXPECT_EQ(COwnerDrawMenuStyle::FindKeyboardShortcut(&m_menu, QLatin1Char('x')), -1);
+
+    m_menu.popup(QPoint(10, 10));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_menu));
+    // "s" is the mnemonic of Status Bar first: it runs at once, though Save has it too.
+    QTest::keyClick(&m_menu, Qt::Key_S);
+    EXPECT_FALSE(m_check->isChecked());
+    EXPECT_FALSE(m_menu.isVisible());
+
+    m_menu.removeAction(m_check);
+    m_menu.popup(QPoint(10, 10));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_menu));
+    QTest::keyClick(&m_menu, Qt::Key_S, Qt::ShiftModifier);
+    EXPECT_EQ(saved, 1);
+    EXPECT_EQ(selected, 0);
+    // A letter no item has leaves the menu open.
+    m_menu.popup(QPoint(10, 10));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_menu));
+    QTest::keyClick(&m_menu, Qt::Key_X);
+    EXPECT_TRUE(m_menu.isVisible());
+    m_menu.close();
+}
+
 TEST(MainFrameMenus, DropDownMenusAreOwnerDrawnWithTheCommandsPictures)
 {
     TempInstallation installation;
