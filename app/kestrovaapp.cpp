@@ -236,6 +236,21 @@ void CKestrovaApp::LoadPredefinedLayers(LayerList& layers)
     }
 }
 
+int CKestrovaApp::SavePredefinedLayers(const LayerList& layers)
+{
+    if (layers.empty())
+        return 1;
+    int written = 0;
+    for (const auto& layer : layers) {
+        if (layer->IsInternal())
+            continue;
+        WriteProfileString(USER_LAYERS_SECTION, QStringLiteral("L%1").arg(written), layer->GetDescription());
+        ++written;
+    }
+    WriteProfileInt(USER_LAYERS_SECTION, QStringLiteral("NoOfLayers"), written);
+    return written;
+}
+
 CChildFrame* CKestrovaApp::OnFileNew()
 {
     const QString name = GetDocString(DocString::docName) + QString::number(++m_untitledCount);

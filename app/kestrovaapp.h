@@ -75,6 +75,9 @@ public:
     void LoadLanguagePack();
     // Appends the user's predefined layers (profile section "UserLayers").
     static void LoadPredefinedLayers(LayerList& layers);
+    // Stores the layers that are not internal as the predefined layers, in order, and
+    // answers their number; an empty list leaves the stored ones as they are and answers 1.
+    static int SavePredefinedLayers(const LayerList& layers);
 
     // New: a job window with a new job named after the document ("Kestrova1", ...).
     CChildFrame* OnFileNew();

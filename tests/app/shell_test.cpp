@@ -68,6 +68,27 @@ protected:
     DesktopCatcher m_desktop;
 };
 
+TEST_F(ShellTest, PredefinedLayersSkipInternalLayersAndReadBackInOrder)
+{
+    LayerList layers;
+    layers.push_back(std::make_unique<CLayer>(QStringLiteral("__Vector"), QString(), 0, 0, 0, 0, true));
+    layers.push_back(std::make_unique<CLayer>(QStringLiteral("Holes"), QStringLiteral("drilled"), 10, 255, 2, 1, false));
+    layers.push_back(std::make_unique<CLayer>(QStringLiteral("Hidden"), QString(), 0, 0, 0, 0, true));
+    layers.push_back(std::make_unique<CLayer>(QStringLiteral("Marks"), QString(), 0, 0x00FF00, 0, 0, false));
+    EXPECT_EQ(CKestrovaApp::SavePredefinedLayers(layers), 2);
+    EXPECT_EQ(GetProfileInt(QStringLiteral("UserLayers"), QStringLiteral("NoOfLayers"), -1), 2);
+
+    LayerList loaded;
+    CKestrovaApp::LoadPredefinedLayers(loaded);
+    ASSERT_EQ(loaded.size(), 2u);
+    EXPECT_EQ(loaded[0]->GetDescription(), layers[1]->GetDescription());
+    EXPECT_EQ(loaded[1]->GetDescription(), layers[3]->GetDescription());
+
+    // An empty list stores nothing.
+    EXPECT_EQ(CKestrovaApp::SavePredefinedLayers({}), 1);
+    EXPECT_EQ(GetProfileInt(QStringLiteral("UserLayers"), QStringLiteral("NoOfLayers"), -1), 2);
+}
+
 TEST_F(ShellTest, StartUpReadsTheSymbolLibrary)
 {
     m_installation.WriteFile(QStringLiteral("Symbol/Holes/round.sym"), "");
