@@ -1,34 +1,78 @@
 #include "app/kestrovaapp.h"
 
+#include "app/aboutdlg.h"
 #include "app/childframe.h"
 #include "app/commandlineinfo.h"
 #include "app/docstrings.h"
 #include "app/mainframe.h"
+#include "app/splashwnd.h"
+#include "app/tipdlg.h"
 #include "document/busyindicator.h"
 #include "document/jobpropertieseditor.h"
 #include "document/kestrovadoc.h"
-#include "document/symbollibrary.h"
+#include "document/programversion.h"
 #include "document/refrectlibrary.h"
+#include "document/symbollibrary.h"
 #include "foundation/apppaths.h"
+#include "foundation/controls/unitconversiondlg.h"
 #include "foundation/units.h"
 #include "platform/messages.h"
+#include "platform/process.h"
+#include "platform/profile.h"
 #include "platform/resources.h"
 #include "resources/commandids.h"
 #include "resources/stringids.h"
 #include "view/activeview.h"
 #include "view/appprinter.h"
+#include "view/kestrovaview.h"
 
 #include <QCoreApplication>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QPageSetupDialog>
+#include <QPrinter>
+#include <QProcess>
+#include <QUrl>
 
 #include <clocale>
 #include <type_traits>
 
 namespace {
 CKestrovaApp* g_theApp = nullptr;
+
+// The NC program waits for its options window this long at most.
+constexpr int NC_OPTIONS_TIMEOUT_MS = 600000;
+// The face of grid windows that show text of any language.
+const QString UNICODE_GRID_FACE = QStringLiteral("MS Shell Dlg");
+
+// The web page each Help menu command opens.
+int WebPageOf(int command)
+{
+    switch (command) {
+    case ID_HELP_SUPPORT_PAGE:
+        return IDS_WEB_SUPPORT_PAGE;
+    case ID_HELP_DOWNLOAD_DEMOS:
+        return IDS_WEB_DOWNLOAD_CENTRE;
+    case ID_HELP_HOME_PAGE:
+        return IDS_WEB_HOME_PAGE;
+    default:
+        return IDS_WEB_ORDER_PAGE;
+    }
+}
+
+// The printer of a print-to command line: a name ending in ".pdf" is a PDF file to
+// write, anything else the name of an installed printer.
+void SelectPrinter(QPrinter& printer, const QString& name)
+{
+    if (name.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(name);
+    } else {
+        printer.setPrinterName(name);
+    }
+}
 
 bool IsSameFile(const QString& a, const QString& b)
 {
@@ -57,6 +101,8 @@ CKestrovaApp::CKestrovaApp()
 
 CKestrovaApp::~CKestrovaApp()
 {
+    if (m_messageSinkInstalled)
+        SetMessageSink(m_messageSink);
     if (m_mainFrame)
         SetMainWindow(nullptr);
     m_mainFrame.reset();
@@ -77,9 +123,20 @@ void CKestrovaApp::RegisterCommands()
         OnUpdate(ID_FILE_MRU_FILE1 + i, [this, i](CCmdUI& ui) { ui.Enable(i < m_recentFiles.GetCount()); });
     }
     OnCommand(ID_APP_EXIT, [this] { OnAppExit(); });
-    // The calibration belongs to no job, so it may change while a command waits.
-    OnCommand(ID_CAMERA_CALIBRATION, [this] { OnCameraCalibration(); }, Nesting::Transparent);
+    // The calibration belongs to no job, so it may change while a command waits; the
+    // windows of information and the unit converter leave the jobs alone as well.
+    constexpr auto transparent = Nesting::Transparent;
+    OnCommand(ID_CAMERA_CALIBRATION, [this] { OnCameraCalibration(); }, transparent);
     OnCommand(ID_SETTINGS_SAVE_PREDEFINED_LAYERS, [this] { OnSavePredefinedLayers(); });
+    OnCommand(ID_APP_ABOUT, [this] { OnAppAbout(); }, transparent);
+    OnCommand(ID_TIP_OF_THE_DAY, [this] { OnTipOfTheDay(); }, transparent);
+    for (int help : {ID_HELP_FINDER, ID_DEFAULT_HELP, ID_HELP, ID_CONTEXT_HELP})
+        OnCommand(help, [this] { OnHelpTopics(); }, transparent);
+    OnCommand(ID_HELP_TUTORIALS, [this] { OnTutorials(); }, transparent);
+    for (int page : {ID_HELP_SUPPORT_PAGE, ID_HELP_DOWNLOAD_DEMOS, ID_HELP_HOME_PAGE, ID_HELP_ORDER_ONLINE})
+        OnCommand(page, [this, page] { OpenWebPage(WebPageOf(page)); }, transparent);
+    OnCommand(ID_TOOLS_UNIT_CONVERSION, [this] { OnUnitConversion(); }, transparent);
+    OnCommand(ID_NC_OPTIONS, [this] { OnNcOptions(); }, transparent);
 }
 
 bool CKestrovaApp::InitInstance(const QStringList& arguments)
@@ -87,9 +144,19 @@ bool CKestrovaApp::InitInstance(const QStringList& arguments)
     // The profile lives under the maker's name.
     QCoreApplication::setOrganizationName(QStringLiteral("Tamberu"));
     QCoreApplication::setApplicationName(LoadString(IDS_APP_TITLE));
+    // Every message box first closes the splash window (without a sink no box shows).
+    m_messageSink = SetMessageSink(nullptr);
+    m_messageSinkInstalled = true;
+    if (m_messageSink) {
+        SetMessageSink([this](const MessageRequest& request) {
+            CSplashWnd::HideSplashScreen();
+            return m_messageSink(request);
+        });
+    }
     LoadLanguagePack();
     LoadUnitSettings();
     const CCommandLineInfo commandLine = CCommandLineInfo::Parse(arguments);
+    CSplashWnd::EnableSplashScreen(commandLine.showSplash);
     m_recentFiles.ReadList();
 
     // The job template: new jobs receive the predefined layers; files are chosen with
@@ -106,11 +173,25 @@ bool CKestrovaApp::InitInstance(const QStringList& arguments)
     SetMainWindow(m_mainFrame.get());
     m_mainFrame->SetFrameTitle(LoadString(IDS_FRAME_TITLE));
 
-    if (commandLine.shellCommand == CCommandLineInfo::ShellCommand::FileOpen) {
+    switch (commandLine.shellCommand) {
+    case CCommandLineInfo::ShellCommand::FileOpen:
         if (!OpenDocumentFile(commandLine.fileName))
             return false;
-    } else {
+        break;
+    case CCommandLineInfo::ShellCommand::FilePrint:
+    case CCommandLineInfo::ShellCommand::FilePrintTo: {
+        // Printing from the command line prints and ends without showing the window.
+        QPrinter named(QPrinter::HighResolution);
+        const bool printTo = commandLine.shellCommand == CCommandLineInfo::ShellCommand::FilePrintTo;
+        if (printTo)
+            SelectPrinter(named, commandLine.printerName);
+        if (PrintFromCommandLine(commandLine.fileName, printTo ? named : GetAppPrinter()))
+            m_startupExitCode = 0;
+        return false;
+    }
+    case CCommandLineInfo::ShellCommand::FileNew:
         OnFileNew();
+        break;
     }
     if (!g_appPaths.CheckInstallation())
         return false;
@@ -123,6 +204,7 @@ bool CKestrovaApp::InitInstance(const QStringList& arguments)
 
 int CKestrovaApp::ExitInstance(int exitCode)
 {
+    CSplashWnd::HideSplashScreen();
     if (m_languagePackLoaded)
         UnregisterLanguagePack();
     m_languagePackLoaded = false;
@@ -143,7 +225,10 @@ void CKestrovaApp::LoadLanguagePack()
         return;
     }
     m_languagePackLoaded = !pack.isEmpty();
+    // Texts, dates and character classes follow the user; numbers that any code writes
+    // or reads with the C library keep the decimal point of files and other programs.
     std::setlocale(LC_ALL, "");
+    std::setlocale(LC_NUMERIC, "C");
 }
 
 CChildFrame* CKestrovaApp::OnFileNew()
@@ -208,4 +293,88 @@ void CKestrovaApp::AddToRecentFileList(const QString& path)
 {
     m_recentFiles.Add(path);
     m_recentFiles.WriteList();
+}
+
+bool CKestrovaApp::PrintFromCommandLine(const QString& path, QPrinter& printer)
+{
+    CChildFrame* frame = OpenDocumentFile(path);
+    if (!frame)
+        return false;
+    const bool printed = frame->GetView()->Print(printer);
+    frame->CloseWithoutAsking();
+    return printed;
+}
+
+CKestrovaApp::ProductVersion CKestrovaApp::GetProductVersion()
+{
+    return ProductVersion{PROGRAM_VERSION_MAJOR, PROGRAM_VERSION_MINOR, 0, 0};
+}
+
+int CKestrovaApp::GetProgramVersion() { return PROGRAM_VERSION; }
+
+CKestrovaDoc* CKestrovaApp::GetActiveDocument() const
+{
+    CChildFrame* frame = m_mainFrame ? m_mainFrame->GetActiveChild() : nullptr;
+    return frame ? &frame->GetDocument() : nullptr;
+}
+
+bool CKestrovaApp::IsInchUnit() { return ::IsInchUnit(); }
+
+bool CKestrovaApp::GetGridFontFace(QString& face)
+{
+    if (GetProfileInt(QStringLiteral("Settings"), QStringLiteral("UnicodeFont"), 0) == 0)
+        return false;
+    face = UNICODE_GRID_FACE;
+    return true;
+}
+
+QString CKestrovaApp::GetWebPageUrl(int stringId)
+{
+    return LoadString(stringId).trimmed() + QStringLiteral("?pver=%1").arg(GetProgramVersion());
+}
+
+void CKestrovaApp::ShowTipAtStartup()
+{
+    CTipDlg tip;
+    if (tip.GetShowAtStartup())
+        tip.exec();
+}
+
+void CKestrovaApp::OnAppAbout()
+{
+    CAboutDlg about(m_mainFrame.get());
+    about.exec();
+}
+
+void CKestrovaApp::OnTipOfTheDay()
+{
+    CTipDlg tip(m_mainFrame.get());
+    tip.exec();
+}
+
+void CKestrovaApp::OnHelpTopics()
+{
+    // Whatever is asked about, the help page opens at its top; a missing page or browser
+    // shows nothing.
+    QDesktopServices::openUrl(QUrl::fromLocalFile(g_appPaths.GetHelpFile()));
+}
+
+void CKestrovaApp::OnTutorials()
+{
+    const QString tutorial = g_appPaths.GetTutorialFile();
+    if (QFileInfo(tutorial).isExecutable())
+        QProcess::startDetached(tutorial, {}, g_appPaths.GetInstallDir());
+}
+
+void CKestrovaApp::OpenWebPage(int stringId) { QDesktopServices::openUrl(QUrl(GetWebPageUrl(stringId))); }
+
+void CKestrovaApp::OnUnitConversion()
+{
+    CUnitConversionDlg dialog(m_mainFrame.get());
+    dialog.exec();
+}
+
+void CKestrovaApp::OnNcOptions()
+{
+    RunAndWait(g_appPaths.GetNcProgramFile(), {QStringLiteral("SHOW_OPTIONS=1")}, NC_OPTIONS_TIMEOUT_MS);
 }

@@ -9,13 +9,17 @@
 #include "view/commandtarget.h"
 #include "view/dialogs/generalinfoeditor.h"
 
+#include "platform/messages.h"
+
 #include <QString>
 #include <QStringList>
 
 #include <memory>
 
 class CChildFrame;
+class CKestrovaDoc;
 class CMainFrame;
+class QPrinter;
 
 // The application: starts the program's services and its main window, ends them again,
 // and handles the commands that belong to no job (new and open jobs, the recent files,
@@ -38,6 +42,33 @@ public:
     int ExitInstance(int exitCode);
 
     CMainFrame* GetMainFrame() const { return m_mainFrame.get(); }
+
+    // The program's version: major and minor as built, no build or revision number.
+    struct ProductVersion {
+        int major = 0;
+        int minor = 0;
+        int build = 0;
+        int revision = 0;
+    };
+    static ProductVersion GetProductVersion();
+    // major × 100 + minor (1.52 gives 152), as files and web addresses carry it.
+    static int GetProgramVersion();
+    // The job of the active job window, or null.
+    CKestrovaDoc* GetActiveDocument() const;
+    // Whether lengths are shown in fractional or decimal inches.
+    static bool IsInchUnit();
+    // With "Settings" "UnicodeFont" set, the face grid windows use; false otherwise,
+    // and the face stays as it is.
+    static bool GetGridFontFace(QString& face);
+    // The address of a web page of the string table with the program version appended
+    // ("?pver=152").
+    static QString GetWebPageUrl(int stringId);
+    // What follows the splash window: the tip of the day, unless the user turned it
+    // off. The next tip is taken either way.
+    void ShowTipAtStartup();
+    // After InitInstance answered false: the exit code of a command line that was
+    // carried out without the main window (printing), else failure.
+    int GetStartupExitCode() const { return m_startupExitCode; }
 
     // Registers the language pack the installation names; a missing pack is reported
     // and the built-in resources stay.
@@ -64,6 +95,17 @@ public:
     // Opens recent file index; an entry that cannot be opened leaves the list.
     void OnOpenRecentFile(int index);
     void OnAppExit();
+    void OnAppAbout();
+    void OnTipOfTheDay();
+    // Help Topics, F1 and Shift+F1 all open the installed help page in the browser.
+    void OnHelpTopics();
+    // Starts the tutorial program; without one installed nothing happens.
+    void OnTutorials();
+    // Opens the web page of the string-table id; the outcome is not reported.
+    void OpenWebPage(int stringId);
+    void OnUnitConversion();
+    // Shows the NC program's options window and waits until it is closed.
+    void OnNcOptions();
     // Camera calibration: asks for a calibration file, starting in the calibration
     // folder, and loads it; loading reports the outcome. Cancel changes nothing.
     void OnCameraCalibration();
@@ -76,6 +118,9 @@ public:
 
 private:
     void RegisterCommands();
+    // Prints the job of the file on the printer, then closes it; false (reported) when
+    // the job cannot be read or printed.
+    bool PrintFromCommandLine(const QString& path, QPrinter& printer);
 
     std::unique_ptr<CMainFrame> m_mainFrame;
     CRecentFileList m_recentFiles{RECENT_FILE_COUNT};
@@ -85,6 +130,11 @@ private:
     CCameraCalibration m_cameraCalibration;
     int m_untitledCount = 0;
     bool m_languagePackLoaded = false;
+    int m_startupExitCode = 1;
+    // The message sink the application replaced with one that first closes the splash
+    // window (which would otherwise take the first click meant for the message box).
+    MessageSink m_messageSink;
+    bool m_messageSinkInstalled = false;
 };
 
 // The application object of the running program, or null.

@@ -3,14 +3,12 @@
 
 #include <QApplication>
 
-#include <cstdlib>
-
 int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
     SetMessageSink(&ShowMessageBox);
     CKestrovaApp app;
     if (!app.InitInstance(QApplication::arguments()))
-        return app.ExitInstance(EXIT_FAILURE);
+        return app.ExitInstance(app.GetStartupExitCode());
     return app.ExitInstance(QApplication::exec());
 }

@@ -5,6 +5,8 @@
 #include "app/kestrovaapp.h"
 #include "app/keyboardlocks.h"
 #include "app/menuresource.h"
+#include "app/ownerdrawmenustyle.h"
+#include "app/splashwnd.h"
 #include "document/kestrovadoc.h"
 #include "foundation/controls/boldfontdialog.h"
 #include "foundation/controls/colortoolbar.h"
@@ -126,6 +128,8 @@ CMainFrame::~CMainFrame()
     for (CChildFrame* frame : GetChildFrames())
         frame->disconnect(this);
     delete m_mdiArea;
+    // The menus go before the style they are drawn with.
+    qDeleteAll(findChildren<QMenu*>(Qt::FindDirectChildrenOnly));
 }
 
 void CMainFrame::RegisterCommands()
@@ -153,6 +157,7 @@ bool CMainFrame::LoadFrame()
     // Toolbar buttons follow the commands' states whenever the program waits for input.
     connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
             &CMainFrame::OnIdle);
+    CSplashWnd::ShowSplashScreen(this, [this] { m_app.ShowTipAtStartup(); });
     return true;
 }
 
@@ -264,6 +269,7 @@ QAction* CMainFrame::CommandAction(int id, const QString& menuText)
 QMenu* CMainFrame::BuildMenu(const MenuItemResource& popup)
 {
     auto* menu = new QMenu(popup.text, this);
+    menu->setStyle(m_menuStyle);
     for (const MenuItemResource& item : popup.items) {
         if (item.separator) {
             menu->addSeparator();
@@ -286,6 +292,9 @@ QMenu* CMainFrame::BuildMenu(const MenuItemResource& popup)
 
 void CMainFrame::CreateMenus()
 {
+    m_menuStyle = new COwnerDrawMenuStyle;
+    m_menuStyle->setParent(this);
+    m_menuStyle->LoadToolbar(COwnerDrawMenuStyle::MENU_PICTURE_TOOLBAR);
     for (int menuId : {IDR_MAINFRAME, IDR_KESTROTYPE}) {
         for (const MenuItemResource& popup : LoadMenuResource(menuId))
             m_menus[menuId].push_back(BuildMenu(popup));

@@ -13,6 +13,7 @@
 class CChildFrame;
 class CKestrovaApp;
 class CKestrovaDoc;
+class COwnerDrawMenuStyle;
 class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
@@ -118,4 +119,6 @@ private:
     QLabel* m_numPane = nullptr;
     QLabel* m_scrollPane = nullptr;
     QPointer<CChildFrame> m_activeChild;
+    // How the drop-down menus draw their items, with the pictures of toolbar 270.
+    COwnerDrawMenuStyle* m_menuStyle = nullptr;
 };

@@ -195,3 +195,6 @@ constexpr int ID_GRID_INSERT_ROW = 32793;
 constexpr int ID_GRID_APPEND_ROW = 32797;
 constexpr int ID_GRID_EVALUATE_EXPRESSION = 32805;
 constexpr int ID_GRID_FORMAT_EXPRESSION = 32803;
+constexpr int ID_DEFAULT_HELP = 57671;  // no menu item: the help key of the framework
+// No menu item, toolbar button or accelerator: the NC program's options window.
+constexpr int ID_NC_OPTIONS = 32892;

@@ -118,8 +118,25 @@ constexpr int IDS_GRID_CELL_EMPTY = 273;
 constexpr int IDS_CANNOT_DELETE_LAST_ROW = 316;
 constexpr int IDS_INSERT_NOT_ALLOWED = 318;
 constexpr int IDS_SELECT_ROWS_TO_DELETE = 319;
-constexpr int IDS_EXPRESSION_FAILED = 3211;
-constexpr int IDS_EXPRESSION_NOT_A_NUMBER = 3212;
+constexpr int IDS_EXPRESSION_FAILED = 3221;
+constexpr int IDS_EXPRESSION_NOT_A_NUMBER = 3222;
 constexpr int IDS_FILTER_OPERATION_EMPTY = 490;
 // The reference-rectangle library.
 constexpr int IDS_CANNOT_READ_INPUT_FILE = 438;
+// Tip of the day, about box and web pages.
+constexpr int IDS_DISK_FREE = 278;
+constexpr int IDS_DISK_UNAVAILABLE = 279;
+constexpr int IDS_PHYSICAL_MEMORY = 290;
+constexpr int IDS_TIP_HEADING = 294;
+constexpr int IDS_TIPS_FILE_MISSING = 295;
+constexpr int IDP_TIPS_FILE_TROUBLE = 296;
+constexpr int IDS_WEB_DOWNLOAD_CENTRE = 312;
+constexpr int IDS_WEB_HOME_PAGE = 313;
+constexpr int IDS_WEB_ORDER_PAGE = 314;
+constexpr int IDS_WEB_SUPPORT_PAGE = 315;
+constexpr int IDS_NO_TIPS = 3601;
+// The arc-solving dialogs.
+constexpr int IDS_ARC_LENGTH_NOT_ABOVE_CHORD = 271;
+constexpr int IDS_KEEP_TWO_CONSTANT = 280;
+constexpr int IDS_INVALID_ARC_INPUT = 284;
+constexpr int IDS_INVALID_ARC_VALUES = 285;

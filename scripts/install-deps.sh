@@ -9,6 +9,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
   python3 python3-olefile python3-ezdxf
+  desktop-file-utils shared-mime-info libxml2-utils
   locales
   clang-14 libclang-rt-14-dev
 )

@@ -1,6 +1,10 @@
 // Draws the toolbar bitmaps of resources/bitmaps/: for every toolbar of
 // resources/toolbars.json a strip of 32 x 32 images, one per button in the toolbar's
 // order, on the mask colour magenta; a normal and a hot (pointed at) strip per toolbar.
+// Also draws the other pictures of the program: the bulb of the tip of the day (104.png)
+// the splash window (splash.png), the pictures of the arc and line input dialogs, and
+// the menu pictures of toolbar 270: 16 x 15 images on the button face grey, which is
+// their transparent colour.
 // Run by scripts/make-toolbar-bitmaps.sh; the PNG files it writes are kept in the
 // repository.
 
@@ -510,7 +514,8 @@ std::map<int, Icon> Icons()
 
 // The icon drawn anti-aliased, then put on the mask colour: nearly transparent pixels
 // become magenta, the others opaque over a light toolbar grey, so no pink fringe shows.
-QImage Render(const Icon& icon, bool hot)
+// The icon on a transparent ground.
+QImage Art(const Icon& icon, bool hot)
 {
     QImage art(SIZE, SIZE, QImage::Format_ARGB32);
     art.fill(Qt::transparent);
@@ -528,6 +533,12 @@ QImage Render(const Icon& icon, bool hot)
         }
         icon(p);
     }
+    return art;
+}
+
+QImage Render(const Icon& icon, bool hot)
+{
+    const QImage art = Art(icon, hot);
     QImage out(SIZE, SIZE, QImage::Format_RGB32);
     const QColor background(0xf0, 0xf0, 0xf0);
     for (int y = 0; y < SIZE; ++y) {
@@ -544,6 +555,150 @@ QImage Render(const Icon& icon, bool hot)
         }
     }
     return out;
+}
+
+// The heading picture of the tip of the day: a light bulb on white, 48 x 48.
+QImage Bulb()
+{
+    QImage image(48, 48, QImage::Format_RGB32);
+    image.fill(PAPER);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Pen(INK, 1.5));
+    p.setBrush(YELLOW);
+    QPainterPath glass;
+    glass.moveTo(19, 33);
+    glass.cubicTo(19, 27, 11, 24, 11, 16);
+    glass.cubicTo(11, 8, 17, 4, 24, 4);
+    glass.cubicTo(31, 4, 37, 8, 37, 16);
+    glass.cubicTo(37, 24, 29, 27, 29, 33);
+    glass.closeSubpath();
+    p.drawPath(glass);
+    p.setBrush(GREY);
+    p.drawRoundedRect(QRectF(19, 33, 10, 8), 2, 2);
+    Line(p, 19, 36, 29, 36, PAPER, 1.0);
+    Line(p, 19, 39, 29, 39, PAPER, 1.0);
+    Line(p, 21, 25, 24, 14, RED, 1.5);
+    Line(p, 24, 14, 27, 25, RED, 1.5);
+    return image;
+}
+
+// The splash window: the program's name and a template traced inside its reference
+// rectangle, 400 x 240.
+QImage Splash()
+{
+    QImage image(400, 240, QImage::Format_RGB32);
+    image.fill(QColor(0xf4, 0xf6, 0xfb));
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Pen(INK, 3));
+    p.drawRect(QRectF(1.5, 1.5, 397, 237));
+    p.setPen(Pen(GREY, 1.5, Qt::DashLine));
+    p.drawRect(QRectF(230, 40, 140, 160));
+    for (QPointF corner : {QPointF(230, 40), QPointF(370, 40), QPointF(230, 200), QPointF(370, 200)})
+        Square(p, corner.x(), corner.y(), RED, 4);
+    QPainterPath outline;
+    outline.moveTo(255, 180);
+    outline.lineTo(255, 90);
+    outline.quadTo(255, 60, 290, 60);
+    outline.lineTo(345, 60);
+    outline.lineTo(345, 130);
+    outline.arcTo(QRectF(315, 130, 60, 50), 90, 90);
+    outline.lineTo(315, 180);
+    outline.closeSubpath();
+    p.setPen(Pen(GREEN, 3));
+    p.drawPath(outline);
+    Text(p, QRectF(20, 70, 200, 50), QStringLiteral("Kestrova"), INK, 40);
+    Text(p, QRectF(20, 125, 200, 30), QStringLiteral("Templates from photographs"), GREY, 13, false);
+    return image;
+}
+
+// An arc from its start angle, counter-clockwise, with its chord, on white.
+QImage ArcPicture(int width, int height, bool details)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(PAPER);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QPointF a(width * 0.15, height * 0.8);
+    const QPointF b(width * 0.85, height * 0.8);
+    p.setPen(Pen(INK, 2));
+    QPainterPath arc;
+    arc.moveTo(b);
+    arc.quadTo(QPointF(width * 0.5, height * 0.0), a);
+    p.drawPath(arc);
+    p.setPen(Pen(GREY, 1, Qt::DashLine));
+    p.drawLine(a, b);
+    Dot(p, a.x(), a.y());
+    Dot(p, b.x(), b.y());
+    if (details) {
+        Line(p, width * 0.5, height * 0.8, width * 0.5, height * 0.4, RED, 1.5);
+        Text(p, QRectF(width * 0.52, height * 0.5, width * 0.3, 16), QStringLiteral("Height"), RED, 11, false);
+        Text(p, QRectF(0, height * 0.82, width, 16), QStringLiteral("Chord Length"), GREY, 11, false);
+        Text(p, QRectF(0, 0, width, 16), QStringLiteral("Arc Length"), INK, 11, false);
+    } else {
+        Line(p, a.x(), a.y(), b.x(), a.y(), GREEN, 1.5);
+        Line(p, b.x(), a.y(), b.x(), height * 0.3, GREEN, 1.5);
+        Arrow(p, a, QPointF(b.x(), height * 0.3), RED, 1.5);
+        Text(p, QRectF(0, height * 0.82, width, 16), QStringLiteral("Dx"), GREEN, 11, false);
+        Text(p, QRectF(b.x() - 30, height * 0.5, 28, 16), QStringLiteral("Dy"), GREEN, 11, false);
+    }
+    return image;
+}
+
+// A small picture of a direction: an arrow from the centre at the angle.
+QImage DirectionPicture(double angle, bool arcFromThere)
+{
+    QImage image(SIZE, SIZE, QImage::Format_RGB32);
+    image.fill(PAPER);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QPointF centre(SIZE / 2.0, SIZE / 2.0);
+    const double r = SIZE * 0.4;
+    const double rad = angle * M_PI / 180.0;
+    const QPointF tip = centre + QPointF(r * std::cos(rad), -r * std::sin(rad));
+    p.setPen(Pen(GREY, 1));
+    p.drawLine(QPointF(2, centre.y()), QPointF(SIZE - 2, centre.y()));
+    if (arcFromThere) {
+        p.setPen(Pen(INK, 2));
+        p.drawArc(QRectF(centre.x() - r, centre.y() - r, 2 * r, 2 * r), int(angle * 16), 120 * 16);
+        Dot(p, tip.x(), tip.y());
+    } else {
+        Arrow(p, centre, tip, INK, 2);
+    }
+    return image;
+}
+
+// The menu pictures: each button's icon at 15 x 15 in a 16 x 15 cell.
+QImage MenuPictures(const QJsonArray& buttons, const std::map<int, Icon>& icons)
+{
+    constexpr int WIDTH = 16;
+    constexpr int HEIGHT = 15;
+    const QColor face(192, 192, 192);
+    QList<int> commands;
+    for (const QJsonValue id : buttons) {
+        if (id.toInt() != 0)
+            commands.append(id.toInt());
+    }
+    QImage strip(WIDTH * int(commands.size()), HEIGHT, QImage::Format_RGB32);
+    strip.fill(face);
+    for (int i = 0; i < commands.size(); ++i) {
+        const auto found = icons.find(commands[i]);
+        if (found == icons.end())
+            return QImage();
+        const QImage small = Art(found->second, false).scaled(HEIGHT, HEIGHT, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        for (int y = 0; y < HEIGHT; ++y) {
+            for (int x = 0; x < HEIGHT; ++x) {
+                const QColor c = small.pixelColor(x, y);
+                if (c.alpha() < 90)
+                    continue;
+                const double a = c.alphaF();
+                strip.setPixel(i * WIDTH + x, y, qRgb(int(c.red() * a + 0xf0 * (1 - a)), int(c.green() * a + 0xf0 * (1 - a)),
+                                                      int(c.blue() * a + 0xf0 * (1 - a))));
+            }
+        }
+    }
+    return strip;
 }
 
 } // namespace
@@ -583,6 +738,23 @@ int main(int argc, char** argv)
             if (!strip.save(path))
                 return 1;
         }
+    }
+    const QString folder = QString::fromLocal8Bit(argv[2]);
+    const QImage menuPictures = MenuPictures(toolbars.value(QStringLiteral("270")).toArray(), icons);
+    if (menuPictures.isNull() || !menuPictures.save(folder + QStringLiteral("/270.png")))
+        return 1;
+    if (!Bulb().save(folder + QStringLiteral("/104.png")) || !Splash().save(folder + QStringLiteral("/splash.png")))
+        return 1;
+    if (!ArcPicture(200, 120, true).save(folder + QStringLiteral("/arcdetails.png")) ||
+        !ArcPicture(200, 120, false).save(folder + QStringLiteral("/arcdxdy.png")))
+        return 1;
+    for (int start : {90, 180, 270}) {
+        if (!DirectionPicture(start, true).save(folder + QStringLiteral("/arcstart%1.png").arg(start)))
+            return 1;
+    }
+    for (int angle : {45, 135, -45, -135}) {
+        if (!DirectionPicture(angle, false).save(folder + QStringLiteral("/line%1.png").arg(angle)))
+            return 1;
     }
     return 0;
 }

@@ -44,11 +44,12 @@ protected:
     }
     ~AppTest() override { Stop(); }
 
-    // Starts the program; false when start-up ended it.
+    // Starts the program; false when start-up ended it. The splash window shows only
+    // when the test asks for it.
     bool Start(const QStringList& arguments = {QStringLiteral("kestrova")})
     {
         m_app = std::make_unique<CKestrovaApp>();
-        const bool started = m_app->InitInstance(arguments);
+        const bool started = m_app->InitInstance(m_showSplash ? arguments : arguments + QStringList{"--no-splash"});
         m_previousChooser = SetFileChooser(&m_chooser);
         return started;
     }
@@ -72,4 +73,5 @@ protected:
     ScriptedChooser m_chooser;
     IFileChooser* m_previousChooser = nullptr;
     std::unique_ptr<CKestrovaApp> m_app;
+    bool m_showSplash = false;
 };

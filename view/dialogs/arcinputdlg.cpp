@@ -1,0 +1,128 @@
+#include "view/dialogs/arcinputdlg.h"
+
+#include "foundation/numbertext.h"
+#include "platform/messages.h"
+#include "platform/resources.h"
+#include "resources/stringids.h"
+#include "view/dialogs/curvesolverdlg.h"
+#include "view/dialogs/dxdydlg.h"
+#include "view/dialogs/solverfield.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace {
+const QString DEFAULT_START_ANGLE = QStringLiteral("180.00");
+
+QString ArcFieldText(double x)
+{
+    QString text;
+    FormatDecimal(x, text);
+    return text;
+}
+} // namespace
+
+CArcInputDlg::CArcInputDlg(QWidget* parent) : CBoldFontDialog(IDD, parent)
+{
+    auto* grid = new QGridLayout;
+    const auto addField = [&](int id, int row) {
+        auto* field = MakeControl<QLineEdit>(id);
+        grid->addWidget(MakeLabel(LabelFor(id)), row, 0);
+        grid->addWidget(field, row, 1);
+        return field;
+    };
+    m_angle = addField(IDC_ANGLE, 0);
+    m_run = addField(IDC_RUN, 1);
+    m_chord = addField(IDC_CHORD, 2);
+    m_startAngle = addField(IDC_START_ANGLE, 3);
+    m_height = addField(IDC_HEIGHT, 4);
+    m_angle->setReadOnly(true);
+    m_run->setReadOnly(true);
+    m_startAngle->setText(DEFAULT_START_ANGLE);
+
+    auto* pictures = new QHBoxLayout;
+    for (const auto& [id, angle] : {std::pair{IDC_START_90, 90}, std::pair{IDC_START_180, 180}, std::pair{IDC_START_270, 270}}) {
+        auto* button = MakeControl<QToolButton>(id);
+        button->setIcon(QIcon(ResourceFilePath(QStringLiteral("bitmaps/arcstart%1.png").arg(angle))));
+        button->setIconSize(QSize(32, 32));
+        connect(button, &QToolButton::clicked, this, [this, angle = angle] { m_startAngle->setText(ArcFieldText(angle)); });
+        pictures->addWidget(button);
+    }
+    grid->addLayout(pictures, 3, 2);
+
+    QPushButton* dxDy = MakeButton(IDC_DX_DY);
+    QPushButton* solve = MakeButton(IDC_SOLVE_CURVE);
+    QPushButton* enter = MakeButton(IDC_ENTER);
+    enter->setDefault(true);
+    connect(dxDy, &QPushButton::clicked, this, &CArcInputDlg::OnDxDy);
+    connect(solve, &QPushButton::clicked, this, &CArcInputDlg::OnSolveCurve);
+    connect(enter, &QPushButton::clicked, this, &CArcInputDlg::OnEnter);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(dxDy);
+    buttons->addWidget(solve);
+    buttons->addStretch();
+    buttons->addWidget(enter);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(grid);
+    layout->addLayout(buttons);
+}
+
+bool CArcInputDlg::OnEnter()
+{
+    const auto filled = [](const QLineEdit* field) { return !field->text().trimmed().isEmpty(); };
+    ArcInput entry;
+    bool valid = false;
+    if (filled(m_run) && filled(m_angle)) {
+        entry.kind = ArcInput::Kind::RunAngle;
+        entry.run = std::fabs(ParseDouble(m_run->text()));
+        entry.angle = ParseDouble(m_angle->text());
+        valid = entry.run > 0.0 && entry.angle != 0.0 && std::fabs(entry.angle) < FULL_TURN_DEGREES;
+    } else if (filled(m_chord) && filled(m_height)) {
+        entry.kind = ArcInput::Kind::ChordHeight;
+        entry.chord = std::fabs(ParseDouble(m_chord->text()));
+        entry.height = ParseDouble(m_height->text());
+        entry.startAngle = ParseDouble(m_startAngle->text());
+        valid = entry.chord > 0.0 && entry.height != 0.0 && entry.startAngle >= 0.0 && entry.startAngle < FULL_TURN_DEGREES;
+    }
+    if (!valid) {
+        ShowMessage(IDS_INVALID_ARC_INPUT);
+        return false;
+    }
+    m_entry = entry;
+    ClearFields();
+    return true;
+}
+
+void CArcInputDlg::ClearFields()
+{
+    for (QLineEdit* field : {m_angle, m_run, m_chord, m_height})
+        field->clear();
+    m_startAngle->setText(DEFAULT_START_ANGLE);
+}
+
+void CArcInputDlg::OnSolveCurve()
+{
+    CCurveSolverDlg solver(ParseDouble(m_startAngle->text()), ParseDouble(m_height->text()),
+                           ParseDouble(m_chord->text()), 0.0, this);
+    if (solver.exec() != QDialog::Accepted)
+        return;
+    m_chord->setText(ArcFieldText(solver.GetChord()));
+    m_height->setText(ArcFieldText(solver.GetHeight()));
+    m_startAngle->setText(ArcFieldText(solver.GetStartAngle()));
+}
+
+void CArcInputDlg::OnDxDy()
+{
+    CDxDyDlg dxDy(0.0, ParseDouble(m_startAngle->text()), ParseDouble(m_chord->text()), this);
+    if (dxDy.exec() != QDialog::Accepted)
+        return;
+    m_chord->setText(ArcFieldText(dxDy.GetChord()));
+    m_startAngle->setText(ArcFieldText(dxDy.GetStartAngle()));
+}

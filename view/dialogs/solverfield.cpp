@@ -1,0 +1,29 @@
+#include "view/dialogs/solverfield.h"
+
+#include "foundation/numbertext.h"
+#include "foundation/units.h"
+
+#include <QLineEdit>
+#include <QPalette>
+
+#include <cmath>
+
+namespace {
+const QColor USED_BACKGROUND(0, 255, 0);
+} // namespace
+
+double ReadSolverValue(const QString& text, double stored)
+{
+    const double read = ParseDouble(text);
+    const double shownUnits = std::fabs(std::pow(10.0, GetNoOfDecimals()) * (stored - read));
+    return shownUnits > 0.0 && shownUnits < 1.0 ? stored : read;
+}
+
+void ShowSolverValue(QLineEdit* field, double value) { field->setText(FormatDouble(value)); }
+
+void MarkSolverFieldUsed(QLineEdit* field, bool used)
+{
+    QPalette palette = field->palette();
+    palette.setColor(QPalette::Base, used ? USED_BACKGROUND : QColor(Qt::white));
+    field->setPalette(palette);
+}
