@@ -4,6 +4,7 @@
 #include "foundation/units.h"
 #include "resources/stringids.h"
 #include "view/rubberband.h"
+#include "view/typedinput.h"
 
 #include <optional>
 #include <vector>
@@ -263,6 +264,18 @@ TEST_F(PointInputTest, PickGivesTheNearestEntityOfTheCurrentLayer)
     ExpectPoint(point, 40, 48);
     EXPECT_EQ(View().PickEntity(nullptr, 0), nullptr);
     EXPECT_EQ(View().PickEntity(nullptr, 0), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+TEST(TypedInputTest, ANumberMustStartTheText)
+{
+    for (const char* text : {"12", " -1.5", ".5", "-.5", "+3", "1 3/8", "3/4", "7mm"})
+        EXPECT_TRUE(IsReadableNumber(QString::fromLatin1(text))) << text;
+    for (const char* text : {"", " ", "abc", "-", ".", "+.", "x1", "--1"})
+        EXPECT_FALSE(IsReadableNumber(QString::fromLatin1(text))) << text;
 }
 
 } // namespace
