@@ -151,13 +151,6 @@ public:
     // The Input Bar's OK: the waiting request takes the typed values.
     void SubmitInputBar();
 
-    // Snapping: the point becomes the nearest snap candidate of the kinds that are on
-    // (see view/viewsnap.cpp).
-    void SnapPoint(CPoint2D& point, const CPoint2D* base);
-
-    // The six Input Bar texts stored by its last OK: X, Y, Dx, Dy, R, O.
-    std::array<QString, 6> GetInputBarFields() const;
-
     // Point input: the loops, typed values, the input source and the commands that ask
     // for points themselves (view/pointinput.cpp, view/viewzoomcommands.cpp,
     // view/viewinquire.cpp).
@@ -191,6 +184,13 @@ public:
     // Inquire Distance: two points, then the report of their distance.
     void OnToolsInquireDistance();
 
+    // Snapping: the point becomes the nearest snap candidate of the kinds that are on
+    // (see view/viewsnap.cpp).
+    void SnapPoint(CPoint2D& point, const CPoint2D* base);
+
+    // The six Input Bar texts stored by its last OK: X, Y, Dx, Dy, R, O.
+    std::array<QString, 6> GetInputBarFields() const;
+
     // Writes the grid settings and the grid snap to the profile.
     void WriteGridSettings() const;
 
@@ -220,11 +220,6 @@ private:
     int m_currentLayer = 0;
     int m_inputRequest = INPUT_NONE;
 
-    QImage m_image;
-    bool m_imageValid = false;
-    // Set while the view itself moves the scroll bars.
-    bool m_settingScrollBars = false;
-
     // Point input.
     void RegisterInputCommands();
     IInputSource& InputSource();
@@ -241,4 +236,9 @@ private:
     bool m_referencePointStored = false;
     // The Input Bar texts the waiting request takes.
     std::array<QString, 6> m_submittedFields;
+
+    QImage m_image;
+    bool m_imageValid = false;
+    // Set while the view itself moves the scroll bars.
+    bool m_settingScrollBars = false;
 };
