@@ -90,6 +90,6 @@ constexpr int IDP_ASK_TO_SAVE = 61699;
 constexpr int IDP_FAILED_TO_START_PRINT = 61702;
 constexpr int IDP_PARSE_REAL_RANGE = 61715;
 // Typed input that a waiting request refuses, and the Inquire Distance report.
-constexpr int IDS_RELATIVE_INPUT_WITHOUT_BASE = 3201;
-constexpr int IDS_NEGATIVE_DISTANCE = 3202;
-constexpr int IDS_DISTANCE_REPORT = 3203;
+constexpr int IDS_RELATIVE_INPUT_WITHOUT_BASE = 3401;
+constexpr int IDS_NEGATIVE_DISTANCE = 3402;
+constexpr int IDS_DISTANCE_REPORT = 3403;
