@@ -35,6 +35,18 @@ TEST_F(PointInputTest, ZoomWindowInsideAWaitingRequestGivesTheCommandAndTheInput
     EXPECT_EQ(m_input.Endings(), 0);
 }
 
+TEST_F(PointInputTest, AnOkDuringANestedDragGoesToTheRequestThatTakesTypedValues)
+{
+    m_input.Add({Act([this] { View().OnViewZoomWindow(); }), LeftDown(100, 100),
+                 Submit(View(), Texts("10", "20", "", "", "", "")), LeftUp(300, 200), LeftDown(7, 7)});
+    CPoint2D point;
+    int status = POINT_WAITING;
+    EXPECT_TRUE(View().GetPoint(point, nullptr, status));
+    EXPECT_EQ(status, POINT_TYPED);
+    ExpectPoint(point, 10, 20);
+    ExpectBox(Window(), 100, 100, 300, 200);
+}
+
 TEST_F(PointInputTest, TheInputRequestScopeGivesBackTheMarkItReplaced)
 {
     {
