@@ -176,4 +176,35 @@ TEST_F(InputCommandTest, OkOfTheInputBarEndsTheWaitingRequest)
     EXPECT_NEAR(point.y, 34, 1e-9);
 }
 
+TEST_F(InputCommandTest, ARequestOfAnotherViewNestedInsideTakesOnlyItsOwnEvents)
+{
+    CKestrovaDoc otherDoc;
+    auto* other = new CKestrovaView(otherDoc);
+    m_area->addSubWindow(other)->show();
+    m_area->tileSubWindows();
+    const QPoint early(60, 60);
+    const QPoint late(120, 90);
+    const CPoint2D expected = Model(late);
+
+    bool zoomed = false;
+    Then([&] {
+        // A zoom of the other view while this view's request waits.
+        Then([&] { QTest::mouseClick(Area(), Qt::LeftButton, {}, early); });
+        Then([&] {
+            QTest::mousePress(other->viewport(), Qt::LeftButton, {}, QPoint(10, 10));
+            QTest::mouseRelease(other->viewport(), Qt::LeftButton, {}, QPoint(80, 60));
+        });
+        other->OnViewZoomWindow();
+        zoomed = other->GetViewExtents().HasPrevious();
+        Then([&] { QTest::mouseClick(Area(), Qt::LeftButton, {}, late); });
+    });
+    CPoint2D point;
+    int status = POINT_WAITING;
+    EXPECT_TRUE(View().GetPoint(point, nullptr, status));
+    EXPECT_TRUE(zoomed);
+    EXPECT_NEAR(point.x, expected.x, 1e-9);
+    EXPECT_NEAR(point.y, expected.y, 1e-9);
+    delete other->parentWidget();
+}
+
 } // namespace
