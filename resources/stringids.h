@@ -140,3 +140,7 @@ constexpr int IDS_ARC_LENGTH_NOT_ABOVE_CHORD = 271;
 constexpr int IDS_KEEP_TWO_CONSTANT = 280;
 constexpr int IDS_INVALID_ARC_INPUT = 284;
 constexpr int IDS_INVALID_ARC_VALUES = 285;
+// Typed input that a waiting request refuses, and the Inquire Distance report.
+constexpr int IDS_RELATIVE_INPUT_WITHOUT_BASE = 3401;
+constexpr int IDS_NEGATIVE_DISTANCE = 3402;
+constexpr int IDS_DISTANCE_REPORT = 3403;

@@ -17,8 +17,12 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class CDeviceContext;
+class CEventLoopInput;
+class CInputRequest;
+class IInputSource;
 class CEntity;
 class CInfoTip;
 class CInputBar;
@@ -70,7 +74,12 @@ public:
     CSnapSettings& GetSnapSettings() { return m_snaps; }
     const CViewExtents& GetViewExtents() const { return m_extents; }
     int GetInputRequest() const { return m_inputRequest; }
-    void SetInputRequest(int request) { m_inputRequest = request; }
+    // The cursor follows what the view waits for (an armed snap shows only in a request).
+    void SetInputRequest(int request)
+    {
+        m_inputRequest = request;
+        UpdateCursor();
+    }
 
     // After the view was placed in its frame: maximises the frame, makes "Part" the
     // current layer and shows the document's extents.
@@ -158,6 +167,39 @@ public:
     // The Input Bar's OK: the waiting request takes the typed values.
     void SubmitInputBar();
 
+    // Point input: the loops, typed values, the input source and the commands that ask
+    // for points themselves (view/pointinput.cpp, view/viewzoomcommands.cpp,
+    // view/viewinquire.cpp).
+    // The loops behind the requests; false when cancelled.
+    bool RunPointInputLoop(CPoint2D& point, CRubberBand* band, int& status, int mode = 1);
+    bool RunDragInputLoop(CPoint2D& first, CPoint2D& second, CRubberBand* band, int& status);
+    // The point, distance or angle from the submitted Input Bar texts. False, after a
+    // message, when the texts give none; the request then goes on waiting.
+    bool ApplyTypedPoint(CPoint2D& point, const CPoint2D* base);
+    bool ReadTypedDistance(double& dx, double& dy, double& distance);
+    bool ReadTypedAngle(double& angle);
+    // The Input Bar's OK with these texts: taken only while a request waits for a point,
+    // distance or angle. The plain SubmitInputBar submits the bar's stored texts.
+    void SubmitInputBar(const std::array<QString, 6>& fields);
+    // Where requests take their events from (set while no request waits); null gives back
+    // the program's own (the view's window events in a nested event loop per request).
+    void SetInputSource(IInputSource* source);
+    // True while a request of this view waits.
+    bool IsWaitingForInput() const { return m_requestDepth > 0; }
+    // Cancels every request of this view that waits, and any the unwinding commands start,
+    // then runs afterwards once control is back in the event loop (closing the window).
+    void CancelInput(std::function<void()> afterwards);
+    // Marks a reference point stored with R on the window (a small circle).
+    void MarkReferencePoint(const CPoint2D& point);
+    // Zoom Window, Pan, zoom at the cursor (F5: a 100 mm square around it) and the wheel.
+    void OnViewZoomWindow();
+    void OnViewPan();
+    void OnViewZoomAtCursor();
+    void ZoomAtPoint(const CPoint2D& point);
+    void ZoomByWheel(int delta);
+    // Inquire Distance: two points, then the report of their distance.
+    void OnToolsInquireDistance();
+
     // Snapping: the point becomes the nearest snap candidate of the kinds that are on
     // (see view/viewsnap.cpp).
     void SnapPoint(CPoint2D& point, const CPoint2D* base);
@@ -170,6 +212,8 @@ public:
     // The snap commands: while a request waits, arms the kind for the next point (or
     // disarms it when it is on); otherwise switches the kind's persistent flag.
     void ToggleSnap(int kind);
+    // A click used the armed one-shot snap up.
+    void DisarmSnap();
     // The command's check mark: whether the kind is on.
     void UpdateSnapUI(CCmdUI& ui, int kind) const;
     // Snap Grid also stores the grid settings with the persistent grid snap flag.
@@ -232,6 +276,23 @@ private:
     CViewExtents m_extents;
     int m_currentLayer = 0;
     int m_inputRequest = INPUT_NONE;
+
+    // Point input.
+    void RegisterInputCommands();
+    IInputSource& InputSource();
+    // Feeds the request until it ends.
+    void RunInputRequest(CInputRequest& request);
+    void RequestsUnwound();
+    IInputSource* m_inputSource = nullptr;
+    CEventLoopInput* m_eventLoopInput = nullptr;
+    int m_requestDepth = 0;
+    // Set from CancelInput until the cancelled commands have unwound.
+    bool m_cancellingInput = false;
+    std::vector<std::function<void()>> m_afterCancel;
+    // The last point loop stored a reference point with R.
+    bool m_referencePointStored = false;
+    // The Input Bar texts the waiting request takes.
+    std::array<QString, 6> m_submittedFields;
 
     QImage m_image;
     bool m_imageValid = false;

@@ -161,3 +161,9 @@ void CKestrovaView::RegisterSnapCommands()
     OnCommand(ID_SNAP_GRID, [this] { OnGridSnap(); }, transparent);
     OnUpdate(ID_SNAP_GRID, [this](CCmdUI& ui) { UpdateSnapUI(ui, SNAP_GRID); });
 }
+
+void CKestrovaView::DisarmSnap()
+{
+    m_snaps.Disarm();
+    UpdateCursor();
+}
