@@ -113,6 +113,7 @@ void CKestrovaView::RegisterCommands()
     OnCommand(ID_FILE_PRINT, [this] { OnFilePrint(); });
     OnCommand(ID_FILE_PRINT_DIRECT, [this] { OnFilePrintDirect(); });
     OnCommand(ID_FILE_PRINT_PREVIEW, [this] { OnFilePrintPreview(); });
+    RegisterInputCommands();
 }
 
 void CKestrovaView::LoadGridSettings()
@@ -400,11 +401,17 @@ void CKestrovaView::resizeEvent(QResizeEvent* event)
 
 void CKestrovaView::wheelEvent(QWheelEvent* event)
 {
-    if (event->angleDelta().y() < 0)
+    ZoomByWheel(event->angleDelta().y());
+    event->accept();
+}
+
+void CKestrovaView::ZoomByWheel(int delta)
+{
+    // One step per turn, whatever its size.
+    if (delta < 0)
         OnViewZoomOut();
     else
         OnViewZoomIn();
-    event->accept();
 }
 
 bool CKestrovaView::Print(QPrinter& printer)
