@@ -105,3 +105,7 @@ constexpr int IDS_PROMPT_ELLIPSE_MINOR_AXIS = 439;
 constexpr int IDS_RELATIVE_INPUT_WITHOUT_BASE = 3201;
 constexpr int IDS_NEGATIVE_DISTANCE = 3202;
 constexpr int IDS_DISTANCE_REPORT = 3203;
+// Points that the drawing commands refuse before asking again.
+constexpr int IDS_POINTS_ON_ONE_LINE = 3301;
+constexpr int IDS_RADIUS_NOT_POSITIVE = 3302;
+constexpr int IDS_RECTANGLE_WITHOUT_AREA = 3303;

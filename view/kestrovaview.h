@@ -19,6 +19,7 @@
 #include <memory>
 #include <vector>
 
+class CContour2D;
 class CDeviceContext;
 class CEventLoopInput;
 class CInputRequest;
@@ -230,6 +231,28 @@ public:
     // Inquire Distance: two points, then the report of their distance.
     void OnToolsInquireDistance();
 
+    // Drawing commands of the Insert menu (view/drawcommands.cpp, view/drawarccommands.cpp,
+    // view/drawchaincommands.cpp). Each adds at most one entity to the current layer, as
+    // one undo step, and ends when a point request is cancelled.
+    void OnInsertMarker();
+    void OnInsertLine();
+    void OnInsertRectangle();
+    void OnInsertLineNPoints();
+    void OnInsertArc3Points();
+    void OnInsertCircle3Points();
+    void OnInsertCircleCenterRadius();
+    void OnInsertArcNPoints();
+    void OnInsertCircleNPoints();
+    void OnInsertFreeHand();
+    // A line between the two points goes to the current layer; the job is marked modified
+    // and the view redrawn.
+    void AddLineEntity(const CPoint2D& start, const CPoint2D& end);
+    // The closed rectangle with opposite corners a and b: four lines counter-clockwise from
+    // the lower-left corner.
+    static std::unique_ptr<CContour2D> MakeRectangleContour(const CPoint2D& a, const CPoint2D& b);
+    // Takes this view's selection off every entity of the job, and redraws.
+    void DeselectAll();
+
     // Writes the grid settings and the persistent grid snap flag to the profile.
     void WriteGridSettings() const;
 
@@ -242,6 +265,14 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
     // Outside requests and drags, feeds the hover tip.
     void mouseMoveEvent(QMouseEvent* event) override;
+
+private:
+    void RegisterDrawingCommands();
+    // One point for a drawing command: false when the request was cancelled or ended with
+    // the right button.
+    bool AskForPoint(CPoint2D& point, CRubberBand* band);
+    void DrawArcOrCircle3Points(bool fullCircle);
+    void DrawArcOrCircleNPoints(bool fullCircle);
 
 private:
     void RegisterCommands();
