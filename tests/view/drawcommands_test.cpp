@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <ostream>
 
 namespace {
 
@@ -100,6 +101,8 @@ struct DrawCase {
     EntityCheck check;
     std::vector<int> messages;
 };
+
+void PrintTo(const DrawCase& c, std::ostream* os) { *os << c.name; }
 
 class DrawCommandTable : public DrawCommandTest, public ::testing::WithParamInterface<DrawCase> {};
 
@@ -253,6 +256,8 @@ struct CancelCase {
     // what was given).
     std::size_t keptFrom;
 };
+
+void PrintTo(const CancelCase& c, std::ostream* os) { *os << c.name; }
 
 class DrawCommandCancel : public DrawCommandTest, public ::testing::WithParamInterface<CancelCase> {};
 
