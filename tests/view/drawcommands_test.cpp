@@ -199,6 +199,8 @@ const DrawCase DRAW_CASES[] = {
      {LeftDown(0, 1), LeftDown(10, -1), LeftDown(20, -1), LeftDown(30, 1), Esc()}, IsLine(0, 0, 30, 0, 1e-4),
      {}},
     {"LineNIgnoresARepeatedClick", ID_INSERT_LINE_NPOINTS, {LeftDown(0, 0), LeftDown(0, 0), Esc()}, nullptr, {}},
+    {"LineNBackToTheFirstPointIsNone", ID_INSERT_LINE_NPOINTS, {LeftDown(0, 0), LeftDown(5, 0), RightUp(0, 0)},
+     nullptr, {}},
 
     // Arc N Points and Circle N Points: three different points at least, fitted.
     {"ArcNOnAQuarterCircle", ID_INSERT_ARC_NPOINTS,
