@@ -315,6 +315,7 @@ public:
 
 private:
     quint64 m_imageGeneration = 0;
+
     // Point input.
     void RegisterInputCommands();
     IInputSource& InputSource();

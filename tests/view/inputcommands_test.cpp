@@ -22,6 +22,13 @@ protected:
     {
         QApplication::setActiveWindow(&m_window);
         View().setFocus();
+        // A request that the steps do not end fails the test instead of waiting forever.
+        m_watchdog.setSingleShot(true);
+        QObject::connect(&m_watchdog, &QTimer::timeout, [this] {
+            ADD_FAILURE() << "a request was still waiting";
+            View().CancelInput([] {});
+        });
+        m_watchdog.start(5000);
     }
 
     QWidget* Area() { return View().viewport(); }
@@ -44,6 +51,7 @@ protected:
     }
 
     int m_delay = 0;
+    QTimer m_watchdog;
 };
 
 TEST_F(InputCommandTest, ZoomWindowShowsTheDraggedRectangle)
@@ -130,10 +138,14 @@ TEST_F(InputCommandTest, TheRequestTakesItsKeysBeforeTheShortcuts)
     QObject::connect(&esc, &QShortcut::activated, [&] { ++deselected; });
     QShortcut f7(QKeySequence(Qt::Key_F7), &m_window);
     QObject::connect(&f7, &QShortcut::activated, [&] { ++gridToggled; });
+    int deleted = 0;
+    QShortcut del(QKeySequence(Qt::Key_Delete), &m_window);
+    QObject::connect(&del, &QShortcut::activated, [&] { ++deleted; });
 
     // Typed step and arrow from the keyboard; F7 is no request key and reaches its shortcut.
     Then([&] {
         QTest::keyClick(&View(), Qt::Key_F7);
+        QTest::keyClick(&View(), Qt::Key_Delete);
         QTest::keyClicks(&View(), QStringLiteral("12"));
         QTest::keyClick(&View(), Qt::Key_Up);
     });
@@ -143,6 +155,7 @@ TEST_F(InputCommandTest, TheRequestTakesItsKeysBeforeTheShortcuts)
     EXPECT_EQ(status, POINT_ACCEPTED);
     EXPECT_NEAR(point.y, 17, 1e-9);
     EXPECT_EQ(gridToggled, 1);
+    EXPECT_EQ(deleted, 0);
 
     Then([&] { QTest::keyClick(&View(), Qt::Key_Escape); });
     EXPECT_FALSE(View().GetPoint(point, nullptr, status));
