@@ -84,6 +84,7 @@ CKestrovaView::CKestrovaView(CKestrovaDoc& doc, QWidget* parent)
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &CKestrovaView::OnVScroll);
     RegisterCommands();
     RegisterSnapCommands();
+    RegisterDrawingCommands();
 }
 
 CKestrovaView::~CKestrovaView()

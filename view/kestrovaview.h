@@ -19,6 +19,7 @@
 #include <memory>
 #include <vector>
 
+class CContour2D;
 class CDeviceContext;
 class CEventLoopInput;
 class CInputRequest;
@@ -167,39 +168,6 @@ public:
     // The Input Bar's OK: the waiting request takes the typed values.
     void SubmitInputBar();
 
-    // Point input: the loops, typed values, the input source and the commands that ask
-    // for points themselves (view/pointinput.cpp, view/viewzoomcommands.cpp,
-    // view/viewinquire.cpp).
-    // The loops behind the requests; false when cancelled.
-    bool RunPointInputLoop(CPoint2D& point, CRubberBand* band, int& status, int mode = 1);
-    bool RunDragInputLoop(CPoint2D& first, CPoint2D& second, CRubberBand* band, int& status);
-    // The point, distance or angle from the submitted Input Bar texts. False, after a
-    // message, when the texts give none; the request then goes on waiting.
-    bool ApplyTypedPoint(CPoint2D& point, const CPoint2D* base);
-    bool ReadTypedDistance(double& dx, double& dy, double& distance);
-    bool ReadTypedAngle(double& angle);
-    // The Input Bar's OK with these texts: taken only while a request waits for a point,
-    // distance or angle. The plain SubmitInputBar submits the bar's stored texts.
-    void SubmitInputBar(const std::array<QString, 6>& fields);
-    // Where requests take their events from (set while no request waits); null gives back
-    // the program's own (the view's window events in a nested event loop per request).
-    void SetInputSource(IInputSource* source);
-    // True while a request of this view waits.
-    bool IsWaitingForInput() const { return m_requestDepth > 0; }
-    // Cancels every request of this view that waits, and any the unwinding commands start,
-    // then runs afterwards once control is back in the event loop (closing the window).
-    void CancelInput(std::function<void()> afterwards);
-    // Marks a reference point stored with R on the window (a small circle).
-    void MarkReferencePoint(const CPoint2D& point);
-    // Zoom Window, Pan, zoom at the cursor (F5: a 100 mm square around it) and the wheel.
-    void OnViewZoomWindow();
-    void OnViewPan();
-    void OnViewZoomAtCursor();
-    void ZoomAtPoint(const CPoint2D& point);
-    void ZoomByWheel(int delta);
-    // Inquire Distance: two points, then the report of their distance.
-    void OnToolsInquireDistance();
-
     // Snapping: the point becomes the nearest snap candidate of the kinds that are on
     // (see view/viewsnap.cpp).
     void SnapPoint(CPoint2D& point, const CPoint2D* base);
@@ -245,6 +213,61 @@ public:
     // The tip that shows what lies under the resting mouse; null before the initial update.
     CInfoTip* GetHoverTip() const { return m_hoverTip; }
 
+    // Point input: the loops, typed values, the input source and the commands that ask
+    // for points themselves (view/pointinput.cpp, view/viewzoomcommands.cpp,
+    // view/viewinquire.cpp).
+    // The loops behind the requests; false when cancelled.
+    bool RunPointInputLoop(CPoint2D& point, CRubberBand* band, int& status, int mode = 1);
+    bool RunDragInputLoop(CPoint2D& first, CPoint2D& second, CRubberBand* band, int& status);
+    // The point, distance or angle from the submitted Input Bar texts. False, after a
+    // message, when the texts give none; the request then goes on waiting.
+    bool ApplyTypedPoint(CPoint2D& point, const CPoint2D* base);
+    bool ReadTypedDistance(double& dx, double& dy, double& distance);
+    bool ReadTypedAngle(double& angle);
+    // The Input Bar's OK with these texts: taken only while a request waits for a point,
+    // distance or angle. The plain SubmitInputBar submits the bar's stored texts.
+    void SubmitInputBar(const std::array<QString, 6>& fields);
+    // Where requests take their events from; null gives back the program's own (the
+    // view's window events in a nested event loop per request).
+    void SetInputSource(IInputSource* source);
+    // True while a request of this view waits.
+    bool IsWaitingForInput() const { return m_requestDepth > 0; }
+    // Cancels every request of this view that waits, and any the unwinding commands start,
+    // then runs afterwards once control is back in the event loop (closing the window).
+    void CancelInput(std::function<void()> afterwards);
+    // Marks a reference point stored with R on the window (a small circle).
+    void MarkReferencePoint(const CPoint2D& point);
+    // Zoom Window, Pan, zoom at the cursor (F5: a 100 mm square around it) and the wheel.
+    void OnViewZoomWindow();
+    void OnViewPan();
+    void OnViewZoomAtCursor();
+    void ZoomAtPoint(const CPoint2D& point);
+    void ZoomByWheel(int delta);
+    // Inquire Distance: two points, then the report of their distance.
+    void OnToolsInquireDistance();
+
+    // Drawing commands of the Insert menu (view/drawcommands.cpp, view/drawarccommands.cpp,
+    // view/drawchaincommands.cpp). Each adds at most one entity to the current layer, as
+    // one undo step, and ends when a point request is cancelled.
+    void OnInsertMarker();
+    void OnInsertLine();
+    void OnInsertRectangle();
+    void OnInsertLineNPoints();
+    void OnInsertArc3Points();
+    void OnInsertCircle3Points();
+    void OnInsertCircleCenterRadius();
+    void OnInsertArcNPoints();
+    void OnInsertCircleNPoints();
+    void OnInsertFreeHand();
+    // A line between the two points goes to the current layer; the job is marked modified
+    // and the view redrawn.
+    void AddLineEntity(const CPoint2D& start, const CPoint2D& end);
+    // The closed rectangle with opposite corners a and b: four lines counter-clockwise from
+    // the lower-left corner.
+    static std::unique_ptr<CContour2D> MakeRectangleContour(const CPoint2D& a, const CPoint2D& b);
+    // Takes this view's selection off every entity of the job, and redraws.
+    void DeselectAll();
+
     // Writes the grid settings and the persistent grid snap flag to the profile.
     void WriteGridSettings() const;
 
@@ -257,6 +280,14 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
     // Outside requests and drags, feeds the hover tip.
     void mouseMoveEvent(QMouseEvent* event) override;
+
+private:
+    void RegisterDrawingCommands();
+    // One point for a drawing command: false when the request was cancelled or ended with
+    // the right button.
+    bool AskForPoint(CPoint2D& point, CRubberBand* band);
+    void DrawArcOrCircle3Points(bool fullCircle);
+    void DrawArcOrCircleNPoints(bool fullCircle);
 
 private:
     void RegisterCommands();
@@ -276,23 +307,6 @@ private:
     CViewExtents m_extents;
     int m_currentLayer = 0;
     int m_inputRequest = INPUT_NONE;
-
-    // Point input.
-    void RegisterInputCommands();
-    IInputSource& InputSource();
-    // Feeds the request until it ends.
-    void RunInputRequest(CInputRequest& request);
-    void RequestsUnwound();
-    IInputSource* m_inputSource = nullptr;
-    CEventLoopInput* m_eventLoopInput = nullptr;
-    int m_requestDepth = 0;
-    // Set from CancelInput until the cancelled commands have unwound.
-    bool m_cancellingInput = false;
-    std::vector<std::function<void()>> m_afterCancel;
-    // The last point loop stored a reference point with R.
-    bool m_referencePointStored = false;
-    // The Input Bar texts the waiting request takes.
-    std::array<QString, 6> m_submittedFields;
 
     QImage m_image;
     bool m_imageValid = false;
@@ -317,4 +331,21 @@ public:
 
 private:
     quint64 m_imageGeneration = 0;
+
+    // Point input.
+    void RegisterInputCommands();
+    IInputSource& InputSource();
+    // Feeds the request until it ends.
+    void RunInputRequest(CInputRequest& request);
+    void RequestsUnwound();
+    IInputSource* m_inputSource = nullptr;
+    CEventLoopInput* m_eventLoopInput = nullptr;
+    int m_requestDepth = 0;
+    // Set from CancelInput until the cancelled commands have unwound.
+    bool m_cancellingInput = false;
+    std::vector<std::function<void()>> m_afterCancel;
+    // The last point loop stored a reference point with R.
+    bool m_referencePointStored = false;
+    // The Input Bar texts the waiting request takes.
+    std::array<QString, 6> m_submittedFields;
 };

@@ -14,7 +14,7 @@ namespace {
 
 // The values typed into the four fields, in the order columns, rows, horizontal and
 // vertical spacing.
-struct Typed {
+struct ArrayTexts {
     QString columns;
     QString rows;
     QString horizontal;
@@ -22,7 +22,7 @@ struct Typed {
 };
 
 // Types the values and presses OK; when the dialog stays open, Cancel follows.
-std::function<void(QDialog&)> TypeAndOk(const Typed& typed)
+std::function<void(QDialog&)> TypeAndOk(const ArrayTexts& typed)
 {
     return [typed](QDialog& dialog) {
         TypeInto(Child<QLineEdit>(dialog, QStringLiteral("444")), typed.columns);
@@ -95,7 +95,7 @@ TEST_F(Array, SpacingsAreTypedInTheDisplayUnit)
 TEST_F(Array, ValuesOutsideTheirRangesAreRefused)
 {
     const struct {
-        Typed typed;
+        ArrayTexts typed;
         int message;
     } cases[] = {
         {{"10001", "1", "10", "10"}, IDP_PARSE_INT_RANGE},
@@ -127,7 +127,7 @@ TEST_F(Array, CopiesThatWouldNotFitOnTheLayerAreRefused)
     const struct {
         int selected;
         int onLayer;
-        Typed typed;
+        ArrayTexts typed;
         bool accepted;
     } cases[] = {
         {1, 0, {"10000", "10000", "1", "1"}, false},
