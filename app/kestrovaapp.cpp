@@ -7,6 +7,7 @@
 #include "document/busyindicator.h"
 #include "document/jobpropertieseditor.h"
 #include "document/kestrovadoc.h"
+#include "document/refrectlibrary.h"
 #include "foundation/apppaths.h"
 #include "foundation/units.h"
 #include "platform/messages.h"
@@ -114,6 +115,8 @@ bool CKestrovaApp::InitInstance(const QStringList& arguments)
     }
     if (!g_appPaths.CheckInstallation())
         return false;
+    if (!g_refRectLibrary.Load())
+        return false;
     m_mainFrame->showMaximized();
     return true;
 }
@@ -123,6 +126,7 @@ int CKestrovaApp::ExitInstance(int exitCode)
     if (m_languagePackLoaded)
         UnregisterLanguagePack();
     m_languagePackLoaded = false;
+    g_refRectLibrary.SaveIfModified();
     m_recentFiles.WriteList();
     ReleaseAppPrinter();
     return exitCode;

@@ -52,6 +52,7 @@ constexpr int ID_TOOLS_LOAD_PICTURE = 32872;
 
 // Settings.
 constexpr int ID_CAMERA_CALIBRATION = 32876;
+constexpr int ID_SETTINGS_SAVE_STANDARD_REFERENCES = 32823;
 
 // Edit.
 constexpr int ID_EDIT_UNDO = 57643;
@@ -155,7 +156,6 @@ constexpr int ID_REFERENCES_SELECT_POINT_3 = 32847;
 constexpr int ID_REFERENCES_SELECT_POINT_4 = 32848;
 constexpr int ID_REFERENCES_AUTO_DETECT = 32849;
 constexpr int ID_REFERENCES_SET_RECTANGLE_SIZE = 32839;
-constexpr int ID_SETTINGS_SAVE_STANDARD_REFERENCES = 32823;
 // Tools.
 constexpr int ID_TOOLS_INQUIRE_DISTANCE = 32807;
 constexpr int ID_SETTINGS_EDIT_LAYERS = 32862;
@@ -184,3 +184,14 @@ constexpr int ID_HELP_HOME_PAGE = 32773;
 constexpr int ID_HELP_ORDER_ONLINE = 32774;
 constexpr int ID_HELP_CHECK_FOR_UPDATES = 32772;
 constexpr int ID_APP_ABOUT = 57664;
+// The grid window's right-click menu (menus.json "264"), whose commands the grid handles
+// itself.
+constexpr int IDR_GRID_POPUP = 264;
+constexpr int ID_GRID_CUT = 32791;
+constexpr int ID_GRID_COPY = 32787;
+constexpr int ID_GRID_PASTE = 32789;
+constexpr int ID_GRID_DELETE = 32795;
+constexpr int ID_GRID_INSERT_ROW = 32793;
+constexpr int ID_GRID_APPEND_ROW = 32797;
+constexpr int ID_GRID_EVALUATE_EXPRESSION = 32805;
+constexpr int ID_GRID_FORMAT_EXPRESSION = 32803;

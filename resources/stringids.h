@@ -101,3 +101,14 @@ constexpr int IDS_PROMPT_INSERT_X = 423;
 constexpr int IDS_PROMPT_INSERT_Y = 424;
 constexpr int IDS_PROMPT_POLYGON_SIDES = 430;
 constexpr int IDS_PROMPT_ELLIPSE_MINOR_AXIS = 439;
+// Grid windows, their expression commands and the table dialogs.
+constexpr int IDS_EXPRESSION_COLUMNS_REFUSED = 272;
+constexpr int IDS_GRID_CELL_EMPTY = 273;
+constexpr int IDS_CANNOT_DELETE_LAST_ROW = 316;
+constexpr int IDS_INSERT_NOT_ALLOWED = 318;
+constexpr int IDS_SELECT_ROWS_TO_DELETE = 319;
+constexpr int IDS_EXPRESSION_FAILED = 3201;
+constexpr int IDS_EXPRESSION_NOT_A_NUMBER = 3202;
+constexpr int IDS_FILTER_OPERATION_EMPTY = 490;
+// The reference-rectangle library.
+constexpr int IDS_CANNOT_READ_INPUT_FILE = 438;

@@ -1,6 +1,7 @@
 #include "view/kestrovaview.h"
 
 #include "document/kestrovadoc.h"
+#include "document/refrectlibrary.h"
 #include "entities/devicecontext.h"
 #include "entities/scaleddc.h"
 #include "foundation/profiledouble.h"
@@ -11,6 +12,7 @@
 #include "view/appprinter.h"
 #include "view/commandtable.h"
 #include "view/dialogs/gridsettingsdlg.h"
+#include "view/dialogs/reflibrarydlg.h"
 
 #include <QMdiSubWindow>
 #include <QPainter>
@@ -113,6 +115,7 @@ void CKestrovaView::RegisterCommands()
     OnCommand(ID_FILE_PRINT, [this] { OnFilePrint(); });
     OnCommand(ID_FILE_PRINT_DIRECT, [this] { OnFilePrintDirect(); });
     OnCommand(ID_FILE_PRINT_PREVIEW, [this] { OnFilePrintPreview(); });
+    OnCommand(ID_SETTINGS_SAVE_STANDARD_REFERENCES, [this] { OnSettingsSaveStandardReferences(); });
 }
 
 void CKestrovaView::LoadGridSettings()
@@ -231,6 +234,12 @@ void CKestrovaView::OnGridOnOff()
     m_grid.SetShow(m_grid.GetShow() != 0 ? 0 : 1);
     m_snaps.Set(SNAP_GRID, m_grid.GetShow() != 0, false);
     InvalidateAll();
+}
+
+void CKestrovaView::OnSettingsSaveStandardReferences()
+{
+    CRefLibraryDlg dialog(g_refRectLibrary, this);
+    dialog.exec();
 }
 
 void CKestrovaView::OnGridSize()

@@ -95,6 +95,8 @@ public:
     void OnViewZoomPrevious();
     void OnGridOnOff();
     void OnGridSize();
+    // The Reference Library dialog on the program's library.
+    void OnSettingsSaveStandardReferences();
     void OnEditUndo();
     void OnEditRedo();
 

@@ -40,6 +40,7 @@ protected:
     {
         for (const char* name : {"kestrova", "Kestrova.html", "Tips.txt"})
             m_installation.WriteFile(QString::fromLatin1(name), "x");
+        m_installation.WriteFile(QStringLiteral("Data/ReferenceDb.dat"), "A4, 297.000000, 210.000000, ISO sheet\r\n");
     }
     ~AppTest() override { Stop(); }
 

@@ -1,5 +1,6 @@
 #include "apptest.h"
 
+#include "document/refrectlibrary.h"
 #include "entities/entline.h"
 #include "platform/profile.h"
 #include "platform/resources.h"
@@ -66,6 +67,19 @@ TEST_F(StartupTest, MissingInstallationFileEndsStartUp)
     QFile::remove(m_installation.Path(QStringLiteral("Tips.txt")));
     EXPECT_FALSE(Start());
     EXPECT_EQ(m_messages.Ids(), std::vector<int>{IDS_FILE_MISSING});
+}
+
+TEST_F(StartupTest, TheReferenceLibraryIsLoadedAndAMissingOneEndsStartUp)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_EQ(g_refRectLibrary.GetCount(), 1);
+    EXPECT_EQ(g_refRectLibrary.GetAt(0).name, QStringLiteral("A4"));
+    Stop();
+    EXPECT_EQ(g_refRectLibrary.GetCount(), 0); // emptied at shut-down
+
+    QFile::remove(m_installation.Path(QStringLiteral("Data/ReferenceDb.dat")));
+    EXPECT_FALSE(Start());
+    EXPECT_EQ(m_messages.Ids(), std::vector<int>{IDS_CANNOT_READ_INPUT_FILE});
 }
 
 TEST_F(StartupTest, MissingLanguagePackIsReportedAndTheBuiltInTextsStay)

@@ -1,0 +1,77 @@
+#include "document/refrectlibrary.h"
+
+#include "foundation/apppaths.h"
+#include "platform/cnumber.h"
+#include "platform/codepage.h"
+#include "platform/messages.h"
+#include "resources/stringids.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QStringList>
+
+CRefRectLibrary g_refRectLibrary;
+
+namespace {
+// Lines longer than this are taken in pieces, each read as a line of its own.
+constexpr qint64 MAX_LINE_LENGTH = 2047;
+
+QString LibraryPath(const QString& path)
+{
+    return path.isEmpty() ? g_appPaths.GetReferenceDbFile() : path;
+}
+} // namespace
+
+bool CRefRectLibrary::ParseLine(const QString& line, CRefRectDef& entry)
+{
+    // The fields before the last comma stay as they are; the last one loses the white
+    // space around it and counts only when something is left.
+    QStringList fields = line.split(u',');
+    fields.last() = fields.last().trimmed();
+    if (fields.last().isEmpty())
+        fields.removeLast();
+    if (fields.size() < 3)
+        return false;
+    entry.name = fields[0];
+    entry.length = ParseCNumber(fields[1]);
+    entry.width = ParseCNumber(fields[2]);
+    entry.remarks = fields.size() == 4 ? fields[3] : QString();
+    return true;
+}
+
+QString CRefRectLibrary::FormatLine(const CRefRectDef& entry)
+{
+    return entry.name + QStringLiteral(", ") + FormatCNumber(entry.length) + QStringLiteral(", ") +
+           FormatCNumber(entry.width) + QStringLiteral(", ") + entry.remarks;
+}
+
+bool CRefRectLibrary::Load(const QString& path)
+{
+    QFile file(LibraryPath(path));
+    if (!file.open(QIODevice::ReadOnly)) {
+        ShowMessage(IDS_CANNOT_READ_INPUT_FILE);
+        return false;
+    }
+    while (!file.atEnd()) {
+        const QByteArray piece = file.readLine(MAX_LINE_LENGTH);
+        CRefRectDef entry;
+        if (ParseLine(FromCp1252(piece), entry))
+            m_entries.push_back(entry);
+    }
+    return true;
+}
+
+bool CRefRectLibrary::Save(const QString& path) const
+{
+    QSaveFile file(LibraryPath(path));
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    for (const CRefRectDef& entry : m_entries)
+        file.write(ToCp1252(FormatLine(entry) + QStringLiteral("\r\n")));
+    return file.commit();
+}
+
+void CRefRectLibrary::SaveIfModified()
+{
+    m_entries.clear();
+}
