@@ -112,3 +112,7 @@ constexpr int IDS_EXPRESSION_NOT_A_NUMBER = 3202;
 constexpr int IDS_FILTER_OPERATION_EMPTY = 490;
 // The reference-rectangle library.
 constexpr int IDS_CANNOT_READ_INPUT_FILE = 438;
+// Typed input that a waiting request refuses, and the Inquire Distance report.
+constexpr int IDS_RELATIVE_INPUT_WITHOUT_BASE = 3211;
+constexpr int IDS_NEGATIVE_DISTANCE = 3212;
+constexpr int IDS_DISTANCE_REPORT = 3213;
