@@ -116,3 +116,7 @@ constexpr int IDS_CANNOT_READ_INPUT_FILE = 438;
 constexpr int IDS_RELATIVE_INPUT_WITHOUT_BASE = 3211;
 constexpr int IDS_NEGATIVE_DISTANCE = 3212;
 constexpr int IDS_DISTANCE_REPORT = 3213;
+// Drawing shapes and picking reference points.
+constexpr int IDS_POLYGON_TOO_FEW_SIDES = 432;
+constexpr int IDS_POLYGON_TOO_MANY_SIDES = 3241;
+constexpr int IDS_REFERENCE_POINT_NOT_ACCEPTABLE = 331;

@@ -82,6 +82,8 @@ CKestrovaView::CKestrovaView(CKestrovaDoc& doc, QWidget* parent)
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &CKestrovaView::OnVScroll);
     RegisterCommands();
     RegisterSnapCommands();
+    RegisterShapeCommands();
+    RegisterReferenceCommands();
 }
 
 CKestrovaView::~CKestrovaView()
