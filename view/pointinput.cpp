@@ -78,8 +78,6 @@ void CKestrovaView::RunInputRequest(CInputRequest& request)
 
 void CKestrovaView::RequestsUnwound()
 {
-    // An OK that no request took does not end a later one.
-    g_inputBarSubmitted = false;
     if (!m_cancellingInput)
         return;
     // The commands whose requests were cancelled finish before the event loop runs this.
