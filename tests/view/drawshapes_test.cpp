@@ -104,6 +104,8 @@ void ClosedSpline(const CEntity& entity)
     ExpectNear(spline.GetPoints().back(), 0, 0);
 }
 
+void PrintTo(const ShapeRun& run, std::ostream* out) { *out << run.name; }
+
 class ShapeCommandTable : public ScriptedCommandTest, public ::testing::WithParamInterface<ShapeRun> {
 protected:
     void Script(const std::vector<ShapeStep>& steps)
@@ -113,7 +115,7 @@ protected:
                 m_input.Add({*event});
             } else if (const auto* typed = std::get_if<TypeR>(&step)) {
                 const QString text = QString::fromLatin1(typed->text);
-                m_input.Add({script::Run([this, text] { Bar().SetFieldText(FIELD_R, text); })});
+                m_input.Add({script::Act([this, text] { Bar().SetFieldText(FIELD_R, text); })});
             } else {
                 const QString text = QString::fromLatin1(std::get<SubmitR>(step).text);
                 m_input.Add({script::Submit(View(), {QString(), QString(), QString(), QString(), text, QString()})});
@@ -131,7 +133,9 @@ TEST_P(ShapeCommandTable, AddsItsEntityInOneUndoStep)
 
     ASSERT_TRUE(Run(run.command));
 
-    EXPECT_EQ(m_input.Remaining(), 0u) << "the command ended before the script";
+    // Only the wake-ups that the Input Bar's OK posts may be left.
+    while (m_input.Remaining() > 0)
+        EXPECT_EQ(m_input.NextEvent().kind, InputEvent::InputBarSubmitted) << "the command ended before the script";
     EXPECT_EQ(m_input.Endings(), 0) << "the command asked for more than the script gives";
     EXPECT_EQ(m_messages.Ids(), run.messages);
     if (run.check) {
@@ -222,7 +226,7 @@ TEST_F(ScriptedCommandTest, PolygonAsksItsSidesInTheRFieldAlone)
     auto& x = Child<QLineEdit>(Bar(), QString::number(CInputBar::EDIT_IDS[FIELD_X]));
     auto& label = Child<QLabel>(Bar(), QString::number(CInputBar::LABEL_IDS[FIELD_R]));
     bool looked = false;
-    m_input.Add({LeftDown(0, 0), script::Run([&] {
+    m_input.Add({LeftDown(0, 0), script::Act([&] {
                      looked = true;
                      EXPECT_TRUE(sides.isEnabled());
                      EXPECT_EQ(sides.text(), QStringLiteral("4"));

@@ -102,7 +102,7 @@ TEST_F(ReferenceCommands, TheGridSnapComesBackAfterEsc)
 {
     View().GetSnapSettings().Set(SNAP_GRID, true, false);
     bool offWhileWaiting = false;
-    m_input.Add({script::Run([&] { offWhileWaiting = !GridSnapFlag(); }), Key(Qt::Key_Escape)});
+    m_input.Add({script::Act([&] { offWhileWaiting = !GridSnapFlag(); }), Key(Qt::Key_Escape)});
     ASSERT_TRUE(Run(ID_REFERENCES_SELECT_POINT_1));
     EXPECT_TRUE(offWhileWaiting);
     EXPECT_TRUE(GridSnapFlag());
@@ -215,7 +215,8 @@ TEST_F(ReferenceCommands, FourClickedCornersAndACustomSizeRectifyThePicture)
     EXPECT_NEAR(picture.GetWidth(), 600.0 / 1.8, 1e-9);
     EXPECT_NEAR(-picture.GetHeight(), 400.0 / 1.8, 1e-9);
     EXPECT_EQ(MarkerCount(), 0);
-    ExpectBox(Doc().GetExtents(), -10.0, -10.0, 600.0 / 1.8, 400.0 / 1.8, 1e-9);
+    // Zoom All measured the job again: the picture is all it holds.
+    ExpectBox(Doc().GetExtents(), 0.0, 0.0, 600.0 / 1.8, 400.0 / 1.8, 1e-9);
     EXPECT_FALSE(IsEnabled(ID_REFERENCES_SET_RECTANGLE_SIZE));
     EXPECT_FALSE(IsEnabled(ID_REFERENCES_SELECT_POINT_1));
 
@@ -229,9 +230,9 @@ TEST_F(ReferenceCommands, FourClickedCornersAndACustomSizeRectifyThePicture)
         EXPECT_LT(grey(inside.x(), inside.y()), 90) << inside.x() << ", " << inside.y();
     for (const QPoint outside : {QPoint(18, 200), QPoint(582, 200), QPoint(300, 53), QPoint(300, 347)})
         EXPECT_GT(grey(outside.x(), outside.y()), 170) << outside.x() << ", " << outside.y();
-    // The view shows the whole job.
-    EXPECT_LE(Window().xmin, -10.0);
-    EXPECT_LE(Window().ymin, -10.0);
+    // The view shows the whole picture.
+    EXPECT_LE(Window().xmin, 0.0);
+    EXPECT_LE(Window().ymin, 0.0);
     EXPECT_GE(Window().xmax, 600.0 / 1.8);
     EXPECT_GE(Window().ymax, 400.0 / 1.8);
 }

@@ -29,8 +29,13 @@ constexpr std::size_t MIN_TRACE_POINTS = 6;
 // A spline through the clicked points needs more than this many.
 constexpr std::size_t MIN_SPLINE_POINTS_EXCLUDED = 3;
 
-// A point request that gave a point: not cancelled and not ended with the right button.
-bool GavePoint(bool result, int status) { return result && status != POINT_FINISH; }
+// Asks for a point; true when one was given: not cancelled and not ended with the right
+// button.
+bool AskPoint(CKestrovaView& view, CPoint2D& point, CRubberBand* band)
+{
+    int status = POINT_WAITING;
+    return view.GetPoint(point, band, status) && status != POINT_FINISH;
+}
 } // namespace
 
 void CKestrovaView::RegisterShapeCommands()
@@ -47,12 +52,12 @@ void CKestrovaView::OnInsertEllipse()
     const CommandScope scope(CMD_ELLIPSE);
     int status = POINT_WAITING;
     CPoint2D first;
-    if (!GavePoint(GetPoint(first, nullptr, status), status))
+    if (!AskPoint(*this, first, nullptr))
         return;
     CLineBand axisBand(first, *this, CLineBand::SEGMENT);
     axisBand.Restart(CRubberBand::STARTED, first);
     CPoint2D second = first;
-    if (!GavePoint(GetPoint(second, &axisBand, status), status) || second.IsEqual(first)) {
+    if (!AskPoint(*this, second, &axisBand) || second.IsEqual(first)) {
         InvalidateAll();
         return;
     }
@@ -77,16 +82,15 @@ void CKestrovaView::OnInsertEllipse()
 void CKestrovaView::OnInsertPolygon()
 {
     const CommandScope scope(CMD_POLYGON);
-    int status = POINT_WAITING;
     CPoint2D first;
-    if (!GavePoint(GetPoint(first, nullptr, status), status))
+    if (!AskPoint(*this, first, nullptr))
         return;
     CLineBand band(first, *this, CLineBand::SEGMENT);
     band.Restart(CRubberBand::STARTED, first);
     CInputBarPrompt prompt(GetInputBar());
     prompt.SetFieldInt(FIELD_R, DEFAULT_POLYGON_SIDES, IDS_PROMPT_POLYGON_SIDES);
     CPoint2D second = first;
-    if (GavePoint(GetPoint(second, &band, status), status) && !second.IsEqual(first)) {
+    if (AskPoint(*this, second, &band) && !second.IsEqual(first)) {
         const int sides = LeadingInteger(prompt.GetField(FIELD_R));
         if (sides < MIN_POLYGON_SIDES)
             ShowMessage(IDS_POLYGON_TOO_FEW_SIDES);
@@ -101,9 +105,8 @@ void CKestrovaView::OnInsertPolygon()
 bool CKestrovaView::CollectPointChain(std::vector<CPoint2D>& points)
 {
     points.clear();
-    int status = POINT_WAITING;
     CPoint2D point;
-    if (!GavePoint(GetPoint(point, nullptr, status), status))
+    if (!AskPoint(*this, point, nullptr))
         return false;
     points.push_back(point);
     CPointChainBand band(point, *this);
@@ -111,6 +114,7 @@ bool CKestrovaView::CollectPointChain(std::vector<CPoint2D>& points)
     // C gives the chain's first point back, which closes it; the collection goes on until
     // the right button (whose point is the last) or Esc (which adds none).
     for (bool last = false; !last;) {
+        int status = POINT_WAITING;
         if (!GetPoint(point, &band, status))
             break;
         last = status == POINT_FINISH;
@@ -140,9 +144,8 @@ void CKestrovaView::OnInsertTrace()
 {
     const CLayer& edges = *m_doc.GetVectorLayer();
     const CommandScope scope(CMD_TRACE);
-    int status = POINT_WAITING;
     CPoint2D start;
-    if (!GavePoint(GetPoint(start, nullptr, status), status))
+    if (!AskPoint(*this, start, nullptr))
         return;
     const CEntity* edge = edges.FindNearestEntity(start, KIND_PLINE, true);
     if (edge == nullptr)
@@ -150,7 +153,7 @@ void CKestrovaView::OnInsertTrace()
     double distance = 0.0;
     CTraceBand band(edge->NearestPoint(start, distance), *this, TRACE_MINIMUM_STEP, edges);
     CPoint2D end = start;
-    if (!GavePoint(GetPoint(end, &band, status), status)) {
+    if (!AskPoint(*this, end, &band)) {
         InvalidateAll();
         return;
     }
