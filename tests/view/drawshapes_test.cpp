@@ -161,7 +161,8 @@ TEST_P(ShapeCommandTable, AddsItsEntityInOneUndoStep)
 
 const ShapeRun SHAPE_RUNS[] = {
     // Ellipse: the axis, then half the second axis from the middle.
-    {"EllipseByClicks", ID_INSERT_ELLIPSE, {LeftDown(0, 0), LeftDown(40, 0), LeftDown(20, 15)}, AxisFortyEllipse<30>, {}},
+    {"EllipseByClicks", ID_INSERT_ELLIPSE, {LeftDown(0, 0), LeftDown(40, 0), LeftDown(20, 15)}, AxisFortyEllipse<30>,
+     {}},
     {"EllipseSemiAxisClickedAnywhere", ID_INSERT_ELLIPSE, {LeftDown(0, 0), LeftDown(40, 0), LeftDown(26, 8)},
      AxisFortyEllipse<20>, {}},
     {"EllipseTypedSemiAxis", ID_INSERT_ELLIPSE, {LeftDown(0, 0), LeftDown(40, 0), SubmitR{"15"}},

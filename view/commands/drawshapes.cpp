@@ -26,8 +26,8 @@ const QString DEFAULT_POLYGON_SIDES = QStringLiteral("4");
 constexpr double TRACE_MINIMUM_STEP = 1.0;
 // A trace needs this many points to become a spline.
 constexpr std::size_t MIN_TRACE_POINTS = 6;
-// A spline through the clicked points needs more than this many.
-constexpr std::size_t MIN_SPLINE_POINTS_EXCLUDED = 3;
+// A spline through clicked points needs this many.
+constexpr std::size_t MIN_SPLINE_POINTS = 4;
 
 // Asks for a point; true when one was given: not cancelled and not ended with the right
 // button.
@@ -50,7 +50,6 @@ void CKestrovaView::RegisterShapeCommands()
 void CKestrovaView::OnInsertEllipse()
 {
     const CommandScope scope(CMD_ELLIPSE);
-    int status = POINT_WAITING;
     CPoint2D first;
     if (!AskPoint(*this, first, nullptr))
         return;
@@ -70,6 +69,7 @@ void CKestrovaView::OnInsertEllipse()
     CPoint2D from;
     CPoint2D to;
     // A click on the middle, or a typed zero, would make a flat ellipse: ask again.
+    int status = POINT_WAITING;
     bool given = false;
     do
         given = GetDistanceInput(semiAxis, from, to, &middle, &minorBand, status);
@@ -130,7 +130,7 @@ void CKestrovaView::OnInsertSpline()
 {
     const CommandScope scope(CMD_SPLINE);
     std::vector<CPoint2D> points;
-    if (CollectPointChain(points) && points.size() > MIN_SPLINE_POINTS_EXCLUDED) {
+    if (CollectPointChain(points) && points.size() >= MIN_SPLINE_POINTS) {
         auto spline = std::make_unique<CEntSpline>(CEntSpline::MODE_INTERPOLATING);
         for (const CPoint2D& point : points)
             spline->AddPoint(point);
