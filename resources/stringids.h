@@ -148,3 +148,7 @@ constexpr int IDS_DISTANCE_REPORT = 3403;
 constexpr int IDS_POINTS_ON_ONE_LINE = 3301;
 constexpr int IDS_RADIUS_NOT_POSITIVE = 3302;
 constexpr int IDS_RECTANGLE_WITHOUT_AREA = 3303;
+// Drawing shapes and picking reference points.
+constexpr int IDS_POLYGON_TOO_FEW_SIDES = 432;
+constexpr int IDS_POLYGON_TOO_MANY_SIDES = 3241;
+constexpr int IDS_REFERENCE_POINT_NOT_ACCEPTABLE = 331;

@@ -14,16 +14,12 @@
 
 #include <vector>
 
-namespace {
-// Adds points to the chain, each one that differs from the last, until the right button
-// (whose point counts too) or Esc; C gives the band's start point, which closes the chain.
-// Answers false when Esc ended it.
-bool CollectPointChain(CKestrovaView& view, CPointChainBand& band, std::vector<CPoint2D>& points)
+bool CKestrovaView::ContinuePointChain(CPointChainBand& band, std::vector<CPoint2D>& points)
 {
     for (;;) {
         CPoint2D point = points.back();
         int status = POINT_WAITING;
-        if (!view.GetPoint(point, &band, status))
+        if (!GetPoint(point, &band, status))
             return false;
         if (!point.IsEqual(points.back())) {
             band.AddPoint(point);
@@ -33,7 +29,19 @@ bool CollectPointChain(CKestrovaView& view, CPointChainBand& band, std::vector<C
             return true;
     }
 }
-} // namespace
+
+bool CKestrovaView::CollectPointChain(std::vector<CPoint2D>& points)
+{
+    points.clear();
+    CPoint2D first;
+    if (!AskForPoint(first, nullptr))
+        return false;
+    points.push_back(first);
+    CPointChainBand band(first, *this);
+    band.AddPoint(first);
+    ContinuePointChain(band, points);
+    return true;
+}
 
 void CKestrovaView::OnInsertArcNPoints()
 {
@@ -56,7 +64,7 @@ void CKestrovaView::DrawArcOrCircleNPoints(bool fullCircle)
     CPointChainBand band(first, *this);
     band.AddPoint(first);
     for (;;) {
-        const bool finished = CollectPointChain(*this, band, points);
+        const bool finished = ContinuePointChain(band, points);
         if (points.size() < 3)
             break;
         CArc2D circle(CPoint2D(0.0, 0.0), 10.0);
@@ -85,13 +93,9 @@ void CKestrovaView::DrawArcOrCircleNPoints(bool fullCircle)
 void CKestrovaView::OnInsertFreeHand()
 {
     const CommandScope scope(CMD_FREE_HAND);
-    CPoint2D first;
-    if (!AskForPoint(first, nullptr))
+    std::vector<CPoint2D> points;
+    if (!CollectPointChain(points))
         return;
-    std::vector<CPoint2D> points{first};
-    CPointChainBand band(first, *this);
-    band.AddPoint(first);
-    CollectPointChain(*this, band, points);
     if (points.size() > 1) {
         auto contour = std::make_unique<CContour2D>(points, false);
         if (contour->GetCount() > 0)

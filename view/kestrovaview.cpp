@@ -85,6 +85,8 @@ CKestrovaView::CKestrovaView(CKestrovaDoc& doc, QWidget* parent)
     RegisterCommands();
     RegisterSnapCommands();
     RegisterDrawingCommands();
+    RegisterShapeCommands();
+    RegisterReferenceCommands();
 }
 
 CKestrovaView::~CKestrovaView()

@@ -30,6 +30,7 @@ class CInputBar;
 class CKestrovaDoc;
 class CLayer;
 class CRubberBand;
+class CPointChainBand;
 class CSnapCandidate;
 class QPainter;
 class QPrinter;
@@ -198,8 +199,41 @@ public:
     // when it is current already or no layer has that name.
     bool SelectCurrentLayer(const QString& name);
 
+    // Ellipse, Polygon, Spline and Trace (view/commands/drawshapes.cpp).
+    // A polygon has from 4 to 1000 sides; other counts are refused with a message.
+    static constexpr int MIN_POLYGON_SIDES = 4;
+    static constexpr int MAX_POLYGON_SIDES = 1000;
+    void OnInsertEllipse();
+    void OnInsertPolygon();
+    void OnInsertSpline();
+    void OnInsertTrace();
+    // Enabled while the edge layer holds entities.
+    void OnUpdateInsertTrace(CCmdUI& ui) const;
+    // Clicked points joined into a chain: the first point, then points until the right
+    // button (its point is the last) or Esc; C gives the first point again, which closes
+    // the chain. A point equal to the one before is left out. False when the first point
+    // was not given.
+    bool CollectPointChain(std::vector<CPoint2D>& points);
+    // Goes on adding points that differ from the last; false when Esc ended it.
+    bool ContinuePointChain(CPointChainBand& band, std::vector<CPoint2D>& points);
+
+    // The reference points and the reference rectangle (view/commands/referencepoints.cpp).
+    // Picks corner 0 to 3 (top-left, bottom-left, bottom-right, top-right) under its own
+    // command index; Auto Detect asks for all four in turn.
+    void OnReferencesSelectPoint(int corner);
+    void PickReferencePoint(int corner);
+    void OnReferencesAutoDetect();
+    // Enabled until the picture has been rectified.
+    void OnUpdateReferencesSelectPoint(CCmdUI& ui) const;
+    // With four corners in order: the Set Reference Rectangle dialog, then the picture
+    // rectified to the chosen size and shown whole.
+    void OnReferencesSetRectangleSize();
+    void OnUpdateReferencesSetRectangleSize(CCmdUI& ui) const;
+
 private:
     void RegisterSnapCommands();
+    void RegisterShapeCommands();
+    void RegisterReferenceCommands();
 
 public:
     // The six Input Bar texts stored by its last OK: X, Y, Dx, Dy, R, O.

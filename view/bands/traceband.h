@@ -18,11 +18,11 @@ public:
     void DragTo(const CPoint2D& cursor) override;
 
     const std::vector<CPoint2D>& GetTracedPoints() const { return m_traced; }
-
-private:
     // Adds the point of the layer's nearest polyline nearest to the cursor when it is far
     // enough from the last traced point; answers whether it did.
     bool TraceTo(const CPoint2D& cursor);
+
+private:
     // TraceTo, and the segment to the new traced point.
     void DrawTrace(const CPoint2D& cursor);
 

@@ -1,0 +1,240 @@
+#include "shapecommandtest.h"
+
+#include "document/refrectlibrary.h"
+#include "entities/entpicture.h"
+#include "foundation/controls/lenedit.h"
+#include "foundation/units.h"
+#include "resources/commandids.h"
+#include "resources/stringids.h"
+#include "support/modaldriver.h"
+
+#include <QComboBox>
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
+
+#include <algorithm>
+
+namespace {
+
+using script::Key;
+using script::LeftDown;
+
+// The picture: 600 by 400 pixels, white, with a dark four-sided template photographed
+// slightly askew. Its corners in pixels (y downwards), in the order of the reference
+// points: top-left, bottom-left, bottom-right, top-right.
+constexpr int PICTURE_WIDTH = 600;
+constexpr int PICTURE_HEIGHT = 400;
+const QPoint CORNER_PIXELS[4] = {{100, 60}, {90, 340}, {510, 330}, {500, 70}};
+
+// Where a corner lies in the drawing: the loaded picture spans one unit per pixel from
+// the origin, y upwards.
+CPoint2D CornerInDrawing(int corner)
+{
+    return CPoint2D(CORNER_PIXELS[corner].x(), PICTURE_HEIGHT - CORNER_PIXELS[corner].y());
+}
+
+InputEvent ClickCorner(int corner)
+{
+    const CPoint2D point = CornerInDrawing(corner);
+    return LeftDown(point.x, point.y);
+}
+
+// A job with that picture loaded, as Load a Picture leaves it.
+class ReferenceCommands : public ScriptedCommandTest {
+protected:
+    ReferenceCommands()
+    {
+        ResetUnitSettings();
+        g_refRectLibrary.RemoveAll();
+        QImage image(PICTURE_WIDTH, PICTURE_HEIGHT, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        {
+            QPainter painter(&image);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(QColor(20, 20, 20));
+            painter.drawPolygon(CORNER_PIXELS, 4);
+        }
+        const QString path = m_files.filePath(QStringLiteral("template.jpg"));
+        EXPECT_TRUE(image.save(path, "JPEG", 95));
+        std::unique_ptr<CEntPicture> picture = CEntPicture::FromFile(path);
+        EXPECT_TRUE(picture);
+        Doc().SetPicturePath(path);
+        Doc().GetPictureLayer()->AddEntity(std::move(picture));
+    }
+    ~ReferenceCommands() override { ResetUnitSettings(); }
+
+    int MarkerCount()
+    {
+        const auto& entities = Doc().GetPictureLayer()->GetEntities();
+        return int(std::count_if(entities.begin(), entities.end(),
+                                 [](const auto& entity) { return entity->GetKind() == KIND_MARKER; }));
+    }
+    void PickAllCorners()
+    {
+        const int commands[] = {ID_REFERENCES_SELECT_POINT_1, ID_REFERENCES_SELECT_POINT_2,
+                                ID_REFERENCES_SELECT_POINT_3, ID_REFERENCES_SELECT_POINT_4};
+        for (int corner = 0; corner < 4; ++corner) {
+            m_input.Add({ClickCorner(corner)});
+            ASSERT_TRUE(Run(commands[corner]));
+        }
+    }
+    bool GridSnapFlag() { return View().GetSnapSettings().IsFlagOn(SNAP_GRID); }
+
+    QTemporaryDir m_files;
+};
+
+TEST_F(ReferenceCommands, EachPickSetsItsCornerWithAMarkerAndNoUndoStep)
+{
+    PickAllCorners();
+    for (int corner = 0; corner < 4; ++corner) {
+        EXPECT_TRUE(Doc().GetRefRect().IsPointSet(corner));
+        EXPECT_TRUE(Doc().GetRefRect().GetPoint(corner).IsEqual(CornerInDrawing(corner)));
+    }
+    EXPECT_EQ(MarkerCount(), 4);
+    EXPECT_FALSE(Doc().GetUndoManager().CanUndo());
+    EXPECT_TRUE(m_messages.Ids().empty());
+    EXPECT_EQ(m_input.Remaining(), 0u);
+}
+
+// The pick switches the grid snap off while it waits, and gives it back however it ends.
+TEST_F(ReferenceCommands, TheGridSnapComesBackAfterEsc)
+{
+    View().GetSnapSettings().Set(SNAP_GRID, true, false);
+    bool offWhileWaiting = false;
+    m_input.Add({script::Act([&] { offWhileWaiting = !GridSnapFlag(); }), Key(Qt::Key_Escape)});
+    ASSERT_TRUE(Run(ID_REFERENCES_SELECT_POINT_1));
+    EXPECT_TRUE(offWhileWaiting);
+    EXPECT_TRUE(GridSnapFlag());
+    EXPECT_FALSE(Doc().GetRefRect().IsPointSet(0));
+}
+
+TEST_F(ReferenceCommands, APickIsNotSnappedToTheGridAndTheSnapStaysAsItWas)
+{
+    View().GetSnapSettings().Set(SNAP_GRID, true, false);
+    m_input.Add({LeftDown(101.3, 338.7)});
+    ASSERT_TRUE(Run(ID_REFERENCES_SELECT_POINT_1));
+    EXPECT_TRUE(Doc().GetRefRect().GetPoint(0).IsEqual(CPoint2D(101.3, 338.7)));
+    EXPECT_TRUE(GridSnapFlag());
+
+    // Without the grid snap the pick leaves it off.
+    View().GetSnapSettings().Clear();
+    m_input.Add({LeftDown(90, 60)});
+    ASSERT_TRUE(Run(ID_REFERENCES_SELECT_POINT_2));
+    EXPECT_FALSE(GridSnapFlag());
+}
+
+TEST_F(ReferenceCommands, AutoDetectAsksForAllFourCornersEvenAfterEsc)
+{
+    m_input.Add({Key(Qt::Key_Escape), ClickCorner(1), script::RightUp(5, 5), ClickCorner(3)});
+    ASSERT_TRUE(Run(ID_REFERENCES_AUTO_DETECT));
+    EXPECT_EQ(m_input.Remaining(), 0u);
+    EXPECT_FALSE(Doc().GetRefRect().IsPointSet(0));
+    EXPECT_TRUE(Doc().GetRefRect().IsPointSet(1));
+    EXPECT_FALSE(Doc().GetRefRect().IsPointSet(2));
+    EXPECT_TRUE(Doc().GetRefRect().IsPointSet(3));
+    EXPECT_EQ(MarkerCount(), 2);
+}
+
+TEST_F(ScriptedCommandTest, AReferencePointNeedsAPicture)
+{
+    m_input.Add({LeftDown(1, 1)});
+    ASSERT_TRUE(Run(ID_REFERENCES_SELECT_POINT_1));
+    EXPECT_EQ(m_messages.Ids(), std::vector<int>{IDS_ADD_PICTURE_FIRST});
+    EXPECT_EQ(m_input.Remaining(), 1u);
+    EXPECT_FALSE(Doc().GetRefRect().IsPointSet(0));
+}
+
+// The order check asks whether to pick again; Yes ends before the dialog.
+TEST_F(ReferenceCommands, CornersOutOfOrderCanBePickedAgain)
+{
+    m_input.Add({ClickCorner(3)});
+    ASSERT_TRUE(Run(ID_REFERENCES_SELECT_POINT_1));
+    for (int corner = 1; corner < 4; ++corner) {
+        m_input.Add({ClickCorner(corner == 3 ? 0 : corner)});
+        ASSERT_TRUE(Run(ID_REFERENCES_SELECT_POINT_1 + corner));
+    }
+    const MessageRecorder answers({IDYES});
+    bool dialogShown = false;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (auto* modal = QApplication::activeModalWidget()) {
+            dialogShown = true;
+            modal->close();
+        }
+    });
+    closer.start(50);
+    ASSERT_TRUE(Run(ID_REFERENCES_SET_RECTANGLE_SIZE));
+    EXPECT_EQ(answers.Ids(), std::vector<int>{IDS_REFERENCE_ORDER_INCORRECT});
+    EXPECT_FALSE(dialogShown);
+    EXPECT_FALSE(Doc().IsReferenceDefined());
+    EXPECT_TRUE(Doc().GetRefRect().AreAllPointsSet());
+}
+
+TEST_F(ReferenceCommands, CancelInTheDialogLeavesThePicture)
+{
+    PickAllCorners();
+    const QByteArray before = JobArchive();
+    WhenModalShows(QStringLiteral("366"), [](QDialog& dialog) { Click(dialog, QStringLiteral("2")); });
+    ASSERT_TRUE(Run(ID_REFERENCES_SET_RECTANGLE_SIZE));
+    EXPECT_EQ(JobArchive(), before);
+    EXPECT_FALSE(Doc().IsReferenceDefined());
+    EXPECT_TRUE(Doc().GetRectifiedPicturePath().isEmpty());
+}
+
+// The whole road from a loaded photograph to its true scale: the four corners clicked,
+// the rectangle's size typed into the dialog, and the picture rectified.
+TEST_F(ReferenceCommands, FourClickedCornersAndACustomSizeRectifyThePicture)
+{
+    EXPECT_TRUE(IsEnabled(ID_REFERENCES_SELECT_POINT_1));
+    EXPECT_FALSE(IsEnabled(ID_REFERENCES_SET_RECTANGLE_SIZE));
+    PickAllCorners();
+    EXPECT_TRUE(IsEnabled(ID_REFERENCES_SET_RECTANGLE_SIZE));
+
+    WhenModalShows(QStringLiteral("366"), [](QDialog& dialog) {
+        ChooseWithKeys(Child<QComboBox>(dialog, QStringLiteral("370")), 0);
+        TypeInto(Child<CLenEdit>(dialog, QStringLiteral("373")), QStringLiteral("300"));
+        TypeInto(Child<CLenEdit>(dialog, QStringLiteral("375")), QStringLiteral("150"));
+        Click(dialog, QStringLiteral("1"));
+    });
+    ASSERT_TRUE(Run(ID_REFERENCES_SET_RECTANGLE_SIZE));
+    EXPECT_TRUE(m_messages.Ids().empty());
+
+    // The picked rectangle is 270 pixels high (between the middles of its top and bottom
+    // sides) and 150 mm wide: 1.8 pixels per millimetre, and the picture's 600 by 400
+    // pixels become 333.3 by 222.2 mm.
+    ASSERT_TRUE(Doc().IsReferenceDefined());
+    EXPECT_EQ(Doc().GetRefRect().GetName(), QStringLiteral("Custom"));
+    EXPECT_DOUBLE_EQ(Doc().GetRefRect().GetLength(), 300.0);
+    EXPECT_DOUBLE_EQ(Doc().GetRefRect().GetWidth(), 150.0);
+    EXPECT_NEAR(Doc().GetScaleX(), 1.8, 1e-9);
+    EXPECT_NEAR(Doc().GetScaleY(), 1.8, 1e-9);
+    int index = 0;
+    ASSERT_EQ(Doc().GetPictureLayer()->FindPicture(index), 1);
+    const auto& picture = static_cast<const CEntPicture&>(*Doc().GetPictureLayer()->GetEntity(index));
+    EXPECT_NEAR(picture.GetWidth(), 600.0 / 1.8, 1e-9);
+    EXPECT_NEAR(-picture.GetHeight(), 400.0 / 1.8, 1e-9);
+    EXPECT_EQ(MarkerCount(), 0);
+    // Zoom All measured the job again: the picture is all it holds.
+    ExpectBox(Doc().GetExtents(), 0.0, 0.0, 600.0 / 1.8, 400.0 / 1.8, 1e-9);
+    EXPECT_FALSE(IsEnabled(ID_REFERENCES_SET_RECTANGLE_SIZE));
+    EXPECT_FALSE(IsEnabled(ID_REFERENCES_SELECT_POINT_1));
+
+    // In the rectified picture the template stands upright, 540 pixels wide (300 mm at
+    // 1.8 pixels a millimetre) between x = 30 and 570, and from y = 65 to 335: dark just
+    // inside each corner, light just outside each side.
+    const QImage rectified(Doc().GetRectifiedPicturePath());
+    ASSERT_EQ(rectified.size(), QSize(PICTURE_WIDTH, PICTURE_HEIGHT));
+    const auto grey = [&](int x, int y) { return qGray(rectified.pixel(x, y)); };
+    for (const QPoint inside : {QPoint(42, 77), QPoint(42, 323), QPoint(558, 323), QPoint(558, 77)})
+        EXPECT_LT(grey(inside.x(), inside.y()), 90) << inside.x() << ", " << inside.y();
+    for (const QPoint outside : {QPoint(18, 200), QPoint(582, 200), QPoint(300, 53), QPoint(300, 347)})
+        EXPECT_GT(grey(outside.x(), outside.y()), 170) << outside.x() << ", " << outside.y();
+    // The view shows the whole picture.
+    EXPECT_LE(Window().xmin, 0.0);
+    EXPECT_LE(Window().ymin, 0.0);
+    EXPECT_GE(Window().xmax, 600.0 / 1.8);
+    EXPECT_GE(Window().ymax, 400.0 / 1.8);
+}
+
+} // namespace
