@@ -119,4 +119,4 @@ BENCHMARK(BareDxflibRead)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 
-int main(int argc, char** argv) { return RunWithRatios(argc, argv, "BareDxflibRead", {"ExportDxf", "ImportDxf"}); }
+int main(int argc, char** argv) { return RunWithRatios(argc, argv, {{"ExportDxf", "BareDxflibRead"}, {"ImportDxf", "BareDxflibRead"}}); }

@@ -186,4 +186,4 @@ BENCHMARK(BareOpenCv)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 
-int main(int argc, char** argv) { return RunWithRatios(argc, argv, "BareOpenCv", {"Pipeline"}); }
+int main(int argc, char** argv) { return RunWithRatios(argc, argv, {{"Pipeline", "BareOpenCv"}}); }
