@@ -75,10 +75,14 @@ struct BenchView {
     CBox2D full;
 };
 
+// Made by the first benchmark and removed before the application ends.
+std::unique_ptr<BenchView> g_view;
+
 BenchView& View()
 {
-    static BenchView view;
-    return view;
+    if (!g_view)
+        g_view = std::make_unique<BenchView>();
+    return *g_view;
 }
 
 void Repaint(benchmark::State& state, const CBox2D& window)
@@ -152,5 +156,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    return RunWithRatios(argc, argv, {{"RepaintAll", "BareQPainter"}, {"RepaintZoomed", "RepaintAll"}});
+    const int result = RunWithRatios(argc, argv, {{"RepaintAll", "BareQPainter"}, {"RepaintZoomed", "RepaintAll"}});
+    g_view.reset();
+    return result;
 }
