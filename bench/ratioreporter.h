@@ -20,8 +20,11 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            m_seconds[run.run_name.function_name] = run.GetAdjustedRealTime();
+        // A benchmark with arguments is named with them: "Save/100000".
+        for (const Run& run : runs) {
+            const std::string& args = run.run_name.args;
+            m_seconds[run.run_name.function_name + (args.empty() ? "" : "/" + args)] = run.GetAdjustedRealTime();
+        }
     }
 
     void Finalize() override

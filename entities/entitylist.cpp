@@ -112,14 +112,13 @@ bool SerializeEntityFile(const QString& path, EntityList& entities, bool load)
 
 bool StoreEntityFile(const QString& path, std::span<CEntity* const> entities)
 {
-    CArchive archive = CArchive::ForStoring();
-    StoreEntityList(archive, entities);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    if (file.write(archive.Data()) != archive.Data().size())
-        return false;
-    return file.commit();
+    CArchive archive = CArchive::ForStoringTo(
+        [&file](const char* bytes, qsizetype count) { return file.write(bytes, count) == count; });
+    StoreEntityList(archive, entities);
+    return archive.Flush() && file.commit();
 }
 
 int SelectEntityArray(std::span<CEntity* const> entities, bool on, std::uint16_t tag)
