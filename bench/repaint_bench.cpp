@@ -3,7 +3,9 @@
 // once: that bare drawing is the limit for this design, and the ratio shows what the
 // view's mapping, the entities' pens and the arcs' chords cost on top of it. The view
 // zoomed to a window of 1 % of the drawing's area shows what the entities outside the
-// window still cost.
+// window still cost. Arcs are drawn as chords of 0.04 radians, which the picture keeps,
+// so the lines of the repaint handed to QPainter bare show how much of the time painting
+// those chords takes by itself.
 
 #include "document/kestrovadoc.h"
 #include "entities/entarc.h"
@@ -109,6 +111,46 @@ void RepaintZoomed(benchmark::State& state)
     Repaint(state, CBox2D(centre.x - w, centre.y - h, centre.x + w, centre.y + h));
 }
 
+// Collects the lines an entity draws, in device coordinates, instead of painting them.
+class LineCollector : public CDeviceContext {
+public:
+    void LineTo(int x, int y) override
+    {
+        lines.emplace_back(ToDevice(GetCurrentPosition().x(), GetCurrentPosition().y()), ToDevice(x, y));
+        CDeviceContext::LineTo(x, y);
+    }
+
+    std::vector<QLineF> lines;
+};
+
+// What painting alone costs: the very lines the repaint paints (the arcs' chords
+// included), worked out beforehand and handed to QPainter with one call per entity.
+void BareChords(benchmark::State& state)
+{
+    BenchView& bench = View();
+    bench.view->SetZoomWindow(bench.full);
+    std::vector<std::vector<QLineF>> entities;
+    for (int i = 0; i < bench.doc.GetLayerCount(); ++i) {
+        for (const auto& entity : bench.doc.GetLayer(i)->GetEntities()) {
+            LineCollector collector;
+            bench.view->OnPrepareDC(collector);
+            entity->Draw(collector);
+            entities.push_back(std::move(collector.lines));
+        }
+    }
+    QImage image(bench.view->viewport()->size(), QImage::Format_RGB32);
+    for (auto _ : state) {
+        image.fill(Qt::black);
+        QPainter painter(&image);
+        QPen pen(QColor(GetRValue(LAYER_COLOR), GetGValue(LAYER_COLOR), GetBValue(LAYER_COLOR)));
+        pen.setWidth(0);
+        painter.setPen(pen);
+        for (const std::vector<QLineF>& lines : entities)
+            painter.drawLines(lines.data(), int(lines.size()));
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+
 // The limit: the same lines and arcs drawn with QPainter directly, in the view's mapping,
 // one call each.
 void BareQPainter(benchmark::State& state)
@@ -146,6 +188,7 @@ void BareQPainter(benchmark::State& state)
 }
 
 BENCHMARK(BareQPainter)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BareChords)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(RepaintAll)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(RepaintZoomed)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
@@ -156,7 +199,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const int result = RunWithRatios(argc, argv, {{"RepaintAll", "BareQPainter"}, {"RepaintZoomed", "RepaintAll"}});
+    const int result = RunWithRatios(argc, argv, {{"RepaintAll", "BareQPainter"}, {"RepaintAll", "BareChords"}, {"RepaintZoomed", "RepaintAll"}});
     g_view.reset();
     return result;
 }
