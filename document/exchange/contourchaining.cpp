@@ -88,48 +88,72 @@ private:
     double m_size;
 };
 
-// Entries filed by a key: sorted once, then every key's entries are found through a hash
-// table of their ranges, without an allocation per key.
+// Values filed by a key: every key's values lie together, in the order they were
+// given, and are found through a hash table of the keys' ranges, without an allocation
+// per key and without sorting.
 class KeyedRanges {
 public:
-    explicit KeyedRanges(std::vector<std::pair<std::uint64_t, int>> entries) : m_entries(std::move(entries))
+    explicit KeyedRanges(const std::vector<std::pair<std::uint64_t, int>>& entries)
     {
-        std::sort(m_entries.begin(), m_entries.end());
         std::size_t slotCount = 16;
-        while (slotCount < 2 * m_entries.size())
+        while (slotCount < 2 * entries.size())
             slotCount *= 2;
         m_mask = slotCount - 1;
         m_slots.assign(slotCount, Slot{});
-        for (std::size_t begin = 0; begin < m_entries.size();) {
-            std::size_t end = begin + 1;
-            while (end < m_entries.size() && m_entries[end].first == m_entries[begin].first)
-                ++end;
-            std::size_t slot = Hash(m_entries[begin].first);
-            while (m_slots[slot].end != 0)
-                slot = (slot + 1) & m_mask;
-            m_slots[slot] = Slot{m_entries[begin].first, begin, end};
-            begin = end;
+        // Count the values of each key, give each key its range, then fill the ranges.
+        for (const auto& [key, value] : entries)
+            ++SlotOf(key).end;
+        std::size_t next = 0;
+        for (Slot& slot : m_slots) {
+            if (!slot.used)
+                continue;
+            slot.begin = next;
+            next += slot.end;
+            slot.end = slot.begin;
         }
+        m_entries.resize(entries.size());
+        for (const auto& entry : entries)
+            m_entries[SlotOf(entry.first).end++] = entry;
     }
 
     // The entries of the key, as a range of (key, value) pairs.
     std::span<const std::pair<std::uint64_t, int>> Find(std::uint64_t key) const
     {
-        for (std::size_t slot = Hash(key); m_slots[slot].end != 0; slot = (slot + 1) & m_mask) {
-            if (m_slots[slot].key == key)
-                return {m_entries.data() + m_slots[slot].begin, m_slots[slot].end - m_slots[slot].begin};
-        }
-        return {};
+        const Slot* slot = FindSlot(key);
+        return slot ? std::span(m_entries.data() + slot->begin, slot->end - slot->begin)
+                    : std::span<const std::pair<std::uint64_t, int>>();
     }
+    // Every entry, each key's together.
     const std::vector<std::pair<std::uint64_t, int>>& Entries() const { return m_entries; }
 
 private:
+    // A key's slot holds its range of entries; while they are counted, end is the count.
     struct Slot {
         std::uint64_t key = 0;
         std::size_t begin = 0;
-        std::size_t end = 0; // 0: an empty slot
+        std::size_t end = 0;
+        bool used = false;
     };
     std::size_t Hash(std::uint64_t key) const { return std::size_t((key * 0x9E3779B97F4A7C15ull) >> 20) & m_mask; }
+    // The key's slot, taken when the key has none yet.
+    Slot& SlotOf(std::uint64_t key)
+    {
+        std::size_t index = Hash(key);
+        while (m_slots[index].used && m_slots[index].key != key)
+            index = (index + 1) & m_mask;
+        Slot& slot = m_slots[index];
+        slot.used = true;
+        slot.key = key;
+        return slot;
+    }
+    const Slot* FindSlot(std::uint64_t key) const
+    {
+        for (std::size_t index = Hash(key); m_slots[index].used; index = (index + 1) & m_mask) {
+            if (m_slots[index].key == key)
+                return &m_slots[index];
+        }
+        return nullptr;
+    }
 
     std::vector<std::pair<std::uint64_t, int>> m_entries;
     std::vector<Slot> m_slots;
@@ -185,7 +209,7 @@ std::vector<std::vector<int>> CoveringGroups(const std::vector<const CLine2D*>& 
             for (std::int64_t y = y0; y <= y1; ++y)
                 filed.emplace_back(GridCells::Key(x, y), int(g));
     }
-    const KeyedRanges cells(std::move(filed));
+    const KeyedRanges cells(filed);
     const auto& entries = cells.Entries();
     for (std::size_t begin = 0; begin < entries.size();) {
         std::size_t end = begin + 1;
@@ -271,7 +295,7 @@ private:
             for (const CPoint2D& end : {segments[i]->GetStartPoint(), segments[i]->GetEndPoint()})
                 ends.emplace_back(GridCells::Key(grid.Cell(end.x), grid.Cell(end.y)), i);
         }
-        return KeyedRanges(std::move(ends));
+        return KeyedRanges(ends);
     }
 
     const CurveArray& m_segments;
