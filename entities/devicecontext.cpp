@@ -82,19 +82,29 @@ QSize CDeviceContext::SetWindowExt(int cx, int cy)
     // A pen's width follows the mapping: what was gathered is painted with the old one.
     FlushLines();
     ForgetPainterState();
+    m_positionOnDevice.reset();
     return SetExtent(m_windowExt, cx, cy);
 }
 
-QPoint CDeviceContext::SetWindowOrg(int x, int y) { return std::exchange(m_windowOrg, QPoint(x, y)); }
+QPoint CDeviceContext::SetWindowOrg(int x, int y)
+{
+    m_positionOnDevice.reset();
+    return std::exchange(m_windowOrg, QPoint(x, y));
+}
 
 QSize CDeviceContext::SetViewportExt(int cx, int cy)
 {
     FlushLines();
     ForgetPainterState();
+    m_positionOnDevice.reset();
     return SetExtent(m_viewportExt, cx, cy);
 }
 
-QPoint CDeviceContext::SetViewportOrg(int x, int y) { return std::exchange(m_viewportOrg, QPoint(x, y)); }
+QPoint CDeviceContext::SetViewportOrg(int x, int y)
+{
+    m_positionOnDevice.reset();
+    return std::exchange(m_viewportOrg, QPoint(x, y));
+}
 
 QPointF CDeviceContext::ToDevice(int x, int y) const
 {
@@ -202,12 +212,19 @@ void CDeviceContext::FlushLines()
     m_lines.clear();
 }
 
-QPoint CDeviceContext::MoveTo(int x, int y) { return std::exchange(m_position, QPoint(x, y)); }
+QPoint CDeviceContext::MoveTo(int x, int y)
+{
+    m_positionOnDevice.reset();
+    return std::exchange(m_position, QPoint(x, y));
+}
 
 void CDeviceContext::LineTo(int x, int y)
 {
     if (m_painter != nullptr) {
-        const QLineF line(ToDevice(m_position.x(), m_position.y()), ToDevice(x, y));
+        // A line usually starts where the last one ended, whose device point is known.
+        const QPointF end = ToDevice(x, y);
+        const QLineF line(m_positionOnDevice ? *m_positionOnDevice : ToDevice(m_position.x(), m_position.y()), end);
+        m_positionOnDevice = end;
         if (m_lineBatches > 0) {
             if (m_lines.size() >= BATCH_LINES || (!m_lines.empty() && !(m_linesPen == m_pen)))
                 FlushLines();

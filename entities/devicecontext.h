@@ -149,6 +149,8 @@ private:
     QSize m_viewportExt{1, 1};
     QPoint m_viewportOrg;
     QPoint m_position;
+    // The device point of the current position, while it is known from the last line.
+    std::optional<QPointF> m_positionOnDevice;
     LogicalPen m_pen;
     LogicalBrush m_brush;
     QFont m_font;
