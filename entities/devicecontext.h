@@ -6,8 +6,8 @@
 #include <QLineF>
 #include <QPoint>
 #include <QPointF>
-#include <QSize>
 #include <QRect>
+#include <QSize>
 #include <QString>
 
 #include <optional>
@@ -134,7 +134,7 @@ protected:
     QPointF ToDevice(int x, int y) const;
 
 private:
-    // Sets up the painter with this pen and the selected brush, unless it holds them.
+    // Sets up the painter with this pen, or with the selected brush, unless it holds it.
     void ApplyPen(const LogicalPen& pen);
     void ApplyBrush();
     // The painter's pen and brush are to be set again before they are used.
