@@ -1,4 +1,4 @@
-// DXF export and import of a drawing of 100 000 entities, beside dxflib reading the same
+// DXF export and import of drawings of 100 000 and 1 000 000 entities, beside dxflib reading the same
 // file into a creation adapter that keeps nothing: that bare read is the limit for this
 // design, and the ratios show what export and import cost on top of it (building the
 // segments, the safety check of the input, removing covered lines, chaining, ordering).
@@ -21,16 +21,15 @@
 
 namespace {
 
-// Each cell of a 200 x 100 grid holds a closed rectangle, a circle, an arc and two loose
-// lines that chain into one corner: five entities.
+// Each cell of a grid of 200 columns holds a closed rectangle, a circle, an arc and two
+// loose lines that chain into one corner: five entities. 100 rows make 100 000 entities.
 constexpr int COLUMNS = 200;
-constexpr int ROWS = 100;
 constexpr double CELL = 10.0;
 
-ContourArray MakeDrawing()
+ContourArray MakeDrawing(int rows)
 {
     ContourArray contours;
-    for (int row = 0; row < ROWS; ++row) {
+    for (int row = 0; row < rows; ++row) {
         for (int column = 0; column < COLUMNS; ++column) {
             const double x = column * CELL;
             const double y = row * CELL;
@@ -48,17 +47,23 @@ ContourArray MakeDrawing()
     return contours;
 }
 
-const ContourArray& Drawing()
+// The drawing of that many rows; the last one asked for is kept.
+const ContourArray& Drawing(int rows)
 {
-    static const ContourArray contours = MakeDrawing();
+    static ContourArray contours;
+    static int made = 0;
+    if (made != rows) {
+        contours = MakeDrawing(rows);
+        made = rows;
+    }
     return contours;
 }
 
-bool Export(const QString& path)
+bool Export(const QString& path, int rows)
 {
     CDxfWriter writer(path);
     writer.AddLayer(QStringLiteral("Part"), 0, 0);
-    for (const auto& contour : Drawing())
+    for (const auto& contour : Drawing(rows))
         writer.WriteContour(*contour, 0);
     return writer.Save();
 }
@@ -69,30 +74,30 @@ QTemporaryDir& Folder()
     return dir;
 }
 
-// The exported drawing that the import and the bare read read.
-const QString& DrawingFile()
+int Rows(const benchmark::State& state) { return int(state.range(0)); }
+
+// The exported drawing of that many rows that the import and the bare read read.
+QString DrawingFile(int rows)
 {
-    static const QString path = [] {
-        const QString file = Folder().filePath(QStringLiteral("drawing.dxf"));
-        Export(file);
-        return file;
-    }();
-    return path;
+    const QString file = Folder().filePath(QStringLiteral("drawing%1.dxf").arg(rows));
+    if (!QFile::exists(file))
+        Export(file, rows);
+    return file;
 }
 
 void ExportDxf(benchmark::State& state)
 {
     const QString path = Folder().filePath(QStringLiteral("export.dxf"));
-    Drawing();
+    Drawing(Rows(state));
     for (auto _ : state)
-        benchmark::DoNotOptimize(Export(path));
-    state.counters["entities"] = double(Drawing().size());
+        benchmark::DoNotOptimize(Export(path, Rows(state)));
+    state.counters["entities"] = double(Drawing(Rows(state)).size());
     state.counters["MB"] = double(QFile(path).size()) / 1e6;
 }
 
 void ImportDxf(benchmark::State& state)
 {
-    const QString& path = DrawingFile();
+    const QString path = DrawingFile(Rows(state));
     std::size_t contours = 0;
     for (auto _ : state) {
         CDxfReader reader(path, 1.0);
@@ -105,7 +110,7 @@ void ImportDxf(benchmark::State& state)
 
 void BareDxflibRead(benchmark::State& state)
 {
-    const std::string path = QFile::encodeName(DrawingFile()).toStdString();
+    const std::string path = QFile::encodeName(DrawingFile(Rows(state))).toStdString();
     for (auto _ : state) {
         DL_CreationAdapter adapter;
         DL_Dxf dxf;
@@ -113,10 +118,23 @@ void BareDxflibRead(benchmark::State& state)
     }
 }
 
-BENCHMARK(ExportDxf)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(ImportDxf)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BareDxflibRead)->Unit(benchmark::kMillisecond)->Iterations(3);
+// 100 rows (100 000 entities) three times, 1000 rows (1 000 000 entities) once.
+#define DXF_BENCHMARKS(rows, iterations)                                                                              \
+    BENCHMARK(ExportDxf)->Arg(rows)->Unit(benchmark::kMillisecond)->Iterations(iterations);                         \
+    BENCHMARK(ImportDxf)->Arg(rows)->Unit(benchmark::kMillisecond)->Iterations(iterations);                         \
+    BENCHMARK(BareDxflibRead)->Arg(rows)->Unit(benchmark::kMillisecond)->Iterations(iterations)
+
+DXF_BENCHMARKS(100, 3);
+DXF_BENCHMARKS(1000, 1);
 
 } // namespace
 
-int main(int argc, char** argv) { return RunWithRatios(argc, argv, "BareDxflibRead", {"ExportDxf", "ImportDxf"}); }
+int main(int argc, char** argv)
+{
+    std::vector<RatioPair> ratios;
+    for (const char* rows : {"/100", "/1000"}) {
+        for (const char* measured : {"ExportDxf", "ImportDxf"})
+            ratios.emplace_back(measured + std::string(rows), "BareDxflibRead" + std::string(rows));
+    }
+    return RunWithRatios(argc, argv, ratios);
+}

@@ -1,12 +1,13 @@
-// Saving and opening a job of 100 000 line and arc entities on four layers, and taking
+// Saving and opening a job of 100 000 and of 1 000 000 line and arc entities, and taking
 // and restoring one undo snapshot of it, beside a plain buffered write of as many bytes
-// as the job file holds: that write is the limit for this design, and the ratio shows
+// as the job file holds: that write is the limit for this design, and the ratios show
 // what building the archive, the compound file and the objects costs on top of it.
 
 #include "document/kestrovadoc.h"
 #include "entities/entarc.h"
 #include "entities/entline.h"
 #include "platform/archive.h"
+#include "ratioreporter.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -19,18 +20,18 @@
 
 namespace {
 
-constexpr int ENTITY_COUNT = 100000;
-constexpr int LAYER_COUNT = 4; // a layer holds at most 65535 entities
+constexpr int ENTITIES_PER_LAYER = 25000; // a layer holds at most 65535 entities
 
-// The job every benchmark works on, built once.
+// The job of that many entities that the benchmarks work on.
 struct BenchJob {
-    BenchJob()
+    explicit BenchJob(int entityCount)
     {
+        const int layerCount = (entityCount + ENTITIES_PER_LAYER - 1) / ENTITIES_PER_LAYER;
         doc.GetJobInfo().SetProjectName(QStringLiteral("Benchmark"));
-        for (int i = 0; i < LAYER_COUNT; ++i)
+        for (int i = 0; i < layerCount; ++i)
             doc.AddLayer(std::make_unique<CLayer>(QStringLiteral("Layer %1").arg(i), QString(), 0, i, 0, 0, false));
-        for (int i = 0; i < ENTITY_COUNT; ++i) {
-            CLayer& layer = *doc.GetLayer(doc.GetLayerCount() - 1 - i % LAYER_COUNT);
+        for (int i = 0; i < entityCount; ++i) {
+            CLayer& layer = *doc.GetLayer(doc.GetLayerCount() - 1 - i % layerCount);
             const double x = i % 1000;
             const double y = i / 1000;
             if (i % 2 == 0)
@@ -49,36 +50,48 @@ struct BenchJob {
     qint64 fileSize = 0;
 };
 
-BenchJob& Job()
+// Built once for each size; the last one asked for is kept.
+BenchJob& Job(const benchmark::State& state)
 {
-    static BenchJob job;
-    return job;
+    static std::unique_ptr<BenchJob> job;
+    static int entityCount = 0;
+    if (!job || entityCount != state.range(0)) {
+        job.reset();
+        entityCount = int(state.range(0));
+        job = std::make_unique<BenchJob>(entityCount);
+    }
+    return *job;
 }
 
 void BM_SaveJob(benchmark::State& state)
 {
-    BenchJob& job = Job();
+    BenchJob& job = Job(state);
     for (auto _ : state)
         benchmark::DoNotOptimize(job.doc.OnSaveDocument(job.path));
     state.SetBytesProcessed(state.iterations() * job.fileSize);
     state.counters["file_bytes"] = double(job.fileSize);
 }
 
-// The part of saving that builds the archive in memory.
-void BM_BuildArchive(benchmark::State& state)
+// The part of saving that stores the archive, into a writer that keeps nothing.
+void BM_StoreArchive(benchmark::State& state)
 {
-    BenchJob& job = Job();
+    BenchJob& job = Job(state);
     for (auto _ : state) {
-        CArchive archive = CArchive::ForStoring();
+        qsizetype stored = 0;
+        CArchive archive = CArchive::ForStoringTo([&stored](const char*, qsizetype count) {
+            stored += count;
+            return true;
+        });
         job.doc.Serialize(archive);
-        benchmark::DoNotOptimize(archive.Data().size());
+        archive.Flush();
+        benchmark::DoNotOptimize(stored);
     }
     state.SetBytesProcessed(state.iterations() * job.fileSize);
 }
 
 void BM_OpenJob(benchmark::State& state)
 {
-    BenchJob& job = Job();
+    BenchJob& job = Job(state);
     for (auto _ : state) {
         CKestrovaDoc doc;
         benchmark::DoNotOptimize(doc.OnOpenDocument(job.path));
@@ -88,7 +101,7 @@ void BM_OpenJob(benchmark::State& state)
 
 void BM_TakeSnapshot(benchmark::State& state)
 {
-    BenchJob& job = Job();
+    BenchJob& job = Job(state);
     qint64 bytes = 0;
     for (auto _ : state) {
         const CUndoSnapshot snapshot = job.doc.GetUndoManager().WriteSnapshot(1);
@@ -103,7 +116,7 @@ void BM_TakeSnapshot(benchmark::State& state)
 
 void BM_RestoreSnapshot(benchmark::State& state)
 {
-    BenchJob& job = Job();
+    BenchJob& job = Job(state);
     const CUndoSnapshot snapshot = job.doc.GetUndoManager().WriteSnapshot(1);
     for (auto _ : state)
         benchmark::DoNotOptimize(job.doc.GetUndoManager().RestoreSnapshot(snapshot));
@@ -114,7 +127,7 @@ void BM_RestoreSnapshot(benchmark::State& state)
 // The limit: as many bytes as the job file, written through a plain buffered stream.
 void BM_PlainBufferedWrite(benchmark::State& state)
 {
-    BenchJob& job = Job();
+    BenchJob& job = Job(state);
     const QByteArray bytes(job.fileSize, 'x');
     const QByteArray path = QFile::encodeName(job.folder.filePath(QStringLiteral("plain.bin")));
     for (auto _ : state) {
@@ -125,13 +138,30 @@ void BM_PlainBufferedWrite(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * job.fileSize);
 }
 
-BENCHMARK(BM_SaveJob)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BuildArchive)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OpenJob)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TakeSnapshot)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RestoreSnapshot)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PlainBufferedWrite)->Unit(benchmark::kMillisecond);
+// Each benchmark for each size, the sizes one after the other so that each job is built
+// once.
+void Sizes(benchmark::internal::Benchmark* benchmark) { benchmark->Unit(benchmark::kMillisecond); }
+
+#define JOB_BENCHMARK(name, entities) BENCHMARK(name)->Apply(Sizes)->Arg(entities)
+#define JOB_BENCHMARKS(entities)                                                                                      \
+    JOB_BENCHMARK(BM_PlainBufferedWrite, entities);                                                                   \
+    JOB_BENCHMARK(BM_SaveJob, entities);                                                                              \
+    JOB_BENCHMARK(BM_StoreArchive, entities);                                                                         \
+    JOB_BENCHMARK(BM_OpenJob, entities);                                                                              \
+    JOB_BENCHMARK(BM_TakeSnapshot, entities);                                                                         \
+    JOB_BENCHMARK(BM_RestoreSnapshot, entities)
+
+JOB_BENCHMARKS(100000);
+JOB_BENCHMARKS(1000000);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    std::vector<RatioPair> ratios;
+    for (const char* size : {"/100000", "/1000000"}) {
+        for (const char* measured : {"BM_SaveJob", "BM_OpenJob", "BM_TakeSnapshot", "BM_RestoreSnapshot"})
+            ratios.emplace_back(measured + std::string(size), "BM_PlainBufferedWrite" + std::string(size));
+    }
+    return RunWithRatios(argc, argv, ratios);
+}

@@ -1,7 +1,9 @@
 // The picture pipeline (undistort, rectify, trace edges) on a 6000 x 4000 photograph,
 // beside the same OpenCV calls made bare in one function: the bare run is the limit for
 // this design, and the ratio shows what the pipeline's structure costs on top of it
-// (file checks, atomic writes, messages, chains of line segments).
+// (file checks, atomic writes, messages, chains of line segments). Both run with OpenCV
+// on one thread, so that the ratio does not measure how busy the other cores were, and
+// again with all its threads, for the time a user waits.
 
 #include "document/picture/edgedetection.h"
 #include "document/picture/rectification.h"
@@ -13,6 +15,7 @@
 
 #include <benchmark/benchmark.h>
 #include <opencv2/calib3d.hpp>
+#include <opencv2/core/utility.hpp>
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
@@ -181,9 +184,25 @@ void BareOpenCv(benchmark::State& state)
     state.counters["contours"] = double(traced);
 }
 
-BENCHMARK(Pipeline)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BareOpenCv)->Unit(benchmark::kMillisecond)->Iterations(3);
+// The benchmark run with OpenCV limited to that many threads (0: all it would use).
+void WithThreads(benchmark::State& state, void (*run)(benchmark::State&))
+{
+    const int before = cv::getNumThreads();
+    cv::setNumThreads(int(state.range(0)));
+    run(state);
+    cv::setNumThreads(before);
+}
+
+void PipelineThreads(benchmark::State& state) { WithThreads(state, Pipeline); }
+void BareOpenCvThreads(benchmark::State& state) { WithThreads(state, BareOpenCv); }
+
+BENCHMARK(PipelineThreads)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BareOpenCvThreads)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 
-int main(int argc, char** argv) { return RunWithRatios(argc, argv, "BareOpenCv", {"Pipeline"}); }
+int main(int argc, char** argv)
+{
+    return RunWithRatios(argc, argv,
+                         {{"PipelineThreads/1", "BareOpenCvThreads/1"}, {"PipelineThreads/0", "BareOpenCvThreads/0"}});
+}

@@ -8,44 +8,44 @@
 #include <utility>
 #include <vector>
 
-// Prints the usual table, then the time of each measured benchmark as a multiple of the
+// A measured benchmark and the one its time is divided by.
+using RatioPair = std::pair<std::string, std::string>;
+
+// Prints the usual table, then the time of each measured benchmark as a multiple of its
 // base benchmark's: how far the program's way stays from the bare library calls.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
-    RatioReporter(std::string base, std::vector<std::string> measured)
-        : m_base(std::move(base)), m_measured(std::move(measured))
-    {
-    }
+    explicit RatioReporter(std::vector<RatioPair> ratios) : m_ratios(std::move(ratios)) {}
 
     void ReportRuns(const std::vector<Run>& runs) override
     {
         ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            m_seconds[run.run_name.function_name] = run.GetAdjustedRealTime();
+        // A benchmark with arguments is named with them: "Save/100000".
+        for (const Run& run : runs) {
+            const std::string& args = run.run_name.args;
+            m_seconds[run.run_name.function_name + (args.empty() ? "" : "/" + args)] = run.GetAdjustedRealTime();
+        }
     }
 
     void Finalize() override
     {
         ConsoleReporter::Finalize();
-        if (!m_seconds.count(m_base))
-            return;
-        for (const std::string& name : m_measured) {
-            if (m_seconds.count(name))
-                std::printf("%s / %s = %.3f\n", name.c_str(), m_base.c_str(), m_seconds[name] / m_seconds[m_base]);
+        for (const auto& [name, base] : m_ratios) {
+            if (m_seconds.count(name) && m_seconds.count(base))
+                std::printf("%s / %s = %.3f\n", name.c_str(), base.c_str(), m_seconds[name] / m_seconds[base]);
         }
     }
 
 private:
-    std::string m_base;
-    std::vector<std::string> m_measured;
+    std::vector<RatioPair> m_ratios;
     std::map<std::string, double> m_seconds;
 };
 
 // The main of a benchmark program that reports with a RatioReporter.
-inline int RunWithRatios(int argc, char** argv, const std::string& base, const std::vector<std::string>& measured)
+inline int RunWithRatios(int argc, char** argv, const std::vector<RatioPair>& ratios)
 {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter(base, measured);
+    RatioReporter reporter(ratios);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

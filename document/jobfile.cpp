@@ -1,5 +1,6 @@
 #include "document/jobfile.h"
 
+#include "platform/archive.h"
 #include "platform/compoundfile.h"
 #include "platform/filebytes.h"
 #include "platform/messages.h"
@@ -18,24 +19,36 @@ JobFileStatus ReadPlainFile(const QString& path, QByteArray& bytes)
 
 JobFileStatus ReadJobArchive(const QString& path, QByteArray& archive)
 {
-    QByteArray file;
-    const JobFileStatus status = ReadPlainFile(path, file);
-    if (status != JobFileStatus::ok)
-        return status;
-    if (!IsCompoundFile(file)) {
-        archive = file;
-        return JobFileStatus::ok;
-    }
-    std::optional<QByteArray> stream = ReadCompoundStream(file, JOB_STREAM_NAME);
+    // Only the stream of a compound file is read into memory, not the whole file too.
+    if (!IsCompoundFileAt(path))
+        return ReadPlainFile(path, archive);
+    std::optional<QByteArray> stream = ReadCompoundFileStream(path, JOB_STREAM_NAME);
     if (!stream)
         return JobFileStatus::badFormat;
-    archive = *stream;
+    archive = std::move(*stream);
     return JobFileStatus::ok;
 }
 
 JobFileStatus WriteJobFile(const QString& path, const QByteArray& archive)
 {
     return WriteCompoundFile(path, JOB_STREAM_NAME, archive) ? JobFileStatus::ok : JobFileStatus::unwritable;
+}
+
+JobFileStatus WriteJobFile(const QString& path, const std::function<void(CArchive&)>& store)
+{
+    JobFileStatus status = JobFileStatus::ok;
+    const bool written = WriteCompoundFile(path, JOB_STREAM_NAME, [&](const StreamWriter& write) {
+        CArchive archive = CArchive::ForStoringTo(write);
+        try {
+            store(archive);
+        } catch (const CArchiveException&) {
+            // The one thing a storing archive refuses is a list too long for its count.
+            status = JobFileStatus::layerTooLarge;
+            return false;
+        }
+        return archive.Flush();
+    });
+    return written || status != JobFileStatus::ok ? status : JobFileStatus::unwritable;
 }
 
 void ReportJobFileError(JobFileStatus status, const QString& path)

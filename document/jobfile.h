@@ -3,6 +3,10 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+
+class CArchive;
+
 // The job file on disk: a compound file whose stream "Contents" holds the job archive. A
 // file that is not a compound file is taken as the plain archive itself (undo snapshots
 // and older jobs are such files).
@@ -26,6 +30,9 @@ JobFileStatus ReadJobArchive(const QString& path, QByteArray& archive);
 // Writes the archive as a compound job file, replacing path only when the whole file was
 // written.
 JobFileStatus WriteJobFile(const QString& path, const QByteArray& archive);
+// The same with the archive stored by store as the file is written, so that the archive
+// is never held whole; an archive error of store (a layer too large) leaves path as it was.
+JobFileStatus WriteJobFile(const QString& path, const std::function<void(CArchive&)>& store);
 // The whole content of a plain file (an undo snapshot).
 JobFileStatus ReadPlainFile(const QString& path, QByteArray& bytes);
 

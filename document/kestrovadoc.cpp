@@ -189,15 +189,7 @@ bool CKestrovaDoc::OnOpenDocument(const QString& path)
 
 bool CKestrovaDoc::OnSaveDocument(const QString& path)
 {
-    CArchive archive = CArchive::ForStoring();
-    JobFileStatus status = JobFileStatus::ok;
-    try {
-        StoreJob(archive, false);
-    } catch (const CArchiveException&) {
-        status = JobFileStatus::layerTooLarge;
-    }
-    if (status == JobFileStatus::ok)
-        status = WriteJobFile(path, archive.Data());
+    const JobFileStatus status = WriteJobFile(path, [this](CArchive& archive) { StoreJob(archive, false); });
     if (status != JobFileStatus::ok) {
         ReportJobFileError(status, path);
         return false;

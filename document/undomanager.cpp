@@ -92,15 +92,19 @@ void CUndoManager::Clear()
 
 CUndoSnapshot CUndoManager::WriteSnapshot(int commandIndex)
 {
-    CArchive archive = CArchive::ForStoring();
+    // The file removes itself unless it was written completely.
+    QTemporaryFile file(QDir(QDir::tempPath()).filePath(SNAPSHOT_TEMPLATE));
+    if (!file.open())
+        return {};
+    // The snapshot goes to the file as it is stored, never held whole.
+    CArchive archive = CArchive::ForStoringTo(
+        [&file](const char* bytes, qsizetype count) { return file.write(bytes, count) == count; });
     try {
         m_doc.SerializeSnapshot(archive);
     } catch (const CArchiveException&) {
         return {};
     }
-    // The file removes itself unless it was written completely.
-    QTemporaryFile file(QDir(QDir::tempPath()).filePath(SNAPSHOT_TEMPLATE));
-    if (!file.open() || file.write(archive.Data()) != archive.Data().size() || !file.flush())
+    if (!archive.Flush() || !file.flush())
         return {};
     file.setAutoRemove(false);
     return {commandIndex, file.fileName()};

@@ -3,12 +3,16 @@
 #include "platform/colorref.h"
 
 #include <QFont>
+#include <QLineF>
 #include <QPoint>
 #include <QPointF>
+#include <QRect>
 #include <QSize>
 #include <QString>
 
+#include <optional>
 #include <utility>
+#include <vector>
 
 class CPicture;
 class QPainter;
@@ -26,6 +30,8 @@ struct LogicalPen {
     int style = PS_SOLID;
     int width = 0;
     COLORREF color = RGB(0, 0, 0);
+
+    bool operator==(const LogicalPen&) const = default;
 };
 
 // Logical units per model unit (millimetre). On the screen a logical unit is 0.01 mm
@@ -36,6 +42,8 @@ inline constexpr double DRAW_SCALE_PRINT = 1.0;
 struct LogicalBrush {
     bool hollow = false;
     COLORREF color = RGB(255, 255, 255);
+
+    bool operator==(const LogicalBrush&) const = default;
 };
 
 // A drawing surface addressed in integer logical coordinates. The window origin and
@@ -49,13 +57,20 @@ struct LogicalBrush {
 // the context only keeps its state and converts coordinates. The drawing operations are
 // virtual so that a subclass can record what is drawn.
 //
+// The context hands the painter a pen or brush only when it differs from the one the
+// painter already holds from this context, so nobody else may change the painter's pen
+// or brush while the context paints. While a line batch is open (CLineBatch), the lines
+// drawn gather and are painted in one call per pen, before anything else is painted and
+// when the batch closes: a repaint of thousands of chords then costs a few calls.
+//
 // Each context carries the draw scale that model values are converted with before they
 // reach it (the screen's until the one who prepares the context sets another), so that a
 // printer being drawn on never changes how the screen draws.
 class CDeviceContext {
 public:
     explicit CDeviceContext(QPainter* painter = nullptr);
-    virtual ~CDeviceContext() = default;
+    // Paints what a line batch still holds.
+    virtual ~CDeviceContext();
     CDeviceContext(const CDeviceContext&) = delete;
     CDeviceContext& operator=(const CDeviceContext&) = delete;
 
@@ -90,6 +105,14 @@ public:
     const LogicalBrush& GetBrush() const { return m_brush; }
     QPoint GetCurrentPosition() const { return m_position; }
 
+    // The logical rectangle of what the painter shows, grown by the margin in device
+    // pixels on every side; false without a painter (everything then counts as shown).
+    bool GetClipBox(int marginPixels, QRect& logical) const;
+
+    // Line batches may nest; the outermost one's end paints the lines.
+    void BeginLineBatch() { ++m_lineBatches; }
+    void EndLineBatch();
+
     // Answers the previous current position.
     virtual QPoint MoveTo(int x, int y);
     // A line from the current position, which then moves to (x, y).
@@ -114,8 +137,13 @@ protected:
     QPointF ToDevice(int x, int y) const;
 
 private:
-    // Sets up the painter with the current pen and brush.
-    void PreparePainter() const;
+    // Sets up the painter with this pen, or with the selected brush, unless it holds it.
+    void ApplyPen(const LogicalPen& pen);
+    void ApplyBrush();
+    // The painter's pen and brush are to be set again before they are used.
+    void ForgetPainterState();
+    // Paints the gathered lines.
+    void FlushLines();
 
     QPainter* m_painter;
     double m_drawScale = DRAW_SCALE_SCREEN;
@@ -124,10 +152,32 @@ private:
     QSize m_viewportExt{1, 1};
     QPoint m_viewportOrg;
     QPoint m_position;
+    // The device point of the current position, while it is known from the last line.
+    std::optional<QPointF> m_positionOnDevice;
     LogicalPen m_pen;
     LogicalBrush m_brush;
     QFont m_font;
     COLORREF m_textColor = RGB(0, 0, 0);
+
+    // What the painter holds from this context; empty when it has to be set.
+    std::optional<LogicalPen> m_painterPen;
+    std::optional<LogicalBrush> m_painterBrush;
+    int m_lineBatches = 0;
+    // The lines gathered by the open batch, in device coordinates, and their pen.
+    std::vector<QLineF> m_lines;
+    LogicalPen m_linesPen;
+};
+
+// Gathers the lines drawn on the context while it lives into one painting call per pen.
+class CLineBatch {
+public:
+    explicit CLineBatch(CDeviceContext& dc) : m_dc(dc) { m_dc.BeginLineBatch(); }
+    ~CLineBatch() { m_dc.EndLineBatch(); }
+    CLineBatch(const CLineBatch&) = delete;
+    CLineBatch& operator=(const CLineBatch&) = delete;
+
+private:
+    CDeviceContext& m_dc;
 };
 
 // Selects a pen for the lifetime of the object and the previous one back afterwards.

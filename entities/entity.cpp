@@ -287,6 +287,13 @@ CBox2D CEntity::GetExtents() const
     return CBox2D(m_extentsOrigin.x, m_extentsOrigin.y, m_extentsOrigin.x + m_width, m_extentsOrigin.y + m_height);
 }
 
+bool CEntity::MayShowIn(const CBox2D& box) const
+{
+    CBox2D reach(m_extentsOrigin, CPoint2D(m_extentsOrigin.x + m_width, m_extentsOrigin.y + m_height));
+    reach.Inflate(std::fabs(GetDrawWidth()) / 2.0);
+    return reach.Overlaps(box);
+}
+
 CPoint2D CEntity::GetCenter() const { return GetExtents().GetCenter(); }
 
 IntRect CEntity::GetBoundingRect() const

@@ -163,6 +163,9 @@ public:
     void CopyProperties(const CEntity& other);
 
     CBox2D GetExtents() const;
+    // Whether the extents, grown by half the pen's width, reach into the box: an entity
+    // that does not need not be drawn there.
+    bool MayShowIn(const CBox2D& box) const;
     CPoint2D GetCenter() const;
     // Edges rounded up: left xmin, top ymax, right xmax, bottom ymin.
     IntRect GetBoundingRect() const;

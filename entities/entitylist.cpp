@@ -31,6 +31,20 @@ EntityPtrArray Pointers(const EntityList& entities)
     return pointers;
 }
 
+// The count, then each entity's kind and record; entities is a range of entity pointers.
+template <class Entities>
+void StoreEntities(CArchive& archive, const Entities& entities)
+{
+    if (entities.size() > std::size_t(MAX_ENTITY_LIST_COUNT))
+        throw CArchiveException(CArchiveException::badData,
+                                "An entity list holds at most 65535 entities, not " + std::to_string(entities.size()));
+    archive << std::uint16_t(entities.size());
+    for (const auto& entity : entities) {
+        archive << entity->GetKind();
+        entity->Serialize(archive);
+    }
+}
+
 EntityList LoadEntityList(CArchive& archive)
 {
     std::uint16_t count = 0;
@@ -82,23 +96,14 @@ std::unique_ptr<CEntity> CloneEntity(const CEntity& entity) { return entity.Clon
 
 void SerializeEntityList(CArchive& archive, EntityList& entities)
 {
+    // A list is stored as it stands, without gathering its pointers first.
     if (archive.IsStoring())
-        StoreEntityList(archive, Pointers(entities));
+        StoreEntities(archive, entities);
     else
         entities = LoadEntityList(archive);
 }
 
-void StoreEntityList(CArchive& archive, std::span<CEntity* const> entities)
-{
-    if (entities.size() > std::size_t(MAX_ENTITY_LIST_COUNT))
-        throw CArchiveException(CArchiveException::badData,
-                                "An entity list holds at most 65535 entities, not " + std::to_string(entities.size()));
-    archive << std::uint16_t(entities.size());
-    for (CEntity* entity : entities) {
-        archive << entity->GetKind();
-        entity->Serialize(archive);
-    }
-}
+void StoreEntityList(CArchive& archive, std::span<CEntity* const> entities) { StoreEntities(archive, entities); }
 
 bool SerializeEntityFile(const QString& path, EntityList& entities, bool load)
 {
@@ -114,14 +119,13 @@ bool SerializeEntityFile(const QString& path, EntityList& entities, bool load)
 
 bool StoreEntityFile(const QString& path, std::span<CEntity* const> entities)
 {
-    CArchive archive = CArchive::ForStoring();
-    StoreEntityList(archive, entities);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    if (file.write(archive.Data()) != archive.Data().size())
-        return false;
-    return file.commit();
+    CArchive archive = CArchive::ForStoringTo(
+        [&file](const char* bytes, qsizetype count) { return file.write(bytes, count) == count; });
+    StoreEntityList(archive, entities);
+    return archive.Flush() && file.commit();
 }
 
 int SelectEntityArray(std::span<CEntity* const> entities, bool on, std::uint16_t tag)

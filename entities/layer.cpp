@@ -1,6 +1,8 @@
 #include "entities/layer.h"
 
+#include "entities/devicecontext.h"
 #include "entities/entitylist.h"
+#include "entities/scaleddc.h"
 #include "entities/snapcollector.h"
 #include "foundation/numbertext.h"
 #include "foundation/stringutils.h"
@@ -140,8 +142,15 @@ void CLayer::Draw(CDeviceContext& dc) const
 {
     if (!m_visible)
         return;
-    for (const auto& entity : m_entities)
-        entity->Draw(dc);
+    // Marker squares, their labels and text may reach a little beyond their extents.
+    constexpr int REACH_PIXELS = 32;
+    CBox2D shown;
+    const bool clipped = CScaledDC(dc).GetShownBox(REACH_PIXELS, shown);
+    const CLineBatch batch(dc);
+    for (const auto& entity : m_entities) {
+        if (!clipped || entity->MayShowIn(shown))
+            entity->Draw(dc);
+    }
 }
 
 CEntity* CLayer::FindNearestEntity(const CPoint2D& point, int kind, bool includeHidden) const

@@ -144,3 +144,13 @@ void CScaledDC::DeviceRectToModel(IntRect& rect) const
     const int unit = LogicalPerModelUnit();
     rect = IntRect{topLeft.x() / unit, topLeft.y() / unit, bottomRight.x() / unit, bottomRight.y() / unit};
 }
+
+bool CScaledDC::GetShownBox(int marginPixels, CBox2D& box) const
+{
+    QRect logical;
+    if (!m_dc.GetClipBox(marginPixels, logical))
+        return false;
+    const double scale = m_dc.GetDrawScale();
+    box = CBox2D(logical.left() / scale, logical.top() / scale, logical.right() / scale, logical.bottom() / scale);
+    return true;
+}

@@ -66,6 +66,9 @@ public:
     double PixelsToLength(int n) const;
     // Both corners of a device rectangle converted to whole model units, in place.
     void DeviceRectToModel(IntRect& rect) const;
+    // The model box the painter shows, grown by the margin in device pixels on every
+    // side; false when the context paints on nothing.
+    bool GetShownBox(int marginPixels, CBox2D& box) const;
 
 private:
     int Logical(double v) const { return ScaleToLogical(m_dc, v); }

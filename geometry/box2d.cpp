@@ -20,6 +20,11 @@ bool CBox2D::Contains(const CBox2D& other) const
     return Contains(CPoint2D(other.xmin, other.ymin)) && Contains(CPoint2D(other.xmax, other.ymax));
 }
 
+bool CBox2D::Overlaps(const CBox2D& other) const
+{
+    return other.xmin <= xmax && xmin <= other.xmax && other.ymin <= ymax && ymin <= other.ymax;
+}
+
 void CBox2D::Move(double dx, double dy)
 {
     xmin += dx;

@@ -16,6 +16,8 @@ public:
     // Exact tests: a point on the border is inside.
     bool Contains(const CPoint2D& p) const;
     bool Contains(const CBox2D& other) const;
+    // Whether the two boxes share a point (touching borders do).
+    bool Overlaps(const CBox2D& other) const;
 
     void Move(double dx, double dy);
     double GetWidth() const;

@@ -15,11 +15,69 @@ constexpr std::uint32_t BIG_CLASS_TAG = 0x80000000u;
 constexpr std::uint16_t WIDE_STRING_MARK = 0xFFFE;
 // The largest class name the class record may carry.
 constexpr std::uint16_t MAX_CLASS_NAME = 64;
+
+// The throws stay out of line, so that the checks before every field are inlined.
+[[noreturn]] void ThrowEndOfArchive(const char* what)
+{
+    throw CArchiveException(CArchiveException::endOfFile, std::string("Unexpected end of archive while reading ") + what);
+}
+
+[[noreturn]] void ThrowWrongDirection(const char* direction)
+{
+    throw std::logic_error(std::string("archive is not open for ") + direction);
+}
 } // namespace
 
 CArchive CArchive::ForStoring()
 {
-    return CArchive(true);
+    CArchive archive(true);
+    archive.m_pending = std::make_unique<char[]>(WRITE_PIECE);
+    return archive;
+}
+
+CArchive CArchive::ForStoringTo(Writer writer)
+{
+    CArchive archive = ForStoring();
+    archive.m_writer = std::move(writer);
+    return archive;
+}
+
+const QByteArray& CArchive::Data()
+{
+    if (m_storing)
+        Drain();
+    return m_data;
+}
+
+bool CArchive::Flush()
+{
+    Drain();
+    return !m_writeFailed;
+}
+
+void CArchive::Drain()
+{
+    if (m_pendingCount == 0)
+        return;
+    if (!m_writer)
+        m_data.append(m_pending.get(), m_pendingCount);
+    else if (!m_writeFailed)
+        m_writeFailed = !m_writer(m_pending.get(), m_pendingCount);
+    m_pendingCount = 0;
+}
+
+void CArchive::Append(const char* bytes, qsizetype count)
+{
+    if (count > WRITE_PIECE - m_pendingCount)
+        Drain();
+    if (count <= WRITE_PIECE) {
+        std::memcpy(m_pending.get() + m_pendingCount, bytes, std::size_t(count));
+        m_pendingCount += count;
+    } else if (!m_writer) {
+        m_data.append(bytes, count);
+    } else if (!m_writeFailed) {
+        m_writeFailed = !m_writer(bytes, count);
+    }
 }
 
 CArchive CArchive::ForLoading(QByteArray data)
@@ -31,21 +89,20 @@ CArchive CArchive::ForLoading(QByteArray data)
 
 void CArchive::Require(qsizetype count, const char* what) const
 {
-    if (count < 0 || count > Remaining())
-        throw CArchiveException(CArchiveException::endOfFile,
-                                std::string("Unexpected end of archive while reading ") + what);
+    if (count < 0 || count > Remaining()) [[unlikely]]
+        ThrowEndOfArchive(what);
 }
 
 void CArchive::RequireStoring() const
 {
-    if (!m_storing)
-        throw std::logic_error("archive is not open for storing");
+    if (!m_storing) [[unlikely]]
+        ThrowWrongDirection("storing");
 }
 
 void CArchive::RequireLoading() const
 {
-    if (m_storing)
-        throw std::logic_error("archive is not open for loading");
+    if (m_storing) [[unlikely]]
+        ThrowWrongDirection("loading");
 }
 
 template <class T>
@@ -56,7 +113,10 @@ void CArchive::Put(T v)
     std::memcpy(bytes, &v, sizeof(T));
     if constexpr (std::endian::native == std::endian::big)
         std::reverse(std::begin(bytes), std::end(bytes));
-    m_data.append(reinterpret_cast<const char*>(bytes), sizeof(T));
+    if (WRITE_PIECE - m_pendingCount < qsizetype(sizeof(T)))
+        Drain();
+    std::memcpy(m_pending.get() + m_pendingCount, bytes, sizeof(T));
+    m_pendingCount += qsizetype(sizeof(T));
 }
 
 template <class T>
@@ -86,7 +146,7 @@ QByteArray CArchive::ReadBytes(qsizetype count)
 void CArchive::WriteBytes(const QByteArray& bytes)
 {
     RequireStoring();
-    m_data.append(bytes);
+    Append(bytes.constData(), bytes.size());
 }
 
 CArchive& CArchive::operator<<(std::uint8_t v) { Put(v); return *this; }
@@ -120,8 +180,12 @@ CArchive& CArchive::operator<<(const QString& v)
         Put<std::uint16_t>(0xFFFF);
         Put<std::uint32_t>(length);
     }
-    for (const QChar c : v)
-        Put<std::uint16_t>(c.unicode());
+    if constexpr (std::endian::native == std::endian::little) {
+        Append(reinterpret_cast<const char*>(v.utf16()), 2 * v.size());
+    } else {
+        for (const QChar c : v)
+            Put<std::uint16_t>(c.unicode());
+    }
     return *this;
 }
 
@@ -151,10 +215,14 @@ CArchive& CArchive::operator>>(QString& v)
     const qint64 bytes = static_cast<qint64>(length) * (wide ? 2 : 1);
     Require(bytes, "a string");
     if (wide) {
-        QString text;
-        text.resize(length);
-        for (std::uint32_t i = 0; i < length; ++i)
-            text[i] = QChar(Get<std::uint16_t>("a string"));
+        QString text(qsizetype(length), Qt::Uninitialized);
+        if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(text.data(), m_data.constData() + m_position, std::size_t(bytes));
+            m_position += bytes;
+        } else {
+            for (std::uint32_t i = 0; i < length; ++i)
+                text[i] = QChar(Get<std::uint16_t>("a string"));
+        }
         v = text;
     } else {
         v = FromCp1252(ReadBytes(length));
@@ -194,7 +262,7 @@ void CArchive::WriteObject(const CObject* object)
         Put<std::uint16_t>(NEW_CLASS_TAG);
         Put<std::uint16_t>(runtimeClass->schema);
         Put<std::uint16_t>(nameLength);
-        m_data.append(runtimeClass->name, nameLength);
+        Append(runtimeClass->name, nameLength);
         m_storedClasses[runtimeClass] = m_mapCount++;
     } else if (known->second < BIG_OBJECT_TAG) {
         Put<std::uint16_t>(static_cast<std::uint16_t>(CLASS_TAG | known->second));

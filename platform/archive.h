@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -29,19 +30,31 @@ private:
 // objects with class tags. One counter numbers classes and objects from 1 in the order
 // the archive first meets them.
 //
-// An archive either stores into its own byte buffer or loads from a byte buffer it was
-// given. Every read checks the remaining bytes first; nothing is allocated from a count
-// or length read from the data before the data for it are known to be there.
+// An archive stores into its own byte buffer or hands what it stores to a writer piece
+// by piece, or it loads from a byte buffer it was given. Every read checks the remaining
+// bytes first; nothing is allocated from a count or length read from the data before the
+// data for it are known to be there.
 class CArchive {
 public:
+    // Takes the next piece of a storing archive's bytes; answers false when it could not.
+    using Writer = std::function<bool(const char* bytes, qsizetype count)>;
+
     static CArchive ForStoring();
+    // Stores without keeping the bytes: the writer gets them in pieces of at most
+    // WRITE_PIECE bytes (or a longer block written at once), and the last piece on Flush.
+    static CArchive ForStoringTo(Writer writer);
     static CArchive ForLoading(QByteArray data);
+
+    static constexpr qsizetype WRITE_PIECE = 1 << 16;
 
     bool IsStoring() const { return m_storing; }
     bool IsLoading() const { return !m_storing; }
 
-    // The bytes stored so far.
-    const QByteArray& Data() const { return m_data; }
+    // Storing in memory: the bytes stored so far. Loading: the bytes being read.
+    const QByteArray& Data();
+    // Storing to a writer: hands it what is still held back. False when a write failed,
+    // now or before.
+    bool Flush();
     // Bytes not yet read.
     qsizetype Remaining() const { return m_data.size() - m_position; }
     // Loading only: the next count bytes, consumed.
@@ -101,6 +114,9 @@ private:
     void RequireStoring() const;
     void RequireLoading() const;
     template <class T> void Put(T v);
+    void Append(const char* bytes, qsizetype count);
+    // Moves the pending bytes to the kept data or the writer.
+    void Drain();
     template <class T> T Get(const char* what);
     std::uint32_t ReadStringLength(bool& wide);
     const CRuntimeClass* ReadClassRecord();
@@ -108,6 +124,13 @@ private:
     bool m_storing;
     QByteArray m_data;
     qsizetype m_position = 0;
+
+    // Storing: the bytes not yet moved to the data or the writer. Fields are copied
+    // here, since appending a few bytes at a time to the data costs far more.
+    std::unique_ptr<char[]> m_pending;
+    qsizetype m_pendingCount = 0;
+    Writer m_writer;
+    bool m_writeFailed = false;
 
     // One counter for classes and objects; index 0 stands for null.
     std::uint32_t m_mapCount = 1;

@@ -6,6 +6,7 @@
 #include <gsf/gsf-infile-msole.h>
 #include <gsf/gsf-infile.h>
 #include <gsf/gsf-input-memory.h>
+#include <gsf/gsf-input-stdio.h>
 #include <gsf/gsf-outfile-msole.h>
 #include <gsf/gsf-outfile.h>
 #include <gsf/gsf-output-stdio.h>
@@ -48,11 +49,11 @@ bool ReadAll(GsfInput* stream, gsf_off_t size, QByteArray& bytes)
     return true;
 }
 
-bool WriteAll(GsfOutput* stream, const QByteArray& bytes)
+bool WriteAll(GsfOutput* stream, const char* bytes, qsizetype count)
 {
-    for (qsizetype done = 0; done < bytes.size();) {
-        const qsizetype piece = std::min<qsizetype>(CHUNK_SIZE, bytes.size() - done);
-        if (!gsf_output_write(stream, size_t(piece), reinterpret_cast<const guint8*>(bytes.constData() + done)))
+    for (qsizetype done = 0; done < count;) {
+        const qsizetype piece = std::min<qsizetype>(CHUNK_SIZE, count - done);
+        if (!gsf_output_write(stream, size_t(piece), reinterpret_cast<const guint8*>(bytes + done)))
             return false;
         done += piece;
     }
@@ -62,15 +63,18 @@ bool WriteAll(GsfOutput* stream, const QByteArray& bytes)
 
 bool IsCompoundFile(const QByteArray& file) { return file.startsWith(SIGNATURE); }
 
-std::optional<QByteArray> ReadCompoundStream(const QByteArray& file, const QString& streamName)
+bool IsCompoundFileAt(const QString& path)
 {
-    if (!IsCompoundFile(file))
-        return std::nullopt;
-    InitGsf();
-    GObjectPtr<GsfInput> source(
-        gsf_input_memory_new(reinterpret_cast<const guint8*>(file.constData()), file.size(), FALSE));
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) && IsCompoundFile(file.read(SIGNATURE.size()));
+}
+
+namespace {
+// The named stream of the compound file that source reads.
+std::optional<QByteArray> ReadStream(GsfInput* source, const QString& streamName)
+{
     GError* error = nullptr;
-    GObjectPtr<GsfInfile> storage(gsf_infile_msole_new(source.get(), &error));
+    GObjectPtr<GsfInfile> storage(gsf_infile_msole_new(source, &error));
     if (error != nullptr)
         g_error_free(error);
     if (storage == nullptr)
@@ -81,15 +85,47 @@ std::optional<QByteArray> ReadCompoundStream(const QByteArray& file, const QStri
         return std::nullopt;
     // A damaged directory may claim any size; no stream is larger than its file.
     const gsf_off_t size = gsf_input_size(stream.get());
-    if (size < 0 || size > file.size())
+    if (size < 0 || size > gsf_input_size(source))
         return std::nullopt;
     QByteArray bytes;
     if (!ReadAll(stream.get(), size, bytes))
         return std::nullopt;
     return bytes;
 }
+} // namespace
+
+std::optional<QByteArray> ReadCompoundStream(const QByteArray& file, const QString& streamName)
+{
+    if (!IsCompoundFile(file))
+        return std::nullopt;
+    InitGsf();
+    GObjectPtr<GsfInput> source(
+        gsf_input_memory_new(reinterpret_cast<const guint8*>(file.constData()), file.size(), FALSE));
+    return ReadStream(source.get(), streamName);
+}
+
+std::optional<QByteArray> ReadCompoundFileStream(const QString& path, const QString& streamName)
+{
+    if (!IsCompoundFileAt(path))
+        return std::nullopt;
+    InitGsf();
+    GError* error = nullptr;
+    GObjectPtr<GsfInput> source(gsf_input_stdio_new(QFile::encodeName(path).constData(), &error));
+    if (error != nullptr)
+        g_error_free(error);
+    if (source == nullptr)
+        return std::nullopt;
+    return ReadStream(source.get(), streamName);
+}
 
 bool WriteCompoundFile(const QString& path, const QString& streamName, const QByteArray& stream)
+{
+    return WriteCompoundFile(path, streamName,
+                             [&stream](const StreamWriter& write) { return write(stream.constData(), stream.size()); });
+}
+
+bool WriteCompoundFile(const QString& path, const QString& streamName,
+                       const std::function<bool(const StreamWriter&)>& produce)
 {
     InitGsf();
     QSaveFile file(path);
@@ -116,7 +152,10 @@ bool WriteCompoundFile(const QString& path, const QString& streamName, const QBy
     bool written = false;
     {
         GObjectPtr<GsfOutput> child(gsf_outfile_new_child(storage.get(), streamName.toUtf8().constData(), FALSE));
-        written = child != nullptr && WriteAll(child.get(), stream) && gsf_output_close(child.get());
+        const StreamWriter write = [&child](const char* bytes, qsizetype count) {
+            return WriteAll(child.get(), bytes, count);
+        };
+        written = child != nullptr && produce(write) && gsf_output_close(child.get());
     }
     written = gsf_output_close(GSF_OUTPUT(storage.get())) && written && gsf_output_error(sink.get()) == nullptr;
     // Without commit the temporary file is discarded when the object goes.

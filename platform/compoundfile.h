@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 // Files in the Compound File Binary format (OLE structured storage) that carry their data
@@ -11,10 +12,16 @@
 // The data start with the compound-file signature. Data without it are not a compound
 // file at all; data with it may still be damaged.
 bool IsCompoundFile(const QByteArray& file);
+// The same for the file at path, of which only the start is read; false when it cannot be
+// read.
+bool IsCompoundFileAt(const QString& path);
 
 // The bytes of the named stream of the compound file's data; none when the data are not
 // a readable compound file or hold no stream of that name.
 std::optional<QByteArray> ReadCompoundStream(const QByteArray& file, const QString& streamName);
+// The same read from the file at path, which is never held whole: only the stream's
+// bytes are.
+std::optional<QByteArray> ReadCompoundFileStream(const QString& path, const QString& streamName);
 
 // Writes a compound file whose root storage holds the one stream. The file is written
 // into a temporary file in the target's folder, which replaces the target only when
@@ -22,3 +29,11 @@ std::optional<QByteArray> ReadCompoundStream(const QByteArray& file, const QStri
 // removed. The same stream always gives the same bytes. False when the file could not be
 // written.
 bool WriteCompoundFile(const QString& path, const QString& streamName, const QByteArray& stream);
+
+// Takes the next piece of the stream; answers false when it could not be written.
+using StreamWriter = std::function<bool(const char* bytes, qsizetype count)>;
+// The same with a stream that the producer hands to the writer piece by piece as it makes
+// it, so that the stream is never held whole. The producer answers false when it could
+// not make the whole stream (the target then stays as it was).
+bool WriteCompoundFile(const QString& path, const QString& streamName,
+                       const std::function<bool(const StreamWriter&)>& produce);

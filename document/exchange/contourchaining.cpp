@@ -11,7 +11,7 @@
 #include <map>
 #include <numeric>
 #include <set>
-#include <unordered_map>
+#include <span>
 
 namespace {
 
@@ -68,33 +68,173 @@ LineGroups GroupEqualLines(const std::vector<const CLine2D*>& lines)
     return groups;
 }
 
-// For each group, the other groups whose lines its lines cover or that cover them. A
-// sweep along x compares only groups whose grown boxes overlap, and only covering pairs
-// are kept: lines that merely cross (hatching, long frame lines) would otherwise fill
-// memory with the square of their number.
+// Cells of a square grid over the plane, numbered by one key; coordinates are clamped to
+// 32 bits, so that far-off points share cells, which costs time only.
+class GridCells {
+public:
+    explicit GridCells(double size) : m_size(size > 0.0 && std::isfinite(size) ? size : 1.0) {}
+
+    std::int64_t Cell(double v) const
+    {
+        constexpr double LIMIT = 2147483647.0;
+        return std::int64_t(std::clamp(std::floor(v / m_size), -LIMIT, LIMIT - 1.0));
+    }
+    static std::uint64_t Key(std::int64_t x, std::int64_t y)
+    {
+        return (std::uint64_t(x + 2147483648LL) << 32) ^ std::uint64_t(y + 2147483648LL);
+    }
+
+private:
+    double m_size;
+};
+
+// Values filed by a key: every key's values lie together, in the order they were
+// given, and are found through a hash table of the keys' ranges, without an allocation
+// per key and without sorting.
+class KeyedRanges {
+public:
+    explicit KeyedRanges(const std::vector<std::pair<std::uint64_t, int>>& entries)
+    {
+        std::size_t slotCount = 16;
+        while (slotCount < 2 * entries.size())
+            slotCount *= 2;
+        m_mask = slotCount - 1;
+        m_slots.assign(slotCount, Slot{});
+        // Count the values of each key, give each key its range, then fill the ranges.
+        for (const auto& [key, value] : entries)
+            ++SlotOf(key).end;
+        std::size_t next = 0;
+        for (Slot& slot : m_slots) {
+            if (!slot.used)
+                continue;
+            slot.begin = next;
+            next += slot.end;
+            slot.end = slot.begin;
+        }
+        m_entries.resize(entries.size());
+        for (const auto& entry : entries)
+            m_entries[SlotOf(entry.first).end++] = entry;
+    }
+
+    // The entries of the key, as a range of (key, value) pairs.
+    std::span<const std::pair<std::uint64_t, int>> Find(std::uint64_t key) const
+    {
+        const Slot* slot = FindSlot(key);
+        return slot ? std::span(m_entries.data() + slot->begin, slot->end - slot->begin)
+                    : std::span<const std::pair<std::uint64_t, int>>();
+    }
+    // Every entry, each key's together.
+    const std::vector<std::pair<std::uint64_t, int>>& Entries() const { return m_entries; }
+
+private:
+    // A key's slot holds its range of entries; while they are counted, end is the count.
+    struct Slot {
+        std::uint64_t key = 0;
+        std::size_t begin = 0;
+        std::size_t end = 0;
+        bool used = false;
+    };
+    std::size_t Hash(std::uint64_t key) const { return std::size_t((key * 0x9E3779B97F4A7C15ull) >> 20) & m_mask; }
+    // The key's slot, taken when the key has none yet.
+    Slot& SlotOf(std::uint64_t key)
+    {
+        std::size_t index = Hash(key);
+        while (m_slots[index].used && m_slots[index].key != key)
+            index = (index + 1) & m_mask;
+        Slot& slot = m_slots[index];
+        slot.used = true;
+        slot.key = key;
+        return slot;
+    }
+    const Slot* FindSlot(std::uint64_t key) const
+    {
+        for (std::size_t index = Hash(key); m_slots[index].used; index = (index + 1) & m_mask) {
+            if (m_slots[index].key == key)
+                return &m_slots[index];
+        }
+        return nullptr;
+    }
+
+    std::vector<std::pair<std::uint64_t, int>> m_entries;
+    std::vector<Slot> m_slots;
+    std::size_t m_mask = 0;
+};
+
+// A box that would be filed in more cells than this is compared with every other box.
+constexpr std::int64_t MAX_BOX_CELLS = 1024;
+
+// For each group, the other groups whose lines its lines cover or that cover them. Only
+// groups whose grown boxes overlap are compared: through a grid of cells at least as large
+// as the boxes are on average, each pair in the one cell that holds the lower left corner
+// of the two boxes' overlap; a box that spans very many cells (a long frame line) is
+// compared with every box. Only covering pairs are kept: lines that merely cross (hatching, long frame
+// lines) would otherwise fill memory with the square of their number.
 std::vector<std::vector<int>> CoveringGroups(const std::vector<const CLine2D*>& lines, const LineGroups& groups)
 {
     const std::size_t count = groups.first.size();
     std::vector<const CLine2D*> line(count);
     std::vector<CBox2D> boxes(count);
-    std::vector<int> order(count);
+    CBox2D all;
+    double sizes = 0.0;
     for (std::size_t g = 0; g < count; ++g) {
         line[g] = lines[std::size_t(groups.first[g])];
         boxes[g] = CBox2D(line[g]->GetStartPoint(), line[g]->GetEndPoint());
         boxes[g].Inflate(COVER_SLACK);
-        order[g] = int(g);
+        sizes += std::max(boxes[g].GetWidth(), boxes[g].GetHeight());
+        if (g == 0)
+            all = boxes[g];
+        else
+            all.Union(boxes[g]);
     }
-    std::sort(order.begin(), order.end(), [&](int a, int b) { return boxes[a].xmin < boxes[b].xmin; });
     std::vector<std::vector<int>> partners(count);
-    for (std::size_t a = 0; a < count; ++a) {
-        const int first = order[a];
-        for (std::size_t b = a + 1; b < count && boxes[order[b]].xmin <= boxes[first].xmax; ++b) {
-            const int second = order[b];
-            if (boxes[second].ymin <= boxes[first].ymax && boxes[first].ymin <= boxes[second].ymax
-                && CompareLineCover(*line[first], *line[second]) != 0) {
-                partners[first].push_back(second);
-                partners[second].push_back(first);
+    const auto compare = [&](int first, int second) {
+        if (boxes[first].Overlaps(boxes[second]) && CompareLineCover(*line[first], *line[second]) != 0) {
+            partners[first].push_back(second);
+            partners[second].push_back(first);
+        }
+    };
+
+    const double perBox = double(std::max<std::size_t>(count, 1));
+    const GridCells grid(std::max(sizes / perBox, std::sqrt(all.GetWidth() * all.GetHeight() / perBox)));
+    std::vector<std::pair<std::uint64_t, int>> filed;
+    std::vector<int> large;
+    for (std::size_t g = 0; g < count; ++g) {
+        const std::int64_t x0 = grid.Cell(boxes[g].xmin), x1 = grid.Cell(boxes[g].xmax);
+        const std::int64_t y0 = grid.Cell(boxes[g].ymin), y1 = grid.Cell(boxes[g].ymax);
+        if ((x1 - x0 + 1) * (y1 - y0 + 1) > MAX_BOX_CELLS) {
+            large.push_back(int(g));
+            continue;
+        }
+        for (std::int64_t x = x0; x <= x1; ++x)
+            for (std::int64_t y = y0; y <= y1; ++y)
+                filed.emplace_back(GridCells::Key(x, y), int(g));
+    }
+    const KeyedRanges cells(filed);
+    const auto& entries = cells.Entries();
+    for (std::size_t begin = 0; begin < entries.size();) {
+        std::size_t end = begin + 1;
+        while (end < entries.size() && entries[end].first == entries[begin].first)
+            ++end;
+        for (std::size_t a = begin; a < end; ++a) {
+            for (std::size_t b = a + 1; b < end; ++b) {
+                const CBox2D& first = boxes[std::size_t(entries[a].second)];
+                const CBox2D& second = boxes[std::size_t(entries[b].second)];
+                const std::uint64_t home = GridCells::Key(grid.Cell(std::max(first.xmin, second.xmin)),
+                                                          grid.Cell(std::max(first.ymin, second.ymin)));
+                if (home == entries[begin].first)
+                    compare(entries[a].second, entries[b].second);
             }
+        }
+        begin = end;
+    }
+
+    std::vector<char> isLarge(count, 0);
+    for (const int g : large)
+        isLarge[std::size_t(g)] = 1;
+    for (const int g : large) {
+        for (int other = 0; other < int(count); ++other) {
+            if (other != g && (!isLarge[std::size_t(other)] || other > g))
+                compare(g, other);
         }
     }
     return partners;
@@ -121,13 +261,9 @@ int NextCoveringPlace(const std::vector<std::set<int>>& alive, const std::vector
 class EndpointGrid {
 public:
     EndpointGrid(const CurveArray& segments, double tolerance)
-        : m_segments(segments), m_cellSize(tolerance > 0.0 ? tolerance : 1.0),
-          m_toleranceSquared(tolerance * tolerance)
+        : m_segments(segments), m_grid(tolerance), m_toleranceSquared(tolerance * tolerance),
+          m_cells(FileEnds(segments, m_grid))
     {
-        for (int i = 0; i < int(segments.size()); ++i) {
-            m_cells[Key(Cell(segments[i]->GetStartPoint().x), Cell(segments[i]->GetStartPoint().y))].push_back(i);
-            m_cells[Key(Cell(segments[i]->GetEndPoint().x), Cell(segments[i]->GetEndPoint().y))].push_back(i);
-        }
     }
 
     bool IsNear(const CPoint2D& a, const CPoint2D& b) const { return DistanceSquared(a, b) < m_toleranceSquared; }
@@ -136,14 +272,11 @@ public:
     int FindNext(const CPoint2D& p, int after, const std::vector<char>& used) const
     {
         int found = -1;
-        const std::int64_t cx = Cell(p.x);
-        const std::int64_t cy = Cell(p.y);
+        const std::int64_t cx = m_grid.Cell(p.x);
+        const std::int64_t cy = m_grid.Cell(p.y);
         for (std::int64_t x = cx - 1; x <= cx + 1; ++x) {
             for (std::int64_t y = cy - 1; y <= cy + 1; ++y) {
-                const auto cell = m_cells.find(Key(x, y));
-                if (cell == m_cells.end())
-                    continue;
-                for (const int i : cell->second) {
+                for (const auto& [key, i] : m_cells.Find(GridCells::Key(x, y))) {
                     if (i > after && (found < 0 || i < found) && !used[std::size_t(i)]
                         && (IsNear(m_segments[i]->GetStartPoint(), p) || IsNear(m_segments[i]->GetEndPoint(), p)))
                         found = i;
@@ -154,21 +287,21 @@ public:
     }
 
 private:
-    // Cells are clamped to 32 bits: far-off points then share cells, which costs time only.
-    std::int64_t Cell(double v) const
+    static KeyedRanges FileEnds(const CurveArray& segments, const GridCells& grid)
     {
-        constexpr double LIMIT = 2147483647.0;
-        return std::int64_t(std::clamp(std::floor(v / m_cellSize), -LIMIT, LIMIT - 1.0));
-    }
-    static std::uint64_t Key(std::int64_t x, std::int64_t y)
-    {
-        return (std::uint64_t(x + 2147483648LL) << 32) ^ std::uint64_t(y + 2147483648LL);
+        std::vector<std::pair<std::uint64_t, int>> ends;
+        ends.reserve(2 * segments.size());
+        for (int i = 0; i < int(segments.size()); ++i) {
+            for (const CPoint2D& end : {segments[i]->GetStartPoint(), segments[i]->GetEndPoint()})
+                ends.emplace_back(GridCells::Key(grid.Cell(end.x), grid.Cell(end.y)), i);
+        }
+        return KeyedRanges(ends);
     }
 
     const CurveArray& m_segments;
-    double m_cellSize;
+    GridCells m_grid;
     double m_toleranceSquared;
-    std::unordered_map<std::uint64_t, std::vector<int>> m_cells;
+    KeyedRanges m_cells;
 };
 
 class SegmentChainer {

@@ -157,6 +157,55 @@ TEST(ContourChaining, CoveredLinesGoAsThePlainRuleSays)
     }
 }
 
+// Many short lines on a wide plane, some lying across the cells that the quick removal
+// files them in, with long frame and diagonal lines over them that cover some: the quick
+// removal keeps what the plain rule keeps.
+TEST(ContourChaining, LongAndShortLinesOnAWidePlaneGoAsThePlainRuleSays)
+{
+    std::mt19937 random(20261215);
+    std::uniform_int_distribution<int> step(0, 100);
+    std::uniform_int_distribution<int> length(1, 6);
+    std::uniform_int_distribution<int> kind(0, 29);
+    for (int round = 0; round < 40; ++round) {
+        ContourArray contours;
+        for (int i = 0; i < 300; ++i) {
+            const double at = 4.0 * step(random);
+            const double to = at + length(random);
+            switch (kind(random)) {
+            case 0: // a frame line along the bottom or up the left side
+                contours.push_back(step(random) % 2 ? LineContour(0, 0, 400, 0) : LineContour(0, 0, 0, 400));
+                break;
+            case 1: // the long diagonal, or a piece of it
+                contours.push_back(step(random) % 2 ? LineContour(0, 0, 400, 400) : LineContour(at, at, to, to));
+                break;
+            case 2:
+            case 3:
+            case 4:
+                contours.push_back(LineContour(at, 0, to, 0)); // on the bottom frame line
+                break;
+            case 5:
+            case 6:
+                contours.push_back(LineContour(0, at, 0, to)); // on the left one
+                break;
+            default:
+                contours.push_back(LineContour(at, 4.0 * (step(random) % 5), to, 4.0 * (step(random) % 5)));
+                break;
+            }
+        }
+        std::vector<const CContour2D*> input;
+        for (const auto& contour : contours)
+            input.push_back(contour.get());
+        const std::vector<int> expected = PlainCoveredLineRemoval(contours);
+
+        RemoveCoveredLines(contours);
+
+        std::vector<int> kept;
+        for (const auto& contour : contours)
+            kept.push_back(int(std::find(input.begin(), input.end(), contour.get()) - input.begin()));
+        ASSERT_EQ(kept, expected) << "round " << round;
+    }
+}
+
 // Thousands of copies of a few lines, as a careless exporter writes them: each set
 // leaves one line, without comparing the copies pair by pair. Of equal lines the earlier
 // moves on to the later place, so the second line stays the way it was first written.

@@ -226,3 +226,52 @@ TEST(ArchiveObjects, BigClassIndexUsesTheEscapedTag)
     EXPECT_EQ(in.Remaining(), 0);
 }
 } // namespace
+
+namespace {
+// Numbers, strings longer than a piece, a long block and tagged objects.
+void StoreMixture(CArchive& ar)
+{
+    CSampleA a;
+    for (int i = 0; i < 20000; ++i) {
+        a.value = i;
+        ar << std::uint16_t(i) << double(i) / 7.0 << QStringLiteral("entity %1").arg(i);
+        ar.WriteObject(&a);
+    }
+    ar << QString(3 * CArchive::WRITE_PIECE, QChar(u'\u00e9'));
+    ar.WriteBytes(QByteArray(2 * CArchive::WRITE_PIECE + 3, '\x7F'));
+    ar << std::uint8_t(1);
+}
+
+TEST(ArchiveWriter, TheWriterGetsTheBytesInPiecesAsTheyAreStored)
+{
+    CArchive kept = CArchive::ForStoring();
+    StoreMixture(kept);
+
+    QByteArray written;
+    std::vector<qsizetype> pieces;
+    CArchive streamed = CArchive::ForStoringTo([&](const char* bytes, qsizetype count) {
+        written.append(bytes, count);
+        pieces.push_back(count);
+        return true;
+    });
+    StoreMixture(streamed);
+    // Before the flush the writer already holds all but the last piece.
+    EXPECT_GE(written.size(), kept.Data().size() - CArchive::WRITE_PIECE);
+    ASSERT_TRUE(streamed.Flush());
+    EXPECT_EQ(written, kept.Data());
+    // Only the long string's characters and the long block come in larger pieces.
+    EXPECT_EQ(std::count_if(pieces.begin(), pieces.end(), [](qsizetype n) { return n > CArchive::WRITE_PIECE; }), 2);
+}
+
+TEST(ArchiveWriter, AFailedWriteFailsTheFlushAndNothingIsWrittenAfterIt)
+{
+    int writes = 0;
+    CArchive ar = CArchive::ForStoringTo([&](const char*, qsizetype) {
+        ++writes;
+        return false;
+    });
+    StoreMixture(ar);
+    EXPECT_FALSE(ar.Flush());
+    EXPECT_EQ(writes, 1);
+}
+} // namespace

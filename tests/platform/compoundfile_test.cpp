@@ -36,6 +36,8 @@ TEST_F(CompoundFile, StreamsOfAnySizeReadBack)
         EXPECT_TRUE(IsCompoundFile(file));
         EXPECT_EQ(file.size() % 512, 0) << size;
         EXPECT_EQ(ReadCompoundStream(file, STREAM), data) << size;
+        EXPECT_TRUE(IsCompoundFileAt(m_dir.filePath(QStringLiteral("job.prj"))));
+        EXPECT_EQ(ReadCompoundFileStream(m_dir.filePath(QStringLiteral("job.prj")), STREAM), data) << size;
         EXPECT_EQ(Write(data, QStringLiteral("again.prj")), file) << "the same stream gives the same file";
     }
 }
@@ -49,6 +51,27 @@ TEST_F(CompoundFile, OtherDataAreNoCompoundFiles)
     // The signature alone does not make a readable file.
     EXPECT_FALSE(ReadCompoundStream(file.left(512), STREAM));
     EXPECT_FALSE(ReadCompoundStream(file.left(8) + QByteArray(1024, '\xFF'), STREAM));
+}
+
+TEST_F(CompoundFile, OtherFilesAreNoCompoundFiles)
+{
+    const QByteArray file = Write("job");
+    const auto save = [this](const QString& name, const QByteArray& bytes) {
+        QFile out(m_dir.filePath(name));
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size());
+        return out.fileName();
+    };
+    EXPECT_FALSE(ReadCompoundFileStream(m_dir.filePath(QStringLiteral("job.prj")), QStringLiteral("Other")));
+    const QString plain = save(QStringLiteral("plain.bin"), QByteArray("\x98\x00", 2));
+    EXPECT_FALSE(IsCompoundFileAt(plain));
+    EXPECT_FALSE(ReadCompoundFileStream(plain, STREAM));
+    EXPECT_FALSE(IsCompoundFileAt(m_dir.filePath(QStringLiteral("missing.prj"))));
+    EXPECT_FALSE(ReadCompoundFileStream(m_dir.filePath(QStringLiteral("missing.prj")), STREAM));
+    // The signature alone does not make a readable file.
+    const QString cut = save(QStringLiteral("cut.prj"), file.left(512));
+    EXPECT_TRUE(IsCompoundFileAt(cut));
+    EXPECT_FALSE(ReadCompoundFileStream(cut, STREAM));
+    EXPECT_FALSE(ReadCompoundFileStream(save(QStringLiteral("bad.prj"), file.left(8) + QByteArray(1024, '\xFF')), STREAM));
 }
 
 TEST_F(CompoundFile, FailedWriteLeavesNoFileBehind)

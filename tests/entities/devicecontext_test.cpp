@@ -1,0 +1,171 @@
+// How the device context hands a layer's drawing to the painter: the calls the painter
+// gets, recorded by a paint engine, not the pixels (the view's golden images hold those).
+
+#include "entitytest.h"
+
+#include "entities/entarc.h"
+#include "entities/entline.h"
+#include "entities/enttext.h"
+#include "entities/layer.h"
+#include "geometry/arc2d.h"
+
+#include <QPaintDevice>
+#include <QPaintEngine>
+#include <QPainter>
+
+namespace {
+
+// One call the painter made on the engine: lines (how many in the call) or text, with
+// the pen's colour at the time.
+struct EngineCall {
+    enum Kind { Lines, Text, Rects };
+    Kind kind;
+    int count;
+    QRgb penColor;
+};
+
+class RecordingEngine : public QPaintEngine {
+public:
+    bool begin(QPaintDevice*) override { return true; }
+    bool end() override { return true; }
+    Type type() const override { return QPaintEngine::User; }
+    void updateState(const QPaintEngineState& state) override
+    {
+        if (state.state() & QPaintEngine::DirtyPen) {
+            ++penChanges;
+            m_penColor = state.pen().color().rgb();
+        }
+    }
+    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+    void drawLines(const QLineF*, int count) override { calls.push_back({EngineCall::Lines, count, m_penColor}); }
+    void drawLines(const QLine*, int count) override { calls.push_back({EngineCall::Lines, count, m_penColor}); }
+    void drawRects(const QRectF*, int count) override { calls.push_back({EngineCall::Rects, count, m_penColor}); }
+    void drawTextItem(const QPointF&, const QTextItem&) override { calls.push_back({EngineCall::Text, 1, m_penColor}); }
+
+    std::vector<EngineCall> calls;
+    int penChanges = 0;
+
+private:
+    QRgb m_penColor = 0;
+};
+
+// A 400 x 300 pixel surface that paints on a RecordingEngine.
+class RecordingDevice : public QPaintDevice {
+public:
+    QPaintEngine* paintEngine() const override { return &engine; }
+    int metric(PaintDeviceMetric metric) const override
+    {
+        switch (metric) {
+        case PdmWidth:
+            return 400;
+        case PdmHeight:
+            return 300;
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY:
+            return 96;
+        case PdmDepth:
+            return 32;
+        case PdmDevicePixelRatioScaled:
+            return int(devicePixelRatioFScale());
+        default:
+            return 1;
+        }
+    }
+
+    mutable RecordingEngine engine;
+};
+
+// A layer drawn on the recording device, one logical unit per device pixel with y up:
+// the model millimetre is 100 units, so the device shows 0..4 x 0..3 mm.
+class LayerPaintTest : public ::testing::Test {
+protected:
+    LayerPaintTest() : m_layer(QStringLiteral("Part"), QString(), 0, int(RGB(0, 255, 0)), 0, PS_SOLID, false) {}
+
+    const std::vector<EngineCall>& Paint()
+    {
+        QPainter painter(&m_device);
+        painter.setPen(Qt::NoPen); // what the painter held before: not the layer's pen
+        m_device.engine.penChanges = 0;
+        {
+            CDeviceContext dc(&painter);
+            dc.SetViewportExt(1, -1);
+            dc.SetViewportOrg(0, 300);
+            m_layer.Draw(dc);
+        }
+        painter.end();
+        return m_device.engine.calls;
+    }
+
+    CLayer m_layer;
+    RecordingDevice m_device;
+};
+
+TEST_F(LayerPaintTest, AnArcGoesToThePainterInOneCallWithThePenSetOnce)
+{
+    m_layer.AddEntity(std::make_unique<CEntArc>(CArc2D(CPoint2D(2, 1.5), 1.0, 0.0, 90.0)));
+    const std::vector<EngineCall>& calls = Paint();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].kind, EngineCall::Lines);
+    EXPECT_EQ(calls[0].count, 41); // 40 chords in the loop and the one to the end point
+    EXPECT_EQ(calls[0].penColor, qRgb(0, 255, 0));
+    EXPECT_EQ(m_device.engine.penChanges, 1);
+}
+
+TEST_F(LayerPaintTest, EntitiesOfOnePenShareACallAndAnotherPenStartsOne)
+{
+    m_layer.AddEntity(std::make_unique<CEntLine>(CPoint2D(0.5, 0.5), CPoint2D(3, 1)));
+    m_layer.AddEntity(std::make_unique<CEntLine>(CPoint2D(0.5, 1), CPoint2D(3, 1.5)));
+    auto red = std::make_unique<CEntLine>(CPoint2D(0.5, 2), CPoint2D(3, 2.5));
+    red->GetProp().SetColor(int(RGB(255, 0, 0)));
+    m_layer.AddEntity(std::move(red));
+    m_layer.AddEntity(std::make_unique<CEntLine>(CPoint2D(0.5, 2.5), CPoint2D(3, 2.8)));
+
+    const std::vector<EngineCall>& calls = Paint();
+    ASSERT_EQ(calls.size(), 3u);
+    EXPECT_EQ(calls[0].count, 2);
+    EXPECT_EQ(calls[0].penColor, qRgb(0, 255, 0));
+    EXPECT_EQ(calls[1].count, 1);
+    EXPECT_EQ(calls[1].penColor, qRgb(255, 0, 0));
+    EXPECT_EQ(calls[2].count, 1);
+    EXPECT_EQ(calls[2].penColor, qRgb(0, 255, 0));
+    EXPECT_EQ(m_device.engine.penChanges, 3);
+}
+
+TEST_F(LayerPaintTest, GatheredLinesArePaintedBeforeWhatIsDrawnAfterThem)
+{
+    m_layer.AddEntity(std::make_unique<CEntLine>(CPoint2D(0.5, 0.5), CPoint2D(3, 1)));
+    m_layer.AddEntity(std::make_unique<CEntText>(CPoint2D(1, 2), QStringLiteral("A")));
+    m_layer.AddEntity(std::make_unique<CEntLine>(CPoint2D(0.5, 1), CPoint2D(3, 1.5)));
+
+    const std::vector<EngineCall>& calls = Paint();
+    ASSERT_EQ(calls.size(), 3u);
+    EXPECT_EQ(calls[0].kind, EngineCall::Lines);
+    EXPECT_EQ(calls[1].kind, EngineCall::Text);
+    EXPECT_EQ(calls[2].kind, EngineCall::Lines);
+    // The text's colour does not stay on for the line after it.
+    EXPECT_EQ(calls[2].penColor, qRgb(0, 255, 0));
+}
+
+TEST_F(LayerPaintTest, EntitiesBeyondThePaintedAreaCostNoCall)
+{
+    m_layer.AddEntity(std::make_unique<CEntLine>(CPoint2D(0.5, 0.5), CPoint2D(3, 1)));
+    m_layer.AddEntity(std::make_unique<CEntLine>(CPoint2D(50, 50), CPoint2D(60, 60)));
+    m_layer.AddEntity(std::make_unique<CEntArc>(CArc2D(CPoint2D(-20, 1), 5.0, 0.0, 360.0)));
+
+    const std::vector<EngineCall>& calls = Paint();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].count, 1);
+}
+
+TEST_F(LayerPaintTest, AWidePenReachingInFromOutsideIsDrawn)
+{
+    // 3 mm below the bottom edge (its extents end 2 mm below it), with a pen 8 mm wide.
+    auto line = std::make_unique<CEntLine>(CPoint2D(0.5, -3), CPoint2D(3, -3));
+    line->GetProp().Set(-1, 8, -1);
+    m_layer.AddEntity(std::move(line));
+    EXPECT_EQ(Paint().size(), 1u);
+}
+
+} // namespace
