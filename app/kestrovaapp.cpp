@@ -11,6 +11,7 @@
 #include "document/jobpropertieseditor.h"
 #include "document/kestrovadoc.h"
 #include "document/programversion.h"
+#include "foundation/grids/gridfontface.h"
 #include "document/refrectlibrary.h"
 #include "document/symbollibrary.h"
 #include "foundation/apppaths.h"
@@ -44,8 +45,6 @@ CKestrovaApp* g_theApp = nullptr;
 
 // The NC program waits for its options window this long at most.
 constexpr int NC_OPTIONS_TIMEOUT_MS = 600000;
-// The face of grid windows that show text of any language.
-const QString UNICODE_GRID_FACE = QStringLiteral("MS Shell Dlg");
 
 // The web page each Help menu command opens.
 int WebPageOf(int command)
@@ -320,13 +319,7 @@ CKestrovaDoc* CKestrovaApp::GetActiveDocument() const
 
 bool CKestrovaApp::IsInchUnit() { return ::IsInchUnit(); }
 
-bool CKestrovaApp::GetGridFontFace(QString& face)
-{
-    if (GetProfileInt(QStringLiteral("Settings"), QStringLiteral("UnicodeFont"), 0) == 0)
-        return false;
-    face = UNICODE_GRID_FACE;
-    return true;
-}
+bool CKestrovaApp::GetGridFontFace(QString& face) { return ::GetGridFontFace(face); }
 
 QString CKestrovaApp::GetWebPageUrl(int stringId)
 {

@@ -1,4 +1,5 @@
 #include "foundation/grids/editgridwnd.h"
+#include "foundation/grids/gridfontface.h"
 
 #include "foundation/grids/expressiondlg.h"
 #include "foundation/grids/gridcontrolfactory.h"
@@ -66,6 +67,12 @@ CEditGridWnd::CEditGridWnd(int controlId, const QString& layoutName, QWidget* pa
     connect(&m_model, &CGridModel::CellModified, this, &CEditGridWnd::OnCellModified);
     connect(qApp, &QApplication::focusChanged, this, &CEditGridWnd::OnFocusChanged);
     LoadLayout(layoutName);
+    QString face;
+    if (GetGridFontFace(face)) {
+        QFont cells = font();
+        cells.setFamily(face);
+        setFont(cells);
+    }
 }
 
 CEditGridWnd::~CEditGridWnd()

@@ -3,6 +3,7 @@
 #include "foundation/grids/gridupdateguard.h"
 #include "foundation/numberfixture.h"
 #include "foundation/numbertext.h"
+#include "platform/profile.h"
 #include "platform/resources.h"
 #include "resources/commandids.h"
 #include "resources/stringids.h"
@@ -495,3 +496,13 @@ TEST_F(GridExpressionCommandTest, OnlyTheFirstSelectedRangeIsComputed)
 }
 
 } // namespace
+
+TEST(EditGridFont, CellsTakeTheFaceForEveryLanguageOnlyWhenTheUserAskedForIt)
+{
+    TempInstallation installation;
+    const QString plainFamily = CEditGridWnd(207, QStringLiteral("IDR_REF_DEF_OGL")).font().family();
+    WriteProfileInt(QStringLiteral("Settings"), QStringLiteral("UnicodeFont"), 1);
+    const CEditGridWnd grid(207, QStringLiteral("IDR_REF_DEF_OGL"));
+    EXPECT_EQ(grid.font().family(), QStringLiteral("MS Shell Dlg"));
+    EXPECT_NE(plainFamily, QStringLiteral("MS Shell Dlg"));
+}
