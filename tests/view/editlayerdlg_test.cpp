@@ -250,15 +250,16 @@ TEST_F(EditLayer, DeleteRefusesTheStandardLayersAndLayersWithEntities)
         {PART_LAYER_NAME, IDS_PART_LAYER_UNDELETABLE},
         {QStringLiteral("Holes"), IDS_LAYER_NOT_EMPTY},
     };
-    for (const auto& [name, message] : cases) {
+    for (const auto& c : cases) {
+        const QString& name = c.name;
         MessageRecorder messages;
-        const bool changed = Run([name](QDialog& dialog) {
+        const bool changed = Run([&name](QDialog& dialog) {
             ChooseLayer(dialog, name);
             Click(dialog, QStringLiteral("184"));
             EXPECT_EQ(Layers(dialog).currentText(), name);
             Click(dialog, QStringLiteral("1"));
         });
-        EXPECT_EQ(messages.Ids(), std::vector<int>{message}) << name.toStdString();
+        EXPECT_EQ(messages.Ids(), std::vector<int>{c.message}) << name.toStdString();
         EXPECT_FALSE(changed);
         EXPECT_EQ(m_doc.GetLayerCount(), 5);
     }
