@@ -7,10 +7,10 @@
 #include "document/busyindicator.h"
 #include "document/jobpropertieseditor.h"
 #include "document/kestrovadoc.h"
+#include "document/symbollibrary.h"
 #include "foundation/apppaths.h"
 #include "foundation/units.h"
 #include "platform/messages.h"
-#include "platform/profile.h"
 #include "platform/resources.h"
 #include "resources/commandids.h"
 #include "resources/stringids.h"
@@ -28,8 +28,6 @@
 
 namespace {
 CKestrovaApp* g_theApp = nullptr;
-
-const QString USER_LAYERS_SECTION = QStringLiteral("UserLayers");
 
 bool IsSameFile(const QString& a, const QString& b)
 {
@@ -80,6 +78,7 @@ void CKestrovaApp::RegisterCommands()
     OnCommand(ID_APP_EXIT, [this] { OnAppExit(); });
     // The calibration belongs to no job, so it may change while a command waits.
     OnCommand(ID_CAMERA_CALIBRATION, [this] { OnCameraCalibration(); }, Nesting::Transparent);
+    OnCommand(ID_SETTINGS_SAVE_PREDEFINED_LAYERS, [this] { OnSavePredefinedLayers(); });
 }
 
 bool CKestrovaApp::InitInstance(const QStringList& arguments)
@@ -114,6 +113,7 @@ bool CKestrovaApp::InitInstance(const QStringList& arguments)
     }
     if (!g_appPaths.CheckInstallation())
         return false;
+    g_symbolLibrary.Load();
     m_mainFrame->showMaximized();
     return true;
 }
@@ -140,15 +140,6 @@ void CKestrovaApp::LoadLanguagePack()
     }
     m_languagePackLoaded = !pack.isEmpty();
     std::setlocale(LC_ALL, "");
-}
-
-void CKestrovaApp::LoadPredefinedLayers(LayerList& layers)
-{
-    const int count = GetProfileInt(USER_LAYERS_SECTION, QStringLiteral("NoOfLayers"), 0);
-    for (int i = 0; i < count; ++i) {
-        const QString description = GetProfileString(USER_LAYERS_SECTION, QStringLiteral("L%1").arg(i));
-        layers.push_back(std::make_unique<CLayer>(description));
-    }
 }
 
 CChildFrame* CKestrovaApp::OnFileNew()

@@ -42,8 +42,16 @@ public:
     // Registers the language pack the installation names; a missing pack is reported
     // and the built-in resources stay.
     void LoadLanguagePack();
-    // Appends the user's predefined layers (profile section "UserLayers").
+    // The user's predefined layers (predefinedlayers.cpp), which new jobs receive after
+    // "Part": profile section "UserLayers", "NoOfLayers" and one description per layer
+    // under "L0", "L1", ... Loading appends them to the array. Saving writes the layers
+    // that are not internal, in order, and their number (0 for none); it answers that
+    // number.
     static void LoadPredefinedLayers(LayerList& layers);
+    static int SavePredefinedLayers(const LayerList& layers);
+    // Save Predefined Layers: the Edit Layer dialog on the stored layers, which are
+    // stored again when it closes with Close. Open jobs keep their layers.
+    void OnSavePredefinedLayers();
 
     // New: a job window with a new job named after the document ("Kestrova1", ...).
     CChildFrame* OnFileNew();

@@ -92,6 +92,10 @@ public:
     int GetPartLayerIndex() const { return m_partLayerIndex; }
     // Appends the layer (the document owns it from then on); answers the new count.
     int AddLayer(std::unique_ptr<CLayer> layer);
+    // Lets the function change the layer array in place (the Edit Layer dialog adds,
+    // deletes and changes layers). When any layer was added, deleted or changed, that
+    // becomes one undo step and the job is marked modified; true then.
+    bool EditLayers(const std::function<void(LayerList&)>& edit);
 
     // Drawing extents in millimetres.
     const CBox2D& GetExtents() const { return m_extents; }

@@ -20,7 +20,9 @@ void DeleteSnapshotFile(const CUndoSnapshot& entry)
 
 CUndoManager::~CUndoManager() { Clear(); }
 
-bool CUndoManager::TakeSnapshot(int commandIndex)
+bool CUndoManager::TakeSnapshot(int commandIndex) { return AddSnapshot(WriteSnapshot(commandIndex)); }
+
+bool CUndoManager::AddSnapshot(const CUndoSnapshot& entry)
 {
     // What was undone cannot be redone once the document changes otherwise.
     const int dropped = m_current == NONE ? int(m_entries.size()) : m_current;
@@ -32,7 +34,6 @@ bool CUndoManager::TakeSnapshot(int commandIndex)
     m_undoneCount = 0;
     DropPresentState();
 
-    const CUndoSnapshot entry = WriteSnapshot(commandIndex);
     if (entry.commandIndex == CUndoSnapshot::NO_SNAPSHOT)
         return false;
     m_entries.push_front(entry);
@@ -126,6 +127,8 @@ bool CUndoManager::RestoreSnapshot(const CUndoSnapshot& entry)
     m_doc.SetModifiedFlag();
     return true;
 }
+
+void CUndoManager::DiscardSnapshot(const CUndoSnapshot& entry) { DeleteSnapshotFile(entry); }
 
 void CUndoManager::DropPresentState()
 {

@@ -26,6 +26,9 @@ public:
     static constexpr int MAX_ENTRIES = 16;
     // The command index of the present-state snapshot.
     static constexpr int PRESENT_STATE = 0;
+    // The index of the snapshot taken before the layers are edited, which happens under
+    // no command (beyond the command indices).
+    static constexpr int LAYER_EDIT = 100;
 
     explicit CUndoManager(CKestrovaDoc& doc) : m_doc(doc) {}
     ~CUndoManager();
@@ -48,6 +51,11 @@ public:
     // The document's snapshot form in a new temporary file; no snapshot when the file
     // could not be written.
     CUndoSnapshot WriteSnapshot(int commandIndex);
+    // For a change that shows only afterwards whether it changed anything: a snapshot
+    // written before it either becomes the newest undo step, as TakeSnapshot makes it
+    // (false for no snapshot), or is discarded.
+    bool AddSnapshot(const CUndoSnapshot& entry);
+    static void DiscardSnapshot(const CUndoSnapshot& entry);
     // Reads the entry's file into the document and marks it modified; false, with the
     // document unchanged, when the file cannot be read. No snapshot does nothing.
     bool RestoreSnapshot(const CUndoSnapshot& entry);

@@ -18,8 +18,10 @@
 #include <limits>
 #include <string>
 
+// The list's count is a word.
+static_assert(MAX_ENTITY_LIST_COUNT == std::numeric_limits<std::uint16_t>::max());
+
 namespace {
-constexpr std::size_t MAX_LIST_COUNT = std::numeric_limits<std::uint16_t>::max();
 
 EntityPtrArray Pointers(const EntityList& entities)
 {
@@ -88,7 +90,7 @@ void SerializeEntityList(CArchive& archive, EntityList& entities)
 
 void StoreEntityList(CArchive& archive, std::span<CEntity* const> entities)
 {
-    if (entities.size() > MAX_LIST_COUNT)
+    if (entities.size() > std::size_t(MAX_ENTITY_LIST_COUNT))
         throw CArchiveException(CArchiveException::badData,
                                 "An entity list holds at most 65535 entities, not " + std::to_string(entities.size()));
     archive << std::uint16_t(entities.size());

@@ -15,6 +15,7 @@ class CArchive;
 //
 // List record (no tag, no version): count (word), then per entity its kind (word) and
 // its record. A list therefore holds at most 65535 entities.
+inline constexpr int MAX_ENTITY_LIST_COUNT = 65535;
 
 // The empty entity of the kind, to be filled by its Serialize; null for a kind without
 // a class.

@@ -2,6 +2,7 @@
 
 #include "entities/scaleddc.h"
 #include "entities/textcontext.h"
+#include "entities/texteditor.h"
 #include "entities/textfont.h"
 #include "foundation/numbertext.h"
 #include "geometry/contour2d.h"
@@ -149,4 +150,18 @@ QString CEntText::PropertiesText() const
            + GetExtents().GetMinCorner().ToString() + QStringLiteral(" Font Type: ") + m_font.lfFaceName
            + QStringLiteral("\n") + QStringLiteral(" Font Size") + FormatDouble(m_pointSize / 10)
            + QStringLiteral("\n") + CEntity::PropertiesText();
+}
+
+bool CEntText::Edit()
+{
+    QString text = m_text;
+    LOGFONT font = m_font;
+    int pointSize = m_pointSize;
+    if (AskToEditText(text, font, pointSize)) {
+        m_text = text;
+        m_font = font;
+        m_pointSize = pointSize;
+        Update();
+    }
+    return true;
 }

@@ -42,6 +42,10 @@ public:
     void Scale(const CPoint2D& centre, double factor) override;
     QString PropertiesText() const override;
 
+    // Lets the user edit the text, its font and point size in the installed text editor
+    // (texteditor.h); after OK the text takes them and is updated. Always true.
+    virtual bool Edit();
+
     const QString& GetText() const { return m_text; }
     const LOGFONT& GetFont() const { return m_font; }
     int GetPointSize() const { return m_pointSize; }

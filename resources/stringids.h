@@ -9,6 +9,17 @@ constexpr int IDS_CAMERA_DISTANCE_TOO_SMALL = 440;
 constexpr int IDS_NEGATIVE_THICKNESS = 441;
 // The message for a field that must hold a number.
 constexpr int IDP_PARSE_REAL = 61713;
+// The Edit Layer, Insert Label and Array dialogs, and the framework's integer field
+// messages.
+constexpr int IDS_LAYER_NOT_EMPTY = 320;
+constexpr int IDS_BLANK_STRING = 321;
+constexpr int IDS_DEFAULT_LAYER_UNDELETABLE = 325;
+constexpr int IDS_PART_LAYER_UNDELETABLE = 359;
+constexpr int IDS_PHRASES_NOT_OPENED = 3201;
+constexpr int IDS_LAYER_NAME_IN_USE = 3202;
+constexpr int IDS_ARRAY_TOO_LARGE = 3203;
+constexpr int IDP_PARSE_INT = 61712;
+constexpr int IDP_PARSE_INT_RANGE = 61714;
 // Names of entity attributes, entity types, CNC attributes and grid column titles.
 constexpr int IDS_LENGTH = 287;
 constexpr int IDS_NAME = 288;

@@ -11,6 +11,7 @@
 #include "view/appprinter.h"
 #include "view/commandtable.h"
 #include "view/dialogs/gridsettingsdlg.h"
+#include "view/dialogs/labeleditor.h"
 
 #include <QMdiSubWindow>
 #include <QPainter>
@@ -63,6 +64,7 @@ CKestrovaView::CKestrovaView(CKestrovaDoc& doc, QWidget* parent)
     : QAbstractScrollArea(parent), m_doc(doc), m_serialNumber(++g_viewCounter)
 {
     LoadGridSettings();
+    InstallLabelEditor();
     // A new view starts with no command remembered as the previous one.
     { const CommandScope none(CMD_NONE); }
     m_doc.AddView(this);
@@ -113,6 +115,7 @@ void CKestrovaView::RegisterCommands()
     OnCommand(ID_FILE_PRINT, [this] { OnFilePrint(); });
     OnCommand(ID_FILE_PRINT_DIRECT, [this] { OnFilePrintDirect(); });
     OnCommand(ID_FILE_PRINT_PREVIEW, [this] { OnFilePrintPreview(); });
+    RegisterSettingsCommands();
 }
 
 void CKestrovaView::LoadGridSettings()

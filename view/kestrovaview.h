@@ -106,6 +106,12 @@ public:
     // Enabled while the picture layer holds no picture.
     void OnUpdateToolsLoadPicture(CCmdUI& ui) const;
 
+    // Edit Layers: the Edit Layer dialog on the job's layers, as one undo step when it
+    // changed any; the view's current layer falls back to "Part" when it was deleted.
+    void OnSettingsEditLayers();
+    // Unit Setting: the Select Unit dialog; the view redraws when a unit changed.
+    void OnSettingsUnitSetting();
+
     // Printing: the drawing without the grid, the document's extents (taken afresh)
     // fitted to the printable area of the page. Shows the failure and answers false when the printer
     // cannot be started.
@@ -208,6 +214,7 @@ protected:
 
 private:
     void RegisterCommands();
+    void RegisterSettingsCommands();
     void LoadGridSettings();
     void RenderImage();
     void UpdateScrollBars();

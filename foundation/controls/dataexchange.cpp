@@ -1,5 +1,6 @@
 #include "foundation/controls/dataexchange.h"
 
+#include "foundation/controls/lenedit.h"
 #include "foundation/units.h"
 #include "platform/messages.h"
 #include "resources/stringids.h"
@@ -11,9 +12,9 @@
 namespace {
 constexpr int SIGNIFICANT_DIGITS = 15;
 
-bool FailField(QLineEdit* edit, int messageId)
+bool FailField(QLineEdit* edit, int messageId, const QStringList& args = {})
 {
-    ShowMessage(messageId, {}, MessageButtons::Ok, MessageIcon::Warning);
+    ShowMessage(messageId, args, MessageButtons::Ok, MessageIcon::Warning);
     edit->setFocus();
     edit->selectAll();
     return false;
@@ -35,6 +36,28 @@ bool SaveDouble(QLineEdit* edit, double& value)
     const double read = text.toDouble(&ok);
     if (!ok || !std::isfinite(read))
         return FailField(edit, IDP_PARSE_REAL);
+    value = read;
+    return true;
+}
+
+bool SaveInt(QLineEdit* edit, int& value, int min, int max)
+{
+    bool ok = false;
+    const qlonglong read = edit->text().trimmed().toLongLong(&ok);
+    if (!ok)
+        return FailField(edit, IDP_PARSE_INT);
+    if (read < min || read > max)
+        return FailField(edit, IDP_PARSE_INT_RANGE, {QString::number(min), QString::number(max)});
+    value = int(read);
+    return true;
+}
+
+bool SaveLength(CLenEdit* edit, double& value, double min, double max)
+{
+    const double read = edit->GetLength();
+    if (read < min || read > max)
+        return FailField(edit, IDP_PARSE_REAL_RANGE, {QString::number(min, 'g', SIGNIFICANT_DIGITS),
+                                                      QString::number(max, 'g', SIGNIFICANT_DIGITS)});
     value = read;
     return true;
 }

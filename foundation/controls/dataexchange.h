@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class CLenEdit;
 class QLineEdit;
 
 // Exchange of a number field between a dialog member and its edit control, as dialogs
@@ -13,3 +14,8 @@ class QLineEdit;
 void LoadDouble(QLineEdit* edit, double value);
 // The whole text, white space around it allowed, must be one number.
 bool SaveDouble(QLineEdit* edit, double& value);
+// The whole text, white space around it allowed, must be a decimal integer from min to
+// max.
+bool SaveInt(QLineEdit* edit, int& value, int min, int max);
+// The field's length in millimetres must lie from min to max.
+bool SaveLength(CLenEdit* edit, double& value, double min, double max);

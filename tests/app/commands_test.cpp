@@ -144,14 +144,16 @@ TEST_F(CommandsTest, MenuAndAcceleratorEntriesNameTheirCommandsAsTheHeaderDoes)
 TEST_F(CommandsTest, RoutedStatesWithAJobAndWithout)
 {
     ASSERT_TRUE(Start());
-    const std::set<int> always{ID_FILE_NEW,           ID_FILE_OPEN,       ID_FILE_PRINT_SETUP, ID_APP_EXIT,
+    const std::set<int> always{ID_SETTINGS_SAVE_PREDEFINED_LAYERS,
+                               ID_FILE_NEW,           ID_FILE_OPEN,       ID_FILE_PRINT_SETUP, ID_APP_EXIT,
                                ID_VIEW_TOOLBAR,       ID_VIEW_STATUS_BAR, ID_VIEW_ENTITY_BAR,  ID_VIEW_MODIFY_BAR,
                                ID_VIEW_SNAPS_BAR,     ID_VIEW_VIEW_BAR,   ID_VIEW_REFERENCE_BAR, ID_VIEW_INPUT_BAR,
                                ID_WINDOW_CASCADE,     ID_WINDOW_TILE_HORZ, ID_CAMERA_CALIBRATION};
     std::set<int> withJob = always;
     withJob.insert({ID_FILE_CLOSE, ID_FILE_SAVE, ID_FILE_SAVE_AS, ID_FILE_PRINT, ID_FILE_PRINT_PREVIEW,
                     ID_FILE_PROPERTIES, ID_FILE_IMPORT_DXF, ID_FILE_IMPORT_POINT_LIST, ID_VIEW_ZOOM_IN,
-                    ID_VIEW_ZOOM_OUT, ID_VIEW_ZOOM_ALL, ID_GRID_ON_OFF, ID_GRID_SIZE, ID_TOOLS_LOAD_PICTURE});
+                    ID_VIEW_ZOOM_OUT, ID_VIEW_ZOOM_ALL, ID_GRID_ON_OFF, ID_GRID_SIZE, ID_TOOLS_LOAD_PICTURE,
+                    ID_SETTINGS_EDIT_LAYERS, ID_SETTINGS_UNIT_SETTING});
     withJob.insert({ID_ORTHO_ON_OFF, ID_SNAP_GRID, ID_SNAP_POINT, ID_SNAP_ENDPOINT, ID_SNAP_MIDPOINT, ID_SNAP_CENTRE,
                     ID_SNAP_PERPENDICULAR, ID_SNAP_INTERSECTION});
     EXPECT_EQ(EnabledIds(Frame()), withJob);

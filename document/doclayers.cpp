@@ -1,0 +1,36 @@
+// The job's layer edits.
+
+#include "document/kestrovadoc.h"
+
+#include <utility>
+#include <vector>
+
+namespace {
+// Which layers there are, in order, with all that the Edit Layer dialog can change.
+using LayerState = std::vector<std::pair<const CLayer*, QString>>;
+
+LayerState StateOf(const LayerList& layers)
+{
+    LayerState state;
+    state.reserve(layers.size());
+    for (const auto& layer : layers)
+        state.emplace_back(layer.get(), layer->GetDescription());
+    return state;
+}
+} // namespace
+
+bool CKestrovaDoc::EditLayers(const std::function<void(LayerList&)>& edit)
+{
+    const LayerState before = StateOf(m_layers);
+    // The snapshot must show the layers as they were, but only a change keeps it.
+    const CUndoSnapshot snapshot = m_undoManager.WriteSnapshot(CUndoManager::LAYER_EDIT);
+    edit(m_layers);
+    m_partLayerIndex = FindLayer(PART_LAYER_NAME);
+    if (StateOf(m_layers) == before) {
+        CUndoManager::DiscardSnapshot(snapshot);
+        return false;
+    }
+    m_undoManager.AddSnapshot(snapshot);
+    SetModifiedFlag();
+    return true;
+}
