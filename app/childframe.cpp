@@ -44,6 +44,13 @@ void CChildFrame::CloseWithoutAsking()
 
 void CChildFrame::closeEvent(QCloseEvent* event)
 {
+    // A command of this job waits for input inside its handler, which uses the view and
+    // the job: it is cancelled, and the window closes once the handler has returned.
+    if (m_view->IsWaitingForInput()) {
+        event->ignore();
+        m_view->CancelInput([this] { close(); });
+        return;
+    }
     if (m_askBeforeClosing && !m_jobCommands->SaveModified()) {
         event->ignore();
         return;

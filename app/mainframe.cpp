@@ -521,6 +521,19 @@ void CMainFrame::CloseAllJobs()
 
 void CMainFrame::closeEvent(QCloseEvent* event)
 {
+    // Commands that wait for input are cancelled first; the window closes (asking to save
+    // as usual) once their handlers have returned.
+    bool waiting = false;
+    for (CChildFrame* frame : GetChildFrames()) {
+        if (frame->GetView()->IsWaitingForInput()) {
+            waiting = true;
+            frame->GetView()->CancelInput([this] { close(); });
+        }
+    }
+    if (waiting) {
+        event->ignore();
+        return;
+    }
     SaveBarState();
     StoreWindowPlacement();
     if (!SaveAllModified()) {

@@ -112,3 +112,7 @@ constexpr int IDS_PROMPT_INSERT_X = 423;
 constexpr int IDS_PROMPT_INSERT_Y = 424;
 constexpr int IDS_PROMPT_POLYGON_SIDES = 430;
 constexpr int IDS_PROMPT_ELLIPSE_MINOR_AXIS = 439;
+// Typed input that a waiting request refuses, and the Inquire Distance report.
+constexpr int IDS_RELATIVE_INPUT_WITHOUT_BASE = 3211;
+constexpr int IDS_NEGATIVE_DISTANCE = 3212;
+constexpr int IDS_DISTANCE_REPORT = 3213;

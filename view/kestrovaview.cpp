@@ -116,6 +116,7 @@ void CKestrovaView::RegisterCommands()
     OnCommand(ID_FILE_PRINT_DIRECT, [this] { OnFilePrintDirect(); });
     OnCommand(ID_FILE_PRINT_PREVIEW, [this] { OnFilePrintPreview(); });
     RegisterSettingsCommands();
+    RegisterInputCommands();
 }
 
 void CKestrovaView::LoadGridSettings()
@@ -403,11 +404,17 @@ void CKestrovaView::resizeEvent(QResizeEvent* event)
 
 void CKestrovaView::wheelEvent(QWheelEvent* event)
 {
-    if (event->angleDelta().y() < 0)
+    ZoomByWheel(event->angleDelta().y());
+    event->accept();
+}
+
+void CKestrovaView::ZoomByWheel(int delta)
+{
+    // One step per turn, whatever its size.
+    if (delta < 0)
         OnViewZoomOut();
     else
         OnViewZoomIn();
-    event->accept();
 }
 
 bool CKestrovaView::Print(QPrinter& printer)

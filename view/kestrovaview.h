@@ -17,8 +17,12 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class CDeviceContext;
+class CEventLoopInput;
+class CInputRequest;
+class IInputSource;
 class CEntity;
 class CInfoTip;
 class CInputBar;
@@ -199,7 +203,40 @@ public:
     // The tip that shows what lies under the resting mouse; null before the initial update.
     CInfoTip* GetHoverTip() const { return m_hoverTip; }
 
-    // Writes the grid settings and the persistent grid snap flag to the profile.
+    // Point input: the loops, typed values, the input source and the commands that ask
+    // for points themselves (view/pointinput.cpp, view/viewzoomcommands.cpp,
+    // view/viewinquire.cpp).
+    // The loops behind the requests; false when cancelled.
+    bool RunPointInputLoop(CPoint2D& point, CRubberBand* band, int& status, int mode = 1);
+    bool RunDragInputLoop(CPoint2D& first, CPoint2D& second, CRubberBand* band, int& status);
+    // The point, distance or angle from the submitted Input Bar texts. False, after a
+    // message, when the texts give none; the request then goes on waiting.
+    bool ApplyTypedPoint(CPoint2D& point, const CPoint2D* base);
+    bool ReadTypedDistance(double& dx, double& dy, double& distance);
+    bool ReadTypedAngle(double& angle);
+    // The Input Bar's OK with these texts: taken only while a request waits for a point,
+    // distance or angle. The plain SubmitInputBar submits the bar's stored texts.
+    void SubmitInputBar(const std::array<QString, 6>& fields);
+    // Where requests take their events from; null gives back the program's own (the
+    // view's window events in a nested event loop per request).
+    void SetInputSource(IInputSource* source);
+    // True while a request of this view waits.
+    bool IsWaitingForInput() const { return m_requestDepth > 0; }
+    // Cancels every request of this view that waits, and any the unwinding commands start,
+    // then runs afterwards once control is back in the event loop (closing the window).
+    void CancelInput(std::function<void()> afterwards);
+    // Marks a reference point stored with R on the window (a small circle).
+    void MarkReferencePoint(const CPoint2D& point);
+    // Zoom Window, Pan, zoom at the cursor (F5: a 100 mm square around it) and the wheel.
+    void OnViewZoomWindow();
+    void OnViewPan();
+    void OnViewZoomAtCursor();
+    void ZoomAtPoint(const CPoint2D& point);
+    void ZoomByWheel(int delta);
+    // Inquire Distance: two points, then the report of their distance.
+    void OnToolsInquireDistance();
+
+    // Writes the grid settings and the grid snap to the profile.
     void WriteGridSettings() const;
 
     // CDocView
@@ -254,4 +291,21 @@ public:
 
 private:
     quint64 m_imageGeneration = 0;
+
+    // Point input.
+    void RegisterInputCommands();
+    IInputSource& InputSource();
+    // Feeds the request until it ends.
+    void RunInputRequest(CInputRequest& request);
+    void RequestsUnwound();
+    IInputSource* m_inputSource = nullptr;
+    CEventLoopInput* m_eventLoopInput = nullptr;
+    int m_requestDepth = 0;
+    // Set from CancelInput until the cancelled commands have unwound.
+    bool m_cancellingInput = false;
+    std::vector<std::function<void()>> m_afterCancel;
+    // The last point loop stored a reference point with R.
+    bool m_referencePointStored = false;
+    // The Input Bar texts the waiting request takes.
+    std::array<QString, 6> m_submittedFields;
 };

@@ -135,10 +135,9 @@ TEST_F(ViewCommandTest, UndoAndRedoAreRefusedWhileACommandWaitsForInput)
 TEST_F(ViewCommandTest, CommandsNotBuiltYetAreDisabled)
 {
     const CCommandRoute route({&View()});
-    for (int id : {ID_VIEW_ZOOM_WINDOW, ID_VIEW_PAN, ID_VIEW_ZOOM_AT_CURSOR, ID_VIEW_ZOOM_EXTENTS})
-        EXPECT_FALSE(route.Update(id).IsEnabled()) << id;
+    EXPECT_FALSE(route.Update(ID_VIEW_ZOOM_EXTENTS).IsEnabled());
     for (int id : {ID_VIEW_ZOOM_IN, ID_VIEW_ZOOM_OUT, ID_VIEW_ZOOM_ALL, ID_GRID_ON_OFF, ID_GRID_SIZE, ID_FILE_PRINT,
-                   ID_FILE_PRINT_PREVIEW})
+                   ID_FILE_PRINT_PREVIEW, ID_VIEW_ZOOM_WINDOW, ID_VIEW_PAN, ID_VIEW_ZOOM_AT_CURSOR})
         EXPECT_TRUE(route.Update(id).IsEnabled()) << id;
 }
 

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "geometry/point2d.h"
+
+#include <Qt>
+
+#include <functional>
+
+// One thing that happens while a point request waits: the mouse over the view (at a model
+// point), a key, the Input Bar's OK, or the end of the application. The requests are state
+// machines fed with these, so the program feeds them from the view's window events and
+// tests from a list.
+struct InputEvent {
+    enum Kind {
+        MouseMove,
+        LeftDown,
+        LeftUp,
+        LeftDouble,
+        RightDown,
+        RightUp,
+        RightDouble,
+        Wheel,
+        Key,
+        InputBarSubmitted,
+        // The application is ending, or the request's waiting was stopped from outside.
+        ApplicationEnding,
+        // Runs a function, as the program runs whatever else happens while a request
+        // waits (a toolbar button starting a transparent command, the Input Bar's OK).
+        Action,
+    };
+
+    Kind kind = ApplicationEnding;
+    // Where the mouse is, in model coordinates (mouse and wheel events).
+    CPoint2D point;
+    // The wheel's turn, 120 per notch, negative towards the user.
+    int wheelDelta = 0;
+    int key = 0; // Qt::Key
+    Qt::KeyboardModifiers modifiers;
+    std::function<void()> action;
+
+    static InputEvent Mouse(Kind kind, const CPoint2D& point);
+    static InputEvent WheelTurn(const CPoint2D& point, int delta);
+    static InputEvent KeyPress(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    static InputEvent Submitted();
+    static InputEvent Ending();
+    static InputEvent Run(std::function<void()> action);
+};
+
+// The keys a waiting request takes for itself, before menus and accelerators see them:
+// Esc, Delete, C, R, F5, F6, the arrows, the digits (keypad too), the decimal point and
+// Backspace. Digits and the point may come with Shift (keyboards that need it for them);
+// with Ctrl, Alt or Meta a key is a shortcut, never a request key.
+bool IsRequestKey(int key, Qt::KeyboardModifiers modifiers);
+
+// Where a view's requests take their events from. Requests nest (a transparent command
+// started while a request waits asks for points of its own); the innermost one is fed.
+class IInputSource {
+public:
+    virtual ~IInputSource() = default;
+
+    // A request of the view starts or stops waiting.
+    virtual void BeginRequest() = 0;
+    virtual void EndRequest() = 0;
+    // The next event for the innermost request, waiting for one to happen.
+    virtual InputEvent NextEvent() = 0;
+    // Puts the event before all others for the innermost request.
+    virtual void Post(InputEvent event) = 0;
+    // Makes every waiting request stop waiting (they are being cancelled).
+    virtual void WakeAll() = 0;
+};

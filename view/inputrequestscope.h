@@ -1,0 +1,21 @@
+#pragma once
+
+#include "view/kestrovaview.h"
+
+// Marks what the view waits for (INPUT_POINT, INPUT_DISTANCE, INPUT_ANGLE) for the life of
+// a request, and gives back the mark it replaced: a transparent command's request nested
+// in another leaves the outer request waiting for what it waited for.
+class InputRequestScope {
+public:
+    InputRequestScope(CKestrovaView& view, int request) : m_view(view), m_previous(view.GetInputRequest())
+    {
+        view.SetInputRequest(request);
+    }
+    ~InputRequestScope() { m_view.SetInputRequest(m_previous); }
+    InputRequestScope(const InputRequestScope&) = delete;
+    InputRequestScope& operator=(const InputRequestScope&) = delete;
+
+private:
+    CKestrovaView& m_view;
+    int m_previous;
+};

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "geometry/point2d.h"
+
+#include <QString>
+
+#include <array>
+
+// What the values typed into the Input Bar's six fields (X, Y, Dx, Dy, R, O) give a
+// waiting request. Lengths are read in the display unit, angles in degrees. Each function
+// answers 0 when the texts give a value, else the string id of the message that tells the
+// user why they do not (the value is then left as it was, and the request goes on waiting):
+// a field the value needs holds text that is no number, no field that the request can use
+// is filled, relative input has no point to start from, or a distance is negative.
+
+enum class TypedField { X, Y, Dx, Dy, R, O };
+using TypedTexts = std::array<QString, 6>;
+
+// X or Y filled: the absolute point (an empty one reads 0). Else Dx or Dy: the base point
+// moved by them, refused without a base point. Else R and O both: the point at that
+// distance and direction from the base point, or from the origin without one.
+int ReadTypedPoint(const TypedTexts& texts, const CPoint2D* base, CPoint2D& point);
+// R filled: that distance (not negative) in the direction O (0 when empty). Else Dx or Dy:
+// the length of that displacement.
+int ReadTypedDistance(const TypedTexts& texts, double& dx, double& dy, double& distance);
+// O filled: that angle.
+int ReadTypedAngle(const TypedTexts& texts, double& angle);
+
+// Whether a number can be read from the start of the text (after blanks and a sign).
+bool IsReadableNumber(const QString& text);
