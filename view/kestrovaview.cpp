@@ -117,6 +117,7 @@ void CKestrovaView::RegisterCommands()
     OnCommand(ID_FILE_PRINT_PREVIEW, [this] { OnFilePrintPreview(); });
     RegisterSettingsCommands();
     RegisterInputCommands();
+    RegisterSelectionCommands();
 }
 
 void CKestrovaView::LoadGridSettings()
