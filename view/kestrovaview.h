@@ -275,8 +275,9 @@ public:
     void OnModifyShiftGroup();
     // Text: places labels typed in the label dialog until it is closed.
     void OnInsertText();
-    // Whether Ctrl was held with the last input: Text and Symbols then place the same
-    // again without the dialog.
+    // Whether Ctrl was held with the last input: after a placement Text and Symbols then
+    // place the same again without the dialog (a cancelled placement brings the dialog
+    // back all the same, so that a held Ctrl never keeps the command from ending).
     static bool IsControlHeld();
 
     // Writes the grid settings and the grid snap to the profile.

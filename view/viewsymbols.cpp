@@ -96,10 +96,14 @@ void CKestrovaView::OnInsertSymbols()
                 symbol->LoadFromLibrary();
             } catch (const CArchiveException&) {
             }
-            if (PlaceSymbol(*symbol)) {
-                AddEntity(std::move(symbol));
-                InvalidateAll();
+            if (!PlaceSymbol(*symbol)) {
+                // The window or the program closing ends the command at once.
+                if (m_cancellingInput)
+                    return;
+                break; // cancelled: the dialog again, Ctrl or not
             }
+            AddEntity(std::move(symbol));
+            InvalidateAll();
         } while (IsControlHeld());
     }
 }

@@ -25,7 +25,13 @@ void CKestrovaView::OnInsertText()
             CPoint2D point;
             int status = POINT_WAITING;
             const QString text = dialog.m_text.trimmed();
-            if (GetPoint(point, &band, status) && !text.isEmpty()) {
+            if (!GetPoint(point, &band, status)) {
+                // The window or the program closing ends the command at once.
+                if (m_cancellingInput)
+                    return;
+                break; // cancelled: the dialog again, Ctrl or not
+            }
+            if (!text.isEmpty()) {
                 AddEntity(std::make_unique<CEntText>(point, text));
                 InvalidateAll();
             }

@@ -157,6 +157,8 @@ TEST_F(CommandsTest, RoutedStatesWithAJobAndWithout)
     withJob.insert({ID_ORTHO_ON_OFF, ID_SNAP_GRID, ID_SNAP_POINT, ID_SNAP_ENDPOINT, ID_SNAP_MIDPOINT, ID_SNAP_CENTRE,
                     ID_SNAP_PERPENDICULAR, ID_SNAP_INTERSECTION});
     withJob.insert({ID_VIEW_ZOOM_WINDOW, ID_VIEW_PAN, ID_VIEW_ZOOM_AT_CURSOR, ID_TOOLS_INQUIRE_DISTANCE});
+    // An empty job: nothing to deselect, cut, copy, save as a symbol, array or shift.
+    withJob.insert({ID_EDIT_SELECT_ALL, ID_EDIT_WINDOW_PICK, ID_INSERT_SYMBOLS, ID_INSERT_TEXT});
     EXPECT_EQ(EnabledIds(Frame()), withJob);
 
     EXPECT_TRUE(Run(ID_FILE_CLOSE));
