@@ -17,7 +17,6 @@
 #include "view/kestrovaview.h"
 #include "view/pointinput.h"
 
-#include <QDir>
 #include <QFileInfo>
 
 namespace {
@@ -26,11 +25,10 @@ namespace {
 // folder, where the library would never list it.
 QString SymbolNameOfFile(const QString& path)
 {
-    const QFileInfo file(path);
-    const QFileInfo group(file.absolutePath());
+    const QString groupPath = QFileInfo(QFileInfo(path).absolutePath()).canonicalFilePath();
     const QString symbolFolder = QFileInfo(g_appPaths.GetSymbolFolder()).canonicalFilePath();
-    if (symbolFolder.isEmpty() || QFileInfo(group.canonicalFilePath()).absolutePath() != symbolFolder ||
-        group.canonicalFilePath() == symbolFolder)
+    const QFileInfo group(groupPath);
+    if (groupPath.isEmpty() || symbolFolder.isEmpty() || group.absolutePath() != symbolFolder)
         return {};
     const QString title = CPathName(path).GetTitle();
     return title.isEmpty() ? QString() : group.fileName() + QLatin1Char('\\') + title;

@@ -151,4 +151,23 @@ TEST_F(SymbolCommandsTest, ASavedSymbolIsPlacedWithItsBasePointOnTheClick)
     EXPECT_FALSE(Doc().GetUndoManager().CanUndo());
 }
 
+TEST_F(SymbolCommandsTest, ASymbolFileThatCannotBeReadIsPlacedWithoutGeometry)
+{
+    m_installation.WriteFile(QStringLiteral("Symbol/Doors/Broken.sym"), QByteArray("\x01\x00\xff", 3));
+    g_symbolLibrary.Load();
+    CInsertSymbolsDlg::SetSavedIndices(0, 0);
+    WhenModalShows(QStringLiteral("426"), [](QDialog& dialog) {
+        WhenModalShows(QStringLiteral("426"), [](QDialog& again) { ::Click(again, QStringLiteral("2")); });
+        ::Click(dialog, QStringLiteral("1"));
+    });
+    m_input.Add({LeftDown(400, 300)});
+    EXPECT_TRUE(Run(ID_INSERT_SYMBOLS));
+    CLayer* layer = View().GetCurrentLayer();
+    ASSERT_EQ(layer->GetCount(), 3);
+    auto* symbol = dynamic_cast<CEntSymbol*>(layer->GetEntity(2));
+    ASSERT_NE(symbol, nullptr);
+    EXPECT_TRUE(symbol->GetContours().empty());
+    ExpectPoint(symbol->GetRefPoint(), 400, 300);
+}
+
 } // namespace
