@@ -117,6 +117,6 @@ constexpr int IDS_PROMPT_INSERT_Y = 424;
 constexpr int IDS_PROMPT_POLYGON_SIDES = 430;
 constexpr int IDS_PROMPT_ELLIPSE_MINOR_AXIS = 439;
 // Typed input that a waiting request refuses, and the Inquire Distance report.
-constexpr int IDS_RELATIVE_INPUT_WITHOUT_BASE = 3211;
-constexpr int IDS_NEGATIVE_DISTANCE = 3212;
-constexpr int IDS_DISTANCE_REPORT = 3213;
+constexpr int IDS_RELATIVE_INPUT_WITHOUT_BASE = 3401;
+constexpr int IDS_NEGATIVE_DISTANCE = 3402;
+constexpr int IDS_DISTANCE_REPORT = 3403;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "view/kestrovaview.h"
+#include "view/pointinput.h"
 
 // Marks what the view waits for (INPUT_POINT, INPUT_DISTANCE, INPUT_ANGLE) for the life of
 // a request, and gives back the mark it replaced: a transparent command's request nested
@@ -11,7 +12,13 @@ public:
     {
         view.SetInputRequest(request);
     }
-    ~InputRequestScope() { m_view.SetInputRequest(m_previous); }
+    ~InputRequestScope()
+    {
+        m_view.SetInputRequest(m_previous);
+        // An OK that no request of the command took does not end a later command's.
+        if (m_previous == INPUT_NONE)
+            g_inputBarSubmitted = false;
+    }
     InputRequestScope(const InputRequestScope&) = delete;
     InputRequestScope& operator=(const InputRequestScope&) = delete;
 

@@ -16,9 +16,9 @@
 
 #include <array>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
-#include <cstdint>
 #include <vector>
 
 class CDeviceContext;
@@ -220,8 +220,8 @@ public:
     // The Input Bar's OK with these texts: taken only while a request waits for a point,
     // distance or angle. The plain SubmitInputBar submits the bar's stored texts.
     void SubmitInputBar(const std::array<QString, 6>& fields);
-    // Where requests take their events from; null gives back the program's own (the
-    // view's window events in a nested event loop per request).
+    // Where requests take their events from (set while no request waits); null gives back
+    // the program's own (the view's window events in a nested event loop per request).
     void SetInputSource(IInputSource* source);
     // True while a request of this view waits.
     bool IsWaitingForInput() const { return m_requestDepth > 0; }

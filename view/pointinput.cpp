@@ -54,19 +54,19 @@ void CKestrovaView::RunInputRequest(CInputRequest& request)
     IInputSource& source = InputSource();
     ++m_requestDepth;
     source.BeginRequest();
-    while (request.IsWaiting()) {
-        if (m_cancellingInput) {
-            request.Cancel();
-            break;
-        }
-        if (g_inputBarSubmitted && request.TakesInputBar()) {
-            request.EndTyped();
-            break;
-        }
-        InputEvent event = source.NextEvent();
+    // Cancelling, and then an OK of the Input Bar, end the request before anything else.
+    const auto endedFromOutside = [&] {
         if (m_cancellingInput)
             request.Cancel();
-        else if (event.kind == InputEvent::Action)
+        else if (g_inputBarSubmitted && request.TakesInputBar())
+            request.EndTyped();
+        return !request.IsWaiting();
+    };
+    while (!endedFromOutside()) {
+        InputEvent event = source.NextEvent();
+        if (endedFromOutside())
+            break;
+        if (event.kind == InputEvent::Action)
             event.action();
         else
             request.Feed(event);
@@ -78,8 +78,6 @@ void CKestrovaView::RunInputRequest(CInputRequest& request)
 
 void CKestrovaView::RequestsUnwound()
 {
-    // An OK that no request took does not end a later one.
-    g_inputBarSubmitted = false;
     if (!m_cancellingInput)
         return;
     // The commands whose requests were cancelled finish before the event loop runs this.

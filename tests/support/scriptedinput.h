@@ -70,7 +70,7 @@ inline InputEvent Key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
     return InputEvent::KeyPress(key, modifiers);
 }
-inline InputEvent Run(std::function<void()> action) { return InputEvent::Run(std::move(action)); }
+inline InputEvent Act(std::function<void()> action) { return InputEvent::Run(std::move(action)); }
 // The Input Bar's OK with these texts (X, Y, Dx, Dy, R, O).
 inline InputEvent Submit(CKestrovaView& view, std::array<QString, 6> texts)
 {

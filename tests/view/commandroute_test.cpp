@@ -132,12 +132,21 @@ TEST_F(ViewCommandTest, UndoAndRedoAreRefusedWhileACommandWaitsForInput)
     g_previousCommand = CMD_NONE;
 }
 
-TEST_F(ViewCommandTest, CommandsNotBuiltYetAreDisabled)
+TEST_F(ViewCommandTest, CommandsWithoutHandlerAreDisabled)
 {
     const CCommandRoute route({&View()});
     EXPECT_FALSE(route.Update(ID_VIEW_ZOOM_EXTENTS).IsEnabled());
     for (int id : {ID_VIEW_ZOOM_IN, ID_VIEW_ZOOM_OUT, ID_VIEW_ZOOM_ALL, ID_GRID_ON_OFF, ID_GRID_SIZE, ID_FILE_PRINT,
-                   ID_FILE_PRINT_PREVIEW, ID_VIEW_ZOOM_WINDOW, ID_VIEW_PAN, ID_VIEW_ZOOM_AT_CURSOR})
+                   ID_FILE_PRINT_PREVIEW, ID_VIEW_ZOOM_WINDOW, ID_VIEW_PAN, ID_VIEW_ZOOM_AT_CURSOR,
+                   ID_TOOLS_INQUIRE_DISTANCE})
+        EXPECT_TRUE(route.Update(id).IsEnabled()) << id;
+}
+
+TEST_F(ViewCommandTest, ZoomPanAndMeasuringRunWhileACommandWaits)
+{
+    const CommandScope line(CMD_LINE);
+    const CCommandRoute route({&View()});
+    for (int id : {ID_VIEW_ZOOM_WINDOW, ID_VIEW_PAN, ID_VIEW_ZOOM_AT_CURSOR, ID_TOOLS_INQUIRE_DISTANCE})
         EXPECT_TRUE(route.Update(id).IsEnabled()) << id;
 }
 

@@ -151,9 +151,9 @@ TEST_F(PlacementTest, TextWithCtrlHeldPlacesTheSameTextAgain)
 {
     AddTextThenClose(QStringLiteral("Sole"));
     QWindow* window = m_window.windowHandle();
-    m_input.Add({script::Run([window] { QTest::keyPress(window, Qt::Key_Control, Qt::ControlModifier); }),
+    m_input.Add({script::Act([window] { QTest::keyPress(window, Qt::Key_Control, Qt::ControlModifier); }),
                  LeftDown(100, 100),
-                 script::Run([window] { QTest::keyRelease(window, Qt::Key_Control, Qt::NoModifier); }),
+                 script::Act([window] { QTest::keyRelease(window, Qt::Key_Control, Qt::NoModifier); }),
                  LeftDown(200, 200)});
     EXPECT_TRUE(Run(ID_INSERT_TEXT));
     ASSERT_EQ(Layer().GetCount(), 4);

@@ -148,9 +148,9 @@ TEST_F(PointInputTest, TheReferencePointIsStoredAndMarked)
 
 TEST_F(PointInputTest, TheWheelSumIsHeldTo23Notches)
 {
-    m_input.Add({script::Wheel(0, 0, 360), script::Wheel(0, 0, -119), script::Run([] { EXPECT_EQ(g_wheelSteps, 3); }),
-                 script::Wheel(0, 0, 120 * 40), script::Run([] { EXPECT_EQ(g_wheelSteps, 23); }),
-                 script::Wheel(0, 0, -120 * 50), script::Run([] { EXPECT_EQ(g_wheelSteps, -23); })});
+    m_input.Add({script::Wheel(0, 0, 360), script::Wheel(0, 0, -119), script::Act([] { EXPECT_EQ(g_wheelSteps, 3); }),
+                 script::Wheel(0, 0, 120 * 40), script::Act([] { EXPECT_EQ(g_wheelSteps, 23); }),
+                 script::Wheel(0, 0, -120 * 50), script::Act([] { EXPECT_EQ(g_wheelSteps, -23); })});
     CPoint2D point;
     int status = POINT_WAITING;
     View().GetPoint(point, nullptr, status);
@@ -164,7 +164,7 @@ TEST_F(PointInputTest, FunctionKeysZoomWhileTheRequestWaits)
 {
     const CBox2D start = Window();
     m_input.Add({Move(200, 300), Key(Qt::Key_F5),
-                 script::Run([this] { ExpectBox(Window(), 150, 250, 250, 350); }), Key(Qt::Key_F6),
+                 script::Act([this] { ExpectBox(Window(), 150, 250, 250, 350); }), Key(Qt::Key_F6),
                  LeftDown(1, 2)});
     CPoint2D point;
     int status = POINT_WAITING;
