@@ -194,6 +194,28 @@ TEST_F(TextEditing, OkTakesTheNewTextAndUpdatesTheText)
     EXPECT_EQ(text.GetPointSize(), CEntText::DEFAULT_POINT_SIZE);
 }
 
+TEST_F(TextEditing, AChosenFontKeepsTheTurnOfTheText)
+{
+    CEntText text(CPoint2D(10, 20), QStringLiteral("A"));
+    text.Rotate(90.0, CPoint2D(0, 0));
+    ASSERT_EQ(text.GetFont().lfEscapement, 2700);
+    WhenModalShows(QStringLiteral("130"), [](QDialog& shown) {
+        WhenModalShows(QStringLiteral("FontDialog"), [](QDialog& font) {
+            auto& size = Child<QComboBox>(font, QStringLiteral("size"));
+            size.setFocus();
+            ChooseWithKeys(size, size.findText(QStringLiteral("12")));
+            Click(font, QStringLiteral("1"));
+        });
+        Click(shown, QStringLiteral("388"));
+        Click(shown, QStringLiteral("1"));
+    });
+    EXPECT_TRUE(text.Edit());
+    EXPECT_EQ(text.GetPointSize(), 120);
+    EXPECT_EQ(text.GetFont().lfFaceName, QStringLiteral("Arial"));
+    EXPECT_EQ(text.GetFont().lfEscapement, 2700);
+    EXPECT_EQ(text.GetFont().lfOrientation, 2700);
+}
+
 TEST_F(TextEditing, CloseLeavesTheTextAsItWas)
 {
     CEntText text(CPoint2D(10, 20), QStringLiteral("A"));
