@@ -153,6 +153,16 @@ TEST_F(ClickSelectionTest, WindowPickTogglesAndEscChangesNothing)
     EXPECT_TRUE(m_upper->IsSelected());
 }
 
+TEST_F(ClickSelectionTest, WindowPickRunsWhileAnotherCommandWaitsForAPoint)
+{
+    m_input.Add({script::Act([this] { EXPECT_TRUE(Run(ID_EDIT_WINDOW_PICK)); }), LeftDown(50, 50), LeftUp(350, 150),
+                 Key(Qt::Key_Escape)});
+    EXPECT_TRUE(Run(ID_TOOLS_INQUIRE_DISTANCE));
+    EXPECT_TRUE(m_lower->IsSelected());
+    EXPECT_FALSE(m_upper->IsSelected());
+    EXPECT_EQ(m_input.Remaining(), 0u);
+}
+
 TEST_F(ClickSelectionTest, DragMoveOfOneEntityIsOneUndoStep)
 {
     const QByteArray before = JobBytes();
