@@ -18,6 +18,10 @@ constexpr int IDS_PART_LAYER_UNDELETABLE = 359;
 constexpr int IDS_PHRASES_NOT_OPENED = 3201;
 constexpr int IDS_LAYER_NAME_IN_USE = 3202;
 constexpr int IDS_ARRAY_TOO_LARGE = 3203;
+// Save as Symbol.
+constexpr int IDS_SAVE_SYMBOL_AS = 428;
+constexpr int IDS_SYMBOL_WITHOUT_CONTOURS = 3231;
+constexpr int IDS_SYMBOL_OUTSIDE_GROUP = 3232;
 constexpr int IDP_PARSE_INT = 61712;
 constexpr int IDP_PARSE_INT_RANGE = 61714;
 // Names of entity attributes, entity types, CNC attributes and grid column titles.

@@ -41,12 +41,6 @@ bool CKestrovaView::AskForPoint(CPoint2D& point, CRubberBand* band)
     return GetPoint(point, band, status) && status != POINT_FINISH;
 }
 
-void CKestrovaView::DeselectAll()
-{
-    m_doc.SelectAll(std::uint16_t(m_serialNumber), false);
-    InvalidateAll();
-}
-
 void CKestrovaView::AddLineEntity(const CPoint2D& start, const CPoint2D& end)
 {
     AddEntity(std::make_unique<CEntLine>(start, end));
@@ -70,6 +64,7 @@ std::unique_ptr<CContour2D> CKestrovaView::MakeRectangleContour(const CPoint2D& 
 void CKestrovaView::OnInsertMarker()
 {
     DeselectAll();
+    InvalidateAll();
     const CommandScope scope(CMD_MARKER);
     // A point given with the right button places the marker too.
     CPoint2D point;

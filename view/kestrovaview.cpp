@@ -123,6 +123,7 @@ void CKestrovaView::RegisterCommands()
     RegisterSettingsCommands();
     OnCommand(ID_SETTINGS_SAVE_STANDARD_REFERENCES, [this] { OnSettingsSaveStandardReferences(); });
     RegisterInputCommands();
+    RegisterSelectionCommands();
 }
 
 void CKestrovaView::LoadGridSettings()

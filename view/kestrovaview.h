@@ -5,6 +5,7 @@
 #include "geometry/point2d.h"
 #include "view/commandtarget.h"
 #include "view/gridsettings.h"
+#include "view/rubberband.h"
 #include "view/snapsettings.h"
 #include "view/viewextents.h"
 #include "view/viewmapping.h"
@@ -15,12 +16,14 @@
 
 #include <array>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
 
 class CContour2D;
 class CDeviceContext;
+class CEntSymbol;
 class CEventLoopInput;
 class CInputRequest;
 class IInputSource;
@@ -299,10 +302,49 @@ public:
     // The closed rectangle with opposite corners a and b: four lines counter-clockwise from
     // the lower-left corner.
     static std::unique_ptr<CContour2D> MakeRectangleContour(const CPoint2D& a, const CPoint2D& b);
-    // Takes this view's selection off every entity of the job, and redraws.
-    void DeselectAll();
 
-    // Writes the grid settings and the persistent grid snap flag to the profile.
+    // Selection and the commands that work on it (view/viewselection.cpp,
+    // view/viewclipboard.cpp, view/viewsymbols.cpp, view/viewarray.cpp, view/viewtext.cpp).
+    // The tag of the selections this view makes.
+    std::uint16_t GetViewTag() const { return std::uint16_t(m_serialNumber); }
+    // How many entities of the job this view has selected.
+    int GetSelectedCount() const;
+    void DeselectAll();
+    void OnEditSelectAll();
+    void OnEditDeselectAll();
+    // Window Pick: the entities inside a dragged window toggle their selection.
+    void OnEditWindowPick();
+    // The context menu's commands, as the selection and the clipboard file leave them.
+    std::vector<CCmdUI> GetContextMenuStates() const;
+    // Cut, Copy and Paste through the clipboard file, which all jobs share. Paste places
+    // what the file holds, deselecting everything else first; a file that cannot be read
+    // is reported and leaves no undo step.
+    void CopySelectionToClipboardFile();
+    void OnEditCut();
+    void OnEditCopy();
+    void OnEditPaste();
+    void OnUpdateEditPaste(CCmdUI& ui) const;
+    // Save as Symbol: the outlines of the selection become a symbol file of a group folder
+    // under the Symbol folder, about a base point the user picks.
+    void OnInsertSaveAsSymbol();
+    // Symbols: places symbols chosen from the library until the dialog is cancelled.
+    void OnInsertSymbols();
+    // Lets the user place the symbol (its base point follows the cursor); false when
+    // the placement was cancelled or finished.
+    bool PlaceSymbol(CEntSymbol& symbol);
+    // Array: copies of the selection in columns along x and rows along y.
+    void OnModifyArray();
+    // Shift the group to a point: every entity moves so that the lower-left corner of
+    // the job's extents lands on a picked point.
+    void OnModifyShiftGroup();
+    // Text: places labels typed in the label dialog until it is closed.
+    void OnInsertText();
+    // Whether Ctrl was held with the last input: after a placement Text and Symbols then
+    // place the same again without the dialog (a cancelled placement brings the dialog
+    // back all the same, so that a held Ctrl never keeps the command from ending).
+    static bool IsControlHeld();
+
+    // Writes the grid settings and the grid snap to the profile.
     void WriteGridSettings() const;
 
     // CDocView
@@ -314,6 +356,11 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
     // Outside requests and drags, feeds the hover tip.
     void mouseMoveEvent(QMouseEvent* event) override;
+    // Outside commands: click selection (Ctrl adds) and the drag-move of one selected
+    // entity.
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     void RegisterDrawingCommands();
@@ -365,6 +412,14 @@ public:
 
 private:
     quint64 m_imageGeneration = 0;
+
+    // Selection (view/viewselection.cpp).
+    void RegisterSelectionCommands();
+    // Drags the drag-move band to the cursor; false when no drag-move is under way.
+    bool DragSelectionTo(const QPoint& pixel);
+    // The press point of the left button, and the band of a possible drag-move.
+    CPoint2D m_pressPoint;
+    std::unique_ptr<CRubberBand> m_dragBand;
 
     // Point input.
     void RegisterInputCommands();

@@ -36,6 +36,8 @@ QString CKestrovaView::HoverText(const QPoint& pixel) const
 void CKestrovaView::mouseMoveEvent(QMouseEvent* event)
 {
     QAbstractScrollArea::mouseMoveEvent(event);
+    if (DragSelectionTo(event->position().toPoint()))
+        return;
     // A held button belongs to a drag, a waiting request to its command.
     if (!m_hoverTip || event->buttons() != Qt::NoButton || m_inputRequest != INPUT_NONE)
         return;

@@ -1,0 +1,174 @@
+#include "selectiontest.h"
+
+#include "entities/entitylist.h"
+#include "foundation/apppaths.h"
+#include "resources/stringids.h"
+#include "support/testdata.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+using script::Key;
+using script::LeftDown;
+using script::Submit;
+
+// Two lines of the job, selected; the clipboard file starts absent.
+class ClipboardTest : public SelectionTest {
+protected:
+    ClipboardTest()
+    {
+        // The program makes its Temp folder at start.
+        QDir().mkpath(m_installation.Path(QStringLiteral("Temp")));
+        m_lower = AddLine({100, 100}, {300, 100});
+        m_upper = AddLine({100, 300}, {300, 300});
+    }
+    static QString ClipboardFile() { return g_appPaths.GetClipboardFile(); }
+    void SelectBoth() { View().OnEditSelectAll(); }
+    int Count() { return View().GetCurrentLayer()->GetCount(); }
+    CEntity* Entity(int index) { return View().GetCurrentLayer()->GetEntity(index); }
+    // Undo once gives back the job as it was, and nothing is left to undo.
+    void ExpectOneUndoStepBackTo(const QByteArray& before)
+    {
+        ASSERT_TRUE(Doc().GetUndoManager().Undo());
+        EXPECT_EQ(JobBytes(), before);
+        EXPECT_FALSE(Doc().GetUndoManager().CanUndo());
+    }
+
+    CEntity* m_lower;
+    CEntity* m_upper;
+};
+
+TEST_F(ClipboardTest, CutCopyNeedASelectionAndPasteTheClipboardFile)
+{
+    EXPECT_FALSE(IsEnabled(ID_EDIT_CUT));
+    EXPECT_FALSE(IsEnabled(ID_EDIT_COPY));
+    EXPECT_FALSE(IsEnabled(ID_EDIT_PASTE));
+    SelectBoth();
+    EXPECT_TRUE(IsEnabled(ID_EDIT_CUT));
+    EXPECT_TRUE(IsEnabled(ID_EDIT_COPY));
+    EXPECT_TRUE(Run(ID_EDIT_COPY));
+    EXPECT_TRUE(IsEnabled(ID_EDIT_PASTE));
+}
+
+TEST_F(ClipboardTest, CopyWritesTheSelectionAndDeselects)
+{
+    SelectBoth();
+    const QByteArray before = JobBytes();
+    EXPECT_TRUE(Run(ID_EDIT_COPY));
+    EXPECT_EQ(Selected(), 0);
+    EntityList read;
+    ASSERT_TRUE(SerializeEntityFile(ClipboardFile(), read, true));
+    ASSERT_EQ(read.size(), 2u);
+    ExpectPoint(read[1]->GetRefPoint(), 100, 300);
+    // Copy counts as an edit of the drawing.
+    ExpectOneUndoStepBackTo(before);
+}
+
+TEST_F(ClipboardTest, PastePutsTheCentreOfTheGroupOnTheClickedPoint)
+{
+    SelectBoth();
+    EXPECT_TRUE(Run(ID_EDIT_COPY));
+    Doc().GetUndoManager().Clear();
+    const QByteArray before = JobBytes();
+    m_input.Add({LeftDown(600, 400)});
+    EXPECT_TRUE(Run(ID_EDIT_PASTE));
+    ASSERT_EQ(Count(), 4);
+    // The group's box is (100, 100)-(300, 300) with its centre at (200, 200).
+    ExpectPoint(Entity(2)->GetRefPoint(), 500, 300);
+    ExpectPoint(Entity(3)->GetRefPoint(), 500, 500);
+    EXPECT_EQ(Selected(), 0);
+    ExpectOneUndoStepBackTo(before);
+}
+
+TEST_F(ClipboardTest, PasteTakesTypedInsertXAndY)
+{
+    SelectBoth();
+    EXPECT_TRUE(Run(ID_EDIT_COPY));
+    m_input.Add({Submit(View(), Texts("100", "50", "", "", "", ""))});
+    EXPECT_TRUE(Run(ID_EDIT_PASTE));
+    ASSERT_EQ(Count(), 4);
+    ExpectPoint(Entity(2)->GetRefPoint(), 0, -50);
+}
+
+TEST_F(ClipboardTest, CutThenPasteWithEscLeavesTheEntitiesWhereTheyWere)
+{
+    SelectBoth();
+    const QByteArray job = JobBytes();
+    EXPECT_TRUE(Run(ID_EDIT_CUT));
+    EXPECT_EQ(Count(), 0);
+    const QByteArray cut = JobBytes();
+    m_input.Add({Key(Qt::Key_Escape)});
+    EXPECT_TRUE(Run(ID_EDIT_PASTE));
+    EXPECT_EQ(JobBytes(), job);
+    EXPECT_EQ(Selected(), 0);
+    ExpectPoint(Entity(0)->GetRefPoint(), 100, 100);
+    ASSERT_TRUE(Doc().GetUndoManager().Undo());
+    EXPECT_EQ(JobBytes(), cut);
+    ASSERT_TRUE(Doc().GetUndoManager().Undo());
+    EXPECT_EQ(JobBytes(), job);
+}
+
+TEST_F(ClipboardTest, PasteMovesOnlyThePastedEntities)
+{
+    m_lower->Select(true, View().GetViewTag());
+    EXPECT_TRUE(Run(ID_EDIT_COPY));
+    // Selected before Paste; it must stay where it is.
+    m_upper->Select(true, View().GetViewTag());
+    m_input.Add({LeftDown(700, 500)});
+    EXPECT_TRUE(Run(ID_EDIT_PASTE));
+    ASSERT_EQ(Count(), 3);
+    ExpectPoint(m_upper->GetRefPoint(), 100, 300);
+    ExpectPoint(Entity(2)->GetRefPoint(), 600, 500);
+}
+
+TEST_F(ClipboardTest, AnUnreadableClipboardFileIsReportedAndLeavesNoUndoStep)
+{
+    m_installation.WriteFile(QStringLiteral("Temp/clp.prj"), HexBytes("0100ff7f"));
+    ASSERT_TRUE(QFile::exists(ClipboardFile()));
+    const QByteArray before = JobBytes();
+    EXPECT_TRUE(Run(ID_EDIT_PASTE));
+    EXPECT_EQ(m_messages.Ids(), std::vector<int>{IDP_FAILED_IO_ERROR_READ});
+    EXPECT_EQ(JobBytes(), before);
+    EXPECT_FALSE(Doc().GetUndoManager().CanUndo());
+}
+
+// A second job in a view of its own, made the active one.
+class TwoJobsClipboardTest : public ClipboardTest {
+protected:
+    TwoJobsClipboardTest()
+    {
+        auto* frame = m_area->addSubWindow(m_otherView);
+        frame->show();
+        m_otherView->OnInitialUpdate();
+    }
+    ~TwoJobsClipboardTest() override { delete m_otherView->parentWidget(); } // before its job
+
+    void Activate(CKestrovaView& view) { m_area->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(view.parentWidget())); }
+    bool RunIn(CKestrovaView& view, int id) { return CCommandRoute({&view}).Execute(id); }
+
+    std::unique_ptr<CKestrovaDoc> m_otherDoc = std::make_unique<CKestrovaDoc>();
+    CKestrovaView* m_otherView = new CKestrovaView(*m_otherDoc);
+    CScriptedInput m_otherInput{*m_otherView};
+};
+
+TEST_F(TwoJobsClipboardTest, CopyInOneJobPastesTheSameEntitiesInTheOther)
+{
+    SelectBoth();
+    EXPECT_TRUE(Run(ID_EDIT_COPY));
+    const QByteArray copied = FileBytes(ClipboardFile());
+
+    Activate(*m_otherView);
+    m_otherInput.Add({Key(Qt::Key_Escape)});
+    EXPECT_TRUE(RunIn(*m_otherView, ID_EDIT_PASTE));
+    EXPECT_EQ(m_otherView->GetCurrentLayer()->GetCount(), 2);
+    EXPECT_TRUE(m_otherDoc->GetUndoManager().CanUndo());
+
+    // Copied again from the second job, the file holds the very same bytes.
+    m_otherView->OnEditSelectAll();
+    EXPECT_TRUE(RunIn(*m_otherView, ID_EDIT_COPY));
+    EXPECT_EQ(FileBytes(ClipboardFile()), copied);
+}
+
+} // namespace
