@@ -327,9 +327,11 @@ TEST_F(ModifyCommandTest, ScaleReadsTheTypedFactorInTheDisplayUnit)
     DiagonalBecomes(0, 0, 20, 20)(View().GetCurrentLayer()->GetEntities());
 }
 
+// The first selected entity lies on the edge layer, hidden: the rectangle goes there too.
 TEST_F(ModifyCommandTest, EnclosingRectangleGoesToTheLayerOfTheFirstSelectedEntityWithItsProperties)
 {
     const int vector = Doc().FindLayer(VECTOR_LAYER_NAME);
+    Doc().GetLayer(vector)->SetVisible(false);
     auto line = std::make_unique<CEntLine>(CPoint2D(100, 100), CPoint2D(110, 105));
     line->GetProp().Set(3, 2, 1);
     CEntity* other = line.get();

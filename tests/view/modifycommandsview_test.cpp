@@ -82,4 +82,34 @@ TEST_F(ModifyOnScreenTest, MoveFollowsTheDragWithItsBandAndMovesTheSelection)
     EXPECT_TRUE(Doc().GetUndoManager().CanUndo());
 }
 
+TEST_F(ModifyOnScreenTest, ModifyEntityDragsAnEndPointByItsMarker)
+{
+    const QPoint start(100, 100);
+    const QPoint end(300, 400);
+    const QPoint moved(500, 250);
+    View().AddEntity(std::make_unique<CEntLine>(Model(start), Model(end)));
+    Doc().SelectAll(std::uint16_t(View().GetSerialNumber()), true);
+    const int current = View().GetCurrentLayerIndex();
+
+    const auto click = [this](const QPoint& pixel) {
+        Then([this, pixel] {
+            QTest::mouseMove(Area(), pixel);
+            QTest::mouseClick(Area(), Qt::LeftButton, {}, pixel);
+        });
+    };
+    click(end);
+    click(moved);
+    Then([this] { QTest::keyClick(&View(), Qt::Key_Escape); });
+    ASSERT_TRUE(CCommandRoute({&View()}).Execute(ID_MODIFY_ENTITY));
+
+    const EntityList& entities = View().GetCurrentLayer()->GetEntities();
+    ASSERT_EQ(entities.size(), 1u);
+    const CLine2D& line = static_cast<const CEntLine&>(*entities[0]).GetLine();
+    EXPECT_NEAR(Distance(line.GetStartPoint(), Model(start)), 0.0, 1e-9);
+    EXPECT_NEAR(Distance(line.GetEndPoint(), Model(moved)), 0.0, 1e-9);
+    EXPECT_EQ(Doc().GetTempLayer()->GetCount(), 0);
+    EXPECT_EQ(View().GetCurrentLayerIndex(), current);
+    EXPECT_EQ(g_currentCommand, CMD_NONE);
+}
+
 } // namespace
