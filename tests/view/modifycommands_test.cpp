@@ -224,6 +224,8 @@ const ModifyCase MODIFY_CASES[] = {
     {"ModifyEntityMovesBothPointsInTurn", ID_MODIFY_ENTITY, Selection::Diagonal,
      {LeftDown(0, 0.5), LeftDown(-5, 0), LeftDown(10, 10), LeftDown(15, 15), RightUp(0, 0)},
      DiagonalBecomes(-5, 0, 15, 15), 0, {}},
+    {"ModifyEntityEndsOnTheRightButtonAtThePosition", ID_MODIFY_ENTITY, Selection::Diagonal,
+     {LeftDown(10, 10), RightUp(20, 5)}, Unchanged(), 0, {}},
     {"ModifyEntityClickAwayFromTheMarkersEnds", ID_MODIFY_ENTITY, Selection::Diagonal,
      {LeftDown(100, 100)}, Unchanged(), 0, {}},
 };

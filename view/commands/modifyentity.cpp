@@ -7,7 +7,6 @@
 #include "view/bands/lineband.h"
 #include "view/commandtable.h"
 #include "view/kestrovaview.h"
-#include "view/pointinput.h"
 
 #include <algorithm>
 #include <vector>
@@ -96,9 +95,9 @@ void CKestrovaView::OnModifyEntity()
                 continue;
             CLineBand band(marker->GetRefPoint(), *this, CLineBand::SEGMENT);
             band.Restart(CRubberBand::STARTED, marker->GetRefPoint());
+            // The right button ends the command, as Esc does, without moving the point.
             CPoint2D position = marker->GetRefPoint();
-            int status = POINT_WAITING;
-            if (!GetPoint(position, &band, status))
+            if (!AskForPoint(position, &band))
                 break;
             marker->SetRefPoint(position);
             marker->RecalcExtents();
