@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/docview.h"
+#include "entities/entity.h"
 #include "geometry/box2d.h"
 #include "geometry/point2d.h"
 #include "view/commandtarget.h"
@@ -233,10 +234,31 @@ public:
     void OnReferencesSetRectangleSize();
     void OnUpdateReferencesSetRectangleSize(CCmdUI& ui) const;
 
+    // The Modify commands on this view's selection, and the two Insert commands that work
+    // on it (view/commands/modifyselection.cpp, modifyoutline.cpp, modifyentity.cpp).
+    // How many entities this view has selected, appended to the array when one is given,
+    // in layer order.
+    int GetSelection(EntityPtrArray* selected = nullptr) const;
+    void OnUpdateNeedSelection(CCmdUI& ui) const;
+    void OnUpdateNeedSingleSelection(CCmdUI& ui) const;
+    void OnModifyMove();
+    void OnModifyRotate();
+    void OnModifyScale();
+    void OnModifyMirrorAboutXAxis();
+    void OnModifyMirrorAboutYAxis();
+    void OnEditDelete();
+    void OnModifyExplode();
+    void OnInsertMakeEnclosingRectangle();
+    void OnInsertCutStartPoint();
+    // Exactly one entity selected, a closed polyline of the current layer.
+    void OnUpdateInsertCutStartPoint(CCmdUI& ui) const;
+    void OnModifyEntity();
+
 private:
     void RegisterSnapCommands();
     void RegisterShapeCommands();
     void RegisterReferenceCommands();
+    void RegisterModifyCommands();
 
 public:
     // The six Input Bar texts stored by its last OK: X, Y, Dx, Dy, R, O.

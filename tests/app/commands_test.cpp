@@ -284,4 +284,19 @@ TEST_F(CommandsTest, AcceleratorsRunTheirCommands)
     EXPECT_EQ(Frame().GetChildFrames().size(), 2);
 }
 
+TEST_F(CommandsTest, TheDeleteKeyDeletesTheSelection)
+{
+    ASSERT_TRUE(Start());
+    Frame().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Frame()));
+    CKestrovaView* view = Active()->GetView();
+    view->AddEntity(std::make_unique<CEntLine>(CPoint2D(0, 0), CPoint2D(9, 9)));
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_Delete);
+    EXPECT_EQ(view->GetDocument()->GetEntityCount(), 1); // nothing selected: disabled
+    view->GetDocument()->SelectAll(std::uint16_t(view->GetSerialNumber()), true);
+    QTest::keyClick(view, Qt::Key_Delete);
+    EXPECT_EQ(view->GetDocument()->GetEntityCount(), 0);
+}
+
 } // namespace

@@ -1,0 +1,158 @@
+// The Modify commands that change the selected entities as a whole: Move, Rotate, Scale,
+// the two mirrors, Delete and Explode. A locked layer keeps its entities as they are; the
+// layer itself refuses the change.
+
+#include "document/kestrovadoc.h"
+#include "foundation/numbertext.h"
+#include "foundation/tolerance.h"
+#include "foundation/units.h"
+#include "resources/commandids.h"
+#include "resources/stringids.h"
+#include "view/bands/dragselectionband.h"
+#include "view/bands/lineband.h"
+#include "view/bands/rotateband.h"
+#include "view/commandtable.h"
+#include "view/inputbarprompt.h"
+#include "view/kestrovaview.h"
+#include "view/pointinput.h"
+
+#include <cstdint>
+
+namespace {
+// A smaller scale factor would shrink the selection to almost nothing: it is ignored.
+constexpr double MIN_SCALE_FACTOR = 0.05;
+// What the scale factor and the rotation angle start with in the Input Bar.
+constexpr double DEFAULT_SCALE_FACTOR = 2.0;
+constexpr double DEFAULT_ROTATE_ANGLE = 0.0;
+// The mirror axes, in degrees.
+constexpr double MIRROR_X_AXIS_ANGLE = 0.0;
+constexpr double MIRROR_Y_AXIS_ANGLE = 90.0;
+} // namespace
+
+void CKestrovaView::RegisterModifyCommands()
+{
+    const auto needSelection = [this](CCmdUI& ui) { OnUpdateNeedSelection(ui); };
+    const auto needOne = [this](CCmdUI& ui) { OnUpdateNeedSingleSelection(ui); };
+    OnCommand(ID_MODIFY_MOVE, [this] { OnModifyMove(); });
+    OnUpdate(ID_MODIFY_MOVE, needSelection);
+    OnCommand(ID_MODIFY_ROTATE, [this] { OnModifyRotate(); });
+    OnUpdate(ID_MODIFY_ROTATE, needSelection);
+    OnCommand(ID_MODIFY_SCALE, [this] { OnModifyScale(); });
+    OnUpdate(ID_MODIFY_SCALE, needSelection);
+    OnCommand(ID_MODIFY_MIRROR_ABOUT_X_AXIS, [this] { OnModifyMirrorAboutXAxis(); });
+    OnUpdate(ID_MODIFY_MIRROR_ABOUT_X_AXIS, needSelection);
+    OnCommand(ID_MODIFY_MIRROR_ABOUT_Y_AXIS, [this] { OnModifyMirrorAboutYAxis(); });
+    OnUpdate(ID_MODIFY_MIRROR_ABOUT_Y_AXIS, needSelection);
+    OnCommand(ID_EDIT_DELETE, [this] { OnEditDelete(); });
+    OnUpdate(ID_EDIT_DELETE, needSelection);
+    OnCommand(ID_MODIFY_EXPLODE, [this] { OnModifyExplode(); });
+    OnUpdate(ID_MODIFY_EXPLODE, needSelection);
+    OnCommand(ID_INSERT_MAKE_ENCLOSING_RECTANGLE, [this] { OnInsertMakeEnclosingRectangle(); });
+    OnUpdate(ID_INSERT_MAKE_ENCLOSING_RECTANGLE, needSelection);
+    OnCommand(ID_INSERT_CUT_START_POINT, [this] { OnInsertCutStartPoint(); });
+    OnUpdate(ID_INSERT_CUT_START_POINT, [this](CCmdUI& ui) { OnUpdateInsertCutStartPoint(ui); });
+    OnCommand(ID_MODIFY_ENTITY, [this] { OnModifyEntity(); });
+    OnUpdate(ID_MODIFY_ENTITY, needOne);
+}
+
+int CKestrovaView::GetSelection(EntityPtrArray* selected) const
+{
+    return m_doc.GetSelectedEntities(std::uint16_t(m_serialNumber), selected);
+}
+
+void CKestrovaView::OnUpdateNeedSelection(CCmdUI& ui) const { ui.Enable(GetSelection() > 0); }
+
+void CKestrovaView::OnUpdateNeedSingleSelection(CCmdUI& ui) const { ui.Enable(GetSelection() == 1); }
+
+void CKestrovaView::OnModifyMove()
+{
+    const CommandScope scope(CMD_MOVE);
+    EntityPtrArray selected;
+    GetSelection(&selected);
+    CDragSelectionBand band(selected, CPoint2D(), *this);
+    band.Restart(CRubberBand::NOT_STARTED, CPoint2D());
+    CPoint2D press;
+    CPoint2D release;
+    int status = POINT_WAITING;
+    if (GetDragPoints(press, release, &band, status) && status != POINT_FINISH && !press.IsEqual(release)) {
+        m_doc.MoveSelected(std::uint16_t(m_serialNumber), release.x - press.x, release.y - press.y);
+        DeselectAll();
+    }
+    InvalidateAll();
+}
+
+void CKestrovaView::OnModifyRotate()
+{
+    const CommandScope scope(CMD_ROTATE);
+    EntityPtrArray selected;
+    GetSelection(&selected);
+    CPoint2D centre;
+    int status = POINT_WAITING;
+    if (!GetPoint(centre, nullptr, status)) {
+        InvalidateAll();
+        return;
+    }
+    CRotateBand band(selected, centre, *this);
+    CInputBarPrompt prompt(GetInputBar());
+    prompt.SetFieldInt(FIELD_O, FormatDouble(DEFAULT_ROTATE_ANGLE), IDS_PROMPT_ROTATE_ANGLE);
+    double angle = 0.0;
+    CPoint2D from;
+    CPoint2D to;
+    if (!GetAngleInput(angle, from, to, &centre, &band, status))
+        angle = 0.0;
+    // A turn by nothing would still round the coordinates: the drawing is left exactly as
+    // it was.
+    if (angle != 0.0)
+        m_doc.RotateSelected(std::uint16_t(m_serialNumber), angle, centre);
+    DeselectAll();
+}
+
+void CKestrovaView::OnModifyScale()
+{
+    const CommandScope scope(CMD_SCALE);
+    CPoint2D base;
+    int status = POINT_WAITING;
+    if (GetPoint(base, nullptr, status)) {
+        CInputBarPrompt prompt(GetInputBar());
+        prompt.SetFieldInt(FIELD_R, FormatDouble(DEFAULT_SCALE_FACTOR), IDS_PROMPT_SCALE_FACTOR);
+        CLineBand band(base, *this, CLineBand::SEGMENT);
+        double distance = 0.0;
+        CPoint2D from;
+        CPoint2D to;
+        if (GetDistanceInput(distance, from, to, &base, &band, status) && status != POINT_FINISH) {
+            // The factor is the number typed or the distance as the display shows it.
+            const double factor = ToDisplayLength(distance);
+            if (IsGreater(factor, MIN_SCALE_FACTOR))
+                m_doc.ScaleSelected(std::uint16_t(m_serialNumber), base, factor);
+        }
+    }
+    DeselectAll();
+}
+
+void CKestrovaView::OnModifyMirrorAboutXAxis()
+{
+    const CommandScope scope(CMD_MIRROR);
+    m_doc.MirrorSelected(std::uint16_t(m_serialNumber), MIRROR_X_AXIS_ANGLE);
+    DeselectAll();
+}
+
+void CKestrovaView::OnModifyMirrorAboutYAxis()
+{
+    const CommandScope scope(CMD_MIRROR);
+    m_doc.MirrorSelected(std::uint16_t(m_serialNumber), MIRROR_Y_AXIS_ANGLE);
+    DeselectAll();
+}
+
+void CKestrovaView::OnEditDelete()
+{
+    const CommandScope scope(CMD_DELETE);
+    m_doc.DeleteSelected(std::uint16_t(m_serialNumber));
+    InvalidateAll();
+}
+
+void CKestrovaView::OnModifyExplode()
+{
+    const CommandScope scope(CMD_EXPLODE);
+    m_doc.ExplodeSelected(std::uint16_t(m_serialNumber));
+    InvalidateAll();
+}
