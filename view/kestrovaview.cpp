@@ -87,6 +87,7 @@ CKestrovaView::CKestrovaView(CKestrovaDoc& doc, QWidget* parent)
     RegisterDrawingCommands();
     RegisterShapeCommands();
     RegisterReferenceCommands();
+    RegisterEditCommands();
 }
 
 CKestrovaView::~CKestrovaView()
