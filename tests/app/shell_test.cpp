@@ -6,6 +6,7 @@
 #include "entities/entline.h"
 #include "foundation/units.h"
 #include "platform/profile.h"
+#include "platform/resources.h"
 #include "resources/commandids.h"
 #include "resources/stringids.h"
 #include "support/modaldriver.h"
