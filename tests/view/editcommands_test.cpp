@@ -204,7 +204,7 @@ void WavyEdge(Drawing& drawing)
                   drawing.doc.GetVectorLayer());
 }
 
-void ExpectNear(const CPoint2D& point, double x, double y, double tolerance = 1e-6)
+void ExpectPointNear(const CPoint2D& point, double x, double y, double tolerance = 1e-6)
 {
     EXPECT_NEAR(point.x, x, tolerance);
     EXPECT_NEAR(point.y, y, tolerance);
@@ -219,8 +219,8 @@ void ExpectRunsBetween(const CEntity& entity, double x1, double y1, double x2, d
     CPoint2D end = contour->GetLast()->GetEndPoint();
     if (Distance(start, CPoint2D(x2, y2)) < Distance(start, CPoint2D(x1, y1)))
         std::swap(start, end);
-    ExpectNear(start, x1, y1, tolerance);
-    ExpectNear(end, x2, y2, tolerance);
+    ExpectPointNear(start, x1, y1, tolerance);
+    ExpectPointNear(end, x2, y2, tolerance);
 }
 
 const CEntity& At(const CLayer& layer, int index)
@@ -237,7 +237,7 @@ void RoundedRightCorner(const CLayer& part)
     ExpectRunsBetween(At(part, 1), 100, 50, 100, 100);
     ASSERT_EQ(At(part, 2).GetKind(), KIND_ARC);
     const CArc2D& arc = static_cast<const CEntArc&>(At(part, 2)).GetArc();
-    ExpectNear(arc.GetCentre(), 50, 50);
+    ExpectPointNear(arc.GetCentre(), 50, 50);
     EXPECT_NEAR(arc.GetRadius(), 50, 1e-9);
     ExpectRunsBetween(At(part, 2), 50, 0, 100, 50);
 }
@@ -266,8 +266,8 @@ void RoundedPolylineCorner(const CLayer& part)
     ASSERT_EQ(At(part, 0).GetKind(), KIND_PLINE);
     const CContour2D& chain = *static_cast<const CEntPline&>(At(part, 0)).GetContour();
     ASSERT_EQ(chain.GetCount(), 2);
-    ExpectNear(chain.GetFirst()->GetEndPoint(), 10, 0);
-    ExpectNear(chain.GetLast()->GetEndPoint(), 50, 0);
+    ExpectPointNear(chain.GetFirst()->GetEndPoint(), 10, 0);
+    ExpectPointNear(chain.GetLast()->GetEndPoint(), 50, 0);
     EXPECT_NEAR(At(part, 0).GetExtents().xmax, 50, 1e-9);
     EXPECT_EQ(At(part, 2).GetKind(), KIND_ARC);
 }
@@ -291,7 +291,7 @@ void RoundedThroughThePoint(const CLayer& part)
     const CPoint2D through(70 + 30 / std::sqrt(2.0), 30 - 30 / std::sqrt(2.0));
     EXPECT_LE(std::abs(Distance(arc.GetCentre(), through) - arc.GetRadius()), 0.5);
     ExpectRunsBetween(At(part, 0), 0, 0, arc.GetStartPoint().x, 0);
-    ExpectNear(static_cast<const CEntLine&>(At(part, 1)).GetLine().GetStartPoint(), 100, arc.GetEndPoint().y);
+    ExpectPointNear(static_cast<const CEntLine&>(At(part, 1)).GetLine().GetStartPoint(), 100, arc.GetEndPoint().y);
 }
 
 void TrimmedAtTheBoundary(const CLayer& part)

@@ -81,7 +81,9 @@ void CKestrovaView::RunCornerCommand(bool fillet)
     CPoint2D secondPick = firstPick;
     CEntity* second = PickEntity(&secondPick, 0);
     if (second != nullptr && second != first) {
-        g_cornerDistance = ParseLength(prompt.GetField(FIELD_R));
+        // A view without an Input Bar has nothing typed: it keeps the value.
+        if (GetInputBar() != nullptr)
+            g_cornerDistance = ParseLength(prompt.GetField(FIELD_R));
         const double distance = g_cornerDistance;
         MakeCorner(*first, firstPick, *second, secondPick,
                    [fillet, distance, firstPick, secondPick](CCurve2D& s1, CCurve2D& s2) -> std::unique_ptr<CEntity> {
