@@ -14,6 +14,7 @@
 #include <QMenuBar>
 #include <QRegularExpression>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 
 #include <map>
@@ -282,6 +283,24 @@ TEST_F(CommandsTest, AcceleratorsRunTheirCommands)
     EXPECT_EQ(view->GetGridSettings().GetShow(), 0);
     QTest::keyClick(view, Qt::Key_N, Qt::ControlModifier);
     EXPECT_EQ(Frame().GetChildFrames().size(), 2);
+}
+
+TEST_F(CommandsTest, AltF3StartsFilletThroughPoint)
+{
+    ASSERT_TRUE(Start());
+    Frame().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Frame()));
+    CKestrovaView* view = Active()->GetView();
+    view->setFocus();
+    bool waited = false;
+    QTimer::singleShot(50, view, [&] {
+        waited = view->IsWaitingForInput();
+        QTest::keyClick(view, Qt::Key_Escape);
+    });
+    QTest::keyClick(view, Qt::Key_F3, Qt::AltModifier);
+    // It waited for the pick of the first entity, and Esc ended it.
+    EXPECT_TRUE(waited);
+    EXPECT_FALSE(view->IsWaitingForInput());
 }
 
 } // namespace
