@@ -101,3 +101,9 @@ bool CEntArc::MirrorSegment(bool aboutX)
                    MirroredPoint(m_arc.GetEndPoint(), aboutX));
     return true;
 }
+
+void CEntArc::SetArc(const CArc2D& arc)
+{
+    m_arc = arc;
+    GeometryChanged();
+}

@@ -25,6 +25,8 @@ public:
 
     const CCurve2D& Segment() const override { return m_arc; }
     const CArc2D& GetArc() const { return m_arc; }
+    // Takes the arc's geometry (a corner command trims or extends the arc it picked).
+    void SetArc(const CArc2D& arc);
 
 protected:
     CCurve2D& Segment() override { return m_arc; }

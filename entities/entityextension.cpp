@@ -4,6 +4,7 @@
 #include "entities/entpline.h"
 #include "entities/entspline.h"
 #include "geometry/contour2d.h"
+#include "geometry/extendtoboundary.h"
 
 void ApplyExtension(CEntity* target, const CContour2D* contour, const CurveArray& pieces, EntityList& newEntities)
 {
@@ -33,4 +34,23 @@ void ApplyExtension(CEntity* target, const CContour2D* contour, const CurveArray
         }
     }
     target->RecalcExtents();
+}
+
+bool ExtendEntity(const CEntity& boundary, CEntity& target, const CPoint2D& pick, EntityList& newEntities,
+                  bool tangent)
+{
+    const auto neverExtended = [](const CEntity& entity) {
+        return entity.GetKind() == KIND_MARKER || entity.GetKind() == KIND_PICTURE;
+    };
+    if (neverExtended(boundary) || neverExtended(target) || !target.IsEditable())
+        return false;
+    const std::unique_ptr<CContour2D> boundaryContour = CreateContour(boundary);
+    const std::unique_ptr<CContour2D> targetContour = CreateContour(target);
+    if (!boundaryContour || !targetContour)
+        return false;
+    CurveArray pieces;
+    if (!ExtendToBoundary(targetContour.get(), boundaryContour.get(), pick, pieces, tangent))
+        return false;
+    ApplyExtension(&target, targetContour.get(), pieces, newEntities);
+    return true;
 }

@@ -23,6 +23,7 @@
 #include <vector>
 
 class CContour2D;
+class CCurve2D;
 class CDeviceContext;
 class CEntSymbol;
 class CEventLoopInput;
@@ -236,9 +237,8 @@ public:
 
     // The Modify commands on this view's selection, and the two Insert commands that work
     // on it (view/commands/modifyselection.cpp, modifyoutline.cpp, modifyentity.cpp).
-    // How many entities this view has selected, appended to the array when one is given,
-    // in layer order.
-    int GetSelection(EntityPtrArray* selected = nullptr) const;
+    // How many entities this view has selected, appended to the array in layer order.
+    int GetSelection(EntityPtrArray* selected) const;
     void OnUpdateNeedSelection(CCmdUI& ui) const;
     void OnUpdateNeedSingleSelection(CCmdUI& ui) const;
     void OnModifyMove();
@@ -253,12 +253,50 @@ public:
     // Exactly one entity selected, a closed polyline of the current layer.
     void OnUpdateInsertCutStartPoint(CCmdUI& ui) const;
     void OnModifyEntity();
+    // The Modify commands that cut, extend, round, join and smooth outlines
+    // (view/commands/edittrim.cpp, view/commands/editcorners.cpp,
+    // view/commands/editsmooth.cpp). Each is one undo step; one that cannot do its edit
+    // leaves the drawing as it was.
+    // Break: the selection loses what lies between two points.
+    void OnModifyBreak();
+    // Trim and Extend: the one selected entity is the boundary; the entities picked
+    // after it are cut back to it or grown up to it until the pick is cancelled.
+    void OnModifyTrim();
+    void OnModifyExtend();
+    // Fillet and Chamfer round or bevel the corner between the free ends of two picked
+    // entities with the remembered distance, shown and edited in the Input Bar's R field.
+    void OnModifyFillet();
+    void OnModifyChamfer();
+    void RunCornerCommand(bool fillet);
+    // The rounding through a clicked point between two picked entities.
+    void OnFilletThroughPoint();
+    // Joins the current layer's selected (or, with at most one selected, all) lines,
+    // arcs, polylines and splines into one closed outline.
+    void OnModifyAutoCorner();
+    // Smooths the one selected polyline.
+    void OnModifySmoothCurve();
+    // A smoothed copy of the section of the nearest edge polyline between two picks,
+    // through a third.
+    void OnSmoothEdgeSection();
+    // The fillet radius and chamfer distance the corner commands share (millimetres).
+    static constexpr double DEFAULT_CORNER_DISTANCE = 50.0;
+    static double GetCornerDistance();
+    static void SetCornerDistance(double distance);
 
 private:
     void RegisterSnapCommands();
     void RegisterShapeCommands();
     void RegisterReferenceCommands();
     void RegisterModifyCommands();
+    void RegisterEditCommands();
+    // The corner commands' shared steps (view/commands/editcorners.cpp).
+    using CornerMaker = std::function<std::unique_ptr<CEntity>(CCurve2D&, CCurve2D&)>;
+    bool MakeCorner(CEntity& first, const CPoint2D& firstPick, CEntity& second, const CPoint2D& secondPick,
+                    const CornerMaker& makeCorner);
+    void ReplacePickedEntity(std::unique_ptr<CEntity> replacement, CEntity& old);
+    bool PickThreePoints(CPoint2D& first, CPoint2D& second, CPoint2D& third);
+    // The first of the entities selected in this view, or null.
+    CEntity* GetFirstSelected() const;
 
 public:
     // The six Input Bar texts stored by its last OK: X, Y, Dx, Dy, R, O.

@@ -14,6 +14,7 @@
 #include <QMenuBar>
 #include <QRegularExpression>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 
 #include <map>
@@ -168,6 +169,8 @@ TEST_F(CommandsTest, RoutedStatesWithAJobAndWithout)
                     ID_REFERENCES_AUTO_DETECT});
     // An empty job: nothing to deselect, cut, copy, save as a symbol, array or shift.
     withJob.insert({ID_EDIT_SELECT_ALL, ID_EDIT_WINDOW_PICK, ID_INSERT_SYMBOLS, ID_INSERT_TEXT});
+    withJob.insert({ID_MODIFY_FILLET, ID_MODIFY_CHAMFER, ID_MODIFY_AUTO_CORNER, ID_FILLET_THROUGH_POINT,
+                    ID_MODIFY_SMOOTH_CURVE});
     EXPECT_EQ(EnabledIds(Frame()), withJob);
 
     EXPECT_TRUE(Run(ID_FILE_CLOSE));
@@ -297,6 +300,24 @@ TEST_F(CommandsTest, TheDeleteKeyDeletesTheSelection)
     view->GetDocument()->SelectAll(std::uint16_t(view->GetSerialNumber()), true);
     QTest::keyClick(view, Qt::Key_Delete);
     EXPECT_EQ(view->GetDocument()->GetEntityCount(), 0);
+}
+
+TEST_F(CommandsTest, AltF3StartsFilletThroughPoint)
+{
+    ASSERT_TRUE(Start());
+    Frame().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Frame()));
+    CKestrovaView* view = Active()->GetView();
+    view->setFocus();
+    bool waited = false;
+    QTimer::singleShot(50, view, [&] {
+        waited = view->IsWaitingForInput();
+        QTest::keyClick(view, Qt::Key_Escape);
+    });
+    QTest::keyClick(view, Qt::Key_F3, Qt::AltModifier);
+    // It waited for the pick of the first entity, and Esc ended it.
+    EXPECT_TRUE(waited);
+    EXPECT_FALSE(view->IsWaitingForInput());
 }
 
 } // namespace

@@ -56,7 +56,7 @@ void CKestrovaView::OnInsertMakeEnclosingRectangle()
 void CKestrovaView::OnUpdateInsertCutStartPoint(CCmdUI& ui) const
 {
     const CLayer* layer = GetCurrentLayer();
-    ui.Enable(GetSelection() == 1 && layer && layer->HasSelectedClosedPline(std::uint16_t(m_serialNumber)));
+    ui.Enable(GetSelectedCount() == 1 && layer && layer->HasSelectedClosedPline(std::uint16_t(m_serialNumber)));
 }
 
 void CKestrovaView::OnInsertCutStartPoint()

@@ -57,12 +57,12 @@ void CKestrovaView::RegisterModifyCommands()
 
 int CKestrovaView::GetSelection(EntityPtrArray* selected) const
 {
-    return m_doc.GetSelectedEntities(std::uint16_t(m_serialNumber), selected);
+    return m_doc.GetSelectedEntities(GetViewTag(), selected);
 }
 
-void CKestrovaView::OnUpdateNeedSelection(CCmdUI& ui) const { ui.Enable(GetSelection() > 0); }
+void CKestrovaView::OnUpdateNeedSelection(CCmdUI& ui) const { ui.Enable(GetSelectedCount() > 0); }
 
-void CKestrovaView::OnUpdateNeedSingleSelection(CCmdUI& ui) const { ui.Enable(GetSelection() == 1); }
+void CKestrovaView::OnUpdateNeedSingleSelection(CCmdUI& ui) const { ui.Enable(GetSelectedCount() == 1); }
 
 void CKestrovaView::OnModifyMove()
 {

@@ -1,0 +1,127 @@
+#include "inputbarwidgettest.h"
+
+#include "entities/entarc.h"
+#include "entities/entline.h"
+#include "entities/layer.h"
+#include "geometry/arc2d.h"
+#include "geometry/line2d.h"
+#include "resources/commandids.h"
+#include "support/modaldriver.h"
+#include "view/commandtable.h"
+
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
+
+#include <cstdint>
+#include <functional>
+
+namespace {
+
+// The trim and corner commands driven by real mouse and key events on the view, with the
+// Input Bar docked as in the program.
+class EditOnScreenTest : public InputBarWidgetTest {
+protected:
+    EditOnScreenTest()
+    {
+        QApplication::setActiveWindow(&m_window);
+        View().SetZoomWindow(CBox2D{-50.0, -50.0, 250.0, 150.0});
+        View().setFocus();
+        CKestrovaView::SetCornerDistance(CKestrovaView::DEFAULT_CORNER_DISTANCE);
+    }
+    ~EditOnScreenTest() override { g_previousCommand = CMD_NONE; }
+
+    QWidget* Area() { return View().viewport(); }
+    QPoint Pixel(double x, double y) { return View().GetMapping().ModelToDevice(CPoint2D(x, y)); }
+
+    // Runs the step once the command started next waits, 50 ms after the previous step.
+    void Then(std::function<void()> step)
+    {
+        m_delay += 50;
+        QTimer::singleShot(m_delay, &View(), std::move(step));
+    }
+    void ThenClick(double x, double y)
+    {
+        Then([this, x, y] {
+            const QPoint pixel = Pixel(x, y);
+            QTest::mouseMove(Area(), pixel);
+            QTest::mouseClick(Area(), Qt::LeftButton, {}, pixel);
+        });
+    }
+    void ThenKey(Qt::Key key)
+    {
+        Then([this, key] { QTest::keyClick(&View(), key); });
+    }
+    bool Execute(int command)
+    {
+        m_delay = 0;
+        return CCommandRoute({&View()}).Execute(command);
+    }
+
+    CEntity& AddLine(double x1, double y1, double x2, double y2)
+    {
+        auto line = std::make_unique<CEntLine>(CPoint2D(x1, y1), CPoint2D(x2, y2));
+        line->RecalcExtents();
+        View().GetCurrentLayer()->AddEntity(std::move(line));
+        return *View().GetCurrentLayer()->GetEntities().back();
+    }
+    const CLine2D& LineAt(int index)
+    {
+        const CEntity& entity = *View().GetCurrentLayer()->GetEntity(index);
+        EXPECT_EQ(entity.GetKind(), KIND_LINE);
+        return static_cast<const CEntLine&>(entity).GetLine();
+    }
+
+    int m_delay = 0;
+};
+
+void ExpectModelPoint(const CPoint2D& point, double x, double y)
+{
+    EXPECT_NEAR(point.x, x, 1e-6);
+    EXPECT_NEAR(point.y, y, 1e-6);
+}
+
+TEST_F(EditOnScreenTest, TraceCornerIsTrimmedAndRoundedByClicks)
+{
+    // A traced corner whose bottom overshoots the right side.
+    AddLine(0, 0, 120, 0);
+    CEntity& right = AddLine(100, -20, 100, 100);
+    const CLayer& part = *View().GetCurrentLayer();
+
+    // Trim the overshoot at the right side.
+    right.Select(true, std::uint16_t(View().GetSerialNumber()));
+    ThenClick(112, 0);
+    ThenKey(Qt::Key_Escape);
+    ASSERT_TRUE(Execute(ID_MODIFY_TRIM));
+    ASSERT_EQ(part.GetCount(), 2);
+    ExpectModelPoint(LineAt(1).GetStartPoint(), 0, 0);
+    ExpectModelPoint(LineAt(1).GetEndPoint(), 100, 0);
+
+    // Round the corner with a radius typed into the Input Bar.
+    auto& radius = Child<QLineEdit>(Bar(), QString::number(CInputBar::EDIT_IDS[FIELD_R]));
+    ThenClick(95, 0);
+    Then([&radius] {
+        radius.selectAll();
+        QTest::keyClicks(&radius, QStringLiteral("20"));
+    });
+    ThenClick(100, 5);
+    ASSERT_TRUE(Execute(ID_MODIFY_FILLET));
+    ASSERT_EQ(part.GetCount(), 3);
+    ExpectModelPoint(LineAt(0).GetStartPoint(), 100, 20);
+    ExpectModelPoint(LineAt(0).GetEndPoint(), 100, 100);
+    ExpectModelPoint(LineAt(1).GetEndPoint(), 80, 0);
+    ASSERT_EQ(part.GetEntity(2)->GetKind(), KIND_ARC);
+    const CArc2D& arc = static_cast<const CEntArc&>(*part.GetEntity(2)).GetArc();
+    ExpectModelPoint(arc.GetCentre(), 80, 20);
+    EXPECT_NEAR(arc.GetRadius(), 20, 1e-9);
+    EXPECT_EQ(Doc().GetSelectedEntities(std::uint16_t(View().GetSerialNumber())), 0);
+    EXPECT_EQ(g_currentCommand, CMD_NONE);
+
+    // Two undo steps give back the traced corner.
+    ASSERT_TRUE(Doc().GetUndoManager().Undo());
+    ASSERT_TRUE(Doc().GetUndoManager().Undo());
+    ASSERT_EQ(View().GetCurrentLayer()->GetCount(), 2);
+    ExpectModelPoint(LineAt(0).GetEndPoint(), 120, 0);
+}
+
+} // namespace

@@ -1,0 +1,207 @@
+// The Modify commands that make corners: Fillet, Chamfer, Fillet Through Point and
+// Auto Corner.
+
+#include "document/kestrovadoc.h"
+#include "entities/entarc.h"
+#include "entities/entitylist.h"
+#include "entities/entline.h"
+#include "entities/entpline.h"
+#include "entities/layer.h"
+#include "foundation/tolerance.h"
+#include "foundation/units.h"
+#include "geometry/arc2d.h"
+#include "geometry/chamfer.h"
+#include "geometry/contour2d.h"
+#include "geometry/cornerjoin.h"
+#include "geometry/fillet.h"
+#include "geometry/line2d.h"
+#include "resources/stringids.h"
+#include "view/commands/pickedsegment.h"
+#include "view/commandtable.h"
+#include "view/inputbarprompt.h"
+#include "view/kestrovaview.h"
+#include "view/pointinput.h"
+
+#include <cstdint>
+#include <optional>
+
+namespace {
+// Shared by Fillet and Chamfer for the life of the program; not stored.
+double g_cornerDistance = CKestrovaView::DEFAULT_CORNER_DISTANCE;
+// The radius Fillet Through Point starts its search from.
+constexpr double THROUGH_POINT_START_RADIUS = 10.0;
+bool IsAutoCornerCandidate(const CEntity& entity)
+{
+    switch (entity.GetKind()) {
+    case KIND_LINE:
+        return !IsZeroLoose(static_cast<const CEntLine&>(entity).GetLine().GetLength());
+    case KIND_ARC: {
+        const CArc2D& arc = static_cast<const CEntArc&>(entity).GetArc();
+        return !arc.IsFullCircle() && !IsZeroLoose(arc.GetLength());
+    }
+    case KIND_PLINE:
+    case KIND_SPLINE:
+        return true;
+    default:
+        return false;
+    }
+}
+} // namespace
+
+double CKestrovaView::GetCornerDistance() { return g_cornerDistance; }
+
+void CKestrovaView::SetCornerDistance(double distance) { g_cornerDistance = distance; }
+
+void CKestrovaView::OnModifyFillet()
+{
+    const CommandScope scope(CMD_FILLET);
+    RunCornerCommand(true);
+}
+
+void CKestrovaView::OnModifyChamfer()
+{
+    const CommandScope scope(CMD_CHAMFER);
+    RunCornerCommand(false);
+}
+
+void CKestrovaView::RunCornerCommand(bool fillet)
+{
+    CInputBarPrompt prompt(GetInputBar());
+    prompt.SetFieldInt(FIELD_R, FormatLength(g_cornerDistance),
+                       fillet ? IDS_PROMPT_FILLET_RADIUS : IDS_PROMPT_CHAMFER_DISTANCE);
+    DeselectAll();
+    CPoint2D firstPick;
+    CEntity* first = PickEntity(&firstPick, 0);
+    if (first == nullptr) {
+        DeselectAll();
+        return;
+    }
+    first->Select(true, std::uint16_t(m_serialNumber));
+    InvalidateAll();
+    CPoint2D secondPick = firstPick;
+    CEntity* second = PickEntity(&secondPick, 0);
+    if (second != nullptr && second != first) {
+        // A view without an Input Bar has nothing typed: it keeps the value.
+        if (GetInputBar() != nullptr)
+            g_cornerDistance = ParseLength(prompt.GetField(FIELD_R));
+        const double distance = g_cornerDistance;
+        MakeCorner(*first, firstPick, *second, secondPick,
+                   [fillet, distance, firstPick, secondPick](CCurve2D& s1, CCurve2D& s2) -> std::unique_ptr<CEntity> {
+                       // A corner of no size would only add a point-sized entity.
+                       if (!(distance > 0.0))
+                           return nullptr;
+                       if (fillet) {
+                           CArc2D arc(CPoint2D(), distance);
+                           if (!Fillet(s1, s2, firstPick, secondPick, arc, distance))
+                               return nullptr;
+                           return std::make_unique<CEntArc>(arc);
+                       }
+                       CLine2D line;
+                       if (!Chamfer(s1, s2, line, distance))
+                           return nullptr;
+                       return std::make_unique<CEntLine>(line.GetStartPoint(), line.GetEndPoint());
+                   });
+    }
+    DeselectAll();
+}
+
+void CKestrovaView::OnFilletThroughPoint()
+{
+    const auto tag = std::uint16_t(m_serialNumber);
+    m_doc.SelectAll(tag, false);
+    CPoint2D firstPick;
+    CEntity* first = PickEntity(&firstPick, 0);
+    if (first == nullptr)
+        return;
+    first->Select(true, tag);
+    InvalidateAll();
+    CPoint2D secondPick = firstPick;
+    CEntity* second = PickEntity(&secondPick, 0);
+    if (second == nullptr) {
+        DeselectAll();
+        return;
+    }
+    second->Select(true, tag);
+    InvalidateAll();
+    const CommandScope scope(CMD_FILLET_THROUGH_POINT);
+    CPoint2D through = secondPick;
+    if (second != first && AskForPoint(through, nullptr)) {
+        MakeCorner(*first, firstPick, *second, secondPick,
+                   [firstPick, secondPick, through](CCurve2D& s1, CCurve2D& s2) -> std::unique_ptr<CEntity> {
+                       CArc2D arc(CPoint2D(), THROUGH_POINT_START_RADIUS);
+                       if (!FilletThroughPoint(s1, s2, firstPick, secondPick, arc, through))
+                           return nullptr;
+                       return std::make_unique<CEntArc>(arc);
+                   });
+    }
+    DeselectAll();
+}
+
+bool CKestrovaView::MakeCorner(CEntity& first, const CPoint2D& firstPick, CEntity& second, const CPoint2D& secondPick,
+                               const CornerMaker& makeCorner)
+{
+    // Both picked entities change shape: on a locked layer neither may.
+    if (!first.IsEditable() || !second.IsEditable())
+        return false;
+    CPickedSegment firstSegment(first, firstPick);
+    CPickedSegment secondSegment(second, secondPick);
+    if (firstSegment.GetSegment() == nullptr || secondSegment.GetSegment() == nullptr)
+        return false;
+    std::unique_ptr<CEntity> corner = makeCorner(*firstSegment.GetSegment(), *secondSegment.GetSegment());
+    if (!corner)
+        return false;
+    AddEntity(std::move(corner));
+    for (CPickedSegment* picked : {&firstSegment, &secondSegment}) {
+        if (std::unique_ptr<CEntPline> polyline = picked->Apply())
+            ReplacePickedEntity(std::move(polyline), picked->GetEntity());
+    }
+    return true;
+}
+
+void CKestrovaView::ReplacePickedEntity(std::unique_ptr<CEntity> replacement, CEntity& old)
+{
+    const auto tag = std::uint16_t(m_serialNumber);
+    m_doc.SelectAll(tag, false);
+    old.Select(true, tag);
+    m_doc.DeleteSelected(tag);
+    replacement->RecalcExtents();
+    AddEntity(std::move(replacement));
+}
+
+void CKestrovaView::OnModifyAutoCorner()
+{
+    CLayer* layer = GetCurrentLayer();
+    // The old pieces could not be deleted there, so the joined outline would double them.
+    if (layer == nullptr || layer->IsLocked())
+        return;
+    const auto tag = std::uint16_t(m_serialNumber);
+    if (GetSelectedCount() <= 1)
+        layer->SelectAll(tag, true, -1);
+
+    EntityPtrArray selected;
+    m_doc.GetSelectedEntities(tag, &selected);
+    EntityPtrArray candidates;
+    CurveArray segments;
+    for (CEntity* entity : selected) {
+        if (entity->GetLayer() != layer || !IsAutoCornerCandidate(*entity))
+            continue;
+        candidates.push_back(entity);
+        std::unique_ptr<CContour2D> chain = CreateContour(*entity);
+        if (!chain)
+            continue;
+        if (entity->GetKind() == KIND_SPLINE)
+            chain->Simplify(m_doc.GetCurveTolerance());
+        for (auto& segment : chain->RemoveAll())
+            segments.push_back(std::move(segment));
+    }
+    std::unique_ptr<CContour2D> outline = AutoCornerSegments(segments);
+    if (!outline)
+        return;
+
+    const CommandScope scope(CMD_AUTO_CORNER);
+    m_doc.SelectAll(tag, false);
+    SelectEntityArray(candidates, true, tag);
+    m_doc.DeleteSelected(tag);
+    AddEntity(CreateEntityFromContour(std::move(outline)));
+    InvalidateAll();
+}

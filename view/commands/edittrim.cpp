@@ -1,0 +1,101 @@
+// The Modify commands that cut entities or grow them up to a boundary: Break, Trim and
+// Extend; and the registration of every command of view/commands/edit*.cpp.
+
+#include "document/kestrovadoc.h"
+#include "entities/entityextension.h"
+#include "entities/layer.h"
+#include "resources/commandids.h"
+#include "view/commandtable.h"
+#include "view/kestrovaview.h"
+
+#include <cstdint>
+
+void CKestrovaView::RegisterEditCommands()
+{
+    const auto needSelection = [this](CCmdUI& ui) { ui.Enable(GetSelectedCount() > 0); };
+    const auto needSingleSelection = [this](CCmdUI& ui) { ui.Enable(GetSelectedCount() == 1); };
+    OnCommand(ID_MODIFY_BREAK, [this] { OnModifyBreak(); });
+    OnUpdate(ID_MODIFY_BREAK, needSelection);
+    OnCommand(ID_MODIFY_TRIM, [this] { OnModifyTrim(); });
+    OnUpdate(ID_MODIFY_TRIM, needSingleSelection);
+    OnCommand(ID_MODIFY_EXTEND, [this] { OnModifyExtend(); });
+    OnUpdate(ID_MODIFY_EXTEND, needSingleSelection);
+    OnCommand(ID_MODIFY_FILLET, [this] { OnModifyFillet(); });
+    OnCommand(ID_MODIFY_CHAMFER, [this] { OnModifyChamfer(); });
+    OnCommand(ID_MODIFY_AUTO_CORNER, [this] { OnModifyAutoCorner(); });
+    OnCommand(ID_FILLET_THROUGH_POINT, [this] { OnFilletThroughPoint(); });
+    OnCommand(ID_MODIFY_SMOOTH_CURVE, [this] { OnModifySmoothCurve(); });
+    OnCommand(ID_SMOOTH_EDGE_SECTION, [this] { OnSmoothEdgeSection(); });
+    OnUpdate(ID_SMOOTH_EDGE_SECTION, [this](CCmdUI& ui) {
+        const CLayer* edges = m_doc.GetVectorLayer();
+        ui.Enable(edges != nullptr && edges->GetCount() > 0);
+    });
+}
+
+CEntity* CKestrovaView::GetFirstSelected() const
+{
+    EntityPtrArray selected;
+    GetSelection(&selected);
+    return selected.empty() ? nullptr : selected.front();
+}
+
+void CKestrovaView::OnModifyBreak()
+{
+    const CommandScope scope(CMD_BREAK);
+    CPoint2D first;
+    CPoint2D second;
+    if (AskForPoint(first, nullptr) && AskForPoint(second, nullptr) && !first.IsEqual(second)) {
+        m_doc.BreakSelected(std::uint16_t(m_serialNumber), first, second);
+        DeselectAll();
+    }
+    InvalidateAll();
+}
+
+void CKestrovaView::OnModifyTrim()
+{
+    CEntity* boundary = GetFirstSelected();
+    if (boundary == nullptr)
+        return;
+    const auto tag = std::uint16_t(m_serialNumber);
+    const CommandScope scope(CMD_TRIM);
+    CPoint2D pick;
+    while (CEntity* picked = PickEntity(&pick, 0)) {
+        if (picked == boundary)
+            continue;
+        EntityList pieces;
+        // No crossing gives no pieces, and then the picked entity stays as it is.
+        picked->Trim(*boundary, pick, pieces);
+        if (!pieces.empty()) {
+            for (auto& piece : pieces)
+                AddEntity(std::move(piece));
+            boundary->Select(false, tag);
+            picked->Select(true, tag);
+            picked->GetLayer()->DeleteSelected(tag);
+            boundary->Select(true, tag);
+        }
+        InvalidateAll();
+    }
+    m_doc.SetModifiedFlag();
+    DeselectAll();
+}
+
+void CKestrovaView::OnModifyExtend()
+{
+    const CEntity* boundary = GetFirstSelected();
+    if (boundary == nullptr)
+        return;
+    const CommandScope scope(CMD_EXTEND);
+    CPoint2D pick;
+    while (CEntity* picked = PickEntity(&pick, 0)) {
+        if (picked == boundary)
+            continue;
+        EntityList continuations;
+        if (ExtendEntity(*boundary, *picked, pick, continuations, true)) {
+            for (auto& continuation : continuations)
+                AddEntity(std::move(continuation));
+        }
+        InvalidateAll();
+    }
+    m_doc.SetModifiedFlag();
+    DeselectAll();
+}
