@@ -88,6 +88,7 @@ CKestrovaView::CKestrovaView(CKestrovaDoc& doc, QWidget* parent)
     RegisterShapeCommands();
     RegisterReferenceCommands();
     RegisterModifyCommands();
+    RegisterPropertyCommands();
 }
 
 CKestrovaView::~CKestrovaView()

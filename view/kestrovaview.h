@@ -14,15 +14,18 @@
 #include <QAbstractScrollArea>
 #include <QImage>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <vector>
 
 class CContour2D;
+struct CFilterCondition;
 class CDeviceContext;
 class CEntSymbol;
 class CEventLoopInput;
@@ -254,11 +257,24 @@ public:
     void OnUpdateInsertCutStartPoint(CCmdUI& ui) const;
     void OnModifyEntity();
 
+    // Properties and Filter (view/commands/propertycommands.cpp).
+    // Properties: the Edit Properties dialog on the selection, as one undo step; the
+    // selection is cleared afterwards, whichever way the dialog ended.
+    void OnModifyProperties();
+    // Filter: the Filter Selection dialog; Add selects the entities it describes, Remove
+    // deselects them, Close and Escape leave the selection alone.
+    void OnModifyFilter();
+    // Selects (or deselects) the entities of the named layers, when visible and pickable,
+    // whose kinds the type names give and which the conditions accept.
+    void ApplyFilter(const QStringList& layerNames, const QStringList& typeNames,
+                     std::span<const CFilterCondition> conditions, bool select);
+
 private:
     void RegisterSnapCommands();
     void RegisterShapeCommands();
     void RegisterReferenceCommands();
     void RegisterModifyCommands();
+    void RegisterPropertyCommands();
 
 public:
     // The six Input Bar texts stored by its last OK: X, Y, Dx, Dy, R, O.
