@@ -89,6 +89,7 @@ CKestrovaView::CKestrovaView(CKestrovaDoc& doc, QWidget* parent)
     RegisterReferenceCommands();
     RegisterModifyCommands();
     RegisterEditCommands();
+    RegisterPropertyCommands();
 }
 
 CKestrovaView::~CKestrovaView()

@@ -14,16 +14,19 @@
 #include <QAbstractScrollArea>
 #include <QImage>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <vector>
 
 class CContour2D;
 class CCurve2D;
+struct CFilterCondition;
 class CDeviceContext;
 class CEntSymbol;
 class CEventLoopInput;
@@ -283,6 +286,18 @@ public:
     static double GetCornerDistance();
     static void SetCornerDistance(double distance);
 
+    // Properties and Filter (view/commands/propertycommands.cpp).
+    // Properties: the Edit Properties dialog on the selection, as one undo step; the
+    // selection is cleared afterwards, whichever way the dialog ended.
+    void OnModifyProperties();
+    // Filter: the Filter Selection dialog; Add selects the entities it describes, Remove
+    // deselects them, Close and Escape leave the selection alone.
+    void OnModifyFilter();
+    // Selects (or deselects) the entities of the named layers, when visible and pickable,
+    // whose kinds the type names give and which the conditions accept.
+    void ApplyFilter(const QStringList& layerNames, const QStringList& typeNames,
+                     std::span<const CFilterCondition> conditions, bool select);
+
 private:
     void RegisterSnapCommands();
     void RegisterShapeCommands();
@@ -297,6 +312,7 @@ private:
     bool PickThreePoints(CPoint2D& first, CPoint2D& second, CPoint2D& third);
     // The first of the entities selected in this view, or null.
     CEntity* GetFirstSelected() const;
+    void RegisterPropertyCommands();
 
 public:
     // The six Input Bar texts stored by its last OK: X, Y, Dx, Dy, R, O.

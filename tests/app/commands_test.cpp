@@ -167,8 +167,9 @@ TEST_F(CommandsTest, RoutedStatesWithAJobAndWithout)
     withJob.insert({ID_INSERT_ELLIPSE, ID_INSERT_POLYGON, ID_INSERT_SPLINE, ID_REFERENCES_SELECT_POINT_1,
                     ID_REFERENCES_SELECT_POINT_2, ID_REFERENCES_SELECT_POINT_3, ID_REFERENCES_SELECT_POINT_4,
                     ID_REFERENCES_AUTO_DETECT});
-    // An empty job: nothing to deselect, cut, copy, save as a symbol, array or shift.
-    withJob.insert({ID_EDIT_SELECT_ALL, ID_EDIT_WINDOW_PICK, ID_INSERT_SYMBOLS, ID_INSERT_TEXT});
+    // An empty job: nothing to deselect, cut, copy, save as a symbol, array, shift or edit
+    // the properties of.
+    withJob.insert({ID_EDIT_SELECT_ALL, ID_EDIT_WINDOW_PICK, ID_INSERT_SYMBOLS, ID_INSERT_TEXT, ID_MODIFY_FILTER});
     withJob.insert({ID_MODIFY_FILLET, ID_MODIFY_CHAMFER, ID_MODIFY_AUTO_CORNER, ID_FILLET_THROUGH_POINT,
                     ID_MODIFY_SMOOTH_CURVE});
     EXPECT_EQ(EnabledIds(Frame()), withJob);

@@ -3,6 +3,7 @@
 #include "entities/layer.h"
 #include "foundation/controls/ownerdrawcombo.h"
 #include "foundation/grids/editgridwnd.h"
+#include "gridinput.h"
 #include "platform/colorref.h"
 #include "platform/resources.h"
 #include "resources/stringids.h"
@@ -62,23 +63,6 @@ protected:
             action(shown, Child<CEditGridWnd>(shown, QStringLiteral("465")));
         });
         return dialog.exec();
-    }
-
-    static void ClickCell(CEditGridWnd& grid, int row, int col)
-    {
-        QTest::mouseClick(grid.viewport(), Qt::LeftButton, {},
-                          grid.visualRect(grid.Model().index(row - 1, col - 1)).center());
-    }
-
-    static void TypeInCell(CEditGridWnd& grid, int row, int col, const QString& text)
-    {
-        grid.setFocus();
-        grid.SetCurrentCell(row, col);
-        QTest::keyClick(&grid, text.at(0).toLatin1());
-        QWidget* editor = grid.indexWidget(grid.currentIndex());
-        ASSERT_NE(editor, nullptr);
-        QTest::keyClicks(editor, text.mid(1));
-        QTest::keyClick(editor, Qt::Key_Return);
     }
 
     TempInstallation m_install;

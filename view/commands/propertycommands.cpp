@@ -1,0 +1,66 @@
+// Properties and Filter: the two commands that work on the view's selection through a
+// table dialog. Properties edits the selected entities as one undo step; Filter only
+// changes which entities are selected.
+
+#include "document/kestrovadoc.h"
+#include "entities/layer.h"
+#include "resources/commandids.h"
+#include "view/commandtable.h"
+#include "view/dialogs/editpropertiesdlg.h"
+#include "view/dialogs/filterchoices.h"
+#include "view/dialogs/filterselectiondlg.h"
+#include "view/kestrovaview.h"
+
+#include <set>
+
+void CKestrovaView::RegisterPropertyCommands()
+{
+    OnCommand(ID_MODIFY_PROPERTIES, [this] { OnModifyProperties(); });
+    OnUpdate(ID_MODIFY_PROPERTIES, [this](CCmdUI& ui) { OnUpdateNeedSelection(ui); });
+    OnCommand(ID_MODIFY_FILTER, [this] { OnModifyFilter(); });
+    OnUpdate(ID_MODIFY_FILTER, [](CCmdUI& ui) { ui.Enable(true); });
+}
+
+void CKestrovaView::OnModifyProperties()
+{
+    EntityPtrArray selected;
+    if (GetSelection(&selected) == 0)
+        return;
+    const CommandScope scope(CMD_PROPERTIES);
+    CEditPropertiesDlg dialog(selected, m_doc, this);
+    if (dialog.exec() == QDialog::Accepted)
+        m_doc.SetModifiedFlag();
+    DeselectAll();
+    InvalidateAll();
+}
+
+void CKestrovaView::OnModifyFilter()
+{
+    CFilterSelectionDlg dialog(&m_doc, this);
+    const int result = dialog.exec();
+    if (result == CFilterSelectionDlg::FILTER_ADD || result == CFilterSelectionDlg::FILTER_REMOVE)
+        ApplyFilter(dialog.m_layers, dialog.m_types, dialog.m_conditions, result == CFilterSelectionDlg::FILTER_ADD);
+}
+
+void CKestrovaView::ApplyFilter(const QStringList& layerNames, const QStringList& typeNames,
+                                std::span<const CFilterCondition> conditions, bool select)
+{
+    std::set<int> kinds;
+    for (const QString& name : typeNames)
+        kinds.insert(FindFilterEntityKind(name));
+    for (const QString& name : layerNames) {
+        const int index = m_doc.FindLayer(name);
+        if (index < 0)
+            continue;
+        // As with every other way of selecting, only layers the user sees and may pick from.
+        const CLayer* layer = m_doc.GetLayer(index);
+        if (!layer->IsVisible() || !layer->IsPickable())
+            continue;
+        for (int i = 0; i < layer->GetCount(); ++i) {
+            CEntity* entity = layer->GetEntity(i);
+            if (kinds.contains(entity->GetKind()) && entity->MatchFilter(conditions))
+                entity->Select(select, GetViewTag());
+        }
+    }
+    InvalidateAll();
+}
