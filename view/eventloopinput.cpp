@@ -106,26 +106,20 @@ bool CEventLoopInput::FilterMouse(Level& level, QEvent* event)
         Deliver(level, InputEvent::WheelTurn(m_view.ClientToModel(wheel->position().toPoint()), wheel->angleDelta().y()));
         return true;
     }
-    InputEvent::Kind kind;
-    auto* mouse = static_cast<QMouseEvent*>(event);
-    const bool left = event->type() != QEvent::MouseMove && mouse->button() == Qt::LeftButton;
-    const bool right = event->type() != QEvent::MouseMove && mouse->button() == Qt::RightButton;
-    switch (event->type()) {
-    case QEvent::MouseMove:
-        kind = InputEvent::MouseMove;
-        break;
-    case QEvent::MouseButtonPress:
-        kind = left ? InputEvent::LeftDown : InputEvent::RightDown;
-        break;
-    case QEvent::MouseButtonRelease:
-        kind = left ? InputEvent::LeftUp : InputEvent::RightUp;
-        break;
-    case QEvent::MouseButtonDblClick:
-        kind = left ? InputEvent::LeftDouble : InputEvent::RightDouble;
-        break;
-    default:
+    const QEvent::Type type = event->type();
+    if (type != QEvent::MouseMove && type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease &&
+        type != QEvent::MouseButtonDblClick)
         return false;
-    }
+    auto* mouse = static_cast<QMouseEvent*>(event);
+    const bool left = type != QEvent::MouseMove && mouse->button() == Qt::LeftButton;
+    const bool right = type != QEvent::MouseMove && mouse->button() == Qt::RightButton;
+    InputEvent::Kind kind = InputEvent::MouseMove;
+    if (type == QEvent::MouseButtonPress)
+        kind = left ? InputEvent::LeftDown : InputEvent::RightDown;
+    else if (type == QEvent::MouseButtonRelease)
+        kind = left ? InputEvent::LeftUp : InputEvent::RightUp;
+    else if (type == QEvent::MouseButtonDblClick)
+        kind = left ? InputEvent::LeftDouble : InputEvent::RightDouble;
     // Other buttons do nothing while a request waits.
     if (event->type() != QEvent::MouseMove && !left && !right)
         return true;

@@ -108,12 +108,29 @@ TEST_F(EditProperties, OkWithoutChangesLeavesTheOtherEntitiesAttributes)
               QDialog::Accepted);
     EXPECT_EQ(m_mark->GetProp().GetAttributeValue(PRESSURE), QStringLiteral("5"));
     EXPECT_EQ(m_mark->GetProp().GetAttributeValue(SPEED), QStringLiteral("300"));
-    // Layer, colour, thickness and style go to every entity.
-    EXPECT_EQ(m_mark->GetLayer(), Layer(QStringLiteral("Cut")));
+    // Layer, colour, thickness and style the user left alone stay each entity's own.
+    EXPECT_EQ(m_mark->GetLayer(), Layer(QStringLiteral("Mark")));
     EXPECT_EQ(m_cut->GetLayer(), Layer(QStringLiteral("Cut")));
-    EXPECT_EQ(m_mark->GetProp().GetColor(), -1);
+    EXPECT_EQ(m_mark->GetProp().GetColor(), int(RGB(0, 0, 255)));
     EXPECT_EQ(m_cut->GetProp().GetColor(), -1);
     EXPECT_TRUE(m_cut->IsSelected());
+}
+
+TEST_F(EditProperties, AChosenLayerAndColourGoToEverySelectedEntity)
+{
+    Run({m_cut, m_mark}, [](QDialog& dialog, CEditGridWnd&) {
+        auto& layers = Child<QComboBox>(dialog, QStringLiteral("464"));
+        layers.setCurrentIndex(layers.findText(QStringLiteral("Mark")));
+        QTest::mouseClick(&Child<QCheckBox>(dialog, QStringLiteral("455")), Qt::LeftButton); // colour by layer off
+        Child<CColorCombo>(dialog, QStringLiteral("452")).SelectByData(quint32(RGB(0, 255, 0)));
+        Click(dialog, QStringLiteral("1"));
+    });
+    EXPECT_EQ(m_cut->GetLayer(), Layer(QStringLiteral("Mark")));
+    EXPECT_EQ(m_mark->GetLayer(), Layer(QStringLiteral("Mark")));
+    EXPECT_EQ(m_cut->GetProp().GetColor(), int(RGB(0, 255, 0)));
+    EXPECT_EQ(m_mark->GetProp().GetColor(), int(RGB(0, 255, 0)));
+    // The width was left alone: each keeps its own.
+    EXPECT_EQ(m_cut->GetProp().GetWidth(), -1);
 }
 
 TEST_F(EditProperties, AnEditedValueGoesToEverySelectedEntity)

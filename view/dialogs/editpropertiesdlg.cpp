@@ -85,6 +85,20 @@ void CEditPropertiesDlg::LoadData()
     m_styleCombo->SelectByData(quint32(m_first->GetDrawStyle()));
     m_colorCombo->SelectByData(quint32(m_first->GetDrawColor()));
     UpdateByLayerControls();
+    m_openedWith = ShownDisplayChoice(m_first->GetProp());
+}
+
+CEditPropertiesDlg::DisplayChoice CEditPropertiesDlg::ShownDisplayChoice(const CEntProp& own) const
+{
+    const auto chosen = [](const QCheckBox& byLayer, const COwnerDrawCombo& combo, int ownValue) {
+        if (byLayer.isChecked())
+            return -1;
+        const std::optional<quint32> data = combo.SelectedData();
+        return data ? int(*data) : ownValue;
+    };
+    return {m_layerCombo->currentText(), chosen(*m_colorByLayerCheck, *m_colorCombo, own.GetColor()),
+            chosen(*m_widthByLayerCheck, *m_widthCombo, own.GetWidth()),
+            chosen(*m_styleByLayerCheck, *m_styleCombo, own.GetStyle())};
 }
 
 void CEditPropertiesDlg::LoadAttributes()
@@ -197,22 +211,20 @@ void CEditPropertiesDlg::ApplyDisplayProperties()
             break;
         }
     }
-    const auto chosen = [](bool byLayer, const COwnerDrawCombo& combo, int own) {
-        if (byLayer)
-            return -1;
-        const std::optional<quint32> data = combo.SelectedData();
-        return data ? int(*data) : own;
-    };
+    // Only what the user changed is written: a selection over several layers and colours
+    // keeps them unless the user chose another.
+    const DisplayChoice shown = ShownDisplayChoice(m_first->GetProp());
+    const bool moveLayer = shown.layer != m_openedWith.layer;
     for (CEntity* entity : m_selected) {
         CLayer* layer = entity->GetLayer();
-        if (target && layer && layer != target) {
+        if (moveLayer && target && layer && layer != target) {
             if (std::unique_ptr<CEntity> moved = layer->RemoveEntity(entity))
                 target->AddEntity(std::move(moved));
         }
         CEntProp& prop = entity->GetProp();
-        prop.Set(chosen(m_colorByLayer, *m_colorCombo, prop.GetColor()),
-                 chosen(m_widthByLayer, *m_widthCombo, prop.GetWidth()),
-                 chosen(m_styleByLayer, *m_styleCombo, prop.GetStyle()));
+        prop.Set(shown.color != m_openedWith.color ? shown.color : prop.GetColor(),
+                 shown.width != m_openedWith.width ? shown.width : prop.GetWidth(),
+                 shown.style != m_openedWith.style ? shown.style : prop.GetStyle());
     }
     m_first->Select(true, 0);
 }

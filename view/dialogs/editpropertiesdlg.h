@@ -60,6 +60,16 @@ private:
     void OnGridNotify(int code);
     void ApplyDisplayProperties();
 
+    // The layer, colour, width and style the controls show; -1 for "by layer", and the
+    // entity's own value where a list has no selection.
+    struct DisplayChoice {
+        QString layer;
+        int color;
+        int width;
+        int style;
+    };
+    DisplayChoice ShownDisplayChoice(const CEntProp& own) const;
+
     EntityPtrArray m_selected;
     CEntity* m_first;
     CKestrovaDoc& m_doc;
@@ -75,5 +85,8 @@ private:
     std::vector<int> m_rowAttribute;
     // The rows the user changed; only they are written to the entities.
     std::set<int> m_editedRows;
+    // What the controls showed when the dialog opened; only what the user changed is
+    // written to the entities.
+    DisplayChoice m_openedWith;
     bool m_loading = false;
 };
