@@ -502,6 +502,10 @@ private:
     IInputSource& InputSource();
     // Feeds the request until it ends.
     void RunInputRequest(CInputRequest& request);
+    // The two points of a distance or angle request; true with POINT_TYPED when readTyped
+    // took a value typed into the Input Bar instead of the second point.
+    bool GetTwoPointValue(int request, CPoint2D& first, CPoint2D& second, const CPoint2D* givenFirst,
+                          CRubberBand* band, int& status, const std::function<bool()>& readTyped);
     void RequestsUnwound();
     IInputSource* m_inputSource = nullptr;
     CEventLoopInput* m_eventLoopInput = nullptr;

@@ -136,10 +136,10 @@ bool CKestrovaView::GetDragPoints(CPoint2D& first, CPoint2D& second, CRubberBand
     return RunDragInputLoop(first, second, band, status);
 }
 
-bool CKestrovaView::GetDistanceInput(double& distance, CPoint2D& first, CPoint2D& second, const CPoint2D* givenFirst,
-                                     CRubberBand* band, int& status)
+bool CKestrovaView::GetTwoPointValue(int request, CPoint2D& first, CPoint2D& second, const CPoint2D* givenFirst,
+                                     CRubberBand* band, int& status, const std::function<bool()>& readTyped)
 {
-    const InputRequestScope scope(*this, INPUT_DISTANCE);
+    const InputRequestScope scope(*this, request);
     if (givenFirst)
         first = *givenFirst;
     else if (!RunPointInputLoop(first, nullptr, status) || status == POINT_FINISH)
@@ -149,39 +149,40 @@ bool CKestrovaView::GetDistanceInput(double& distance, CPoint2D& first, CPoint2D
     for (;;) {
         if (!RunPointInputLoop(second, band, status) || status == POINT_FINISH)
             return false;
-        if (!g_inputBarSubmitted) {
-            distance = Distance(first, second);
+        if (!g_inputBarSubmitted)
+            return true;
+        g_inputBarSubmitted = false;
+        // A typed value that cannot be read has been reported; the request goes on.
+        if (readTyped()) {
+            status = POINT_TYPED;
             return true;
         }
-        g_inputBarSubmitted = false;
+    }
+}
+
+bool CKestrovaView::GetDistanceInput(double& distance, CPoint2D& first, CPoint2D& second, const CPoint2D* givenFirst,
+                                     CRubberBand* band, int& status)
+{
+    double typed = 0.0;
+    const auto readTyped = [&] {
         double dx = 0.0;
         double dy = 0.0;
-        if (ReadTypedDistance(dx, dy, distance))
-            return true;
-    }
+        return ReadTypedDistance(dx, dy, typed);
+    };
+    if (!GetTwoPointValue(INPUT_DISTANCE, first, second, givenFirst, band, status, readTyped))
+        return false;
+    distance = status == POINT_TYPED ? typed : Distance(first, second);
+    return true;
 }
 
 bool CKestrovaView::GetAngleInput(double& angle, CPoint2D& first, CPoint2D& second, const CPoint2D* givenFirst,
                                   CRubberBand* band, int& status)
 {
-    const InputRequestScope scope(*this, INPUT_ANGLE);
-    if (givenFirst)
-        first = *givenFirst;
-    else if (!RunPointInputLoop(first, nullptr, status) || status == POINT_FINISH)
+    double typed = 0.0;
+    if (!GetTwoPointValue(INPUT_ANGLE, first, second, givenFirst, band, status, [&] { return ReadTypedAngle(typed); }))
         return false;
-    if (band)
-        band->Restart(CRubberBand::STARTED, first);
-    for (;;) {
-        if (!RunPointInputLoop(second, band, status) || status == POINT_FINISH)
-            return false;
-        if (!g_inputBarSubmitted) {
-            angle = RadToDeg(std::atan2(second.y - first.y, second.x - first.x));
-            return true;
-        }
-        g_inputBarSubmitted = false;
-        if (ReadTypedAngle(angle))
-            return true;
-    }
+    angle = status == POINT_TYPED ? typed : RadToDeg(std::atan2(second.y - first.y, second.x - first.x));
+    return true;
 }
 
 CEntity* CKestrovaView::PickEntity(CPoint2D* point, int kindFilter)
