@@ -57,19 +57,10 @@ CCurveSolverDlg::CCurveSolverDlg(double startAngle, double height, double chord,
     grid->addWidget(startField, VALUE_COUNT, 1);
     grid->addWidget(dxDy, VALUE_COUNT, 2);
 
-    auto* picture = MakeControl<QLabel>(IDC_PICTURE);
-    picture->setPixmap(QPixmap(ResourceFilePath(QStringLiteral("bitmaps/arcdetails.png"))));
     QPushButton* calculate = MakeButton(IDC_CALCULATE);
     connect(calculate, &QPushButton::clicked, this, &CCurveSolverDlg::Calculate);
-
-    auto* top = new QHBoxLayout;
-    top->addLayout(grid);
-    top->addWidget(picture);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(top);
-    QHBoxLayout* buttons = MakeOkCancelRow();
-    buttons->insertWidget(0, calculate);
-    layout->addLayout(buttons);
+    ArrangeSolverDialog(*this, grid, MakeControl<QLabel>(IDC_PICTURE), QStringLiteral("bitmaps/arcdetails.png"), calculate,
+                        MakeOkCancelRow());
 }
 
 void CCurveSolverDlg::OnInitDialog()

@@ -32,19 +32,10 @@ CDxDyDlg::CDxDyDlg(double referenceAngle, double startAngle, double chord, QWidg
     }
     m_fields[START_ANGLE]->setEnabled(false);
     m_fields[CHORD]->setEnabled(false);
-    auto* picture = MakeControl<QLabel>(IDC_PICTURE);
-    picture->setPixmap(QPixmap(ResourceFilePath(QStringLiteral("bitmaps/arcdxdy.png"))));
     QPushButton* calculate = MakeButton(IDC_CALCULATE);
     connect(calculate, &QPushButton::clicked, this, &CDxDyDlg::Calculate);
-
-    auto* top = new QHBoxLayout;
-    top->addLayout(grid);
-    top->addWidget(picture);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(top);
-    QHBoxLayout* buttons = MakeOkCancelRow();
-    buttons->insertWidget(0, calculate);
-    layout->addLayout(buttons);
+    ArrangeSolverDialog(*this, grid, MakeControl<QLabel>(IDC_PICTURE), QStringLiteral("bitmaps/arcdxdy.png"), calculate,
+                        MakeOkCancelRow());
 }
 
 void CDxDyDlg::OnInitDialog()

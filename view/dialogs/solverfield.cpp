@@ -2,9 +2,17 @@
 
 #include "foundation/numbertext.h"
 #include "foundation/units.h"
+#include "platform/resources.h"
 
+#include <QDialog>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
+#include <QPixmap>
+#include <QPushButton>
+#include <QVBoxLayout>
 
 #include <cmath>
 
@@ -26,4 +34,17 @@ void MarkSolverFieldUsed(QLineEdit* field, bool used)
     QPalette palette = field->palette();
     palette.setColor(QPalette::Base, used ? USED_BACKGROUND : QColor(Qt::white));
     field->setPalette(palette);
+}
+
+void ArrangeSolverDialog(QDialog& dialog, QGridLayout* values, QLabel* picture, const QString& pictureFile,
+                         QPushButton* calculate, QHBoxLayout* buttons)
+{
+    picture->setPixmap(QPixmap(ResourceFilePath(pictureFile)));
+    auto* top = new QHBoxLayout;
+    top->addLayout(values);
+    top->addWidget(picture);
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addLayout(top);
+    buttons->insertWidget(0, calculate);
+    layout->addLayout(buttons);
 }

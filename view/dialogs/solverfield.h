@@ -17,3 +17,14 @@ inline constexpr double FULL_TURN_DEGREES = 360.0;
 double ReadSolverValue(const QString& text, double stored);
 void ShowSolverValue(QLineEdit* field, double value);
 void MarkSolverFieldUsed(QLineEdit* field, bool used);
+
+class QDialog;
+class QGridLayout;
+class QHBoxLayout;
+class QLabel;
+class QPushButton;
+
+// The arc-solving dialogs' layout: the value grid beside the explaining picture, and the
+// Calculate button before OK and Cancel below them.
+void ArrangeSolverDialog(QDialog& dialog, QGridLayout* values, QLabel* picture, const QString& pictureFile,
+                         QPushButton* calculate, QHBoxLayout* buttons);
