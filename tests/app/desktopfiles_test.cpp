@@ -98,7 +98,7 @@ TEST_F(Installation, JobFileTypeIsAValidMimeTypeForPrjFiles)
     const ToolRun wellFormed = RunTool(xmllint, {QStringLiteral("--noout"), package});
     EXPECT_EQ(wellFormed.exitCode, 0) << wellFormed.output.toStdString();
 
-    // The distribution's database builder refuses what the specification does not allow.
+    // The distribution's database builder refuses what the shared MIME-info standard does not allow.
     const QString builder = Tool("update-mime-database");
     ASSERT_FALSE(builder.isEmpty());
     const ToolRun built = RunTool(builder, {QStringLiteral("-V"), Installed("share/mime")});
