@@ -64,7 +64,6 @@ std::unique_ptr<CContour2D> CKestrovaView::MakeRectangleContour(const CPoint2D& 
 void CKestrovaView::OnInsertMarker()
 {
     DeselectAll();
-    InvalidateAll();
     const CommandScope scope(CMD_MARKER);
     // A point given with the right button places the marker too.
     CPoint2D point;

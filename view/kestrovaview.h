@@ -385,6 +385,7 @@ public:
     std::uint16_t GetViewTag() const { return std::uint16_t(m_serialNumber); }
     // How many entities of the job this view has selected.
     int GetSelectedCount() const;
+    // Takes this view's selection off every entity of the job, and redraws.
     void DeselectAll();
     void OnEditSelectAll();
     void OnEditDeselectAll();

@@ -72,7 +72,11 @@ bool CKestrovaView::IsControlHeld() { return QGuiApplication::keyboardModifiers(
 
 int CKestrovaView::GetSelectedCount() const { return m_doc.GetSelectedEntities(GetViewTag()); }
 
-void CKestrovaView::DeselectAll() { m_doc.SelectAll(GetViewTag(), false); }
+void CKestrovaView::DeselectAll()
+{
+    m_doc.SelectAll(GetViewTag(), false);
+    InvalidateAll();
+}
 
 void CKestrovaView::OnEditSelectAll()
 {

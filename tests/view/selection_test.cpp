@@ -261,3 +261,23 @@ TEST_F(ClickSelectionTest, ContextMenuSendsTheChosenCommandToTheView)
 }
 
 } // namespace
+
+namespace {
+// Pixels of the shown image in the pure blue that selected entities are drawn in.
+int SelectionBluePixels(const QImage& image)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            count += image.pixel(x, y) == qRgb(0, 0, 255) ? 1 : 0;
+    return count;
+}
+
+TEST_F(ClickSelectionTest, DeselectingShowsTheEntitiesUnselectedAtOnce)
+{
+    View().OnEditSelectAll();
+    ASSERT_GT(SelectionBluePixels(View().GetImage()), 0);
+    View().DeselectAll();
+    EXPECT_EQ(SelectionBluePixels(View().GetImage()), 0);
+}
+} // namespace
