@@ -143,14 +143,18 @@ protected:
         frame->show();
         m_otherView->OnInitialUpdate();
     }
-    ~TwoJobsClipboardTest() override { delete m_otherView->parentWidget(); } // before its job
+    ~TwoJobsClipboardTest() override
+    {
+        m_otherInput.reset(); // it detaches itself from the view
+        delete m_otherView->parentWidget(); // before its job
+    }
 
     void Activate(CKestrovaView& view) { m_area->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(view.parentWidget())); }
     bool RunIn(CKestrovaView& view, int id) { return CCommandRoute({&view}).Execute(id); }
 
     std::unique_ptr<CKestrovaDoc> m_otherDoc = std::make_unique<CKestrovaDoc>();
     CKestrovaView* m_otherView = new CKestrovaView(*m_otherDoc);
-    CScriptedInput m_otherInput{*m_otherView};
+    std::unique_ptr<CScriptedInput> m_otherInput = std::make_unique<CScriptedInput>(*m_otherView);
 };
 
 TEST_F(TwoJobsClipboardTest, CopyInOneJobPastesTheSameEntitiesInTheOther)
@@ -160,7 +164,7 @@ TEST_F(TwoJobsClipboardTest, CopyInOneJobPastesTheSameEntitiesInTheOther)
     const QByteArray copied = FileBytes(ClipboardFile());
 
     Activate(*m_otherView);
-    m_otherInput.Add({Key(Qt::Key_Escape)});
+    m_otherInput->Add({Key(Qt::Key_Escape)});
     EXPECT_TRUE(RunIn(*m_otherView, ID_EDIT_PASTE));
     EXPECT_EQ(m_otherView->GetCurrentLayer()->GetCount(), 2);
     EXPECT_TRUE(m_otherDoc->GetUndoManager().CanUndo());
