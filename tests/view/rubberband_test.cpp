@@ -174,13 +174,17 @@ TEST_P(BandTest, DraggingToTheSamePointAgainChangesNothing)
 
 TEST_P(BandTest, DraggingToANewPointErasesTheOldFigure)
 {
+    // The figures a new band draws at each point, taken first: a band drawn later leaves its
+    // figure on the image for good, since bands do not erase one another.
+    const QByteArray atSecond = FreshBand(GetParam().second);
+    const QByteArray atFirst = FreshBand(GetParam().first);
+    View().InvalidateAll();
     auto band = MakeBand();
     band->DragTo(GetParam().first);
     band->DragTo(GetParam().second);
-    const QByteArray moved = Image();
-    EXPECT_EQ(moved, FreshBand(GetParam().second));
+    EXPECT_EQ(Image(), atSecond);
     band->DragTo(GetParam().first);
-    EXPECT_EQ(Image(), FreshBand(GetParam().first));
+    EXPECT_EQ(Image(), atFirst);
 }
 
 TEST_P(BandTest, TheSameFigureDrawnTwiceLeavesTheImageUntouched)
