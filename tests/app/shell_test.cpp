@@ -10,6 +10,7 @@
 #include "resources/commandids.h"
 #include "resources/stringids.h"
 #include "support/modaldriver.h"
+#include "support/urlcatcher.h"
 #include "view/commandtable.h"
 
 #include <QDesktopServices>
@@ -20,31 +21,6 @@
 
 #include <clocale>
 #include <cstdio>
-
-// Takes what the desktop is asked to open (the help page, web pages) in place of a browser.
-class DesktopCatcher : public QObject {
-    Q_OBJECT
-
-public:
-    DesktopCatcher()
-    {
-        for (const char* scheme : SCHEMES)
-            QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), this, "Open");
-    }
-    ~DesktopCatcher() override
-    {
-        for (const char* scheme : SCHEMES)
-            QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
-    }
-
-    std::vector<QUrl> opened;
-
-public slots:
-    void Open(const QUrl& url) { opened.push_back(url); }
-
-private:
-    static constexpr const char* SCHEMES[] = {"http", "https", "file"};
-};
 
 namespace {
 
@@ -66,7 +42,7 @@ protected:
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
-    DesktopCatcher m_desktop;
+    UrlCatcher m_desktop;
 };
 
 TEST_F(ShellTest, PredefinedLayersSkipInternalLayersAndReadBackInOrder)
@@ -269,5 +245,3 @@ TEST_F(ShellTest, CommandLinePrintsTheJobToAPdfFileAndEnds)
 }
 
 } // namespace
-
-#include "shell_test.moc"

@@ -2,6 +2,7 @@
 
 #include "resources/stringids.h"
 #include "support/fixtures.h"
+#include "support/urlcatcher.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -12,32 +13,6 @@
 #include <gtest/gtest.h>
 
 #include <vector>
-
-// Takes the links the desktop is asked to open, in place of a browser or mail program.
-class LinkCatcher : public QObject {
-    Q_OBJECT
-
-public:
-    LinkCatcher()
-    {
-        for (const char* scheme : SCHEMES)
-            QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), this, "Open");
-    }
-    ~LinkCatcher() override
-    {
-        for (const char* scheme : SCHEMES)
-            QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
-    }
-
-    std::vector<QUrl> opened;
-
-public slots:
-    void Open(const QUrl& url) { opened.push_back(url); }
-
-private:
-    // Every scheme a link might name, so that no test ever starts a real program.
-    static constexpr const char* SCHEMES[] = {"http", "https", "mailto", "file", "ftp"};
-};
 
 namespace {
 
@@ -81,7 +56,7 @@ TEST(HyperlinkStatic, ColourFollowsHoverAndVisitedState)
 
 TEST(HyperlinkStatic, ClickOpensAWebAddressAndMarksItVisited)
 {
-    LinkCatcher catcher;
+    UrlCatcher catcher;
     MessageRecorder messages;
     CHyperlinkStatic link(QStringLiteral("www.kestrova.example"));
     link.resize(100, 20);
@@ -98,7 +73,7 @@ TEST(HyperlinkStatic, ClickOpensAWebAddressAndMarksItVisited)
 
 TEST(HyperlinkStatic, OnlyWebAndMailLinksAreOpened)
 {
-    LinkCatcher catcher;
+    UrlCatcher catcher;
     const struct {
         const char* link;
         int code;
@@ -123,7 +98,7 @@ TEST(HyperlinkStatic, OnlyWebAndMailLinksAreOpened)
 
 TEST(HyperlinkStatic, RefusedLinkIsReportedAndStaysUnvisited)
 {
-    LinkCatcher catcher;
+    UrlCatcher catcher;
     MessageRecorder messages;
     CHyperlinkStatic link(QStringLiteral("file:///etc/passwd"));
     link.resize(100, 20);
@@ -198,5 +173,3 @@ TEST(HyperlinkStatic, FittingToTheTextKeepsTheAlignedEdge)
 }
 
 } // namespace
-
-#include "hyperlinkstatic_test.moc"

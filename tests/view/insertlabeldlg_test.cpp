@@ -6,6 +6,7 @@
 #include "resources/stringids.h"
 #include "support/fixtures.h"
 #include "support/modaldriver.h"
+#include "support/urlcatcher.h"
 #include "view/dialogs/insertlabeldlg.h"
 #include "view/dialogs/labeleditor.h"
 
@@ -19,19 +20,6 @@
 
 #include <vector>
 
-// Takes the files the desktop is asked to open, in place of an editor.
-class FileOpenCatcher : public QObject {
-    Q_OBJECT
-
-public:
-    FileOpenCatcher() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "Open"); }
-    ~FileOpenCatcher() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
-
-    std::vector<QUrl> opened;
-
-public slots:
-    void Open(const QUrl& url) { opened.push_back(url); }
-};
 
 namespace {
 
@@ -111,7 +99,7 @@ TEST_F(InsertLabel, DoubleClickingAPhraseActsAsAdd)
 
 TEST_F(InsertLabel, EditPhrasesOpensThePhrasesFileWithTheDesktop)
 {
-    FileOpenCatcher desktop;
+    UrlCatcher desktop;
     CInsertLabelDlg dialog{QString()};
     Run(dialog, [](QDialog& shown) {
         Click(shown, QStringLiteral("390"));
@@ -126,7 +114,7 @@ TEST_F(InsertLabel, EditPhrasesCreatesAMissingPhrasesFile)
 {
     ASSERT_TRUE(QFile::remove(g_appPaths.GetPhrasesFile()));
     ASSERT_TRUE(QDir(m_install.Path(QStringLiteral("Data"))).removeRecursively());
-    FileOpenCatcher desktop;
+    UrlCatcher desktop;
     CInsertLabelDlg dialog{QString()};
     Run(dialog, [](QDialog& shown) {
         EXPECT_EQ(TextBox(shown).count(), 0);
@@ -142,7 +130,7 @@ TEST_F(InsertLabel, APhrasesFileThatCannotBeMadeIsReported)
 {
     ASSERT_TRUE(QDir(m_install.Path(QStringLiteral("Data"))).removeRecursively());
     m_install.WriteFile(QStringLiteral("Data"), "a file where the folder should be");
-    FileOpenCatcher desktop;
+    UrlCatcher desktop;
     CInsertLabelDlg dialog{QString()};
     Run(dialog, [](QDialog& shown) {
         Click(shown, QStringLiteral("390"));
@@ -228,5 +216,3 @@ TEST_F(TextEditing, CloseLeavesTheTextAsItWas)
 }
 
 } // namespace
-
-#include "insertlabeldlg_test.moc"
