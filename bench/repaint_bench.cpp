@@ -3,9 +3,9 @@
 // once: that bare drawing is the limit for this design, and the ratio shows what the
 // view's mapping, the entities' pens and the arcs' chords cost on top of it. The view
 // zoomed to a window of 1 % of the drawing's area shows what the entities outside the
-// window still cost. Arcs are drawn as chords of 0.04 radians, which the picture keeps,
-// so the lines of the repaint handed to QPainter bare show how much of the time painting
-// those chords takes by itself.
+// window still cost. Arcs are drawn as chords of 0.04 radians, which the picture keeps;
+// painting every one of those chords as a line of its own (BareChords) shows what
+// joining them at whole pixels and leaving out those that stay on one pixel saves.
 
 #include "document/kestrovadoc.h"
 #include "entities/entarc.h"
@@ -123,8 +123,8 @@ public:
     std::vector<QLineF> lines;
 };
 
-// What painting alone costs: the very lines the repaint paints (the arcs' chords
-// included), worked out beforehand and handed to QPainter with one call per entity.
+// Every chord of the repaint (worked out without a painter, so none is left out), worked
+// out beforehand and handed to QPainter with one call per entity.
 void BareChords(benchmark::State& state)
 {
     BenchView& bench = View();

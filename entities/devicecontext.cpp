@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -33,13 +34,17 @@ Qt::PenStyle ToPenStyle(int style)
     }
 }
 
-int ClampedRound(double value)
+// Rounded half away from zero and held within the int range; NaN gives 0.
+inline int ClampedRound(double value)
 {
-    if (std::isnan(value))
-        return 0;
     constexpr double low = std::numeric_limits<int>::min();
     constexpr double high = std::numeric_limits<int>::max();
-    return int(std::lround(std::fmin(std::fmax(value, low), high)));
+    if (!(value > low && value < high)) // NaN fails both comparisons
+        return std::isnan(value) ? 0 : value > 0.0 ? std::numeric_limits<int>::max() : std::numeric_limits<int>::min();
+    // Converting truncates toward zero, and the fraction left over is exact.
+    const int whole = int(value);
+    const double fraction = value - whole;
+    return whole + (fraction >= 0.5 ? 1 : 0) - (fraction <= -0.5 ? 1 : 0);
 }
 
 // number * numerator / denominator rounded half away from zero.
@@ -54,9 +59,6 @@ int MulDiv(int number, int numerator, int denominator)
     return ClampedRound(double(negative ? -quotient : quotient));
 }
 
-// A line batch paints its lines at least this often, so that it stays in the cache.
-constexpr std::size_t BATCH_LINES = 1024;
-
 // Sets an extent unless it would be zero; answers the previous one.
 QSize SetExtent(QSize& extent, int cx, int cy)
 {
@@ -66,65 +68,72 @@ QSize SetExtent(QSize& extent, int cx, int cy)
     return previous;
 }
 
-// One axis of the mapping: logical to device.
-double MapAxis(int value, int fromOrigin, int fromExtent, int toOrigin, int toExtent)
+// One axis of the mapping back from device to logical.
+double MapAxis(int value, int fromOrigin, double scale, int toOrigin)
 {
-    return double(value - static_cast<long long>(fromOrigin)) * toExtent / fromExtent + toOrigin;
+    return double(value - static_cast<long long>(fromOrigin)) * scale + toOrigin;
 }
 
 } // namespace
 
 CDeviceContext::CDeviceContext(QPainter* painter) : m_painter(painter) {}
 
-CDeviceContext::~CDeviceContext() { FlushLines(); }
+CDeviceContext::~CDeviceContext() { FlushPolyline(); }
 
+// A change of mapping ends the chain under way, whose pixels were worked out with the
+// old one; a pen's width follows the extents, so the painter's pen is set again.
 QSize CDeviceContext::SetWindowExt(int cx, int cy)
 {
-    // A pen's width follows the mapping: what was gathered is painted with the old one.
-    FlushLines();
+    FlushPolyline();
     ForgetPainterState();
-    m_positionOnDevice.reset();
-    return SetExtent(m_windowExt, cx, cy);
+    const QSize previous = SetExtent(m_windowExt, cx, cy);
+    UpdateScale();
+    return previous;
 }
 
 QPoint CDeviceContext::SetWindowOrg(int x, int y)
 {
-    m_positionOnDevice.reset();
+    FlushPolyline();
     return std::exchange(m_windowOrg, QPoint(x, y));
 }
 
 QSize CDeviceContext::SetViewportExt(int cx, int cy)
 {
-    FlushLines();
+    FlushPolyline();
     ForgetPainterState();
-    m_positionOnDevice.reset();
-    return SetExtent(m_viewportExt, cx, cy);
+    const QSize previous = SetExtent(m_viewportExt, cx, cy);
+    UpdateScale();
+    return previous;
 }
 
 QPoint CDeviceContext::SetViewportOrg(int x, int y)
 {
-    m_positionOnDevice.reset();
+    FlushPolyline();
     return std::exchange(m_viewportOrg, QPoint(x, y));
 }
 
-QPointF CDeviceContext::ToDevice(int x, int y) const
+void CDeviceContext::UpdateScale()
 {
-    return QPointF(MapAxis(x, m_windowOrg.x(), m_windowExt.width(), m_viewportOrg.x(), m_viewportExt.width()),
-                   MapAxis(y, m_windowOrg.y(), m_windowExt.height(), m_viewportOrg.y(), m_viewportExt.height()));
+    m_scaleX = double(m_viewportExt.width()) / m_windowExt.width();
+    m_scaleY = double(m_viewportExt.height()) / m_windowExt.height();
+    m_unitsPerPixelX = std::fabs(1.0 / m_scaleX);
+    m_unitsPerPixelY = std::fabs(1.0 / m_scaleY);
 }
 
-QPoint CDeviceContext::LPtoDP(const QPoint& logical) const
+QPoint CDeviceContext::ToDevicePixel(int x, int y) const
 {
-    const QPointF device = ToDevice(logical.x(), logical.y());
+    const QPointF device = ToDevice(x, y);
     return QPoint(ClampedRound(device.x()), ClampedRound(device.y()));
 }
+
+QPoint CDeviceContext::LPtoDP(const QPoint& logical) const { return ToDevicePixel(logical.x(), logical.y()); }
 
 QPoint CDeviceContext::DPtoLP(const QPoint& device) const
 {
     const double x =
-        MapAxis(device.x(), m_viewportOrg.x(), m_viewportExt.width(), m_windowOrg.x(), m_windowExt.width());
+        MapAxis(device.x(), m_viewportOrg.x(), double(m_windowExt.width()) / m_viewportExt.width(), m_windowOrg.x());
     const double y =
-        MapAxis(device.y(), m_viewportOrg.y(), m_viewportExt.height(), m_windowOrg.y(), m_windowExt.height());
+        MapAxis(device.y(), m_viewportOrg.y(), double(m_windowExt.height()) / m_viewportExt.height(), m_windowOrg.y());
     return QPoint(ClampedRound(x), ClampedRound(y));
 }
 
@@ -190,60 +199,65 @@ void CDeviceContext::ApplyBrush()
     m_painterBrush = m_brush;
 }
 
-void CDeviceContext::EndLineBatch()
+void CDeviceContext::FlushPolyline()
 {
-    if (--m_lineBatches == 0)
-        FlushLines();
-}
-
-void CDeviceContext::FlushLines()
-{
-    if (m_lines.empty())
+    m_samePixelReach = PixelReach();
+    if (m_polyline.empty())
         return;
-    ApplyPen(m_linesPen);
-    // A pen of up to one pixel paints each line of one call as a call of its own would;
-    // a wider one would merge the lines into one outline, which changes the pixels
-    // where they overlap (and exclusive-or drawing shows every one of them).
-    if (m_painter->pen().widthF() <= 1.0) {
-        m_painter->drawLines(m_lines.data(), int(m_lines.size()));
-    } else {
-        for (const QLineF& line : m_lines)
-            m_painter->drawLine(line);
-    }
-    m_lines.clear();
+    ApplyPen(m_polylinePen);
+    if (m_polyline.size() == 1)
+        m_painter->drawPoint(m_polyline.front());
+    else
+        m_painter->drawPolyline(m_polyline.data(), int(m_polyline.size()));
+    m_polyline.clear();
 }
 
 QPoint CDeviceContext::MoveTo(int x, int y)
 {
-    m_positionOnDevice.reset();
+    m_samePixelReach = PixelReach();
+    if (QPoint(x, y) != m_position)
+        FlushPolyline();
     return std::exchange(m_position, QPoint(x, y));
 }
 
 void CDeviceContext::LineTo(int x, int y)
 {
-    if (m_painter != nullptr) {
-        // A line usually starts where the last one ended, whose device point is known.
-        const QPointF end = ToDevice(x, y);
-        const QLineF line(m_positionOnDevice ? *m_positionOnDevice : ToDevice(m_position.x(), m_position.y()), end);
-        m_positionOnDevice = end;
-        if (m_lineBatches > 0) {
-            if (m_lines.size() >= BATCH_LINES || (!m_lines.empty() && !(m_linesPen == m_pen)))
-                FlushLines();
-            m_linesPen = m_pen;
-            m_lines.push_back(line);
-        } else {
-            ApplyPen(m_pen);
-            m_painter->drawLine(line);
-        }
-    }
+    if (m_painter != nullptr)
+        AddToPolyline(x, y);
     m_position = QPoint(x, y);
+}
+
+void CDeviceContext::AddToPolyline(int x, int y)
+{
+    if (!m_polyline.empty() && m_polylinePen != m_pen)
+        FlushPolyline();
+    if (m_polyline.empty()) {
+        m_polyline.push_back(ToDevicePixel(m_position.x(), m_position.y()));
+        m_polylinePen = m_pen;
+    }
+    const QPointF device = ToDevice(x, y);
+    const QPoint pixel(ClampedRound(device.x()), ClampedRound(device.y()));
+    if (pixel != m_polyline.back())
+        m_polyline.push_back(pixel);
+    // A device coordinate keeps its pixel while it stays strictly less than half a pixel
+    // from the pixel's centre; the margin covers the rounding of the mapping.
+    constexpr double MARGIN = 1e-6;
+    const double upX = (pixel.x() + (0.5 - MARGIN) - device.x()) * m_unitsPerPixelX;
+    const double downX = (device.x() - pixel.x() + (0.5 - MARGIN)) * m_unitsPerPixelX;
+    const double upY = (pixel.y() + (0.5 - MARGIN) - device.y()) * m_unitsPerPixelY;
+    const double downY = (device.y() - pixel.y() + (0.5 - MARGIN)) * m_unitsPerPixelY;
+    // A negative extent turns the axis round.
+    m_samePixelReach.minusX = m_scaleX > 0.0 ? downX : upX;
+    m_samePixelReach.plusX = m_scaleX > 0.0 ? upX : downX;
+    m_samePixelReach.minusY = m_scaleY > 0.0 ? downY : upY;
+    m_samePixelReach.plusY = m_scaleY > 0.0 ? upY : downY;
 }
 
 void CDeviceContext::Rectangle(int x1, int y1, int x2, int y2)
 {
     if (m_painter == nullptr)
         return;
-    FlushLines();
+    FlushPolyline();
     ApplyPen(m_pen);
     ApplyBrush();
     m_painter->drawRect(QRectF(ToDevice(x1, y1), ToDevice(x2, y2)).normalized());
@@ -253,7 +267,7 @@ void CDeviceContext::Ellipse(int left, int top, int right, int bottom)
 {
     if (m_painter == nullptr)
         return;
-    FlushLines();
+    FlushPolyline();
     ApplyPen(m_pen);
     ApplyBrush();
     m_painter->drawEllipse(QRectF(ToDevice(left, top), ToDevice(right, bottom)).normalized());
@@ -263,7 +277,7 @@ void CDeviceContext::TextOut(int x, int y, const QString& text)
 {
     if (m_painter == nullptr)
         return;
-    FlushLines();
+    FlushPolyline();
     m_painter->setFont(m_font);
     m_painter->setPen(ToColor(m_textColor));
     m_painterPen.reset();
@@ -275,7 +289,7 @@ void CDeviceContext::TextOutline(int x, int y, const QString& text)
 {
     if (m_painter == nullptr)
         return;
-    FlushLines();
+    FlushPolyline();
     ApplyPen(m_pen);
     QPainterPath path;
     path.addText(ToDevice(x, y) + QPointF(0.0, QFontMetricsF(m_font).ascent()), m_font, text);
@@ -286,7 +300,7 @@ void CDeviceContext::SetPixel(int x, int y, COLORREF color)
 {
     if (m_painter == nullptr)
         return;
-    FlushLines();
+    FlushPolyline();
     const QPointF device = ToDevice(x, y);
     m_painter->fillRect(QRectF(std::floor(device.x()), std::floor(device.y()), 1.0, 1.0), ToColor(color));
 }
@@ -295,7 +309,7 @@ void CDeviceContext::DrawPicture(const CPicture& picture, int left, int top, int
 {
     if (m_painter == nullptr)
         return;
-    FlushLines();
+    FlushPolyline();
     // The picture may leave the painter with a pen and brush of its own.
     ForgetPainterState();
     const QPointF topLeft = ToDevice(left, top);

@@ -3,7 +3,6 @@
 #include "platform/colorref.h"
 
 #include <QFont>
-#include <QLineF>
 #include <QPoint>
 #include <QPointF>
 #include <QRect>
@@ -34,6 +33,15 @@ struct LogicalPen {
     bool operator==(const LogicalPen&) const = default;
 };
 
+// How far a point may move from another, in logical units toward smaller and toward
+// greater x and y.
+struct PixelReach {
+    double minusX = 0.0;
+    double plusX = 0.0;
+    double minusY = 0.0;
+    double plusY = 0.0;
+};
+
 // Logical units per model unit (millimetre). On the screen a logical unit is 0.01 mm
 // and the view's mapping does the zoom; a printer draws whole millimetres.
 inline constexpr double DRAW_SCALE_SCREEN = 100.0;
@@ -57,11 +65,18 @@ struct LogicalBrush {
 // the context only keeps its state and converts coordinates. The drawing operations are
 // virtual so that a subclass can record what is drawn.
 //
+// Lines join at whole device pixels, as on any raster device: the lines drawn one after
+// the other from a move gather into one polyline, a vertex that falls on the pixel of
+// the one before it adds nothing, and the polyline is painted in one call with its pen
+// when the chain ends (a move elsewhere, another pen, another kind of drawing, a change
+// of mapping, or the context's end). So an arc of a hundred chords a pixel long costs
+// the painter one call of a few points, a dashed pen runs on along a whole chain, and a
+// chain drawn exclusive-or lights each of its pixels once. A chain that stays on one
+// pixel paints that pixel.
+//
 // The context hands the painter a pen or brush only when it differs from the one the
 // painter already holds from this context, so nobody else may change the painter's pen
-// or brush while the context paints. While a line batch is open (CLineBatch), the lines
-// drawn gather and are painted in one call per pen, before anything else is painted and
-// when the batch closes: a repaint of thousands of chords then costs a few calls.
+// or brush while the context paints.
 //
 // Each context carries the draw scale that model values are converted with before they
 // reach it (the screen's until the one who prepares the context sets another), so that a
@@ -69,7 +84,7 @@ struct LogicalBrush {
 class CDeviceContext {
 public:
     explicit CDeviceContext(QPainter* painter = nullptr);
-    // Paints what a line batch still holds.
+    // Paints the chain of lines under way.
     virtual ~CDeviceContext();
     CDeviceContext(const CDeviceContext&) = delete;
     CDeviceContext& operator=(const CDeviceContext&) = delete;
@@ -105,13 +120,19 @@ public:
     const LogicalBrush& GetBrush() const { return m_brush; }
     QPoint GetCurrentPosition() const { return m_position; }
 
+    // While the context paints, right after a line: how far, in logical units, the end
+    // of a further line may lie from the current position in each direction and still
+    // fall on its device pixel. Such a line adds nothing to the picture, so one who draws
+    // many short lines may leave it out. All 0 otherwise, where every line drawn counts.
+    const PixelReach& SamePixelReach() const { return m_samePixelReach; }
+
     // The logical rectangle of what the painter shows, grown by the margin in device
     // pixels on every side; false without a painter (everything then counts as shown).
     bool GetClipBox(int marginPixels, QRect& logical) const;
 
-    // Line batches may nest; the outermost one's end paints the lines.
-    void BeginLineBatch() { ++m_lineBatches; }
-    void EndLineBatch();
+    // Paints the chain of lines under way now, for one who looks at the device while the
+    // context lives on.
+    void Flush() { FlushPolyline(); }
 
     // Answers the previous current position.
     virtual QPoint MoveTo(int x, int y);
@@ -134,7 +155,13 @@ public:
 protected:
     QPainter* Painter() const { return m_painter; }
     // The exact device position of a logical point, for painting.
-    QPointF ToDevice(int x, int y) const;
+    QPointF ToDevice(int x, int y) const
+    {
+        return QPointF(double(x - static_cast<long long>(m_windowOrg.x())) * m_scaleX + m_viewportOrg.x(),
+                       double(y - static_cast<long long>(m_windowOrg.y())) * m_scaleY + m_viewportOrg.y());
+    }
+    // The device pixel of a logical point, as LPtoDP gives it.
+    QPoint ToDevicePixel(int x, int y) const;
 
 private:
     // Sets up the painter with this pen, or with the selected brush, unless it holds it.
@@ -142,8 +169,13 @@ private:
     void ApplyBrush();
     // The painter's pen and brush are to be set again before they are used.
     void ForgetPainterState();
-    // Paints the gathered lines.
-    void FlushLines();
+    // Works out the factors of the mapping after a change of extents.
+    void UpdateScale();
+    // Adds the device pixel of (x, y) to the chain under way, or starts one at the
+    // current position, and works out the same-pixel reach of (x, y).
+    void AddToPolyline(int x, int y);
+    // Paints the chain of lines under way and ends it.
+    void FlushPolyline();
 
     QPainter* m_painter;
     double m_drawScale = DRAW_SCALE_SCREEN;
@@ -151,9 +183,14 @@ private:
     QPoint m_windowOrg;
     QSize m_viewportExt{1, 1};
     QPoint m_viewportOrg;
+    // Viewport extent over window extent, per axis.
+    double m_scaleX = 1.0;
+    double m_scaleY = 1.0;
+    // Logical units per device pixel, per axis.
+    double m_unitsPerPixelX = 1.0;
+    double m_unitsPerPixelY = 1.0;
     QPoint m_position;
-    // The device point of the current position, while it is known from the last line.
-    std::optional<QPointF> m_positionOnDevice;
+    PixelReach m_samePixelReach;
     LogicalPen m_pen;
     LogicalBrush m_brush;
     QFont m_font;
@@ -162,22 +199,10 @@ private:
     // What the painter holds from this context; empty when it has to be set.
     std::optional<LogicalPen> m_painterPen;
     std::optional<LogicalBrush> m_painterBrush;
-    int m_lineBatches = 0;
-    // The lines gathered by the open batch, in device coordinates, and their pen.
-    std::vector<QLineF> m_lines;
-    LogicalPen m_linesPen;
-};
-
-// Gathers the lines drawn on the context while it lives into one painting call per pen.
-class CLineBatch {
-public:
-    explicit CLineBatch(CDeviceContext& dc) : m_dc(dc) { m_dc.BeginLineBatch(); }
-    ~CLineBatch() { m_dc.EndLineBatch(); }
-    CLineBatch(const CLineBatch&) = delete;
-    CLineBatch& operator=(const CLineBatch&) = delete;
-
-private:
-    CDeviceContext& m_dc;
+    // The device pixels of the chain of lines under way, none repeated next to itself,
+    // and its pen; empty when no chain is under way.
+    std::vector<QPoint> m_polyline;
+    LogicalPen m_polylinePen;
 };
 
 // Selects a pen for the lifetime of the object and the previous one back afterwards.

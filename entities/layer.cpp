@@ -146,11 +146,11 @@ void CLayer::Draw(CDeviceContext& dc) const
     constexpr int REACH_PIXELS = 32;
     CBox2D shown;
     const bool clipped = CScaledDC(dc).GetShownBox(REACH_PIXELS, shown);
-    const CLineBatch batch(dc);
     for (const auto& entity : m_entities) {
         if (!clipped || entity->MayShowIn(shown))
             entity->Draw(dc);
     }
+    dc.Flush();
 }
 
 CEntity* CLayer::FindNearestEntity(const CPoint2D& point, int kind, bool includeHidden) const

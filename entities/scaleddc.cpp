@@ -18,7 +18,8 @@ int TruncateToInt(double value)
         return 0;
     constexpr double low = std::numeric_limits<int>::min();
     constexpr double high = std::numeric_limits<int>::max();
-    return int(std::trunc(std::clamp(value, low, high)));
+    // Converting to an integer truncates toward zero.
+    return int(std::clamp(value, low, high));
 }
 
 int ScaleToLogical(double scale, double v) { return TruncateToInt(scale * v); }
@@ -30,6 +31,104 @@ IntRect ScaleBox(const CDeviceContext& dc, const CBox2D& box)
     return IntRect{ScaleToLogical(dc, box.xmin), ScaleToLogical(dc, box.ymin), ScaleToLogical(dc, box.xmax),
                    ScaleToLogical(dc, box.ymax)};
 }
+
+namespace {
+
+// The cosines and sines of k chord steps, k = 0 .. CHORD_TURN_STEPS. An arc takes at
+// most a turn, 2 pi / 0.04 = 157.1 steps, so the loop's points never run past the
+// table. A chord point at a0 + k steps is worked out from it by the angle sum, which
+// costs a few multiplications where the cosine and sine themselves would cost the most
+// of drawing an arc.
+constexpr int CHORD_TURN_STEPS = 160;
+
+struct ChordStepTable {
+    ChordStepTable()
+    {
+        for (int k = 0; k <= CHORD_TURN_STEPS; ++k) {
+            cosines[k] = std::cos(k * CHORD_STEP);
+            sines[k] = std::sin(k * CHORD_STEP);
+        }
+    }
+
+    double cosines[CHORD_TURN_STEPS + 1];
+    double sines[CHORD_TURN_STEPS + 1];
+};
+
+const ChordStepTable& ChordSteps()
+{
+    static const ChordStepTable table;
+    return table;
+}
+
+// centre + trunc(r t); |r t| stays within the int range, where converting truncates
+// toward zero.
+int ChordCoordinate(int centre, double rt)
+{
+    return int(std::clamp<long long>(centre + static_cast<long long>(rt), std::numeric_limits<int>::min(),
+                                     std::numeric_limits<int>::max()));
+}
+
+// r t from the angle sum, unless it lies so close to a whole number that the angle sum's
+// rounding could truncate it to another one than r times the direct cosine or sine
+// would; then direct() gives it.
+template <class Direct>
+double ChordTerm(double r, double angleSum, Direct direct)
+{
+    // The angle sum and the running angle m differ by the rounding of at most a turn of
+    // additions (about 2e-13 radians); the tolerance bounds that fifty times over.
+    const double rt = r * angleSum;
+    const double tolerance = 1e-11 * std::fabs(r) + 1e-9;
+    const double fraction = std::fabs(rt - double(static_cast<long long>(rt)));
+    if (fraction > tolerance && fraction < 1.0 - tolerance)
+        return rt;
+    return r * direct();
+}
+
+// Whether the chord point j steps on from the last one drawn certainly falls on that
+// one's device pixel. Over j steps h from the angle m, the x of the exact point moves by
+// -r sin m j h, give or take r (j h)^2 / 2, and y by r cos m j h likewise. The
+// truncations add less than one unit either way, and the running angle's rounding less
+// than a millionth of a unit per million units of radius.
+class SamePixelSteps {
+public:
+    SamePixelSteps(double radius, double step)
+        : m_radius(radius), m_step(step), m_bend(std::fabs(radius) * step * step / 2.0),
+          m_slack(1.0 + 1e-12 * std::fabs(radius))
+    {
+    }
+
+    // Starts again from a point just drawn at the angle whose cosine and sine are given.
+    void DrawnAt(const CDeviceContext& dc, double cosM, double sinM)
+    {
+        m_reach = dc.SamePixelReach();
+        m_moveX = -m_radius * sinM * m_step;
+        m_moveY = m_radius * cosM * m_step;
+        m_steps = 0;
+    }
+
+    // Takes one more step and answers whether that point still falls on the pixel.
+    bool NextStaysOnPixel()
+    {
+        const double j = ++m_steps;
+        const double spread = m_bend * j * j + m_slack;
+        const double dx = m_moveX * j;
+        const double dy = m_moveY * j;
+        return spread + dx <= m_reach.plusX && spread - dx <= m_reach.minusX && spread + dy <= m_reach.plusY &&
+               spread - dy <= m_reach.minusY;
+    }
+
+private:
+    double m_radius;
+    double m_step;
+    double m_bend;
+    double m_slack;
+    PixelReach m_reach;
+    double m_moveX = 0.0;
+    double m_moveY = 0.0;
+    int m_steps = 0;
+};
+
+} // namespace
 
 bool DrawArcChords(CDeviceContext& dc, int cx, int cy, int radius, double startAngle, double sweepAngle)
 {
@@ -45,17 +144,34 @@ bool DrawArcChords(CDeviceContext& dc, int cx, int cy, int radius, double startA
     const double a1 = (startAngle + sweepAngle) * k;
     const bool forward = sweepAngle >= 0.0;
     const double step = forward ? CHORD_STEP : -CHORD_STEP;
-    auto pointX = [&](double a) { return TruncateToInt(cx + std::trunc(radius * std::cos(a))); };
-    auto pointY = [&](double a) { return TruncateToInt(cy + std::trunc(radius * std::sin(a))); };
+    const double turn = forward ? 1.0 : -1.0;
+    const double r = radius;
 
-    dc.MoveTo(pointX(a0), pointY(a0));
+    // Points that cannot leave the pixel of the last one drawn add nothing to the
+    // picture and are not worked out.
+    SamePixelSteps samePixel(r, step);
+
+    // The loop's points lie at m = a0 + k steps, the steps added one by one.
+    const ChordStepTable& steps = ChordSteps();
+    const double cos0 = std::cos(a0);
+    const double sin0 = std::sin(a0);
+    dc.MoveTo(ChordCoordinate(cx, r * cos0), ChordCoordinate(cy, r * sin0));
     const double limit = a1 - step;
-    for (double m = a0;; m += step) {
-        dc.LineTo(pointX(m), pointY(m));
+    int index = 0;
+    for (double m = a0;; m += step, ++index) {
+        if (!samePixel.NextStaysOnPixel()) {
+            const double c = steps.cosines[index];
+            const double s = turn * steps.sines[index];
+            const double cosM = cos0 * c - sin0 * s;
+            const double sinM = sin0 * c + cos0 * s;
+            dc.LineTo(ChordCoordinate(cx, ChordTerm(r, cosM, [m] { return std::cos(m); })),
+                      ChordCoordinate(cy, ChordTerm(r, sinM, [m] { return std::sin(m); })));
+            samePixel.DrawnAt(dc, cosM, sinM);
+        }
         if (forward ? m > limit : m < limit)
             break;
     }
-    dc.LineTo(pointX(a1), pointY(a1));
+    dc.LineTo(ChordCoordinate(cx, r * std::cos(a1)), ChordCoordinate(cy, r * std::sin(a1)));
     return true;
 }
 

@@ -394,7 +394,6 @@ void CKestrovaView::DrawXor(const std::function<void(CDeviceContext&)>& draw)
     CDeviceContext dc(&painter);
     OnPrepareDC(dc);
     draw(dc);
-    painter.end();
     viewport()->update();
 }
 

@@ -235,6 +235,5 @@ void CKestrovaView::MarkReferencePoint(const CPoint2D& point)
     CScaledDC scaled(dc);
     const double half = scaled.PixelsToLength(REFERENCE_MARK_PIXELS);
     scaled.Ellipse(CBox2D(point.x - half, point.y - half, point.x + half, point.y + half));
-    painter.end();
     viewport()->update();
 }

@@ -11,6 +11,5 @@ void CKestrovaView::DrawOver(const std::function<void(CDeviceContext&)>& draw)
     CDeviceContext dc(&painter);
     OnPrepareDC(dc);
     draw(dc);
-    painter.end();
     viewport()->update();
 }

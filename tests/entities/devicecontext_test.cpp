@@ -7,6 +7,7 @@
 #include "entities/entline.h"
 #include "entities/enttext.h"
 #include "entities/layer.h"
+#include "entities/scaleddc.h"
 #include "geometry/arc2d.h"
 
 #include <QPaintDevice>
@@ -15,13 +16,14 @@
 
 namespace {
 
-// One call the painter made on the engine: lines (how many in the call) or text, with
-// the pen's colour at the time.
+// One call the painter made on the engine: a polyline (its points), points, lines (how
+// many in the call), rectangles or text, with the pen's colour at the time.
 struct EngineCall {
-    enum Kind { Lines, Text, Rects };
+    enum Kind { Polyline, Points, Lines, Text, Rects };
     Kind kind;
     int count;
     QRgb penColor;
+    std::vector<QPoint> points;
 };
 
 class RecordingEngine : public QPaintEngine {
@@ -37,10 +39,27 @@ public:
         }
     }
     void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
-    void drawLines(const QLineF*, int count) override { calls.push_back({EngineCall::Lines, count, m_penColor}); }
-    void drawLines(const QLine*, int count) override { calls.push_back({EngineCall::Lines, count, m_penColor}); }
-    void drawRects(const QRectF*, int count) override { calls.push_back({EngineCall::Rects, count, m_penColor}); }
-    void drawTextItem(const QPointF&, const QTextItem&) override { calls.push_back({EngineCall::Text, 1, m_penColor}); }
+    void drawPolygon(const QPoint* points, int count, PolygonDrawMode mode) override
+    {
+        ASSERT_EQ(mode, PolylineMode);
+        calls.push_back({EngineCall::Polyline, count, m_penColor, std::vector<QPoint>(points, points + count)});
+    }
+    void drawPolygon(const QPointF*, int count, PolygonDrawMode) override
+    {
+        calls.push_back({EngineCall::Polyline, count, m_penColor, {}});
+    }
+    void drawPoints(const QPoint* points, int count) override
+    {
+        calls.push_back({EngineCall::Points, count, m_penColor, std::vector<QPoint>(points, points + count)});
+    }
+    void drawPoints(const QPointF*, int count) override { calls.push_back({EngineCall::Points, count, m_penColor, {}}); }
+    void drawLines(const QLineF*, int count) override { calls.push_back({EngineCall::Lines, count, m_penColor, {}}); }
+    void drawLines(const QLine*, int count) override { calls.push_back({EngineCall::Lines, count, m_penColor, {}}); }
+    void drawRects(const QRectF*, int count) override { calls.push_back({EngineCall::Rects, count, m_penColor, {}}); }
+    void drawTextItem(const QPointF&, const QTextItem&) override
+    {
+        calls.push_back({EngineCall::Text, 1, m_penColor, {}});
+    }
 
     std::vector<EngineCall> calls;
     int penChanges = 0;
@@ -102,18 +121,22 @@ protected:
     RecordingDevice m_device;
 };
 
-TEST_F(LayerPaintTest, AnArcGoesToThePainterInOneCallWithThePenSetOnce)
+TEST_F(LayerPaintTest, AnArcGoesToThePainterAsOnePolylineWithThePenSetOnce)
 {
     m_layer.AddEntity(std::make_unique<CEntArc>(CArc2D(CPoint2D(2, 1.5), 1.0, 0.0, 90.0)));
     const std::vector<EngineCall>& calls = Paint();
     ASSERT_EQ(calls.size(), 1u);
-    EXPECT_EQ(calls[0].kind, EngineCall::Lines);
-    EXPECT_EQ(calls[0].count, 41); // 40 chords in the loop and the one to the end point
+    EXPECT_EQ(calls[0].kind, EngineCall::Polyline);
+    // The start, the ends of the loop's 41 chords but the first (which goes to the start
+    // itself), and the end point truncated from just below, each on a pixel of its own.
+    EXPECT_EQ(calls[0].count, 41);
+    EXPECT_EQ(calls[0].points.front(), QPoint(300, 150));
+    EXPECT_EQ(calls[0].points.back(), QPoint(200, 51));
     EXPECT_EQ(calls[0].penColor, qRgb(0, 255, 0));
     EXPECT_EQ(m_device.engine.penChanges, 1);
 }
 
-TEST_F(LayerPaintTest, EntitiesOfOnePenShareACallAndAnotherPenStartsOne)
+TEST_F(LayerPaintTest, EachEntityIsOneCallAndThePenIsSetOnlyWhenItChanges)
 {
     m_layer.AddEntity(std::make_unique<CEntLine>(CPoint2D(0.5, 0.5), CPoint2D(3, 1)));
     m_layer.AddEntity(std::make_unique<CEntLine>(CPoint2D(0.5, 1), CPoint2D(3, 1.5)));
@@ -123,17 +146,18 @@ TEST_F(LayerPaintTest, EntitiesOfOnePenShareACallAndAnotherPenStartsOne)
     m_layer.AddEntity(std::make_unique<CEntLine>(CPoint2D(0.5, 2.5), CPoint2D(3, 2.8)));
 
     const std::vector<EngineCall>& calls = Paint();
-    ASSERT_EQ(calls.size(), 3u);
-    EXPECT_EQ(calls[0].count, 2);
-    EXPECT_EQ(calls[0].penColor, qRgb(0, 255, 0));
-    EXPECT_EQ(calls[1].count, 1);
-    EXPECT_EQ(calls[1].penColor, qRgb(255, 0, 0));
-    EXPECT_EQ(calls[2].count, 1);
-    EXPECT_EQ(calls[2].penColor, qRgb(0, 255, 0));
+    ASSERT_EQ(calls.size(), 4u);
+    const QRgb colours[] = {qRgb(0, 255, 0), qRgb(0, 255, 0), qRgb(255, 0, 0), qRgb(0, 255, 0)};
+    for (std::size_t i = 0; i < calls.size(); ++i) {
+        EXPECT_EQ(calls[i].kind, EngineCall::Polyline);
+        EXPECT_EQ(calls[i].count, 2);
+        EXPECT_EQ(calls[i].penColor, colours[i]);
+    }
+    EXPECT_EQ(calls[0].points, (std::vector<QPoint>{{50, 250}, {300, 200}}));
     EXPECT_EQ(m_device.engine.penChanges, 3);
 }
 
-TEST_F(LayerPaintTest, GatheredLinesArePaintedBeforeWhatIsDrawnAfterThem)
+TEST_F(LayerPaintTest, LinesArePaintedBeforeWhatIsDrawnAfterThem)
 {
     m_layer.AddEntity(std::make_unique<CEntLine>(CPoint2D(0.5, 0.5), CPoint2D(3, 1)));
     m_layer.AddEntity(std::make_unique<CEntText>(CPoint2D(1, 2), QStringLiteral("A")));
@@ -141,9 +165,9 @@ TEST_F(LayerPaintTest, GatheredLinesArePaintedBeforeWhatIsDrawnAfterThem)
 
     const std::vector<EngineCall>& calls = Paint();
     ASSERT_EQ(calls.size(), 3u);
-    EXPECT_EQ(calls[0].kind, EngineCall::Lines);
+    EXPECT_EQ(calls[0].kind, EngineCall::Polyline);
     EXPECT_EQ(calls[1].kind, EngineCall::Text);
-    EXPECT_EQ(calls[2].kind, EngineCall::Lines);
+    EXPECT_EQ(calls[2].kind, EngineCall::Polyline);
     // The text's colour does not stay on for the line after it.
     EXPECT_EQ(calls[2].penColor, qRgb(0, 255, 0));
 }
@@ -156,7 +180,21 @@ TEST_F(LayerPaintTest, EntitiesBeyondThePaintedAreaCostNoCall)
 
     const std::vector<EngineCall>& calls = Paint();
     ASSERT_EQ(calls.size(), 1u);
-    EXPECT_EQ(calls[0].count, 1);
+    EXPECT_EQ(calls[0].count, 2);
+}
+
+TEST_F(LayerPaintTest, AnEntitySmallerThanAPixelPaintsThatPixel)
+{
+    // A circle of 0.004 mm radius, 0.4 pixels, and a line 0.003 mm long.
+    m_layer.AddEntity(std::make_unique<CEntArc>(CArc2D(CPoint2D(1, 1), 0.004, 0.0, 360.0)));
+    m_layer.AddEntity(std::make_unique<CEntLine>(CPoint2D(2, 2), CPoint2D(2.003, 2)));
+
+    const std::vector<EngineCall>& calls = Paint();
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0].kind, EngineCall::Points);
+    EXPECT_EQ(calls[0].points, std::vector<QPoint>{QPoint(100, 200)});
+    EXPECT_EQ(calls[1].kind, EngineCall::Points);
+    EXPECT_EQ(calls[1].points, std::vector<QPoint>{QPoint(200, 100)});
 }
 
 TEST_F(LayerPaintTest, AWidePenReachingInFromOutsideIsDrawn)
@@ -166,6 +204,57 @@ TEST_F(LayerPaintTest, AWidePenReachingInFromOutsideIsDrawn)
     line->GetProp().Set(-1, 8, -1);
     m_layer.AddEntity(std::move(line));
     EXPECT_EQ(Paint().size(), 1u);
+}
+
+// Arcs drawn at many zooms leave out the chords that cannot leave the pixel of the last
+// one drawn: the painter gets exactly the pixels that working out every chord gives,
+// none repeated next to itself.
+TEST(ArcChordPixelsTest, LeavingOutChordsThatStayOnAPixelChangesNoVertex)
+{
+    struct Case {
+        int cx;
+        int cy;
+        int radius;
+        double start;
+        double sweep;
+    };
+    const Case cases[] = {
+        {0, 0, 180, 15.0, 250.0},     {37, -12, 1000, 0.0, 360.0},  {-500, 300, 5000, 90.0, -270.0},
+        {10, 10, 64, 33.3, 17.0},     {0, 0, 20000, 181.0, 359.9},  {-3, 7, 7, -45.0, 300.0},
+        {123, 456, 2500, 270.0, -90.0}, {0, 0, 0, 0.0, 360.0},      {99, -99, 333, 359.0, -360.0},
+    };
+    for (const int unitsPerPixel : {1, 3, 10, 37, 100, 400, 5000}) {
+        const auto map = [unitsPerPixel](CDeviceContext& dc) {
+            dc.SetWindowExt(unitsPerPixel, unitsPerPixel);
+            dc.SetViewportExt(1, -1);
+            dc.SetViewportOrg(200, 150);
+        };
+        for (const Case& c : cases) {
+            RecordingDC every;
+            map(every);
+            DrawArcChords(every, c.cx, c.cy, c.radius, c.start, c.sweep);
+            std::vector<QPoint> expected;
+            for (const DrawCall& call : every.calls) {
+                const QPoint pixel = every.LPtoDP(call.a);
+                if (expected.empty() || expected.back() != pixel)
+                    expected.push_back(pixel);
+            }
+
+            RecordingDevice device;
+            QPainter painter(&device);
+            {
+                CDeviceContext dc(&painter);
+                map(dc);
+                DrawArcChords(dc, c.cx, c.cy, c.radius, c.start, c.sweep);
+            }
+            painter.end();
+            const std::vector<EngineCall>& calls = device.engine.calls;
+            ASSERT_EQ(calls.size(), 1u);
+            EXPECT_EQ(calls[0].kind, expected.size() == 1 ? EngineCall::Points : EngineCall::Polyline);
+            EXPECT_EQ(calls[0].points, expected) << unitsPerPixel << " units per pixel, radius " << c.radius
+                                                 << ", start " << c.start << ", sweep " << c.sweep;
+        }
+    }
 }
 
 } // namespace

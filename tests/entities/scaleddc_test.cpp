@@ -114,6 +114,61 @@ TEST_F(ScaledDCTest, ArcChordCounts)
     EXPECT_EQ(none.lines, (std::vector<QPoint>{QPoint(1050, 60), QPoint(1050, 60)}));
 }
 
+// The chord points are worked out from a table by the angle sum; each must be the very
+// whole number the direct cosine and sine of the running angle truncate to.
+TEST_F(ScaledDCTest, ChordPointsAreTheTruncatedCosinesAndSinesOfTheRunningAngle)
+{
+    struct Arc {
+        int cx;
+        int cy;
+        int radius;
+        double start;
+        double sweep;
+    };
+    // Circles on which the angle sum, rounded, falls on the other side of a whole number
+    // than the direct cosine or sine: at steps 122 (y), 145 (x) and 155 (x).
+    std::vector<Arc> arcs = {{0, 0, 2147483647, 135.5, 360.0},
+                             {0, 0, 2147483647, 291.92, 360.0},
+                             {0, 0, 1999999999, 227.96, 360.0}};
+    unsigned seed = 12345;
+    const auto next = [&seed](int range) {
+        seed = seed * 1103515245u + 12345u;
+        return int((seed >> 8) % unsigned(range));
+    };
+    for (int i = 0; i < 3000; ++i) {
+        // Radii from a few units to a hundred million, and round ones that put chord
+        // points on whole numbers at the quarter turns.
+        const int radius = i % 5 == 0 ? 100 * (1 + next(1000)) : int(std::pow(10.0, 0.5 + next(8000) / 1000.0));
+        const double start = i % 7 == 0 ? 90.0 * next(9) - 360.0 : next(72000) / 100.0 - 360.0;
+        const double sweep = i % 11 == 0 ? 360.0 : next(72001) / 100.0 - 360.0;
+        arcs.push_back({next(20001) - 10000, next(20001) - 10000, radius, start, sweep});
+    }
+    for (const Arc& arc : arcs) {
+        const int cx = arc.cx;
+        const int cy = arc.cy;
+        const int radius = arc.radius;
+        const double start = arc.start;
+        const double sweep = arc.sweep;
+        const ChordRun run = DrawChords(cx, cy, radius, start, sweep);
+        const double k = (1.0 / 360.0) * 6.283184051513672;
+        const double step = sweep >= 0.0 ? 0.03999999910593033 : -0.03999999910593033;
+        const auto point = [&](double a) {
+            return QPoint(cx + int(std::trunc(radius * std::cos(a))), cy + int(std::trunc(radius * std::sin(a))));
+        };
+        std::vector<QPoint> expected;
+        const double limit = (start + sweep) * k - step;
+        for (double m = start * k;; m += step) {
+            expected.push_back(point(m));
+            if (sweep >= 0.0 ? m > limit : m < limit)
+                break;
+        }
+        expected.push_back(point((start + sweep) * k));
+        ASSERT_EQ(run.start, point(start * k));
+        ASSERT_EQ(run.lines, expected) << "centre " << cx << ", " << cy << ", radius " << radius << ", start "
+                                       << start << ", sweep " << sweep;
+    }
+}
+
 TEST_F(ScaledDCTest, ClockwiseArcEndsOnItsEndPoint)
 {
     const ChordRun run = DrawChords(100, 200, 1000, 90.0, -90.0);
