@@ -36,13 +36,11 @@ void InitGsf()
     std::call_once(once, [] { gsf_init(); });
 }
 
-bool ReadAll(GsfInput* stream, gsf_off_t size, QByteArray& bytes)
+bool ReadAll(GsfInput* stream, gsf_off_t size, char* bytes)
 {
-    bytes.resize(qsizetype(size));
     for (gsf_off_t done = 0; done < size;) {
         const gsf_off_t piece = std::min(CHUNK_SIZE, size - done);
-        auto* target = reinterpret_cast<guint8*>(bytes.data() + done);
-        if (gsf_input_read(stream, size_t(piece), target) == nullptr)
+        if (gsf_input_read(stream, size_t(piece), reinterpret_cast<guint8*>(bytes + done)) == nullptr)
             return false;
         done += piece;
     }
@@ -70,27 +68,53 @@ bool IsCompoundFileAt(const QString& path)
 }
 
 namespace {
-// The named stream of the compound file that source reads.
-std::optional<QByteArray> ReadStream(GsfInput* source, const QString& streamName)
+using StreamConsumer = std::function<void(qint64 size, const StreamReader& read)>;
+
+// Hands the named stream of the compound file that source reads to consume; false when
+// there is no such stream.
+bool ConsumeStream(GsfInput* source, const QString& streamName, const StreamConsumer& consume)
 {
     GError* error = nullptr;
     GObjectPtr<GsfInfile> storage(gsf_infile_msole_new(source, &error));
     if (error != nullptr)
         g_error_free(error);
     if (storage == nullptr)
-        return std::nullopt;
+        return false;
     GObjectPtr<GsfInput> stream(gsf_infile_child_by_name(storage.get(), streamName.toUtf8().constData()));
     // A storage of that name is a folder, not a stream.
     if (stream == nullptr || gsf_infile_num_children(GSF_INFILE(stream.get())) >= 0)
-        return std::nullopt;
+        return false;
     // A damaged directory may claim any size; no stream is larger than its file.
     const gsf_off_t size = gsf_input_size(stream.get());
     if (size < 0 || size > gsf_input_size(source))
-        return std::nullopt;
-    QByteArray bytes;
-    if (!ReadAll(stream.get(), size, bytes))
-        return std::nullopt;
-    return bytes;
+        return false;
+    consume(qint64(size), [&stream](char* bytes, qsizetype count) { return ReadAll(stream.get(), count, bytes); });
+    return true;
+}
+
+// The named stream of the compound file that source reads, whole.
+std::optional<QByteArray> ReadStream(GsfInput* source, const QString& streamName)
+{
+    std::optional<QByteArray> bytes;
+    const bool found = ConsumeStream(source, streamName, [&bytes](qint64 size, const StreamReader& read) {
+        QByteArray whole(qsizetype(size), Qt::Uninitialized);
+        if (read(whole.data(), whole.size()))
+            bytes = std::move(whole);
+    });
+    return found ? bytes : std::nullopt;
+}
+
+// A reader of the compound file at path; null when it is not one or cannot be read.
+GObjectPtr<GsfInput> OpenCompoundFile(const QString& path)
+{
+    if (!IsCompoundFileAt(path))
+        return nullptr;
+    InitGsf();
+    GError* error = nullptr;
+    GObjectPtr<GsfInput> source(gsf_input_stdio_new(QFile::encodeName(path).constData(), &error));
+    if (error != nullptr)
+        g_error_free(error);
+    return source;
 }
 } // namespace
 
@@ -106,16 +130,16 @@ std::optional<QByteArray> ReadCompoundStream(const QByteArray& file, const QStri
 
 std::optional<QByteArray> ReadCompoundFileStream(const QString& path, const QString& streamName)
 {
-    if (!IsCompoundFileAt(path))
-        return std::nullopt;
-    InitGsf();
-    GError* error = nullptr;
-    GObjectPtr<GsfInput> source(gsf_input_stdio_new(QFile::encodeName(path).constData(), &error));
-    if (error != nullptr)
-        g_error_free(error);
+    const GObjectPtr<GsfInput> source = OpenCompoundFile(path);
     if (source == nullptr)
         return std::nullopt;
     return ReadStream(source.get(), streamName);
+}
+
+bool ReadCompoundFileStream(const QString& path, const QString& streamName, const StreamConsumer& consume)
+{
+    const GObjectPtr<GsfInput> source = OpenCompoundFile(path);
+    return source != nullptr && ConsumeStream(source.get(), streamName, consume);
 }
 
 bool WriteCompoundFile(const QString& path, const QString& streamName, const QByteArray& stream)
