@@ -77,9 +77,9 @@ CEntity::CEntity(const CEntity& other)
       m_extentsOrigin(other.m_extentsOrigin),
       m_width(other.m_width),
       m_height(other.m_height),
-      m_kind(other.m_kind),
       m_layer(other.m_layer),
       m_prop(other.m_prop),
+      m_kind(other.m_kind),
       m_selectionTag(other.m_selectionTag),
       m_selectionStamp(other.m_selectionStamp)
 {

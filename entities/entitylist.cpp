@@ -15,6 +15,7 @@
 
 #include <QSaveFile>
 
+#include <algorithm>
 #include <limits>
 #include <string>
 
@@ -50,6 +51,9 @@ EntityList LoadEntityList(CArchive& archive)
     std::uint16_t count = 0;
     archive >> count;
     EntityList loaded;
+    // Each entity takes at least its kind word, so a damaged count reserves no more than
+    // the data could hold.
+    loaded.reserve(std::size_t(std::min<qint64>(count, archive.Remaining() / qint64(sizeof(std::uint16_t)))));
     for (std::uint16_t i = 0; i < count; ++i) {
         std::uint16_t kind = 0;
         archive >> kind;
