@@ -17,12 +17,19 @@
 #include <memory>
 #include <mutex>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
 const QByteArray SIGNATURE = QByteArray::fromHex("D0CF11E0A1B11AE1");
 // Stream data are copied in pieces of this size.
 constexpr gsf_off_t CHUNK_SIZE = 1 << 16;
+// The buffer of the file being written: the system is asked to write once per megabyte
+// rather than once per 4 KiB, which costs a job of a hundred megabytes dearly.
+constexpr std::size_t FILE_BUFFER_SIZE = std::size_t(1) << 20;
+// After this many stream bytes, the file's written part is handed to the disk at once
+// instead of at the sync that ends the save, which then finds little left to wait for.
+constexpr qsizetype WRITEBACK_STEP = qsizetype(4) << 20;
 
 struct GObjectUnref {
     void operator()(void* object) const { g_object_unref(object); }
@@ -164,6 +171,7 @@ bool WriteCompoundFile(const QString& path, const QString& streamName,
             close(descriptor);
         return false;
     }
+    std::setvbuf(target, nullptr, _IOFBF, FILE_BUFFER_SIZE);
     const QByteArray nativePath = QFile::encodeName(path);
     GObjectPtr<GsfOutput> sink(gsf_output_stdio_new_FILE(nativePath.constData(), target, FALSE));
     if (sink == nullptr) {
@@ -176,8 +184,17 @@ bool WriteCompoundFile(const QString& path, const QString& streamName,
     bool written = false;
     {
         GObjectPtr<GsfOutput> child(gsf_outfile_new_child(storage.get(), streamName.toUtf8().constData(), FALSE));
-        const StreamWriter write = [&child](const char* bytes, qsizetype count) {
-            return WriteAll(child.get(), bytes, count);
+        qsizetype sinceWriteback = 0;
+        const StreamWriter write = [&](const char* bytes, qsizetype count) {
+            if (!WriteAll(child.get(), bytes, count))
+                return false;
+            sinceWriteback += count;
+            if (sinceWriteback >= WRITEBACK_STEP) {
+                // Only starts the writing; the sync of the commit still waits for all of it.
+                sync_file_range(descriptor, 0, 0, SYNC_FILE_RANGE_WRITE);
+                sinceWriteback = 0;
+            }
+            return true;
         };
         written = child != nullptr && produce(write) && gsf_output_close(child.get());
     }
