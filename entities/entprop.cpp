@@ -88,10 +88,14 @@ void CEntProp::Serialize(CArchive& archive)
             values.fill(QString(), i);
         values.append(std::move(value));
     }
+    Set(color, width, style);
+    if (values.isEmpty() && count <= GetAttributeCount()) {
+        m_values = EmptyValues();
+        return;
+    }
     if (values.isEmpty())
-        values = count <= GetAttributeCount() ? EmptyValues() : QStringList(count, QString());
+        values = QStringList(count, QString());
     while (values.size() < GetAttributeCount())
         values.append(QString());
-    Set(color, width, style);
     m_values = std::move(values);
 }
