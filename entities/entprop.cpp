@@ -4,6 +4,7 @@
 
 #include <cassert>
 #include <cstdint>
+#include <utility>
 
 IMPLEMENT_SERIAL(CEntProp, 1)
 
@@ -64,7 +65,7 @@ void CEntProp::Serialize(CArchive& archive)
     if (archive.IsStoring()) {
         archive << std::int32_t(m_color) << std::int32_t(m_width) << std::int32_t(m_style)
                 << std::int32_t(m_values.size());
-        for (const QString& value : m_values)
+        for (const QString& value : std::as_const(m_values)) // a shared list stays shared
             archive << value;
         return;
     }

@@ -93,6 +93,16 @@ TEST(EntityProperties, EmptyValuesKeepTheirPlaceAndCount)
     EXPECT_EQ(CEntProp().GetAttributeValues(), QStringList({QString(), QString()}));
 }
 
+// Storing a record does not give it a copy of the values it shares with other records:
+// saving a job once gave every entity a list of its own.
+TEST(EntityProperties, StoringKeepsSharedValuesShared)
+{
+    CEntProp stored;
+    const CEntProp other;
+    StoredBytes(stored);
+    EXPECT_EQ(stored.GetAttributeValues().constData(), other.GetAttributeValues().constData());
+}
+
 TEST(EntityProperties, DamagedRecordsFailTheLoad)
 {
     for (const char* hex : {"00000000 00000000 00000000 FFFFFFFF",       // negative count
