@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <memory>
 #include <mutex>
+#include <thread>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -149,6 +150,28 @@ bool ReadCompoundFileStream(const QString& path, const QString& streamName, cons
     return source != nullptr && ConsumeStream(source.get(), streamName, consume);
 }
 
+namespace {
+// The file that a save replaces, held open across the replacement: the system then drops
+// its contents when the last descriptor closes rather than inside the rename, and that
+// close (which takes about as long as writing the contents did) runs in the background.
+class ReplacedFile {
+public:
+    explicit ReplacedFile(const QByteArray& nativePath) : m_descriptor(open(nativePath.constData(), O_RDONLY | O_CLOEXEC))
+    {
+    }
+    ~ReplacedFile()
+    {
+        if (m_descriptor >= 0)
+            std::thread([descriptor = m_descriptor] { close(descriptor); }).detach();
+    }
+    ReplacedFile(const ReplacedFile&) = delete;
+    ReplacedFile& operator=(const ReplacedFile&) = delete;
+
+private:
+    int m_descriptor;
+};
+} // namespace
+
 bool WriteCompoundFile(const QString& path, const QString& streamName, const QByteArray& stream)
 {
     return WriteCompoundFile(path, streamName,
@@ -199,6 +222,8 @@ bool WriteCompoundFile(const QString& path, const QString& streamName,
         written = child != nullptr && produce(write) && gsf_output_close(child.get());
     }
     written = gsf_output_close(GSF_OUTPUT(storage.get())) && written && gsf_output_error(sink.get()) == nullptr;
-    // Without commit the temporary file is discarded when the object goes.
-    return written && file.commit();
+    if (!written)
+        return false; // the temporary file is discarded when the object goes
+    const ReplacedFile replaced(nativePath);
+    return file.commit();
 }
