@@ -160,6 +160,8 @@ CArchive& CArchive::operator<<(const QString& v)
     if (length < 0xFF) {
         // The usual short string's four prefix bytes at once: 0xFF, the mark, the length.
         Put<std::uint32_t>(0xFFu | std::uint32_t(WIDE_STRING_MARK) << 8 | length << 24);
+        if (length == 0)
+            return *this;
     } else {
         Put<std::uint8_t>(0xFF);
         Put<std::uint16_t>(WIDE_STRING_MARK);
