@@ -156,7 +156,9 @@ namespace {
 // close (which takes about as long as writing the contents did) runs in the background.
 class ReplacedFile {
 public:
-    explicit ReplacedFile(const QByteArray& nativePath) : m_descriptor(open(nativePath.constData(), O_RDONLY | O_CLOEXEC))
+    // Without waiting, should the path name something other than a plain file.
+    explicit ReplacedFile(const QByteArray& nativePath)
+        : m_descriptor(open(nativePath.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK))
     {
     }
     ~ReplacedFile()
