@@ -2,31 +2,58 @@
 
 #include "platform/archive.h"
 #include "platform/compoundfile.h"
-#include "platform/filebytes.h"
 #include "platform/messages.h"
 #include "resources/stringids.h"
 
+#include <QFile>
 #include <QFileInfo>
 
-JobFileStatus ReadPlainFile(const QString& path, QByteArray& bytes)
+namespace {
+// Runs load on an archive that reads size bytes with read; a failed read gives
+// readFailure, any other archive error badFormat.
+JobFileStatus LoadArchive(const CArchive::Reader& read, qint64 size, const ArchiveLoader& load,
+                          JobFileStatus readFailure)
 {
-    std::optional<QByteArray> read = ReadFileBytes(path);
-    if (!read)
-        return QFileInfo::exists(path) ? JobFileStatus::unreadable : JobFileStatus::missing;
-    bytes = std::move(*read);
-    return JobFileStatus::ok;
+    bool readFailed = false;
+    CArchive archive = CArchive::ForLoadingFrom(
+        [&](char* bytes, qsizetype count) {
+            readFailed = !read(bytes, count);
+            return !readFailed;
+        },
+        size);
+    try {
+        return load(archive);
+    } catch (const CArchiveException&) {
+        return readFailed ? readFailure : JobFileStatus::badFormat;
+    }
 }
 
-JobFileStatus ReadJobArchive(const QString& path, QByteArray& archive)
+// Loads the plain archive file at path; an empty file only when loadEmpty.
+JobFileStatus LoadFile(const QString& path, const ArchiveLoader& load, bool loadEmpty)
 {
-    // Only the stream of a compound file is read into memory, not the whole file too.
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QFileInfo::exists(path) ? JobFileStatus::unreadable : JobFileStatus::missing;
+    const qint64 size = file.size();
+    if (size == 0 && !loadEmpty)
+        return JobFileStatus::ok;
+    return LoadArchive([&file](char* bytes, qsizetype count) { return file.read(bytes, count) == count; }, size,
+                       load, JobFileStatus::unreadable);
+}
+} // namespace
+
+JobFileStatus LoadPlainFile(const QString& path, const ArchiveLoader& load) { return LoadFile(path, load, false); }
+
+JobFileStatus LoadJobFile(const QString& path, const ArchiveLoader& load)
+{
     if (!IsCompoundFileAt(path))
-        return ReadPlainFile(path, archive);
-    std::optional<QByteArray> stream = ReadCompoundFileStream(path, JOB_STREAM_NAME);
-    if (!stream)
-        return JobFileStatus::badFormat;
-    archive = std::move(*stream);
-    return JobFileStatus::ok;
+        return LoadFile(path, load, true);
+    JobFileStatus status = JobFileStatus::badFormat;
+    ReadCompoundFileStream(path, JOB_STREAM_NAME, [&](qint64 size, const StreamReader& read) {
+        // The stream was read whole before it was loaded, so a failed read was a damaged file.
+        status = LoadArchive(read, size, load, JobFileStatus::badFormat);
+    });
+    return status;
 }
 
 JobFileStatus WriteJobFile(const QString& path, const QByteArray& archive)

@@ -25,16 +25,22 @@ enum class JobFileStatus {
 // The name of the stream that holds the job archive.
 inline const QString JOB_STREAM_NAME = QStringLiteral("Contents");
 
-// The archive bytes of the job file at path.
-JobFileStatus ReadJobArchive(const QString& path, QByteArray& archive);
+// Reads an archive that it is given; what it answers becomes the status of the load.
+using ArchiveLoader = std::function<JobFileStatus(CArchive& archive)>;
+
+// Loads the job archive of the file at path with load. The archive reads the file piece
+// by piece as load asks for its fields, so that neither the file nor the archive is ever
+// held whole. An archive error that load raises gives badFormat (unreadable when the file
+// failed to read on).
+JobFileStatus LoadJobFile(const QString& path, const ArchiveLoader& load);
 // Writes the archive as a compound job file, replacing path only when the whole file was
 // written.
 JobFileStatus WriteJobFile(const QString& path, const QByteArray& archive);
 // The same with the archive stored by store as the file is written, so that the archive
 // is never held whole; an archive error of store (a layer too large) leaves path as it was.
 JobFileStatus WriteJobFile(const QString& path, const std::function<void(CArchive&)>& store);
-// The whole content of a plain file (an undo snapshot).
-JobFileStatus ReadPlainFile(const QString& path, QByteArray& bytes);
+// The same for a plain archive file (an undo snapshot); an empty file is not loaded.
+JobFileStatus LoadPlainFile(const QString& path, const ArchiveLoader& load);
 
 // Shows the message for a status other than ok, naming the file.
 void ReportJobFileError(JobFileStatus status, const QString& path);

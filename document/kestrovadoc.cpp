@@ -162,20 +162,13 @@ void CKestrovaDoc::CreateInternalLayers()
 
 bool CKestrovaDoc::OnOpenDocument(const QString& path)
 {
-    QByteArray bytes;
-    JobFileStatus status = ReadJobArchive(path, bytes);
-    if (status == JobFileStatus::ok) {
-        CArchive archive = CArchive::ForLoading(bytes);
-        try {
-            JobContents contents = ReadJobContents(archive);
-            if (contents.embeddedItems != NO_EMBEDDED_ITEMS)
-                status = JobFileStatus::embeddedItems;
-            else
-                ApplyJob(contents, false);
-        } catch (const CArchiveException&) {
-            status = JobFileStatus::badFormat;
-        }
-    }
+    const JobFileStatus status = LoadJobFile(path, [this](CArchive& archive) {
+        JobContents contents = ReadJobContents(archive);
+        if (contents.embeddedItems != NO_EMBEDDED_ITEMS)
+            return JobFileStatus::embeddedItems;
+        ApplyJob(contents, false);
+        return JobFileStatus::ok;
+    });
     if (status != JobFileStatus::ok) {
         ReportJobFileError(status, path);
         return false;

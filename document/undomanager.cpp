@@ -114,16 +114,10 @@ bool CUndoManager::RestoreSnapshot(const CUndoSnapshot& entry)
 {
     if (entry.commandIndex == CUndoSnapshot::NO_SNAPSHOT)
         return true;
-    QByteArray bytes;
-    JobFileStatus status = ReadPlainFile(entry.path, bytes);
-    if (status == JobFileStatus::ok && !bytes.isEmpty()) {
-        CArchive archive = CArchive::ForLoading(bytes);
-        try {
-            m_doc.SerializeSnapshot(archive);
-        } catch (const CArchiveException&) {
-            status = JobFileStatus::badFormat;
-        }
-    }
+    const JobFileStatus status = LoadPlainFile(entry.path, [this](CArchive& archive) {
+        m_doc.SerializeSnapshot(archive);
+        return JobFileStatus::ok;
+    });
     if (status != JobFileStatus::ok) {
         ReportJobFileError(status, entry.path);
         return false;

@@ -9,7 +9,17 @@
 
 IMPLEMENT_SERIAL(CEntArc, 1)
 
-CEntArc::CEntArc() : CSegmentEntity(KIND_ARC), m_arc(CPoint2D(), CPoint2D(), CPoint2D()) {}
+namespace {
+// The arc through the origin three times, which a new arc entity starts as. Working it
+// out costs a circle solve, which every arc of a loaded job would repeat.
+const CArc2D& ArcThroughOrigin()
+{
+    static const CArc2D arc{CPoint2D(), CPoint2D(), CPoint2D()};
+    return arc;
+}
+} // namespace
+
+CEntArc::CEntArc() : CSegmentEntity(KIND_ARC), m_arc(ArcThroughOrigin()) {}
 
 CEntArc::CEntArc(const CArc2D& arc) : CSegmentEntity(KIND_ARC), m_arc(arc)
 {

@@ -77,9 +77,9 @@ CEntity::CEntity(const CEntity& other)
       m_extentsOrigin(other.m_extentsOrigin),
       m_width(other.m_width),
       m_height(other.m_height),
-      m_kind(other.m_kind),
       m_layer(other.m_layer),
       m_prop(other.m_prop),
+      m_kind(other.m_kind),
       m_selectionTag(other.m_selectionTag),
       m_selectionStamp(other.m_selectionStamp)
 {
@@ -88,9 +88,9 @@ CEntity::CEntity(const CEntity& other)
 void CEntity::Serialize(CArchive& archive)
 {
     if (archive.IsStoring()) {
-        archive << m_kind << m_name << m_width << m_height;
-        m_refPoint.Serialize(archive);
-        m_extentsOrigin.Serialize(archive);
+        // The points' fields directly: the points' own Serialize is out of line.
+        archive << m_kind << m_name << m_width << m_height << m_refPoint.x << m_refPoint.y << m_extentsOrigin.x
+                << m_extentsOrigin.y;
         m_prop.Serialize(archive);
         return;
     }
@@ -102,9 +102,7 @@ void CEntity::Serialize(CArchive& archive)
                                                                 + " where kind " + std::to_string(m_kind)
                                                                 + " was announced");
     m_kind = kind;
-    archive >> m_name >> m_width >> m_height;
-    m_refPoint.Serialize(archive);
-    m_extentsOrigin.Serialize(archive);
+    archive >> m_name >> m_width >> m_height >> m_refPoint.x >> m_refPoint.y >> m_extentsOrigin.x >> m_extentsOrigin.y;
     m_prop.Serialize(archive);
     m_layer = nullptr;
     ClearSelection();

@@ -7,6 +7,7 @@
 #include "geometry/point2d.h"
 #include "platform/archive.h"
 #include "platform/colorref.h"
+#include "platform/smallblockpool.h"
 
 #include <QString>
 
@@ -69,6 +70,11 @@ public:
     // Copies everything but the highlight flag, which starts clear.
     CEntity(const CEntity& other);
     CEntity& operator=(const CEntity&) = delete;
+
+    // Entities take their memory from the small-block pool: a large drawing holds a
+    // million of them, which the heap would give a block (and a page fault) each.
+    static void* operator new(std::size_t size) { return AllocateSmallBlock(size); }
+    static void operator delete(void* block, std::size_t size) noexcept { FreeSmallBlock(block, size); }
 
     // A loaded kind that differs from the kind of an entity's class fails the load.
     void Serialize(CArchive& archive) override;
@@ -207,9 +213,10 @@ private:
     CPoint2D m_extentsOrigin;
     double m_width = -1.0;
     double m_height = -1.0;
-    std::uint16_t m_kind = 0;
     CLayer* m_layer = nullptr;
     CEntProp m_prop;
+    // The small fields together, so that they share one word of the object.
+    std::uint16_t m_kind = 0;
     std::uint16_t m_selectionTag = 0;
     std::uint16_t m_selectionStamp = 0;
     mutable bool m_highlighted = false;

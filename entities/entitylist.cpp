@@ -15,6 +15,7 @@
 
 #include <QSaveFile>
 
+#include <algorithm>
 #include <limits>
 #include <string>
 
@@ -39,9 +40,18 @@ void StoreEntities(CArchive& archive, const Entities& entities)
         throw CArchiveException(CArchiveException::badData,
                                 "An entity list holds at most 65535 entities, not " + std::to_string(entities.size()));
     archive << std::uint16_t(entities.size());
-    for (const auto& entity : entities) {
-        archive << entity->GetKind();
-        entity->Serialize(archive);
+    // A list's entities lie scattered in memory, so each is fetched a few entities ahead
+    // of its turn: otherwise storing waits on memory for every one.
+    constexpr std::size_t FETCH_AHEAD = 4;
+    for (std::size_t i = 0; i < entities.size(); ++i) {
+        if (i + FETCH_AHEAD < entities.size()) {
+            const auto* ahead = reinterpret_cast<const char*>(&*entities[i + FETCH_AHEAD]);
+            for (std::size_t line = 0; line < sizeof(CEntity); line += 64)
+                __builtin_prefetch(ahead + line);
+        }
+        CEntity& entity = *entities[i];
+        archive << entity.GetKind();
+        entity.Serialize(archive);
     }
 }
 
@@ -50,6 +60,9 @@ EntityList LoadEntityList(CArchive& archive)
     std::uint16_t count = 0;
     archive >> count;
     EntityList loaded;
+    // Each entity takes at least its kind word, so a damaged count reserves no more than
+    // the data could hold.
+    loaded.reserve(std::size_t(std::min<qint64>(count, archive.Remaining() / qint64(sizeof(std::uint16_t)))));
     for (std::uint16_t i = 0; i < count; ++i) {
         std::uint16_t kind = 0;
         archive >> kind;

@@ -4,15 +4,25 @@
 
 #include <cassert>
 #include <cstdint>
+#include <utility>
 
 IMPLEMENT_SERIAL(CEntProp, 1)
 
+namespace {
+// An empty value for every attribute. Nearly every entity has only these, so they all
+// share this one list (a copy of it is only a reference) instead of each making its own.
+const QStringList& EmptyValues()
+{
+    static const QStringList values(CEntProp::GetAttributeCount(), QString());
+    return values;
+}
+} // namespace
+
 CEntProp::CEntProp() : CEntProp(-1, -1, -1) {}
 
-CEntProp::CEntProp(int color, int width, int style) : m_color(color), m_width(width), m_style(style)
+CEntProp::CEntProp(int color, int width, int style)
+    : m_color(color), m_width(width), m_style(style), m_values(EmptyValues())
 {
-    for (int i = 0; i < GetAttributeCount(); ++i)
-        m_values.append(QString());
 }
 
 void CEntProp::Set(int color, int width, int style)
@@ -55,7 +65,7 @@ void CEntProp::Serialize(CArchive& archive)
     if (archive.IsStoring()) {
         archive << std::int32_t(m_color) << std::int32_t(m_width) << std::int32_t(m_style)
                 << std::int32_t(m_values.size());
-        for (const QString& value : m_values)
+        for (const QString& value : std::as_const(m_values)) // a shared list stays shared
             archive << value;
         return;
     }
@@ -67,14 +77,26 @@ void CEntProp::Serialize(CArchive& archive)
     archive >> color >> width >> style >> count;
     if (count < 0)
         throw CArchiveException(CArchiveException::badData, "Negative value count in a property record");
+    // Values are only gathered from the first one that is not empty; a record of empty
+    // values alone shares the list of empty values where it has no more than that.
     QStringList values;
     for (std::int32_t i = 0; i < count; ++i) {
         QString value;
         archive >> value;
-        values.append(value);
+        if (values.isEmpty() && value.isEmpty())
+            continue;
+        if (values.isEmpty())
+            values.fill(QString(), i);
+        values.append(std::move(value));
     }
+    Set(color, width, style);
+    if (values.isEmpty() && count <= GetAttributeCount()) {
+        m_values = EmptyValues();
+        return;
+    }
+    if (values.isEmpty())
+        values = QStringList(count, QString());
     while (values.size() < GetAttributeCount())
         values.append(QString());
-    Set(color, width, style);
-    m_values = values;
+    m_values = std::move(values);
 }

@@ -22,11 +22,12 @@ constexpr std::uint16_t MAX_CLASS_NAME = 64;
     throw CArchiveException(CArchiveException::endOfFile, std::string("Unexpected end of archive while reading ") + what);
 }
 
-[[noreturn]] void ThrowWrongDirection(const char* direction)
+} // namespace
+
+void CArchive::ThrowWrongDirection(const char* direction)
 {
     throw std::logic_error(std::string("archive is not open for ") + direction);
 }
-} // namespace
 
 CArchive CArchive::ForStoring()
 {
@@ -84,104 +85,97 @@ CArchive CArchive::ForLoading(QByteArray data)
 {
     CArchive archive(false);
     archive.m_data = std::move(data);
+    archive.m_window = archive.m_data.constData();
+    archive.m_windowSize = archive.m_data.size();
+    archive.m_sourceSize = archive.m_windowSize;
     return archive;
 }
 
-void CArchive::Require(qsizetype count, const char* what) const
+CArchive CArchive::ForLoadingFrom(Reader reader, qint64 size)
+{
+    CArchive archive(false);
+    archive.m_reader = std::move(reader);
+    archive.m_data.resize(READ_PIECE);
+    archive.m_window = archive.m_data.constData();
+    archive.m_sourceSize = std::max<qint64>(size, 0);
+    return archive;
+}
+
+void CArchive::Require(qint64 count, const char* what) const
 {
     if (count < 0 || count > Remaining()) [[unlikely]]
         ThrowEndOfArchive(what);
 }
 
-void CArchive::RequireStoring() const
+void CArchive::Refill(qsizetype count, const char* what)
 {
-    if (!m_storing) [[unlikely]]
-        ThrowWrongDirection("storing");
+    // A source in memory is in the window whole, so only a reader's source can have more.
+    Require(count, what);
+    const qsizetype unread = m_windowSize - m_position;
+    char* buffer = m_data.data();
+    std::memmove(buffer, buffer + m_position, std::size_t(unread));
+    m_windowStart += m_position;
+    m_position = 0;
+    const auto piece = qsizetype(std::min<qint64>(m_data.size() - unread, m_sourceSize - m_windowStart - unread));
+    m_window = buffer;
+    m_windowSize = unread;
+    if (!m_reader(buffer + unread, piece))
+        throw CArchiveException(CArchiveException::endOfFile, std::string("The archive could not be read on at ") + what);
+    m_windowSize += piece;
 }
 
-void CArchive::RequireLoading() const
+void CArchive::CopyOut(char* target, qsizetype count, const char* what)
 {
-    if (m_storing) [[unlikely]]
-        ThrowWrongDirection("loading");
-}
-
-template <class T>
-void CArchive::Put(T v)
-{
-    RequireStoring();
-    unsigned char bytes[sizeof(T)];
-    std::memcpy(bytes, &v, sizeof(T));
-    if constexpr (std::endian::native == std::endian::big)
-        std::reverse(std::begin(bytes), std::end(bytes));
-    if (WRITE_PIECE - m_pendingCount < qsizetype(sizeof(T)))
-        Drain();
-    std::memcpy(m_pending.get() + m_pendingCount, bytes, sizeof(T));
-    m_pendingCount += qsizetype(sizeof(T));
-}
-
-template <class T>
-T CArchive::Get(const char* what)
-{
-    RequireLoading();
-    Require(sizeof(T), what);
-    unsigned char bytes[sizeof(T)];
-    std::memcpy(bytes, m_data.constData() + m_position, sizeof(T));
-    if constexpr (std::endian::native == std::endian::big)
-        std::reverse(std::begin(bytes), std::end(bytes));
-    m_position += sizeof(T);
-    T v;
-    std::memcpy(&v, bytes, sizeof(T));
-    return v;
+    Require(count, what);
+    for (;;) {
+        const qsizetype piece = std::min(count, m_windowSize - m_position);
+        std::memcpy(target, m_window + m_position, std::size_t(piece));
+        m_position += piece;
+        target += piece;
+        count -= piece;
+        if (count == 0)
+            return;
+        Refill(std::min(count, m_data.size()), what);
+    }
 }
 
 QByteArray CArchive::ReadBytes(qsizetype count)
 {
-    RequireLoading();
+    Want(0, "bytes");
     Require(count, "bytes");
-    QByteArray bytes = m_data.mid(m_position, count);
-    m_position += count;
+    QByteArray bytes(count, Qt::Uninitialized);
+    CopyOut(bytes.data(), count, "bytes");
     return bytes;
 }
 
 void CArchive::WriteBytes(const QByteArray& bytes)
 {
-    RequireStoring();
+    MakeRoom(0);
     Append(bytes.constData(), bytes.size());
 }
 
-CArchive& CArchive::operator<<(std::uint8_t v) { Put(v); return *this; }
-CArchive& CArchive::operator<<(std::uint16_t v) { Put(v); return *this; }
-CArchive& CArchive::operator<<(std::int16_t v) { Put(v); return *this; }
-CArchive& CArchive::operator<<(std::uint32_t v) { Put(v); return *this; }
-CArchive& CArchive::operator<<(std::int32_t v) { Put(v); return *this; }
-CArchive& CArchive::operator<<(double v) { Put(v); return *this; }
-CArchive& CArchive::operator<<(float v) { Put(v); return *this; }
-
-CArchive& CArchive::operator>>(std::uint8_t& v) { v = Get<std::uint8_t>("a byte"); return *this; }
-CArchive& CArchive::operator>>(std::uint16_t& v) { v = Get<std::uint16_t>("a word"); return *this; }
-CArchive& CArchive::operator>>(std::int16_t& v) { v = Get<std::int16_t>("a word"); return *this; }
-CArchive& CArchive::operator>>(std::uint32_t& v) { v = Get<std::uint32_t>("a dword"); return *this; }
-CArchive& CArchive::operator>>(std::int32_t& v) { v = Get<std::int32_t>("a long"); return *this; }
-CArchive& CArchive::operator>>(double& v) { v = Get<double>("a double"); return *this; }
-CArchive& CArchive::operator>>(float& v) { v = Get<float>("a float"); return *this; }
-
 CArchive& CArchive::operator<<(const QString& v)
 {
-    Put<std::uint8_t>(0xFF);
-    Put<std::uint16_t>(WIDE_STRING_MARK);
     const auto length = static_cast<std::uint32_t>(v.size());
     if (length < 0xFF) {
-        Put<std::uint8_t>(static_cast<std::uint8_t>(length));
-    } else if (length < 0xFFFE) {
-        Put<std::uint8_t>(0xFF);
-        Put<std::uint16_t>(static_cast<std::uint16_t>(length));
+        // The usual short string's four prefix bytes at once: 0xFF, the mark, the length.
+        Put<std::uint32_t>(0xFFu | std::uint32_t(WIDE_STRING_MARK) << 8 | length << 24);
+        if (length == 0)
+            return *this;
     } else {
         Put<std::uint8_t>(0xFF);
-        Put<std::uint16_t>(0xFFFF);
-        Put<std::uint32_t>(length);
+        Put<std::uint16_t>(WIDE_STRING_MARK);
+        Put<std::uint8_t>(0xFF);
+        if (length < 0xFFFE) {
+            Put<std::uint16_t>(static_cast<std::uint16_t>(length));
+        } else {
+            Put<std::uint16_t>(0xFFFF);
+            Put<std::uint32_t>(length);
+        }
     }
     if constexpr (std::endian::native == std::endian::little) {
-        Append(reinterpret_cast<const char*>(v.utf16()), 2 * v.size());
+        // constData, not utf16: utf16 gives an empty or shared string a buffer of its own.
+        Append(reinterpret_cast<const char*>(v.constData()), 2 * v.size());
     } else {
         for (const QChar c : v)
             Put<std::uint16_t>(c.unicode());
@@ -210,6 +204,23 @@ std::uint32_t CArchive::ReadStringLength(bool& wide)
 
 CArchive& CArchive::operator>>(QString& v)
 {
+    if constexpr (std::endian::native == std::endian::little) {
+        // The usual short string, at once: 0xFF, the wide mark and a length below 0xFF.
+        if (!m_storing && m_windowSize - m_position >= qsizetype(sizeof(std::uint32_t))) {
+            std::uint32_t prefix = 0;
+            std::memcpy(&prefix, m_window + m_position, sizeof(prefix));
+            const std::uint32_t length = prefix >> 24;
+            if ((prefix & 0xFFFFFFu) == (0xFFu | std::uint32_t(WIDE_STRING_MARK) << 8) && length < 0xFF) {
+                m_position += qsizetype(sizeof(prefix));
+                Require(2 * qint64(length), "a string");
+                QString text(qsizetype(length), Qt::Uninitialized);
+                if (length > 0) // data() would give an empty string a buffer
+                    CopyOut(reinterpret_cast<char*>(text.data()), 2 * qsizetype(length), "a string");
+                v = std::move(text);
+                return *this;
+            }
+        }
+    }
     bool wide = false;
     const std::uint32_t length = ReadStringLength(wide);
     const qint64 bytes = static_cast<qint64>(length) * (wide ? 2 : 1);
@@ -217,13 +228,13 @@ CArchive& CArchive::operator>>(QString& v)
     if (wide) {
         QString text(qsizetype(length), Qt::Uninitialized);
         if constexpr (std::endian::native == std::endian::little) {
-            std::memcpy(text.data(), m_data.constData() + m_position, std::size_t(bytes));
-            m_position += bytes;
+            if (length > 0) // data() would give an empty string a buffer
+                CopyOut(reinterpret_cast<char*>(text.data()), qsizetype(bytes), "a string");
         } else {
             for (std::uint32_t i = 0; i < length; ++i)
                 text[i] = QChar(Get<std::uint16_t>("a string"));
         }
-        v = text;
+        v = std::move(text);
     } else {
         v = FromCp1252(ReadBytes(length));
     }
@@ -250,7 +261,7 @@ std::uint32_t CArchive::ReadCount()
 
 void CArchive::WriteObject(const CObject* object)
 {
-    RequireStoring();
+    MakeRoom(0);
     if (object == nullptr) {
         Put<std::uint16_t>(NULL_TAG);
         return;
@@ -294,7 +305,6 @@ const CRuntimeClass* CArchive::ReadClassRecord()
 
 std::unique_ptr<CObject> CArchive::ReadObject(const CRuntimeClass* required)
 {
-    RequireLoading();
     const auto tag = Get<std::uint16_t>("an object tag");
     if (tag == NULL_TAG)
         return nullptr;

@@ -5,7 +5,10 @@
 #include <QByteArray>
 #include <QString>
 
+#include <algorithm>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <memory>
@@ -31,9 +34,10 @@ private:
 // the archive first meets them.
 //
 // An archive stores into its own byte buffer or hands what it stores to a writer piece
-// by piece, or it loads from a byte buffer it was given. Every read checks the remaining
-// bytes first; nothing is allocated from a count or length read from the data before the
-// data for it are known to be there.
+// by piece, or it loads from a byte buffer it was given or from a reader that hands it a
+// source of known size piece by piece. Every read checks the remaining bytes first;
+// nothing is allocated from a count or length read from the data before the data for it
+// are known to be there.
 class CArchive {
 public:
     // Takes the next piece of a storing archive's bytes; answers false when it could not.
@@ -44,39 +48,47 @@ public:
     // WRITE_PIECE bytes (or a longer block written at once), and the last piece on Flush.
     static CArchive ForStoringTo(Writer writer);
     static CArchive ForLoading(QByteArray data);
+    // Loads a source of size bytes that reader hands over in pieces as they are needed, so
+    // that the source is never held whole. A reader that answers false ends the load with
+    // an archive error of cause endOfFile.
+    using Reader = std::function<bool(char* bytes, qsizetype count)>;
+    static CArchive ForLoadingFrom(Reader reader, qint64 size);
 
     static constexpr qsizetype WRITE_PIECE = 1 << 16;
+    static constexpr qsizetype READ_PIECE = 1 << 16;
 
     bool IsStoring() const { return m_storing; }
     bool IsLoading() const { return !m_storing; }
 
-    // Storing in memory: the bytes stored so far. Loading: the bytes being read.
+    // Storing in memory: the bytes stored so far. Loading from a buffer: the bytes being
+    // read.
     const QByteArray& Data();
     // Storing to a writer: hands it what is still held back. False when a write failed,
     // now or before.
     bool Flush();
     // Bytes not yet read.
-    qsizetype Remaining() const { return m_data.size() - m_position; }
+    qint64 Remaining() const { return m_sourceSize - (m_windowStart + m_position); }
     // Loading only: the next count bytes, consumed.
     QByteArray ReadBytes(qsizetype count);
     void WriteBytes(const QByteArray& bytes);
 
-    CArchive& operator<<(std::uint8_t v);
-    CArchive& operator<<(std::uint16_t v);
-    CArchive& operator<<(std::int16_t v);
-    CArchive& operator<<(std::uint32_t v);
-    CArchive& operator<<(std::int32_t v);
-    CArchive& operator<<(double v);
-    CArchive& operator<<(float v);
+    // The number fields are inline: a job stores and loads millions of them.
+    CArchive& operator<<(std::uint8_t v) { Put(v); return *this; }
+    CArchive& operator<<(std::uint16_t v) { Put(v); return *this; }
+    CArchive& operator<<(std::int16_t v) { Put(v); return *this; }
+    CArchive& operator<<(std::uint32_t v) { Put(v); return *this; }
+    CArchive& operator<<(std::int32_t v) { Put(v); return *this; }
+    CArchive& operator<<(double v) { Put(v); return *this; }
+    CArchive& operator<<(float v) { Put(v); return *this; }
     CArchive& operator<<(const QString& v);
 
-    CArchive& operator>>(std::uint8_t& v);
-    CArchive& operator>>(std::uint16_t& v);
-    CArchive& operator>>(std::int16_t& v);
-    CArchive& operator>>(std::uint32_t& v);
-    CArchive& operator>>(std::int32_t& v);
-    CArchive& operator>>(double& v);
-    CArchive& operator>>(float& v);
+    CArchive& operator>>(std::uint8_t& v) { v = Get<std::uint8_t>("a byte"); return *this; }
+    CArchive& operator>>(std::uint16_t& v) { v = Get<std::uint16_t>("a word"); return *this; }
+    CArchive& operator>>(std::int16_t& v) { v = Get<std::int16_t>("a word"); return *this; }
+    CArchive& operator>>(std::uint32_t& v) { v = Get<std::uint32_t>("a dword"); return *this; }
+    CArchive& operator>>(std::int32_t& v) { v = Get<std::int32_t>("a long"); return *this; }
+    CArchive& operator>>(double& v) { v = Get<double>("a double"); return *this; }
+    CArchive& operator>>(float& v) { v = Get<float>("a float"); return *this; }
     CArchive& operator>>(QString& v);
 
     // Element count of an object array: a word below 0xFFFF, else 0xFFFF and a dword.
@@ -110,20 +122,73 @@ public:
 private:
     explicit CArchive(bool storing) : m_storing(storing) {}
 
-    void Require(qsizetype count, const char* what) const;
-    void RequireStoring() const;
-    void RequireLoading() const;
-    template <class T> void Put(T v);
+    [[noreturn]] static void ThrowWrongDirection(const char* direction);
+    void Require(qint64 count, const char* what) const;
+    // Drains when fewer than count bytes are free, so that a field of count bytes fits.
+    void MakeRoom(qsizetype count)
+    {
+        if (!m_storing) [[unlikely]]
+            ThrowWrongDirection("storing");
+        if (WRITE_PIECE - m_pendingCount < count) [[unlikely]]
+            Drain();
+    }
+    // Every field is copied whole into the pending bytes, little-endian.
+    template <class T>
+    void Put(T v)
+    {
+        MakeRoom(qsizetype(sizeof(T)));
+        char* target = m_pending.get() + m_pendingCount;
+        std::memcpy(target, &v, sizeof(T));
+        if constexpr (std::endian::native == std::endian::big)
+            std::reverse(target, target + sizeof(T));
+        m_pendingCount += qsizetype(sizeof(T));
+    }
     void Append(const char* bytes, qsizetype count);
     // Moves the pending bytes to the kept data or the writer.
     void Drain();
-    template <class T> T Get(const char* what);
+    // Makes sure that the window holds the next count bytes, which the source must still
+    // have.
+    void Want(qsizetype count, const char* what)
+    {
+        if (m_storing) [[unlikely]]
+            ThrowWrongDirection("loading");
+        if (m_windowSize - m_position < count) [[unlikely]]
+            Refill(count, what);
+    }
+    // Reads on from the reader until the window holds count unread bytes.
+    void Refill(qsizetype count, const char* what);
+    template <class T>
+    T Get(const char* what)
+    {
+        Want(qsizetype(sizeof(T)), what);
+        T v;
+        std::memcpy(&v, m_window + m_position, sizeof(T));
+        if constexpr (std::endian::native == std::endian::big) {
+            auto* bytes = reinterpret_cast<unsigned char*>(&v);
+            std::reverse(bytes, bytes + sizeof(T));
+        }
+        m_position += qsizetype(sizeof(T));
+        return v;
+    }
+    // The next count bytes of the source, consumed, into target (which may be larger
+    // than the window).
+    void CopyOut(char* target, qsizetype count, const char* what);
     std::uint32_t ReadStringLength(bool& wide);
     const CRuntimeClass* ReadClassRecord();
 
     bool m_storing;
+    // Storing: the bytes kept. Loading: the whole source, or the window of it that the
+    // reader filled.
     QByteArray m_data;
+
+    // Loading: the bytes of the source in memory (m_data's), of which those before the
+    // position have been read; the window starts at that offset of the source.
+    const char* m_window = nullptr;
+    qsizetype m_windowSize = 0;
     qsizetype m_position = 0;
+    qint64 m_windowStart = 0;
+    qint64 m_sourceSize = 0;
+    Reader m_reader;
 
     // Storing: the bytes not yet moved to the data or the writer. Fields are copied
     // here, since appending a few bytes at a time to the data costs far more.

@@ -16,13 +16,21 @@
 #include <cstdio>
 #include <memory>
 #include <mutex>
+#include <thread>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
 const QByteArray SIGNATURE = QByteArray::fromHex("D0CF11E0A1B11AE1");
 // Stream data are copied in pieces of this size.
 constexpr gsf_off_t CHUNK_SIZE = 1 << 16;
+// The buffer of the file being written: the system is asked to write once per megabyte
+// rather than once per 4 KiB, which costs a job of a hundred megabytes dearly.
+constexpr std::size_t FILE_BUFFER_SIZE = std::size_t(1) << 20;
+// After this many stream bytes, the file's written part is handed to the disk at once
+// instead of at the sync that ends the save, which then finds little left to wait for.
+constexpr qsizetype WRITEBACK_STEP = qsizetype(4) << 20;
 
 struct GObjectUnref {
     void operator()(void* object) const { g_object_unref(object); }
@@ -36,13 +44,11 @@ void InitGsf()
     std::call_once(once, [] { gsf_init(); });
 }
 
-bool ReadAll(GsfInput* stream, gsf_off_t size, QByteArray& bytes)
+bool ReadAll(GsfInput* stream, gsf_off_t size, char* bytes)
 {
-    bytes.resize(qsizetype(size));
     for (gsf_off_t done = 0; done < size;) {
         const gsf_off_t piece = std::min(CHUNK_SIZE, size - done);
-        auto* target = reinterpret_cast<guint8*>(bytes.data() + done);
-        if (gsf_input_read(stream, size_t(piece), target) == nullptr)
+        if (gsf_input_read(stream, size_t(piece), reinterpret_cast<guint8*>(bytes + done)) == nullptr)
             return false;
         done += piece;
     }
@@ -70,27 +76,53 @@ bool IsCompoundFileAt(const QString& path)
 }
 
 namespace {
-// The named stream of the compound file that source reads.
-std::optional<QByteArray> ReadStream(GsfInput* source, const QString& streamName)
+using StreamConsumer = std::function<void(qint64 size, const StreamReader& read)>;
+
+// Hands the named stream of the compound file that source reads to consume; false when
+// there is no such stream.
+bool ConsumeStream(GsfInput* source, const QString& streamName, const StreamConsumer& consume)
 {
     GError* error = nullptr;
     GObjectPtr<GsfInfile> storage(gsf_infile_msole_new(source, &error));
     if (error != nullptr)
         g_error_free(error);
     if (storage == nullptr)
-        return std::nullopt;
+        return false;
     GObjectPtr<GsfInput> stream(gsf_infile_child_by_name(storage.get(), streamName.toUtf8().constData()));
     // A storage of that name is a folder, not a stream.
     if (stream == nullptr || gsf_infile_num_children(GSF_INFILE(stream.get())) >= 0)
-        return std::nullopt;
+        return false;
     // A damaged directory may claim any size; no stream is larger than its file.
     const gsf_off_t size = gsf_input_size(stream.get());
     if (size < 0 || size > gsf_input_size(source))
-        return std::nullopt;
-    QByteArray bytes;
-    if (!ReadAll(stream.get(), size, bytes))
-        return std::nullopt;
-    return bytes;
+        return false;
+    consume(qint64(size), [&stream](char* bytes, qsizetype count) { return ReadAll(stream.get(), count, bytes); });
+    return true;
+}
+
+// The named stream of the compound file that source reads, whole.
+std::optional<QByteArray> ReadStream(GsfInput* source, const QString& streamName)
+{
+    std::optional<QByteArray> bytes;
+    const bool found = ConsumeStream(source, streamName, [&bytes](qint64 size, const StreamReader& read) {
+        QByteArray whole(qsizetype(size), Qt::Uninitialized);
+        if (read(whole.data(), whole.size()))
+            bytes = std::move(whole);
+    });
+    return found ? bytes : std::nullopt;
+}
+
+// A reader of the compound file at path; null when it is not one or cannot be read.
+GObjectPtr<GsfInput> OpenCompoundFile(const QString& path)
+{
+    if (!IsCompoundFileAt(path))
+        return nullptr;
+    InitGsf();
+    GError* error = nullptr;
+    GObjectPtr<GsfInput> source(gsf_input_stdio_new(QFile::encodeName(path).constData(), &error));
+    if (error != nullptr)
+        g_error_free(error);
+    return source;
 }
 } // namespace
 
@@ -106,17 +138,41 @@ std::optional<QByteArray> ReadCompoundStream(const QByteArray& file, const QStri
 
 std::optional<QByteArray> ReadCompoundFileStream(const QString& path, const QString& streamName)
 {
-    if (!IsCompoundFileAt(path))
-        return std::nullopt;
-    InitGsf();
-    GError* error = nullptr;
-    GObjectPtr<GsfInput> source(gsf_input_stdio_new(QFile::encodeName(path).constData(), &error));
-    if (error != nullptr)
-        g_error_free(error);
+    const GObjectPtr<GsfInput> source = OpenCompoundFile(path);
     if (source == nullptr)
         return std::nullopt;
     return ReadStream(source.get(), streamName);
 }
+
+bool ReadCompoundFileStream(const QString& path, const QString& streamName, const StreamConsumer& consume)
+{
+    const GObjectPtr<GsfInput> source = OpenCompoundFile(path);
+    return source != nullptr && ConsumeStream(source.get(), streamName, consume);
+}
+
+namespace {
+// The file that a save replaces, held open across the replacement: the system then drops
+// its contents when the last descriptor closes rather than inside the rename, and that
+// close (which takes about as long as writing the contents did) runs in the background.
+class ReplacedFile {
+public:
+    // Without waiting, should the path name something other than a plain file.
+    explicit ReplacedFile(const QByteArray& nativePath)
+        : m_descriptor(open(nativePath.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK))
+    {
+    }
+    ~ReplacedFile()
+    {
+        if (m_descriptor >= 0)
+            std::thread([descriptor = m_descriptor] { close(descriptor); }).detach();
+    }
+    ReplacedFile(const ReplacedFile&) = delete;
+    ReplacedFile& operator=(const ReplacedFile&) = delete;
+
+private:
+    int m_descriptor;
+};
+} // namespace
 
 bool WriteCompoundFile(const QString& path, const QString& streamName, const QByteArray& stream)
 {
@@ -140,6 +196,7 @@ bool WriteCompoundFile(const QString& path, const QString& streamName,
             close(descriptor);
         return false;
     }
+    std::setvbuf(target, nullptr, _IOFBF, FILE_BUFFER_SIZE);
     const QByteArray nativePath = QFile::encodeName(path);
     GObjectPtr<GsfOutput> sink(gsf_output_stdio_new_FILE(nativePath.constData(), target, FALSE));
     if (sink == nullptr) {
@@ -152,12 +209,23 @@ bool WriteCompoundFile(const QString& path, const QString& streamName,
     bool written = false;
     {
         GObjectPtr<GsfOutput> child(gsf_outfile_new_child(storage.get(), streamName.toUtf8().constData(), FALSE));
-        const StreamWriter write = [&child](const char* bytes, qsizetype count) {
-            return WriteAll(child.get(), bytes, count);
+        qsizetype sinceWriteback = 0;
+        const StreamWriter write = [&](const char* bytes, qsizetype count) {
+            if (!WriteAll(child.get(), bytes, count))
+                return false;
+            sinceWriteback += count;
+            if (sinceWriteback >= WRITEBACK_STEP) {
+                // Only starts the writing; the sync of the commit still waits for all of it.
+                sync_file_range(descriptor, 0, 0, SYNC_FILE_RANGE_WRITE);
+                sinceWriteback = 0;
+            }
+            return true;
         };
         written = child != nullptr && produce(write) && gsf_output_close(child.get());
     }
     written = gsf_output_close(GSF_OUTPUT(storage.get())) && written && gsf_output_error(sink.get()) == nullptr;
-    // Without commit the temporary file is discarded when the object goes.
-    return written && file.commit();
+    if (!written)
+        return false; // the temporary file is discarded when the object goes
+    const ReplacedFile replaced(nativePath);
+    return file.commit();
 }

@@ -23,6 +23,14 @@ std::optional<QByteArray> ReadCompoundStream(const QByteArray& file, const QStri
 // bytes are.
 std::optional<QByteArray> ReadCompoundFileStream(const QString& path, const QString& streamName);
 
+// Reads the next count bytes of a stream into bytes; answers false when it could not.
+using StreamReader = std::function<bool(char* bytes, qsizetype count)>;
+// The same stream read piece by piece, never held whole: consume gets the stream's size
+// and a reader of its bytes in order. False, without calling consume, when the file is
+// not a readable compound file or holds no stream of that name.
+bool ReadCompoundFileStream(const QString& path, const QString& streamName,
+                            const std::function<void(qint64 size, const StreamReader& read)>& consume);
+
 // Writes a compound file whose root storage holds the one stream. The file is written
 // into a temporary file in the target's folder, which replaces the target only when
 // everything was written; otherwise the target stays as it was and the temporary file is

@@ -150,6 +150,34 @@ TEST_F(JobFile, OutsideReaderFindsTheArchiveInTheStreamContents)
     EXPECT_EQ(RunOleReader(paths), expected);
 }
 
+// A job is read from its file a piece at a time: a job many pieces long, whose names and
+// values cross from one piece into the next, opens from a compound file and from a plain
+// archive file as the job it was.
+TEST_F(JobFile, JobLongerThanManyReadPiecesReopensAsTheSameJob)
+{
+    CKestrovaDoc doc;
+    FillJob(doc);
+    for (int i = 0; i < 5000; ++i) {
+        auto line = std::make_unique<CEntLine>(CPoint2D(i, 0.5 * i), CPoint2D(i + 3.0, 7.0));
+        line->SetName(QStringLiteral("cut %1").arg(i));
+        line->GetProp().SetAttributeValue(i % 2, QString(i % 37, QChar(u'p')));
+        doc.GetVectorLayer()->AddEntity(std::move(line));
+    }
+    const QByteArray archive = JobArchive(doc);
+    ASSERT_GT(archive.size(), 5 * CArchive::READ_PIECE);
+
+    const QString compound = FilePath(QStringLiteral("long.prj"));
+    ASSERT_TRUE(doc.OnSaveDocument(compound));
+    const QString plain = FilePath(QStringLiteral("long-plain.prj"));
+    WriteBytes(plain, archive);
+    for (const QString& path : {compound, plain}) {
+        std::unique_ptr<CKestrovaDoc> reopened = Open(path);
+        ASSERT_NE(reopened, nullptr) << path.toStdString();
+        EXPECT_EQ(JobArchive(*reopened), archive) << path.toStdString();
+    }
+    EXPECT_TRUE(m_messages.Ids().empty());
+}
+
 TEST_F(JobFile, PlainArchiveFileOpensAsAJob)
 {
     CKestrovaDoc doc;

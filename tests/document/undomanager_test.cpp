@@ -40,6 +40,20 @@ TEST_F(Undo, KeepsTheNewestSixteenSteps)
     EXPECT_EQ(SnapshotFiles().size(), 17); // with the present state
 }
 
+// A snapshot is read back a piece at a time: one many pieces long restores the job it
+// was taken of.
+TEST_F(Undo, SnapshotLongerThanManyReadPiecesRestoresTheJob)
+{
+    for (int i = 0; i < 5000; ++i)
+        AddLine(PartLayer(m_doc), i, 0.25 * i, i + 2, 9);
+    PartLayer(m_doc).GetEntity(4321)->SetName(QStringLiteral("the one"));
+    const QByteArray before = JobArchive(m_doc);
+    ASSERT_GT(before.size(), 5 * CArchive::READ_PIECE);
+    Command(m_doc);
+    ASSERT_TRUE(m_undo.Undo());
+    EXPECT_EQ(JobArchive(m_doc), before);
+}
+
 TEST_F(Undo, SeventeenthSnapshotPushesOutTheOldest)
 {
     for (int i = 0; i < 17; ++i)

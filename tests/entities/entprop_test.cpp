@@ -73,6 +73,36 @@ TEST(EntityProperties, ShortAndLongValueListsLoad)
     EXPECT_EQ(Loaded(HexBytes("00000000 00000000 00000000 01000000 0178")).GetAttributeValue(0), QStringLiteral("x"));
 }
 
+// Empty values before a text, and more empty values than attributes, come back as they
+// were stored; setting a value of one record leaves every other record's values alone.
+TEST(EntityProperties, EmptyValuesKeepTheirPlaceAndCount)
+{
+    for (const char* hex : {"00000000 00000000 00000000 03000000 FFFEFF00 FFFEFF00 FFFEFF01 7A00",
+                            "00000000 00000000 00000000 03000000 FFFEFF00 FFFEFF00 FFFEFF00",
+                            "00000000 00000000 00000000 02000000 FFFEFF00 FFFEFF01 7A00"}) {
+        const QByteArray bytes = HexBytes(hex);
+        CEntProp prop = Loaded(bytes);
+        EXPECT_EQ(StoredBytes(prop), bytes) << hex;
+    }
+
+    CEntProp first;
+    CEntProp second = Loaded(HexBytes("FFFFFFFF FFFFFFFF FFFFFFFF 00000000"));
+    first.SetAttributeValue(1, QStringLiteral(" 5 "));
+    EXPECT_EQ(first.GetAttributeValues(), QStringList({QString(), QStringLiteral("5")}));
+    EXPECT_EQ(second.GetAttributeValues(), QStringList({QString(), QString()}));
+    EXPECT_EQ(CEntProp().GetAttributeValues(), QStringList({QString(), QString()}));
+}
+
+// Storing a record does not give it a copy of the values it shares with other records:
+// saving a job once gave every entity a list of its own.
+TEST(EntityProperties, StoringKeepsSharedValuesShared)
+{
+    CEntProp stored;
+    const CEntProp other;
+    StoredBytes(stored);
+    EXPECT_EQ(stored.GetAttributeValues().constData(), other.GetAttributeValues().constData());
+}
+
 TEST(EntityProperties, DamagedRecordsFailTheLoad)
 {
     for (const char* hex : {"00000000 00000000 00000000 FFFFFFFF",       // negative count

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+
 namespace {
 
 // Two small serialisable classes for the tag tests.
@@ -273,5 +276,120 @@ TEST(ArchiveWriter, AFailedWriteFailsTheFlushAndNothingIsWrittenAfterIt)
     StoreMixture(ar);
     EXPECT_FALSE(ar.Flush());
     EXPECT_EQ(writes, 1);
+}
+} // namespace
+
+namespace {
+// Reads the mixture back and checks every field.
+void LoadMixture(CArchive& ar)
+{
+    CSampleA a;
+    for (int i = 0; i < 20000; ++i) {
+        std::uint16_t word = 0;
+        double number = 0.0;
+        QString text;
+        ar >> word >> number >> text;
+        ASSERT_EQ(word, std::uint16_t(i));
+        ASSERT_EQ(number, double(i) / 7.0);
+        ASSERT_EQ(text, QStringLiteral("entity %1").arg(i));
+        const std::unique_ptr<CSampleA> object = ar.ReadObjectAs<CSampleA>();
+        ASSERT_EQ(object->value, i);
+    }
+    QString longText;
+    ar >> longText;
+    EXPECT_EQ(longText, QString(3 * CArchive::WRITE_PIECE, QChar(u'\u00e9')));
+    EXPECT_EQ(ar.ReadBytes(2 * CArchive::WRITE_PIECE + 3), QByteArray(2 * CArchive::WRITE_PIECE + 3, '\x7F'));
+    std::uint8_t last = 0;
+    ar >> last;
+    EXPECT_EQ(last, 1);
+    EXPECT_EQ(ar.Remaining(), 0);
+}
+
+QByteArray StoredMixture()
+{
+    CArchive ar = CArchive::ForStoring();
+    StoreMixture(ar);
+    return ar.Data();
+}
+
+// A reader over bytes that hands out what it is asked for and counts the bytes asked for.
+struct ByteReader {
+    QByteArray bytes;
+    qint64 position = 0;
+    qint64 largestPiece = 0;
+
+    CArchive::Reader Reader()
+    {
+        return [this](char* target, qsizetype count) {
+            if (count > bytes.size() - position)
+                return false;
+            std::memcpy(target, bytes.constData() + position, std::size_t(count));
+            position += count;
+            largestPiece = std::max<qint64>(largestPiece, count);
+            return true;
+        };
+    }
+};
+
+// Fields that straddle the reader's pieces read as they do from the whole buffer, and the
+// reader is never asked for more than a piece at a time.
+TEST(ArchiveReader, LoadsWhatTheBufferLoadsPieceByPiece)
+{
+    ByteReader source{StoredMixture()};
+    CArchive ar = CArchive::ForLoadingFrom(source.Reader(), source.bytes.size());
+    EXPECT_EQ(ar.Remaining(), source.bytes.size());
+    LoadMixture(ar);
+    EXPECT_EQ(source.position, source.bytes.size());
+    EXPECT_LE(source.largestPiece, CArchive::READ_PIECE);
+}
+
+// A source shorter than a field, or a reader that fails, ends the load with endOfFile;
+// a string longer than what remains is refused before anything is read for it.
+TEST(ArchiveReader, ShortSourceOrFailedReadThrowsEndOfFile)
+{
+    const auto causeOf = [](CArchive& ar, auto read) {
+        try {
+            read(ar);
+        } catch (const CArchiveException& e) {
+            return int(e.GetCause());
+        }
+        return -1;
+    };
+    const auto readDouble = [](CArchive& ar) { double x = 0; ar >> x; };
+    const auto readString = [](CArchive& ar) { QString s; ar >> s; };
+
+    ByteReader shortSource{HexBytes("0000000000F03F")};
+    CArchive shortArchive = CArchive::ForLoadingFrom(shortSource.Reader(), shortSource.bytes.size());
+    EXPECT_EQ(causeOf(shortArchive, readDouble), CArchiveException::endOfFile);
+    EXPECT_EQ(shortSource.position, 0);
+
+    CArchive failing = CArchive::ForLoadingFrom([](char*, qsizetype) { return false; }, 8);
+    EXPECT_EQ(causeOf(failing, readDouble), CArchiveException::endOfFile);
+
+    // A length of 0xFFFF characters with two bytes behind it.
+    ByteReader truncated{HexBytes("FF FEFF FF FEFF 4100")};
+    CArchive truncatedArchive = CArchive::ForLoadingFrom(truncated.Reader(), truncated.bytes.size());
+    EXPECT_EQ(causeOf(truncatedArchive, readString), CArchiveException::endOfFile);
+}
+
+// Storing a string leaves it as it was: a null string stays null rather than being given
+// a buffer of its own (which every stored entity's empty name and values once got).
+TEST(ArchiveStrings, StoringLeavesTheStringUntouched)
+{
+    const QString null;
+    QString loadedEmpty;
+    CArchive in = CArchive::ForLoading(HexBytes("FF FEFF 00"));
+    in >> loadedEmpty;
+    ASSERT_TRUE(loadedEmpty.isEmpty());
+    const bool loadedWasNull = loadedEmpty.isNull();
+    const QString shared = QStringLiteral("abc");
+
+    CArchive ar = CArchive::ForStoring();
+    ar << null << loadedEmpty << shared;
+    EXPECT_EQ(ar.Data(), HexBytes("FF FEFF 00 FF FEFF 00 FF FEFF 03 6100 6200 6300"));
+    EXPECT_TRUE(null.isNull());
+    EXPECT_EQ(loadedEmpty.isNull(), loadedWasNull);
+    EXPECT_FALSE(loadedEmpty.isDetached());
+    EXPECT_FALSE(shared.isDetached());
 }
 } // namespace

@@ -1,0 +1,204 @@
+#include "platform/smallblockpool.h"
+
+#include <array>
+#include <cstdint>
+#include <mutex>
+#include <new>
+
+#include <sys/mman.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define KESTROVA_POOL_UNDER_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KESTROVA_POOL_UNDER_ASAN 1
+#endif
+#endif
+
+#ifdef KESTROVA_POOL_UNDER_ASAN
+
+void* AllocateSmallBlock(std::size_t size) { return ::operator new(size); }
+void FreeSmallBlock(void* block, std::size_t) noexcept { ::operator delete(block); }
+std::size_t SmallBlockSlabCount() { return 0; }
+
+#else
+
+namespace {
+constexpr std::size_t GRAIN = 16;
+constexpr std::size_t CLASS_COUNT = MAX_SMALL_BLOCK / GRAIN;
+// Empty slabs kept for the next use instead of going back to the system at once, so
+// that making and dropping a few objects does not map and unmap a slab each time.
+constexpr std::size_t KEPT_EMPTY_SLABS = 4;
+// Slabs that go on small pages: a small drawing does not take a huge page for each size
+// class it uses.
+constexpr std::size_t SMALL_PAGE_SLABS = 8;
+
+// The head of every slab; the slab's blocks follow it. A slab lies at a multiple of its
+// size, so that the slab of a block is the block's address rounded down.
+struct alignas(GRAIN) Slab {
+    // In the list of its size class's slabs that have free blocks.
+    Slab* previous = nullptr;
+    Slab* next = nullptr;
+    bool listed = false;
+    std::size_t blockSize = 0;
+    // Blocks given back, each holding the next one's address.
+    void* freeBlocks = nullptr;
+    // The part of the slab that has never been given out.
+    char* unused = nullptr;
+    std::size_t liveBlocks = 0;
+
+    char* End() { return reinterpret_cast<char*>(this) + SMALL_BLOCK_SLAB; }
+    bool HasFreeBlock() { return freeBlocks != nullptr || std::size_t(End() - unused) >= blockSize; }
+};
+
+class Pool {
+public:
+    void* Allocate(std::size_t size)
+    {
+        const std::size_t index = (size + GRAIN - 1) / GRAIN - 1;
+        const std::lock_guard lock(m_mutex);
+        Slab* slab = m_partial[index];
+        if (slab == nullptr) {
+            slab = TakeSlab((index + 1) * GRAIN);
+            Link(index, slab);
+        }
+        void* block = nullptr;
+        if (slab->freeBlocks != nullptr) {
+            block = slab->freeBlocks;
+            slab->freeBlocks = *static_cast<void**>(block);
+        } else {
+            block = slab->unused;
+            slab->unused += slab->blockSize;
+        }
+        ++slab->liveBlocks;
+        if (!slab->HasFreeBlock())
+            Unlink(index, slab);
+        return block;
+    }
+
+    void Free(void* block)
+    {
+        auto* slab = reinterpret_cast<Slab*>(reinterpret_cast<std::uintptr_t>(block) & ~(SMALL_BLOCK_SLAB - 1));
+        const std::size_t index = slab->blockSize / GRAIN - 1;
+        const std::lock_guard lock(m_mutex);
+        *static_cast<void**>(block) = slab->freeBlocks;
+        slab->freeBlocks = block;
+        --slab->liveBlocks;
+        if (!slab->listed)
+            Link(index, slab);
+        if (slab->liveBlocks == 0) {
+            Unlink(index, slab);
+            GiveBack(slab);
+        }
+    }
+
+    std::size_t SlabCount()
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_slabCount;
+    }
+
+private:
+    void Link(std::size_t index, Slab* slab)
+    {
+        slab->previous = nullptr;
+        slab->next = m_partial[index];
+        if (slab->next != nullptr)
+            slab->next->previous = slab;
+        m_partial[index] = slab;
+        slab->listed = true;
+    }
+
+    void Unlink(std::size_t index, Slab* slab)
+    {
+        if (slab->previous != nullptr)
+            slab->previous->next = slab->next;
+        else
+            m_partial[index] = slab->next;
+        if (slab->next != nullptr)
+            slab->next->previous = slab->previous;
+        slab->listed = false;
+    }
+
+    // An empty slab for blocks of that size: a kept one, else a new one.
+    Slab* TakeSlab(std::size_t blockSize)
+    {
+        void* memory = nullptr;
+        if (m_keptCount > 0) {
+            memory = m_kept[--m_keptCount];
+        } else {
+            memory = MapSlab();
+            ++m_slabCount;
+        }
+        auto* slab = new (memory) Slab;
+        slab->blockSize = blockSize;
+        slab->unused = reinterpret_cast<char*>(slab + 1);
+        return slab;
+    }
+
+    void GiveBack(Slab* slab)
+    {
+        if (m_keptCount < KEPT_EMPTY_SLABS) {
+            m_kept[m_keptCount++] = slab;
+            return;
+        }
+        munmap(slab, SMALL_BLOCK_SLAB);
+        --m_slabCount;
+    }
+
+    // A new slab at a multiple of its size: twice the size is mapped and the parts
+    // before and after the aligned slab go back.
+    void* MapSlab() const
+    {
+        void* mapped = mmap(nullptr, 2 * SMALL_BLOCK_SLAB, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (mapped == MAP_FAILED)
+            throw std::bad_alloc();
+        const auto start = reinterpret_cast<std::uintptr_t>(mapped);
+        const std::uintptr_t aligned = (start + SMALL_BLOCK_SLAB - 1) & ~(SMALL_BLOCK_SLAB - 1);
+        if (aligned > start)
+            munmap(mapped, aligned - start);
+        const std::uintptr_t end = start + 2 * SMALL_BLOCK_SLAB;
+        if (end > aligned + SMALL_BLOCK_SLAB)
+            munmap(reinterpret_cast<void*>(aligned + SMALL_BLOCK_SLAB), end - aligned - SMALL_BLOCK_SLAB);
+        auto* slab = reinterpret_cast<void*>(aligned);
+        // Advice only: without huge pages the slab still works, at more faults.
+        if (m_slabCount >= SMALL_PAGE_SLABS)
+            madvise(slab, SMALL_BLOCK_SLAB, MADV_HUGEPAGE);
+        return slab;
+    }
+
+    std::mutex m_mutex;
+    std::array<Slab*, CLASS_COUNT> m_partial{};
+    std::array<void*, KEPT_EMPTY_SLABS> m_kept{};
+    std::size_t m_keptCount = 0;
+    std::size_t m_slabCount = 0;
+};
+
+// Never destroyed: objects freed by other static destructors still find it.
+Pool& ThePool()
+{
+    static Pool* pool = new Pool;
+    return *pool;
+}
+} // namespace
+
+void* AllocateSmallBlock(std::size_t size)
+{
+    if (size == 0 || size > MAX_SMALL_BLOCK)
+        return ::operator new(size);
+    return ThePool().Allocate(size);
+}
+
+void FreeSmallBlock(void* block, std::size_t size) noexcept
+{
+    if (block == nullptr)
+        return;
+    if (size == 0 || size > MAX_SMALL_BLOCK)
+        ::operator delete(block);
+    else
+        ThePool().Free(block);
+}
+
+std::size_t SmallBlockSlabCount() { return ThePool().SlabCount(); }
+
+#endif

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstddef>
+
+// Memory for the many small objects of a large drawing (its entities). Blocks of one size
+// class (a multiple of 16 bytes, up to MAX_SMALL_BLOCK) are carved out of slabs of
+// SMALL_BLOCK_SLAB bytes, so that a million objects cost a few hundred slabs instead of a
+// million heap blocks: where the system allows, a slab is one huge page, which the
+// system maps at one fault instead of at one fault for every 4 KiB. A slab whose blocks
+// are all free again goes back to the system, except for a few kept for the next use.
+// Larger sizes come from the ordinary heap. Any thread may allocate and free.
+//
+// Builds with the address sanitizer take every block from the ordinary heap, so that the
+// sanitizer sees each one.
+
+inline constexpr std::size_t MAX_SMALL_BLOCK = 512;
+inline constexpr std::size_t SMALL_BLOCK_SLAB = std::size_t(2) << 20;
+
+// A block of at least size bytes, aligned to 16 bytes; throws std::bad_alloc when there is
+// no memory.
+void* AllocateSmallBlock(std::size_t size);
+// Gives back a block that AllocateSmallBlock gave for the same size.
+void FreeSmallBlock(void* block, std::size_t size) noexcept;
+
+// Slabs now taken from the system, in use or kept (for the tests).
+std::size_t SmallBlockSlabCount();

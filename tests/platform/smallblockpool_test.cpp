@@ -1,0 +1,65 @@
+#include "platform/smallblockpool.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <set>
+#include <vector>
+
+namespace {
+
+struct Block {
+    void* address;
+    std::size_t size;
+};
+
+// Blocks of every size stay apart, aligned and writable, whether they come from slabs or
+// from the heap, and blocks given back are given out again before a new slab is taken.
+TEST(SmallBlockPool, BlocksOfEverySizeAreDistinctAlignedAndReused)
+{
+    std::vector<Block> blocks;
+    for (int round = 0; round < 200; ++round) {
+        for (std::size_t size : {std::size_t(1), std::size_t(16), std::size_t(17), std::size_t(184),
+                                 std::size_t(200), MAX_SMALL_BLOCK, MAX_SMALL_BLOCK + 1, std::size_t(4096)}) {
+            void* block = AllocateSmallBlock(size);
+            ASSERT_EQ(reinterpret_cast<std::uintptr_t>(block) % 16, 0u);
+            std::memset(block, round & 0xFF, size);
+            blocks.push_back({block, size});
+        }
+    }
+    std::set<void*> addresses;
+    for (const Block& block : blocks) {
+        EXPECT_TRUE(addresses.insert(block.address).second);
+        // Nothing else wrote into the block.
+        const auto* bytes = static_cast<const unsigned char*>(block.address);
+        EXPECT_EQ(bytes[block.size - 1], bytes[0]);
+    }
+
+    const std::size_t slabs = SmallBlockSlabCount();
+    for (const Block& block : blocks)
+        FreeSmallBlock(block.address, block.size);
+    for (const Block& block : blocks) {
+        void* again = AllocateSmallBlock(block.size);
+        FreeSmallBlock(again, block.size);
+    }
+    EXPECT_LE(SmallBlockSlabCount(), slabs);
+}
+
+// A slab whose blocks are all free again goes back to the system, but for the few kept.
+TEST(SmallBlockPool, EmptySlabsGoBack)
+{
+    const std::size_t count = 10 * SMALL_BLOCK_SLAB / 64;
+    std::vector<void*> blocks;
+    for (std::size_t i = 0; i < count; ++i)
+        blocks.push_back(AllocateSmallBlock(64));
+    const std::size_t during = SmallBlockSlabCount();
+    for (void* block : blocks)
+        FreeSmallBlock(block, 64);
+    if (during == 0)
+        GTEST_SKIP() << "blocks come from the heap under the address sanitizer";
+    // The blocks filled at least ten slabs, of which no more than four are kept.
+    ASSERT_GE(during, 10u);
+    EXPECT_LE(SmallBlockSlabCount(), during - 6);
+}
+} // namespace
