@@ -99,6 +99,7 @@ public:
         while (slotCount < 2 * entries.size())
             slotCount *= 2;
         m_mask = slotCount - 1;
+        m_hashShift = 64 - std::countr_zero(slotCount);
         m_slots.assign(slotCount, Slot{});
         // Count the values of each key, give each key its range, then fill the ranges.
         for (const auto& [key, value] : entries)
@@ -134,7 +135,9 @@ private:
         std::size_t end = 0;
         bool used = false;
     };
-    std::size_t Hash(std::uint64_t key) const { return std::size_t((key * 0x9E3779B97F4A7C15ull) >> 20) & m_mask; }
+    // The top bits of the product, which every bit of the key reaches: the cells of one
+    // row or column of the grid spread over the table.
+    std::size_t Hash(std::uint64_t key) const { return std::size_t((key * 0x9E3779B97F4A7C15ull) >> m_hashShift); }
     // The key's slot, taken when the key has none yet.
     Slot& SlotOf(std::uint64_t key)
     {
@@ -158,6 +161,7 @@ private:
     std::vector<std::pair<std::uint64_t, int>> m_entries;
     std::vector<Slot> m_slots;
     std::size_t m_mask = 0;
+    int m_hashShift = 64;
 };
 
 // A box that would be filed in more cells than this is compared with every other box.
