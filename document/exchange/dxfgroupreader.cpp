@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 
 namespace {
@@ -12,17 +11,6 @@ constexpr qsizetype MAX_LINE_LENGTH = 1022;
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
-
-// The line up to its first NUL byte, without line-end characters at the end: a value
-// line as dxflib keeps it.
-QByteArrayView ValueText(QByteArrayView line)
-{
-    if (const void* nul = std::memchr(line.data(), '\0', std::size_t(line.size())))
-        line = line.first(static_cast<const char*>(nul) - line.data());
-    while (!line.isEmpty() && IsLineEnd(line.back()))
-        line.chop(1);
-    return line;
-}
 
 } // namespace
 
@@ -50,38 +38,50 @@ QByteArrayView DxfTrimmed(QByteArrayView text)
     return text;
 }
 
-bool CDxfGroupReader::NextLine(QByteArrayView& line, bool& endsWithNewline)
+bool CDxfGroupReader::NextLine(QByteArrayView& line, bool& startsWithNul, bool& endsWithNewline)
 {
     const qsizetype left = m_text.size() - m_pos;
     if (left <= 0)
         return false;
-    // A line end further than the longest line would come too late, so the search stops there.
+    // One look at each byte finds the line end and the first NUL byte; a line end further
+    // than the longest line would come too late, so the search stops there.
     const char* start = m_text.data() + m_pos;
-    const auto* newline = static_cast<const char*>(std::memchr(start, '\n', std::size_t(std::min(left, MAX_LINE_LENGTH + 1))));
-    const qsizetype length = newline ? newline - start : left;
+    const qsizetype limit = std::min(left, MAX_LINE_LENGTH + 1);
+    qsizetype length = 0;
+    qsizetype nul = -1;
+    for (; length < limit && start[length] != '\n'; ++length) {
+        if (start[length] == '\0' && nul < 0)
+            nul = length;
+    }
     if (length > MAX_LINE_LENGTH) {
         m_metLongLine = true;
         return false;
     }
-    endsWithNewline = newline != nullptr;
-    line = QByteArrayView(start, length + (newline ? 1 : 0));
-    m_pos += line.size();
+    endsWithNewline = length < left;
+    startsWithNul = nul == 0;
+    // The line as dxflib keeps it: up to the first NUL byte, without line-end characters.
+    qsizetype kept = nul < 0 ? length : nul;
+    while (kept > 0 && IsLineEnd(start[kept - 1]))
+        --kept;
+    line = QByteArrayView(start, kept);
+    m_pos += endsWithNewline ? length + 1 : length;
     return true;
 }
 
 bool CDxfGroupReader::Next()
 {
     QByteArrayView line;
+    bool nul = false;
     bool newline = false;
-    if (!NextLine(line, newline))
+    if (!NextLine(line, nul, newline))
         return false;
-    if (!line.startsWith('\0'))
-        m_codeText = DxfTrimmed(ValueText(line));
+    if (!nul)
+        m_codeText = DxfTrimmed(line);
     if (!newline)
         return false; // fgets met the end of the text: the value is never read
-    if (NextLine(line, newline)) {
-        if (!line.startsWith('\0'))
-            m_value = ValueText(line);
+    if (NextLine(line, nul, newline)) {
+        if (!nul)
+            m_value = line;
     } else if (m_metLongLine) {
         return false;
     }

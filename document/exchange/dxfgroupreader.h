@@ -32,8 +32,9 @@ public:
     QByteArrayView Value() const { return m_value; }
 
 private:
-    // The next line with its line end; false at the end of the text or at a line too long.
-    bool NextLine(QByteArrayView& line, bool& endsWithNewline);
+    // The next line as dxflib keeps it, whether it starts with a NUL byte and whether it
+    // ends with a line end; false at the end of the text or at a line too long.
+    bool NextLine(QByteArrayView& line, bool& startsWithNul, bool& endsWithNewline);
 
     QByteArrayView m_text;
     qsizetype m_pos = 0;
