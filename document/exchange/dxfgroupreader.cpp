@@ -1,6 +1,9 @@
 #include "document/exchange/dxfgroupreader.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <cstdlib>
 #include <string>
 
@@ -11,6 +14,30 @@ constexpr qsizetype MAX_LINE_LENGTH = 1022;
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
+
+// The place of the first line end or NUL byte among the first count bytes; count when
+// there is none. Eight bytes are looked at together: a byte that is zero, in the word or
+// in the word XOR line ends, sets the top bit of its byte in the mask, and the lowest
+// such bit is exact (a borrow only spoils the bytes above it).
+qsizetype FindLineEndOrNul(const char* bytes, qsizetype count)
+{
+    static_assert(std::endian::native == std::endian::little);
+    constexpr std::uint64_t ONES = 0x0101010101010101ull;
+    constexpr std::uint64_t HIGHS = 0x8080808080808080ull;
+    constexpr std::uint64_t LINE_ENDS = 0x0a0a0a0a0a0a0a0aull;
+    qsizetype i = 0;
+    for (; i + 8 <= count; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes + i, sizeof word);
+        const std::uint64_t ends = word ^ LINE_ENDS;
+        const std::uint64_t found = (((word - ONES) & ~word) | ((ends - ONES) & ~ends)) & HIGHS;
+        if (found != 0)
+            return i + std::countr_zero(found) / 8;
+    }
+    while (i < count && bytes[i] != '\n' && bytes[i] != '\0')
+        ++i;
+    return i;
+}
 
 } // namespace
 
@@ -43,15 +70,16 @@ bool CDxfGroupReader::NextLine(QByteArrayView& line, bool& startsWithNul, bool& 
     const qsizetype left = m_text.size() - m_pos;
     if (left <= 0)
         return false;
-    // One look at each byte finds the line end and the first NUL byte; a line end further
-    // than the longest line would come too late, so the search stops there.
+    // A line end further than the longest line would come too late, so the search stops
+    // there.
     const char* start = m_text.data() + m_pos;
     const qsizetype limit = std::min(left, MAX_LINE_LENGTH + 1);
-    qsizetype length = 0;
+    qsizetype length = FindLineEndOrNul(start, limit);
     qsizetype nul = -1;
-    for (; length < limit && start[length] != '\n'; ++length) {
-        if (start[length] == '\0' && nul < 0)
-            nul = length;
+    if (length < limit && start[length] == '\0') {
+        nul = length;
+        const void* newline = std::memchr(start + length, '\n', std::size_t(limit - length));
+        length = newline ? static_cast<const char*>(newline) - start : limit;
     }
     if (length > MAX_LINE_LENGTH) {
         m_metLongLine = true;
