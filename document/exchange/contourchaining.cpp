@@ -119,9 +119,13 @@ public:
         m_mask = slotCount - 1;
         m_hashShift = 64 - std::countr_zero(slotCount);
         m_slots.assign(slotCount, Slot{});
+        m_marks.assign(slotCount / 16, 0);
         // Count the values of each key, give each key its range, then fill the ranges.
-        for (const auto& [key, value] : entries)
+        for (const auto& [key, value] : entries) {
             ++SlotOf(key).end;
+            const std::size_t mark = MarkOf(key);
+            m_marks[mark / 64] |= std::uint64_t(1) << (mark % 64);
+        }
         std::uint32_t next = 1;
         for (Slot& slot : m_slots) {
             if (!slot.IsUsed())
@@ -138,6 +142,11 @@ public:
     // The values of the key.
     std::span<const int> Find(std::uint64_t key) const
     {
+        // Most keys looked for have no values: the marks, four bits a slot and small enough
+        // to stay in the cache, tell most of them without a look into the table.
+        const std::size_t mark = MarkOf(key);
+        if ((m_marks[mark / 64] & (std::uint64_t(1) << (mark % 64))) == 0)
+            return {};
         const Slot* slot = FindSlot(key);
         return slot ? Values(*slot) : std::span<const int>();
     }
@@ -167,6 +176,11 @@ private:
     // The top bits of the product, which every bit of the key reaches: the cells of one
     // row or column of the grid spread over the table.
     std::size_t Hash(std::uint64_t key) const { return std::size_t((key * 0x9E3779B97F4A7C15ull) >> m_hashShift); }
+    // The key's mark: four marks a slot, placed by another product than the slot.
+    std::size_t MarkOf(std::uint64_t key) const
+    {
+        return std::size_t((key * 0xC2B2AE3D27D4EB4Full) >> (m_hashShift - 2));
+    }
     // The key's slot, taken when the key has none yet.
     Slot& SlotOf(std::uint64_t key)
     {
@@ -188,6 +202,7 @@ private:
 
     std::vector<int> m_values;
     std::vector<Slot> m_slots;
+    std::vector<std::uint64_t> m_marks;
     std::size_t m_mask = 0;
     int m_hashShift = 64;
 };

@@ -11,10 +11,15 @@ CDxfCheckedStream::CDxfCheckedStream(QByteArrayView text) : m_text(text), m_read
         return static_cast<CDxfCheckedStream*>(cookie)->Read(buffer, size);
     };
     m_file.reset(fopencookie(this, "r", functions));
+    if (!m_file)
+        return;
     // Only the one reading thread uses the stream: the C library need not lock it for
     // every line.
-    if (m_file)
-        __fsetlocking(m_file.get(), FSETLOCKING_BYCALLER);
+    __fsetlocking(m_file.get(), FSETLOCKING_BYCALLER);
+    // The text is checked a buffer at a time just before dxflib reads it; a buffer
+    // large enough for the memory to stream it in, and small enough to stay in the
+    // cache until dxflib has read it.
+    std::setvbuf(m_file.get(), nullptr, _IOFBF, 256 * 1024);
 }
 
 ssize_t CDxfCheckedStream::Read(char* buffer, std::size_t size)
