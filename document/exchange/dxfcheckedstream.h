@@ -18,6 +18,9 @@ class CDxfCheckedStream {
 public:
     // The text must outlive the stream.
     explicit CDxfCheckedStream(QByteArrayView text);
+    // The C stream calls back into this object, which therefore stays where it is.
+    CDxfCheckedStream(const CDxfCheckedStream&) = delete;
+    CDxfCheckedStream& operator=(const CDxfCheckedStream&) = delete;
 
     // The stream to read; null when the C library could not make one.
     FILE* File() const { return m_file.get(); }
