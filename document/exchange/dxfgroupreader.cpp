@@ -41,6 +41,21 @@ qsizetype FindLineEndOrNul(const char* bytes, qsizetype count)
 
 } // namespace
 
+// Most code lines are a few digits, with blanks before them in some files: those are read
+// here, anything else as dxflib reads it.
+int CDxfGroupReader::CodeOf(QByteArrayView line)
+{
+    const char* p = line.data();
+    const char* const end = p + line.size();
+    while (p < end && IsBlank(*p))
+        ++p;
+    const char* const digits = p;
+    int code = 0;
+    while (p < end && p - digits < 9 && *p >= '0' && *p <= '9')
+        code = code * 10 + (*p++ - '0');
+    return p > digits && p == end ? code : DxfToInt(DxfTrimmed(line));
+}
+
 int DxfToInt(QByteArrayView text)
 {
     // Most codes and counts are a few plain digits; anything else goes to strtol.
@@ -104,7 +119,7 @@ bool CDxfGroupReader::Next()
     if (!NextLine(line, nul, newline))
         return false;
     if (!nul)
-        m_codeText = DxfTrimmed(line);
+        m_code = CodeOf(line);
     if (!newline)
         return false; // fgets met the end of the text: the value is never read
     if (NextLine(line, nul, newline)) {
@@ -113,6 +128,5 @@ bool CDxfGroupReader::Next()
     } else if (m_metLongLine) {
         return false;
     }
-    m_code = DxfToInt(m_codeText);
     return true;
 }

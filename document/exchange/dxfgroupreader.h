@@ -35,11 +35,14 @@ private:
     // The next line as dxflib keeps it, whether it starts with a NUL byte and whether it
     // ends with a line end; false at the end of the text or at a line too long.
     bool NextLine(QByteArrayView& line, bool& startsWithNul, bool& endsWithNewline);
+    // The code of a code line as dxflib keeps it.
+    static int CodeOf(QByteArrayView line);
 
     QByteArrayView m_text;
     qsizetype m_pos = 0;
     bool m_metLongLine = false;
-    QByteArrayView m_codeText;
+    // The code and value of the last lines read; a line starting with a NUL byte leaves
+    // them as they are.
     QByteArrayView m_value;
     int m_code = 0;
 };

@@ -40,6 +40,10 @@ TEST(DxfGroupReader, KeepsLinesAsDxflibKeepsThem)
         {"codes lose blanks, values keep them", "  10\t\n  a b \n", {{10, "  a b "}}},
         {"line ends CR LF", "0\r\nLINE\r\n8\r\n\r\n", {{0, "LINE"}, {8, ""}}},
         {"code that is no plain number", " -5x\nv\n+7\nw\n", {{-5, "v"}, {7, "w"}}},
+        {"codes right-aligned by blanks", "  0\nSECTION\n  2\nENTITIES\n", {{0, "SECTION"}, {2, "ENTITIES"}}},
+        // strtol's value narrowed to int, as dxflib takes it.
+        {"codes of many digits", "123456789\nv\n1234567890\nw\n12345678901\nx\n",
+         {{123456789, "v"}, {1234567890, "w"}, {static_cast<int>(12345678901LL), "x"}}},
         {"bytes above 127", "1\n\xff\x80\x7f\x0b\n", {{1, "\xff\x80\x7f\x0b"}}},
         {"code line starting with NUL keeps the code before", "5\na\n" + std::string(1, '\0') + "9\nb\n",
          {{5, "a"}, {5, "b"}}},
