@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
-#include <map>
 #include <numeric>
 #include <set>
 #include <span>
@@ -48,22 +48,37 @@ struct LineGroups {
 
 LineGroups GroupEqualLines(const std::vector<const CLine2D*>& lines)
 {
+    using Ends = std::array<std::uint64_t, 4>;
     LineGroups groups;
     groups.groupOf.assign(lines.size(), -1);
-    std::map<std::array<std::uint64_t, 4>, int> byEnds;
+    // Each group's ends, found through an open-addressing table of group numbers (-1 for
+    // a free slot) with at most one slot in two taken.
+    std::vector<Ends> groupEnds;
+    std::size_t slotCount = 16;
+    while (slotCount < 2 * lines.size())
+        slotCount *= 2;
+    const int shift = 64 - std::countr_zero(slotCount);
+    std::vector<int> table(slotCount, -1);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const CLine2D* line = lines[i];
         if (!line)
             continue;
         const CPoint2D start = line->GetStartPoint();
         const CPoint2D end = line->GetEndPoint();
-        const std::array<std::uint64_t, 4> ends{std::bit_cast<std::uint64_t>(start.x), std::bit_cast<std::uint64_t>(start.y),
-                                                std::bit_cast<std::uint64_t>(end.x), std::bit_cast<std::uint64_t>(end.y)};
-        const int newGroup = int(groups.first.size());
-        const int group = byEnds.try_emplace(ends, newGroup).first->second;
-        if (group == newGroup)
+        const Ends ends{std::bit_cast<std::uint64_t>(start.x), std::bit_cast<std::uint64_t>(start.y),
+                        std::bit_cast<std::uint64_t>(end.x), std::bit_cast<std::uint64_t>(end.y)};
+        std::uint64_t hash = 0;
+        for (const std::uint64_t word : ends)
+            hash = (hash ^ word ^ (word >> 29)) * 0x9E3779B97F4A7C15ull;
+        std::size_t index = std::size_t(hash >> shift);
+        while (table[index] >= 0 && groupEnds[std::size_t(table[index])] != ends)
+            index = (index + 1) & (slotCount - 1);
+        if (table[index] < 0) {
+            table[index] = int(groupEnds.size());
+            groupEnds.push_back(ends);
             groups.first.push_back(int(i));
-        groups.groupOf[i] = group;
+        }
+        groups.groupOf[i] = table[index];
     }
     return groups;
 }
@@ -74,10 +89,12 @@ class GridCells {
 public:
     explicit GridCells(double size) : m_size(size > 0.0 && std::isfinite(size) ? size : 1.0) {}
 
+    // A number that is no number falls in cell 0.
     std::int64_t Cell(double v) const
     {
         constexpr double LIMIT = 2147483647.0;
-        return std::int64_t(std::clamp(std::floor(v / m_size), -LIMIT, LIMIT - 1.0));
+        const double cell = std::floor(v / m_size);
+        return std::isnan(cell) ? 0 : std::int64_t(std::clamp(cell, -LIMIT, LIMIT - 1.0));
     }
     static std::uint64_t Key(std::int64_t x, std::int64_t y)
     {
@@ -95,69 +112,99 @@ class KeyedRanges {
 public:
     explicit KeyedRanges(const std::vector<std::pair<std::uint64_t, int>>& entries)
     {
+        // At most two slots in three are taken, even when every key differs.
         std::size_t slotCount = 16;
-        while (slotCount < 2 * entries.size())
+        while (2 * slotCount < 3 * entries.size())
             slotCount *= 2;
         m_mask = slotCount - 1;
+        m_hashShift = 64 - std::countr_zero(slotCount);
         m_slots.assign(slotCount, Slot{});
+        m_marks.assign(slotCount / 16, 0);
         // Count the values of each key, give each key its range, then fill the ranges.
-        for (const auto& [key, value] : entries)
+        for (const auto& [key, value] : entries) {
             ++SlotOf(key).end;
-        std::size_t next = 0;
+            const std::size_t mark = MarkOf(key);
+            m_marks[mark / 64] |= std::uint64_t(1) << (mark % 64);
+        }
+        std::uint32_t next = 1;
         for (Slot& slot : m_slots) {
-            if (!slot.used)
+            if (!slot.IsUsed())
                 continue;
             slot.begin = next;
             next += slot.end;
             slot.end = slot.begin;
         }
-        m_entries.resize(entries.size());
-        for (const auto& entry : entries)
-            m_entries[SlotOf(entry.first).end++] = entry;
+        m_values.resize(entries.size());
+        for (const auto& [key, value] : entries)
+            m_values[SlotOf(key).end++ - 1] = value;
     }
 
-    // The entries of the key, as a range of (key, value) pairs.
-    std::span<const std::pair<std::uint64_t, int>> Find(std::uint64_t key) const
+    // The values of the key.
+    std::span<const int> Find(std::uint64_t key) const
     {
+        // Most keys looked for have no values: the marks, four bits a slot and small enough
+        // to stay in the cache, tell most of them without a look into the table.
+        const std::size_t mark = MarkOf(key);
+        if ((m_marks[mark / 64] & (std::uint64_t(1) << (mark % 64))) == 0)
+            return {};
         const Slot* slot = FindSlot(key);
-        return slot ? std::span(m_entries.data() + slot->begin, slot->end - slot->begin)
-                    : std::span<const std::pair<std::uint64_t, int>>();
+        return slot ? Values(*slot) : std::span<const int>();
     }
-    // Every entry, each key's together.
-    const std::vector<std::pair<std::uint64_t, int>>& Entries() const { return m_entries; }
+    // Calls f(key, values) for every key.
+    template <typename F>
+    void ForEachKey(F&& f) const
+    {
+        for (const Slot& slot : m_slots) {
+            if (slot.IsUsed())
+                f(slot.key, Values(slot));
+        }
+    }
 
 private:
-    // A key's slot holds its range of entries; while they are counted, end is the count.
+    // A key's slot holds its range of values, counted from 1 so that a taken slot never
+    // ends at 0; while the values are counted, end is the count.
     struct Slot {
         std::uint64_t key = 0;
-        std::size_t begin = 0;
-        std::size_t end = 0;
-        bool used = false;
+        std::uint32_t begin = 0;
+        std::uint32_t end = 0;
+        bool IsUsed() const { return end != 0; }
     };
-    std::size_t Hash(std::uint64_t key) const { return std::size_t((key * 0x9E3779B97F4A7C15ull) >> 20) & m_mask; }
+    std::span<const int> Values(const Slot& slot) const
+    {
+        return std::span(m_values.data() + (slot.begin - 1), slot.end - slot.begin);
+    }
+    // The top bits of the product, which every bit of the key reaches: the cells of one
+    // row or column of the grid spread over the table.
+    std::size_t Hash(std::uint64_t key) const { return std::size_t((key * 0x9E3779B97F4A7C15ull) >> m_hashShift); }
+    // The key's mark: four marks a slot, placed by another product than the slot.
+    std::size_t MarkOf(std::uint64_t key) const
+    {
+        return std::size_t((key * 0xC2B2AE3D27D4EB4Full) >> (m_hashShift - 2));
+    }
     // The key's slot, taken when the key has none yet.
     Slot& SlotOf(std::uint64_t key)
     {
         std::size_t index = Hash(key);
-        while (m_slots[index].used && m_slots[index].key != key)
+        while (m_slots[index].IsUsed() && m_slots[index].key != key)
             index = (index + 1) & m_mask;
         Slot& slot = m_slots[index];
-        slot.used = true;
         slot.key = key;
         return slot;
     }
     const Slot* FindSlot(std::uint64_t key) const
     {
-        for (std::size_t index = Hash(key); m_slots[index].used; index = (index + 1) & m_mask) {
+        for (std::size_t index = Hash(key); m_slots[index].IsUsed(); index = (index + 1) & m_mask) {
             if (m_slots[index].key == key)
                 return &m_slots[index];
         }
         return nullptr;
     }
 
-    std::vector<std::pair<std::uint64_t, int>> m_entries;
+    std::vector<int> m_values;
     std::vector<Slot> m_slots;
+    std::vector<std::uint64_t> m_marks;
     std::size_t m_mask = 0;
+    int m_hashShift = 64;
 };
 
 // A box that would be filed in more cells than this is compared with every other box.
@@ -209,24 +256,18 @@ std::vector<std::vector<int>> CoveringGroups(const std::vector<const CLine2D*>& 
             for (std::int64_t y = y0; y <= y1; ++y)
                 filed.emplace_back(GridCells::Key(x, y), int(g));
     }
-    const KeyedRanges cells(filed);
-    const auto& entries = cells.Entries();
-    for (std::size_t begin = 0; begin < entries.size();) {
-        std::size_t end = begin + 1;
-        while (end < entries.size() && entries[end].first == entries[begin].first)
-            ++end;
-        for (std::size_t a = begin; a < end; ++a) {
-            for (std::size_t b = a + 1; b < end; ++b) {
-                const CBox2D& first = boxes[std::size_t(entries[a].second)];
-                const CBox2D& second = boxes[std::size_t(entries[b].second)];
+    KeyedRanges(filed).ForEachKey([&](std::uint64_t cell, std::span<const int> filedHere) {
+        for (std::size_t a = 0; a < filedHere.size(); ++a) {
+            for (std::size_t b = a + 1; b < filedHere.size(); ++b) {
+                const CBox2D& first = boxes[std::size_t(filedHere[a])];
+                const CBox2D& second = boxes[std::size_t(filedHere[b])];
                 const std::uint64_t home = GridCells::Key(grid.Cell(std::max(first.xmin, second.xmin)),
                                                           grid.Cell(std::max(first.ymin, second.ymin)));
-                if (home == entries[begin].first)
-                    compare(entries[a].second, entries[b].second);
+                if (home == cell)
+                    compare(filedHere[a], filedHere[b]);
             }
         }
-        begin = end;
-    }
+    });
 
     std::vector<char> isLarge(count, 0);
     for (const int g : large)
@@ -256,13 +297,15 @@ int NextCoveringPlace(const std::vector<std::set<int>>& alive, const std::vector
     return next;
 }
 
-// The segments' end points filed by cells as large as the tolerance, so that the points
-// near a point are found in the nine cells around it.
+// The segments' end points filed by cells twice as large as the tolerance, so that the
+// points near a point are found in the two by two cells (rarely three) its reach
+// touches. The end points are kept beside the cells: a segment's ends do not change
+// while it is unused, and only unused segments are looked for.
 class EndpointGrid {
 public:
     EndpointGrid(const CurveArray& segments, double tolerance)
-        : m_segments(segments), m_grid(tolerance), m_toleranceSquared(tolerance * tolerance),
-          m_cells(FileEnds(segments, m_grid))
+        : m_ends(EndsOf(segments)), m_grid(2.0 * tolerance), m_tolerance(tolerance),
+          m_toleranceSquared(tolerance * tolerance), m_cells(FileEnds(m_ends, m_grid))
     {
     }
 
@@ -271,14 +314,21 @@ public:
     // The first unused segment after the index that has an end near p; -1 when none has.
     int FindNext(const CPoint2D& p, int after, const std::vector<char>& used) const
     {
+        // A little more than the tolerance, so that rounding cannot leave out a cell that
+        // holds a near point, even far from the origin; an end at infinity is near nothing.
+        double reach = m_tolerance * (1.0 + 1e-6) + 4.0 * DBL_EPSILON * std::max(std::fabs(p.x), std::fabs(p.y));
+        if (!std::isfinite(reach))
+            reach = m_tolerance;
         int found = -1;
-        const std::int64_t cx = m_grid.Cell(p.x);
-        const std::int64_t cy = m_grid.Cell(p.y);
-        for (std::int64_t x = cx - 1; x <= cx + 1; ++x) {
-            for (std::int64_t y = cy - 1; y <= cy + 1; ++y) {
-                for (const auto& [key, i] : m_cells.Find(GridCells::Key(x, y))) {
+        const std::int64_t x1 = m_grid.Cell(p.x + reach);
+        const std::int64_t y0 = m_grid.Cell(p.y - reach);
+        const std::int64_t y1 = m_grid.Cell(p.y + reach);
+        for (std::int64_t x = m_grid.Cell(p.x - reach); x <= x1; ++x) {
+            for (std::int64_t y = y0; y <= y1; ++y) {
+                for (const int i : m_cells.Find(GridCells::Key(x, y))) {
+                    const auto& [start, end] = m_ends[std::size_t(i)];
                     if (i > after && (found < 0 || i < found) && !used[std::size_t(i)]
-                        && (IsNear(m_segments[i]->GetStartPoint(), p) || IsNear(m_segments[i]->GetEndPoint(), p)))
+                        && (IsNear(start, p) || IsNear(end, p)))
                         found = i;
                 }
             }
@@ -287,19 +337,30 @@ public:
     }
 
 private:
-    static KeyedRanges FileEnds(const CurveArray& segments, const GridCells& grid)
+    using Ends = std::pair<CPoint2D, CPoint2D>;
+
+    static std::vector<Ends> EndsOf(const CurveArray& segments)
     {
-        std::vector<std::pair<std::uint64_t, int>> ends;
-        ends.reserve(2 * segments.size());
-        for (int i = 0; i < int(segments.size()); ++i) {
-            for (const CPoint2D& end : {segments[i]->GetStartPoint(), segments[i]->GetEndPoint()})
-                ends.emplace_back(GridCells::Key(grid.Cell(end.x), grid.Cell(end.y)), i);
+        std::vector<Ends> ends;
+        ends.reserve(segments.size());
+        for (const auto& segment : segments)
+            ends.emplace_back(segment->GetStartPoint(), segment->GetEndPoint());
+        return ends;
+    }
+    static KeyedRanges FileEnds(const std::vector<Ends>& ends, const GridCells& grid)
+    {
+        std::vector<std::pair<std::uint64_t, int>> filed;
+        filed.reserve(2 * ends.size());
+        for (int i = 0; i < int(ends.size()); ++i) {
+            for (const CPoint2D& end : {ends[std::size_t(i)].first, ends[std::size_t(i)].second})
+                filed.emplace_back(GridCells::Key(grid.Cell(end.x), grid.Cell(end.y)), i);
         }
-        return KeyedRanges(ends);
+        return KeyedRanges(filed);
     }
 
-    const CurveArray& m_segments;
+    std::vector<Ends> m_ends;
     GridCells m_grid;
+    double m_tolerance;
     double m_toleranceSquared;
     KeyedRanges m_cells;
 };
@@ -322,7 +383,6 @@ public:
             // The last segment has nothing after it to join and stays as it is.
             if (seed + 1 < count)
                 Grow(*chain, seed);
-            chain->RecalcExtents();
             chains.push_back(std::move(chain));
         }
     }
@@ -382,13 +442,23 @@ void RemoveCoveredLines(ContourArray& contours)
         lines[i] = SingleLine(*contours[i]);
     const LineGroups groups = GroupEqualLines(lines);
     const auto partners = CoveringGroups(lines, groups);
+    // A line alone in its group and without partners covers nothing and is covered by
+    // nothing: it keeps its place and needs no record of places.
+    std::vector<int> members(groups.first.size(), 0);
+    for (const int group : groups.groupOf) {
+        if (group >= 0)
+            ++members[std::size_t(group)];
+    }
+    const auto isAlone = [&](int group) {
+        return members[std::size_t(group)] == 1 && partners[std::size_t(group)].empty();
+    };
     // slot[p]: the contour now at place p (-1 once deleted); alive[g]: the places of the
-    // lines of group g that are left.
+    // lines of group g that are left, for the groups not alone.
     std::vector<int> slot(count);
     std::iota(slot.begin(), slot.end(), 0);
     std::vector<std::set<int>> alive(groups.first.size());
     for (std::size_t i = 0; i < count; ++i) {
-        if (groups.groupOf[i] >= 0)
+        if (groups.groupOf[i] >= 0 && !isAlone(groups.groupOf[i]))
             alive[std::size_t(groups.groupOf[i])].insert(int(i));
     }
     for (int p = 0; p < int(count); ++p) {
@@ -396,6 +466,8 @@ void RemoveCoveredLines(ContourArray& contours)
         if (earlier < 0 || !lines[std::size_t(earlier)])
             continue;
         const int group = groups.groupOf[std::size_t(earlier)];
+        if (isAlone(group))
+            continue;
         const int q = NextCoveringPlace(alive, partners[std::size_t(group)], group, p);
         if (q < 0)
             continue;
@@ -421,6 +493,7 @@ void ChainContours(ContourArray& contours, double tolerance)
 {
     ContourArray closed;
     CurveArray segments;
+    segments.reserve(contours.size());
     for (auto& contour : contours) {
         if (contour->GetCount() == 0)
             continue;
@@ -441,6 +514,7 @@ void ChainContours(ContourArray& contours, double tolerance)
 void OrderByArea(ContourArray& contours)
 {
     std::vector<std::pair<double, std::unique_ptr<CContour2D>>> sized;
+    sized.reserve(contours.size());
     for (auto& contour : contours) {
         const double area = contour->IsClosed() ? contour->ComputeArea() : 0.0;
         sized.emplace_back(area, std::move(contour));
@@ -450,9 +524,11 @@ void OrderByArea(ContourArray& contours)
     contours.clear();
     for (std::size_t i = 0; i < sized.size(); ++i) {
         auto& contour = sized[i].second;
-        if (i > 0 && sized[i].first > REVERSE_AREA)
+        // The area of a contour left as it is was renewed above.
+        if (i > 0 && sized[i].first > REVERSE_AREA) {
             contour->Reverse();
-        contour->ComputeArea();
+            contour->ComputeArea();
+        }
         contour->RecalcExtents();
         contours.push_back(std::move(contour));
     }

@@ -55,7 +55,7 @@ void CDxfCreationAdapter::processCodeValuePair(unsigned int groupCode, const std
             m_inBlock = false;
         if (groupCode == 0 && groupValue == "EOF")
             m_reachedEnd = true;
-        m_current = ObjectInfo{groupValue, 0, m_inBlock || m_reachedEnd};
+        m_current = ObjectInfo{groupValue == "VERTEX", 0, m_inBlock || m_reachedEnd};
         if (groupValue == "BLOCK")
             m_inBlock = true;
     } else if (groupCode == 70) {
@@ -114,7 +114,7 @@ void CDxfCreationAdapter::addVertex(const DL_VertexData& data)
 {
     if (!m_polyline.active || !IsDrawingEntity())
         return;
-    if (m_completing.type == "VERTEX" && (m_completing.flags & VERTEX_SPLINE_FRAME) != 0)
+    if (m_completing.isVertex && (m_completing.flags & VERTEX_SPLINE_FRAME) != 0)
         return;
     const CPoint2D point(data.x, data.y);
     if (m_polyline.firstVertexSeen)

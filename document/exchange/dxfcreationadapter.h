@@ -54,7 +54,7 @@ public:
 
 private:
     struct ObjectInfo {
-        std::string type;
+        bool isVertex = false;
         int flags = 0;
         // Inside a block definition or after the end-of-file marker.
         bool outsideDrawing = false;

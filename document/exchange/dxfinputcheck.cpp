@@ -1,20 +1,8 @@
 #include "document/exchange/dxfinputcheck.h"
 
-#include <QByteArrayView>
-
 #include <algorithm>
-#include <cstdint>
-#include <cstdlib>
-#include <string>
 
-namespace {
-
-// dxflib reads lines with fgets into 1024 bytes: 1022 bytes and the line end fit whole.
-constexpr qsizetype MAX_LINE_LENGTH = 1022;
-
-enum class ObjectKind { Other, Polyline, LwPolyline, Spline, Leader };
-
-ObjectKind KindOf(QByteArrayView type)
+CDxfInputCheck::ObjectKind CDxfInputCheck::KindOf(QByteArrayView type)
 {
     if (type == "LWPOLYLINE")
         return ObjectKind::LwPolyline;
@@ -27,137 +15,74 @@ ObjectKind KindOf(QByteArrayView type)
     return ObjectKind::Other;
 }
 
-// The line as dxflib keeps it: up to the first NUL byte, without blanks and tabs at the
-// start and without line-end characters, blanks and tabs at the end.
-QByteArrayView Stripped(QByteArrayView line)
+bool CDxfInputCheck::Accept(const CDxfGroupReader& reader)
 {
-    if (const qsizetype nul = line.indexOf('\0'); nul >= 0)
-        line = line.first(nul);
-    const auto isBlank = [](char c) { return c == ' ' || c == '\t'; };
-    const auto isTrailing = [&](char c) { return isBlank(c) || c == '\r' || c == '\n'; };
-    while (!line.isEmpty() && isTrailing(line.back()))
-        line.chop(1);
-    while (!line.isEmpty() && isBlank(line.front()))
-        line = line.sliced(1);
-    return line;
-}
-
-// dxflib's integer reading: strtol, then narrowed to int.
-int ToInt(QByteArrayView text)
-{
-    const std::string copy(text.data(), std::size_t(text.size()));
-    return static_cast<int>(std::strtol(copy.c_str(), nullptr, 10));
-}
-
-// Splits the text into lines as fgets returns them; a line that fgets would not read
-// whole is reported by tooLong.
-class LineReader {
-public:
-    explicit LineReader(const QByteArray& text) : m_text(text) {}
-    // The next line with its line end; false at the end of the text.
-    bool Next(QByteArrayView& line, bool& endsWithNewline)
-    {
-        if (m_pos >= m_text.size())
-            return false;
-        const qsizetype newline = m_text.indexOf('\n', m_pos);
-        const qsizetype end = newline < 0 ? m_text.size() : newline + 1;
-        line = QByteArrayView(m_text).sliced(m_pos, end - m_pos);
-        endsWithNewline = newline >= 0;
-        m_pos = end;
+    const int code = reader.Code();
+    if (code == 0 || code == 9) {
+        EndObject();
+        m_kind = KindOf(DxfTrimmed(reader.Value()));
         return true;
     }
-    bool AtEnd() const { return m_pos >= m_text.size(); }
+    if (code == 999)
+        return true;
+    ++m_groups;
+    if (m_kind == ObjectKind::LwPolyline)
+        return LwPolylineGroup(reader, code);
+    const bool isCount = (m_kind == ObjectKind::Spline && code >= 72 && code <= 74)
+                         || (m_kind == ObjectKind::Leader && code == 76);
+    return !isCount || CountFits(reader, DxfToInt(DxfTrimmed(reader.Value())));
+}
 
-private:
-    const QByteArray& m_text;
-    qsizetype m_pos = 0;
-};
+void CDxfInputCheck::EndObject()
+{
+    // dxflib keeps its lightweight-polyline array from object to object, cut to the
+    // vertices a polyline has read.
+    if (m_kind == ObjectKind::Polyline || m_kind == ObjectKind::LwPolyline)
+        m_maxVertices = std::min(m_maxVertices, m_vertexIndex + 1);
+    m_groups = 0;
+    m_objectGroups = -1;
+}
 
-// The state of dxflib's lightweight-polyline array that decides where a bulge is stored,
-// and the largest array count of the current object.
-class ArrayState {
-public:
-    // False when the group would make dxflib allocate a negative count or store a bulge
-    // before the first vertex.
-    bool Group(ObjectKind kind, int code, QByteArrayView value)
-    {
-        ++m_groups;
-        if (kind == ObjectKind::LwPolyline)
-            return LwPolylineGroup(code, value);
-        const bool isCount = (kind == ObjectKind::Spline && code >= 72 && code <= 74)
-                             || (kind == ObjectKind::Leader && code == 76);
-        return !isCount || Count(value);
+bool CDxfInputCheck::LwPolylineGroup(const CDxfGroupReader& reader, int code)
+{
+    if (code == 90) {
+        const int count = DxfToInt(DxfTrimmed(reader.Value()));
+        m_maxVertices = count;
+        m_vertexIndex = -1;
+        return CountFits(reader, count);
     }
-    // False when a count of the object exceeds its number of groups.
-    bool EndObject(ObjectKind kind)
-    {
-        const bool fits = m_largestCount <= m_groups;
-        if (kind == ObjectKind::Polyline || kind == ObjectKind::LwPolyline)
-            m_maxVertices = std::min(m_maxVertices, m_vertexIndex + 1);
-        m_groups = 0;
-        m_largestCount = 0;
-        return fits;
-    }
+    if (code == 10 && m_vertexIndex < m_maxVertices - 1)
+        ++m_vertexIndex;
+    return code != 42 || m_vertexIndex >= m_maxVertices || m_vertexIndex >= 0;
+}
 
-private:
-    bool Count(QByteArrayView value)
-    {
-        const int count = ToInt(value);
-        m_largestCount = std::max<std::int64_t>(m_largestCount, count);
-        return count >= 0;
-    }
-    bool LwPolylineGroup(int code, QByteArrayView value)
-    {
-        if (code == 90) {
-            m_maxVertices = ToInt(value);
-            m_vertexIndex = -1;
-            return Count(value);
+bool CDxfInputCheck::CountFits(const CDxfGroupReader& reader, int count)
+{
+    if (count < 0)
+        return false;
+    if (m_objectGroups < 0) {
+        // The groups left in the object: up to the next code 0 or 9 or the end of the text.
+        CDxfGroupReader ahead = reader;
+        std::int64_t left = 0;
+        while (ahead.Next() && ahead.Code() != 0 && ahead.Code() != 9) {
+            if (ahead.Code() != 999)
+                ++left;
         }
-        if (code == 10 && m_vertexIndex < m_maxVertices - 1)
-            ++m_vertexIndex;
-        return code != 42 || m_vertexIndex >= m_maxVertices || m_vertexIndex >= 0;
+        // A line too long ahead refuses the text; better now than after the count.
+        if (ahead.MetLongLine())
+            return false;
+        m_objectGroups = m_groups + left;
     }
-
-    std::int64_t m_maxVertices = 0;
-    std::int64_t m_vertexIndex = 0;
-    std::int64_t m_groups = 0;
-    std::int64_t m_largestCount = 0;
-};
-
-} // namespace
+    return count <= m_objectGroups;
+}
 
 bool IsReadableDxf(const QByteArray& text)
 {
-    LineReader reader(text);
-    ArrayState arrays;
-    ObjectKind kind = ObjectKind::Other;
-    // fgets leaves the previous text in place for a line that starts with a NUL byte, and
-    // for the value of a code line that ends the text.
-    QByteArrayView codeText;
-    QByteArrayView valueText;
-    QByteArrayView line;
-    bool newline = false;
-    while (reader.Next(line, newline)) {
-        if (line.size() - (newline ? 1 : 0) > MAX_LINE_LENGTH)
+    CDxfGroupReader reader(text);
+    CDxfInputCheck check;
+    while (reader.Next()) {
+        if (!check.Accept(reader))
             return false;
-        if (!line.startsWith('\0'))
-            codeText = Stripped(line);
-        if (!newline)
-            break; // fgets met the end: the value is never read
-        if (reader.Next(line, newline)) {
-            if (line.size() - (newline ? 1 : 0) > MAX_LINE_LENGTH)
-                return false;
-            if (!line.startsWith('\0'))
-                valueText = Stripped(line);
-        }
-        const int code = ToInt(codeText);
-        if (code == 0 || code == 9) {
-            if (!arrays.EndObject(kind))
-                return false;
-            kind = KindOf(valueText);
-        } else if (code != 999 && !arrays.Group(kind, code, valueText)) {
-            return false;
-        }
     }
-    return arrays.EndObject(kind);
+    return !reader.MetLongLine();
 }

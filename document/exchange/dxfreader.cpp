@@ -3,29 +3,40 @@
 #include "document/exchange/classiclocale.h"
 #include "document/exchange/contourchaining.h"
 #include "document/exchange/dxfcreationadapter.h"
-#include "document/exchange/dxfinputcheck.h"
+#include "document/exchange/dxfcheckedstream.h"
 #include "foundation/tolerance.h"
 #include "platform/filebytes.h"
 
 #include <dl_dxf.h>
 
-#include <QFile>
-
 #include <exception>
+#include <sstream>
 
 namespace {
 
-// dxflib reports nothing but a file it cannot open; what it throws on damaged data
-// (std::out_of_range for a short "dxflib" comment, std::bad_alloc) ends the reading.
-bool ReadWithDxflib(const QString& path, CDxfCreationAdapter& adapter)
+// dxflib's reading of a file, from the text read into memory through a stream that the
+// input check passes group by group just ahead of dxflib (see CDxfCheckedStream): the text
+// is read and checked in one pass, and dxflib reads exactly what was checked. dxflib
+// reports nothing on damaged data but what it throws (std::out_of_range for a short
+// "dxflib" comment, std::bad_alloc), which ends the reading.
+bool ReadWithDxflib(const QByteArray& text, CDxfCreationAdapter& adapter)
 {
     const CClassicLocaleScope classic;
+    CDxfCheckedStream stream(text);
+    if (!stream.File())
+        return false;
     try {
         DL_Dxf dxf;
-        return dxf.in(QFile::encodeName(path).toStdString(), &adapter);
+        // dxflib starts its reading state only in its entry points: reading an empty
+        // stream starts it and reads nothing.
+        std::istringstream nothing;
+        dxf.in(nothing, &adapter);
+        while (dxf.readDxfGroups(stream.File(), &adapter)) {
+        }
     } catch (const std::exception&) {
         return false;
     }
+    return !stream.Refused();
 }
 
 } // namespace
@@ -44,10 +55,10 @@ bool CDxfReader::Open()
 bool CDxfReader::ReadEntities()
 {
     m_contours.clear();
-    const bool readable = m_opened && IsReadableDxf(m_text);
-    m_text.clear();
     CDxfCreationAdapter adapter;
-    if (!readable || !ReadWithDxflib(m_path, adapter) || !adapter.ReachedEnd())
+    const bool read = m_opened && ReadWithDxflib(m_text, adapter);
+    m_text.clear();
+    if (!read || !adapter.ReachedEnd())
         return false;
     m_release = QString::fromLatin1(adapter.GetRelease());
     ContourArray contours = adapter.TakeContours();

@@ -22,7 +22,7 @@ public:
     // Reads the file; false when it cannot be read.
     bool Open();
     // Reads the drawing after Open. False, without contours, when the file is damaged so
-    // that dxflib cannot read it safely (see IsReadableDxf) or dxflib fails on it.
+    // that dxflib cannot read it safely (see CDxfInputCheck) or dxflib fails on it.
     bool ReadEntities();
     // The contours read; the caller may take them over.
     ContourArray& GetContours() { return m_contours; }

@@ -1,11 +1,13 @@
 #include "exchangetest.h"
 
+#include "document/exchange/dxfcheckedstream.h"
 #include "document/exchange/dxfcreationadapter.h"
 #include "document/exchange/dxfinputcheck.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <random>
 
 using namespace dxf;
@@ -47,6 +49,20 @@ TEST(DxfInputCheck, RefusesWhatWouldMakeDxflibOverrunOrAllocateWithoutBound)
          QByteArray::fromStdString(LwHead("1") + Group(10, "999999999") + "90\n"), false},
         {"last code line cut short is never read",
          QByteArray::fromStdString(LwHead("1") + Group(10, "999999999") + "90"), true},
+        // A count is weighed against the groups of its whole object, those after it too,
+        // before dxflib gets it.
+        {"count as large as its object's groups", Text(LwHead("6") + Group(10, 0.0) + Group(20, 0.0) + Group(10, 1.0)),
+         true},
+        {"count one above its object's groups", Text(LwHead("7") + Group(10, 0.0) + Group(20, 0.0) + Group(10, 1.0)),
+         false},
+        {"comments are no groups of the object",
+         Text(LwHead("7") + Group(10, 0.0) + Group(20, 0.0) + Group(999, "note") + Group(10, 1.0)), false},
+        {"second count of an object beyond its groups",
+         Text(Head("SPLINE") + Group(73, "2") + Group(74, "10") + Point(10, 0, 0) + Point(10, 1, 1)), false},
+        {"line too long later in the object of a count",
+         Text(LwHead("1") + Group(10, 0.0) + Group(999, std::string(1023, 'x')) + Group(20, 0.0)), false},
+        {"line too long after the end-of-file marker",
+         Text(Line(0, 0, 1, 0)).append(QByteArray::fromStdString(Group(999, std::string(1023, 'x')))), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -56,6 +72,40 @@ TEST(DxfInputCheck, RefusesWhatWouldMakeDxflibOverrunOrAllocateWithoutBound)
         // The reader refuses whatever the check refuses, and a text cut off before its
         // end-of-file marker besides.
         EXPECT_EQ(read, c.readable && c.text.endsWith(QByteArray::fromStdString(Group(0, "EOF"))));
+    }
+}
+
+TEST(DxfInputCheck, StreamEndsBeforeTheGroupTheCheckRefuses)
+{
+    // The groups handed out, then the rest of the text.
+    const std::string line = Head("LINE") + Point(10, 0, 0) + Point(11, 1, 0);
+    const std::string polyline = LwHead("1") + Group(10, 0.0) + Group(20, 0.0);
+    struct Case {
+        const char* what;
+        std::string handedOut;
+        std::string rest;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"whole drawing", line + polyline + Group(0, "EOF"), "", false},
+        {"bulge before the first vertex", line + LwHead("1"), Group(42, 1.0) + Group(10, 0.0), true},
+        {"line too long", line + Head("TEXT"), Group(1, std::string(1023, 'x')), true},
+        // The count is weighed with the groups after it, where the line too long is met.
+        {"line too long after a count", line + Head("LWPOLYLINE"),
+         Group(90, "1") + Group(10, 0.0) + Group(1, std::string(1023, 'x')), true},
+        {"count beyond the groups", line + Head("SPLINE"), Group(73, "99"), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QByteArray text = QByteArray::fromStdString(c.handedOut + c.rest);
+        CDxfCheckedStream stream(text);
+        ASSERT_NE(stream.File(), nullptr);
+        std::string read;
+        char buffer[7];
+        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, stream.File())) > 0;)
+            read.append(buffer, n);
+        EXPECT_EQ(read, c.handedOut);
+        EXPECT_EQ(stream.Refused(), c.refused);
     }
 }
 

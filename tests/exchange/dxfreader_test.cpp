@@ -207,6 +207,21 @@ TEST(DxfReader, ReadsTheReleaseFromTheHeader)
     EXPECT_EQ(reader.GetRelease(), QStringLiteral("AC1015"));
 }
 
+TEST(DxfReader, ReadsTheTextThatOpenReadEvenWhenTheFileChangesAfterwards)
+{
+    // What is checked is what is read: a file replaced between Open and ReadEntities,
+    // here by a harmful one, does not reach dxflib.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("drawing.dxf"));
+    ASSERT_TRUE(WriteFileBytes(path, Drawing(Line(0, 0, 10, 0))));
+    CDxfReader reader(path, 1.0);
+    ASSERT_TRUE(reader.Open());
+    ASSERT_TRUE(WriteFileBytes(path, Drawing(Circle(0, 0, 5) + Head("LWPOLYLINE") + Group(90, "2000000000"))));
+    ASSERT_TRUE(reader.ReadEntities());
+    ASSERT_EQ(reader.GetContours().size(), 1u);
+    EXPECT_DOUBLE_EQ(reader.GetContours()[0]->GetLength(), 10.0);
+}
+
 TEST(DxfReader, ReadsDecimalPointsWhateverTheLocaleAndRestoresIt)
 {
     const char* comma = nullptr;
