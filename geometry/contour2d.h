@@ -4,6 +4,7 @@
 #include "geometry/curve2d.h"
 #include "geometry/ncmove.h"
 #include "geometry/point2d.h"
+#include "platform/smallblockpool.h"
 
 #include <QStringList>
 
@@ -26,6 +27,10 @@ using ContourArray = std::vector<std::unique_ptr<CContour2D>>;
 // (and ComputeArea) themselves.
 class CContour2D {
 public:
+    // Contours take their memory from the small-block pool, as their segments do.
+    static void* operator new(std::size_t size) { return AllocateSmallBlock(size); }
+    static void operator delete(void* block, std::size_t size) noexcept { FreeSmallBlock(block, size); }
+
     CContour2D() = default;
     // A chain of that one segment; the extents stay at 0 until recalculated.
     explicit CContour2D(std::unique_ptr<CCurve2D> first);

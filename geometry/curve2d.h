@@ -2,6 +2,7 @@
 
 #include "geometry/point2d.h"
 #include "geometry/vector3d.h"
+#include "platform/smallblockpool.h"
 
 #include <memory>
 #include <vector>
@@ -22,6 +23,11 @@ using CurveArray = std::vector<std::unique_ptr<CCurve2D>>;
 class CCurve2D {
 public:
     virtual ~CCurve2D() = default;
+
+    // Segments take their memory from the small-block pool: an imported or traced
+    // drawing holds a million of them.
+    static void* operator new(std::size_t size) { return AllocateSmallBlock(size); }
+    static void operator delete(void* block, std::size_t size) noexcept { FreeSmallBlock(block, size); }
 
     // A new default segment of that kind; null for a kind without a segment class.
     static std::unique_ptr<CCurve2D> Create(int kind);
