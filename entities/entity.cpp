@@ -285,11 +285,16 @@ CBox2D CEntity::GetExtents() const
     return CBox2D(m_extentsOrigin.x, m_extentsOrigin.y, m_extentsOrigin.x + m_width, m_extentsOrigin.y + m_height);
 }
 
+// Asked of every entity at every repaint, so worked out without building boxes.
 bool CEntity::MayShowIn(const CBox2D& box) const
 {
-    CBox2D reach(m_extentsOrigin, CPoint2D(m_extentsOrigin.x + m_width, m_extentsOrigin.y + m_height));
-    reach.Inflate(std::fabs(GetDrawWidth()) / 2.0);
-    return reach.Overlaps(box);
+    const double reach = std::fabs(GetDrawWidth()) / 2.0;
+    const double x1 = m_extentsOrigin.x;
+    const double y1 = m_extentsOrigin.y;
+    const double x2 = x1 + m_width;
+    const double y2 = y1 + m_height;
+    return box.xmin <= std::max(x1, x2) + reach && std::min(x1, x2) - reach <= box.xmax &&
+           box.ymin <= std::max(y1, y2) + reach && std::min(y1, y2) - reach <= box.ymax;
 }
 
 CPoint2D CEntity::GetCenter() const { return GetExtents().GetCenter(); }
