@@ -40,7 +40,9 @@ ssize_t CDxfCheckedStream::Read(char* buffer, std::size_t size)
         }
     }
     const std::size_t count = std::min(size, std::size_t(m_passed - m_given));
-    std::memcpy(buffer, m_text.data() + m_given, count);
+    // An empty text may have no data at all, which memcpy must not be given.
+    if (count > 0)
+        std::memcpy(buffer, m_text.data() + m_given, count);
     m_given += qsizetype(count);
     return ssize_t(count);
 }
