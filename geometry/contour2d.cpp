@@ -14,7 +14,11 @@
 
 namespace {
 
-CArc2D* AsArc(CCurve2D* segment) { return dynamic_cast<CArc2D*>(segment); }
+// The segment as an arc, or null; only arcs are of the arc kind.
+CArc2D* AsArc(CCurve2D* segment)
+{
+    return segment != nullptr && segment->GetKind() == CURVE_ARC ? static_cast<CArc2D*>(segment) : nullptr;
+}
 
 // The extents of one segment.
 CBox2D SegmentBox(const CCurve2D& segment)
@@ -272,15 +276,30 @@ double CContour2D::ComputeArea() const
 {
     if (!IsClosed())
         return 0.0;
-    std::vector<CPoint2D> corners;
+    // The polygon of the start points of the segments that have a length, summed as
+    // PolygonArea sums it (each corner with the next, the last with the first) without
+    // gathering the corners: a large import asks this of a million contours.
+    CPoint2D corner;
+    CPoint2D firstCorner;
+    CPoint2D previousCorner;
+    int corners = 0;
+    double twice = 0.0;
     for (const auto& segment : m_segments) {
-        if (!IsSamePoint(segment->GetStartPoint(), segment->GetEndPoint()))
-            corners.push_back(segment->GetStartPoint());
+        corner = segment->GetStartPoint();
+        if (IsSamePoint(corner, segment->GetEndPoint()))
+            continue;
+        if (corners == 0)
+            firstCorner = corner;
+        else
+            twice += previousCorner.x * corner.y - corner.x * previousCorner.y;
+        previousCorner = corner;
+        ++corners;
     }
     double area = 0.0;
-    PolygonArea(corners, area);
+    if (corners >= 3)
+        area = (twice + (previousCorner.x * firstCorner.y - firstCorner.x * previousCorner.y)) / 2.0;
     for (const auto& segment : m_segments) {
-        if (const auto* arc = dynamic_cast<const CArc2D*>(segment.get()))
+        if (const CArc2D* arc = AsArc(segment.get()))
             area += arc->GetSegmentArea();
     }
     m_area = area;
