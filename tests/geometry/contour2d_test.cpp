@@ -95,6 +95,24 @@ TEST(Contour2D, AreaIsSignedBySense)
     EXPECT_EQ(ContourArea(nullptr), 0.0);
 }
 
+// The polygon part of the area counts the start of every segment with a length once, in
+// chain order, and nothing of a segment without one; arcs add their segment areas.
+TEST(Contour2D, AreaIsThePolygonOfTheCornersPlusTheArcs)
+{
+    CContour2D contour;
+    contour.Add(std::make_unique<CLine2D>(CPoint2D(0.3, 0.1), CPoint2D(10.7, 0.2)));
+    contour.Add(std::make_unique<CLine2D>(CPoint2D(10.7, 0.2), CPoint2D(10.7, 0.2))); // no length
+    contour.Add(std::make_unique<CArc2D>(CPoint2D(10.7, 0.2), CPoint2D(13.1, 5.3), CPoint2D(10.9, 9.7)));
+    contour.Add(std::make_unique<CLine2D>(CPoint2D(10.9, 9.7), CPoint2D(0.3, 0.1)));
+    ASSERT_TRUE(contour.IsClosed());
+    const std::vector<CPoint2D> corners{{0.3, 0.1}, {10.7, 0.2}, {10.9, 9.7}};
+    double polygon = 0.0;
+    ASSERT_TRUE(PolygonArea(corners, polygon));
+    const double arc = static_cast<const CArc2D*>(contour.GetAt(2))->GetSegmentArea();
+    EXPECT_NE(arc, 0.0);
+    EXPECT_EQ(contour.ComputeArea(), polygon + arc);
+}
+
 TEST(Contour2D, AlmostClosedChainIsOpenAndKeepsItsCachedArea)
 {
     CContour2D contour;
