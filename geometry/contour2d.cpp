@@ -15,15 +15,17 @@
 namespace {
 
 // The segment as an arc, or null; only arcs are of the arc kind.
-CArc2D* AsArc(CCurve2D* segment)
+const CArc2D* AsArc(const CCurve2D* segment)
 {
-    return segment != nullptr && segment->GetKind() == CURVE_ARC ? static_cast<CArc2D*>(segment) : nullptr;
+    return segment != nullptr && segment->GetKind() == CURVE_ARC ? static_cast<const CArc2D*>(segment) : nullptr;
 }
+
+CArc2D* AsArc(CCurve2D* segment) { return const_cast<CArc2D*>(AsArc(static_cast<const CCurve2D*>(segment))); }
 
 // The extents of one segment.
 CBox2D SegmentBox(const CCurve2D& segment)
 {
-    const auto* arc = dynamic_cast<const CArc2D*>(&segment);
+    const CArc2D* arc = AsArc(&segment);
     if (arc == nullptr)
         return CBox2D(segment.GetStartPoint(), segment.GetEndPoint());
     if (arc->IsFullCircle()) {
