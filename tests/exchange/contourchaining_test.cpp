@@ -60,6 +60,19 @@ TEST(ContourChaining, CoveringLineTakesTheLaterPlace)
     }
 }
 
+// RemoveCoveredLines on the contours; answers the kept ones as their indices in the input.
+std::vector<int> KeptByRemoval(ContourArray& contours)
+{
+    std::vector<const CContour2D*> input;
+    for (const auto& contour : contours)
+        input.push_back(contour.get());
+    RemoveCoveredLines(contours);
+    std::vector<int> kept;
+    for (const auto& contour : contours)
+        kept.push_back(int(std::find(input.begin(), input.end(), contour.get()) - input.begin()));
+    return kept;
+}
+
 // The covering rule the plain way: the line at each place in turn meets every later
 // line in place order until one covers it or lies on it. Answers the kept contours as
 // their indices in the input.
@@ -143,17 +156,8 @@ TEST(ContourChaining, CoveredLinesGoAsThePlainRuleSays)
                     contours.push_back(LineContour(from, from, to, to));
             }
         }
-        std::vector<const CContour2D*> input;
-        for (const auto& contour : contours)
-            input.push_back(contour.get());
         const std::vector<int> expected = PlainCoveredLineRemoval(contours);
-
-        RemoveCoveredLines(contours);
-
-        std::vector<int> kept;
-        for (const auto& contour : contours)
-            kept.push_back(int(std::find(input.begin(), input.end(), contour.get()) - input.begin()));
-        ASSERT_EQ(kept, expected) << "round " << round;
+        ASSERT_EQ(KeptByRemoval(contours), expected) << "round " << round;
     }
 }
 
@@ -192,17 +196,8 @@ TEST(ContourChaining, LongAndShortLinesOnAWidePlaneGoAsThePlainRuleSays)
                 break;
             }
         }
-        std::vector<const CContour2D*> input;
-        for (const auto& contour : contours)
-            input.push_back(contour.get());
         const std::vector<int> expected = PlainCoveredLineRemoval(contours);
-
-        RemoveCoveredLines(contours);
-
-        std::vector<int> kept;
-        for (const auto& contour : contours)
-            kept.push_back(int(std::find(input.begin(), input.end(), contour.get()) - input.begin()));
-        ASSERT_EQ(kept, expected) << "round " << round;
+        ASSERT_EQ(KeptByRemoval(contours), expected) << "round " << round;
     }
 }
 
