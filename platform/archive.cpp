@@ -141,7 +141,7 @@ void CArchive::CopyOut(char* target, qsizetype count, const char* what)
 
 QByteArray CArchive::ReadBytes(qsizetype count)
 {
-    Want(0, "bytes");
+    RequireLoading();
     Require(count, "bytes");
     QByteArray bytes(count, Qt::Uninitialized);
     CopyOut(bytes.data(), count, "bytes");
@@ -150,7 +150,7 @@ QByteArray CArchive::ReadBytes(qsizetype count)
 
 void CArchive::WriteBytes(const QByteArray& bytes)
 {
-    MakeRoom(0);
+    RequireStoring();
     Append(bytes.constData(), bytes.size());
 }
 
@@ -261,7 +261,7 @@ std::uint32_t CArchive::ReadCount()
 
 void CArchive::WriteObject(const CObject* object)
 {
-    MakeRoom(0);
+    RequireStoring();
     if (object == nullptr) {
         Put<std::uint16_t>(NULL_TAG);
         return;

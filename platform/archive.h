@@ -124,11 +124,20 @@ private:
 
     [[noreturn]] static void ThrowWrongDirection(const char* direction);
     void Require(qint64 count, const char* what) const;
-    // Drains when fewer than count bytes are free, so that a field of count bytes fits.
-    void MakeRoom(qsizetype count)
+    void RequireStoring() const
     {
         if (!m_storing) [[unlikely]]
             ThrowWrongDirection("storing");
+    }
+    void RequireLoading() const
+    {
+        if (m_storing) [[unlikely]]
+            ThrowWrongDirection("loading");
+    }
+    // Drains when fewer than count bytes are free, so that a field of count bytes fits.
+    void MakeRoom(qsizetype count)
+    {
+        RequireStoring();
         if (WRITE_PIECE - m_pendingCount < count) [[unlikely]]
             Drain();
     }
@@ -150,8 +159,7 @@ private:
     // have.
     void Want(qsizetype count, const char* what)
     {
-        if (m_storing) [[unlikely]]
-            ThrowWrongDirection("loading");
+        RequireLoading();
         if (m_windowSize - m_position < count) [[unlikely]]
             Refill(count, what);
     }
