@@ -123,6 +123,23 @@ public:
     std::vector<QLineF> lines;
 };
 
+// Paints with the layer's hairline pen on a cleared image of that size, once per
+// iteration: the bare drawings the repaint is measured against.
+template <class Paint>
+void PaintBare(benchmark::State& state, const QSize& size, Paint paint)
+{
+    QImage image(size, QImage::Format_RGB32);
+    QPen pen(QColor(GetRValue(LAYER_COLOR), GetGValue(LAYER_COLOR), GetBValue(LAYER_COLOR)));
+    pen.setWidth(0);
+    for (auto _ : state) {
+        image.fill(Qt::black);
+        QPainter painter(&image);
+        painter.setPen(pen);
+        paint(painter);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+
 // Every chord of the repaint (worked out without a painter, so none is left out), worked
 // out beforehand and handed to QPainter with one call per entity.
 void BareChords(benchmark::State& state)
@@ -138,17 +155,10 @@ void BareChords(benchmark::State& state)
             entities.push_back(std::move(collector.lines));
         }
     }
-    QImage image(bench.view->viewport()->size(), QImage::Format_RGB32);
-    for (auto _ : state) {
-        image.fill(Qt::black);
-        QPainter painter(&image);
-        QPen pen(QColor(GetRValue(LAYER_COLOR), GetGValue(LAYER_COLOR), GetBValue(LAYER_COLOR)));
-        pen.setWidth(0);
-        painter.setPen(pen);
+    PaintBare(state, bench.view->viewport()->size(), [&](QPainter& painter) {
         for (const std::vector<QLineF>& lines : entities)
             painter.drawLines(lines.data(), int(lines.size()));
-        benchmark::DoNotOptimize(image.constBits());
-    }
+    });
 }
 
 // The limit: the same lines and arcs drawn with QPainter directly, in the view's mapping,
@@ -165,13 +175,7 @@ void BareQPainter(benchmark::State& state)
                        (p.y * mapping.GetDrawScale() - mapping.GetWindowOrg().y()) * scaleY + mapping.GetViewportOrg().y());
     };
     const double radius = ARC_RADIUS * mapping.GetDrawScale() * scaleX;
-    QImage image(bench.view->viewport()->size(), QImage::Format_RGB32);
-    for (auto _ : state) {
-        image.fill(Qt::black);
-        QPainter painter(&image);
-        QPen pen(QColor(GetRValue(LAYER_COLOR), GetGValue(LAYER_COLOR), GetBValue(LAYER_COLOR)));
-        pen.setWidth(0);
-        painter.setPen(pen);
+    PaintBare(state, bench.view->viewport()->size(), [&](QPainter& painter) {
         for (int row = 0; row < ROWS; ++row) {
             for (int column = 0; column < COLUMNS; ++column) {
                 if (IsLine(column, row)) {
@@ -183,8 +187,7 @@ void BareQPainter(benchmark::State& state)
                 }
             }
         }
-        benchmark::DoNotOptimize(image.constBits());
-    }
+    });
 }
 
 BENCHMARK(BareQPainter)->Unit(benchmark::kMillisecond)->MinTime(1.0);
