@@ -1,5 +1,7 @@
 #include "platform/filebytes.h"
 
+#include "platform/largearray.h"
+
 #include <QFile>
 
 std::optional<QByteArray> ReadFileBytes(const QString& path)
@@ -7,7 +9,15 @@ std::optional<QByteArray> ReadFileBytes(const QString& path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
-    QByteArray bytes = file.readAll();
+    // Read into room of the file's size taken at once, then whatever it has gained since;
+    // a file that reports no size (a pipe, a file of /proc) is read to its end.
+    QByteArray bytes(file.size(), Qt::Uninitialized);
+    AdviseHugePages(bytes.data(), std::size_t(bytes.size()));
+    const qint64 read = file.read(bytes.data(), bytes.size());
+    if (read < 0)
+        return std::nullopt;
+    bytes.truncate(read);
+    bytes += file.readAll();
     if (file.error() != QFileDevice::NoError)
         return std::nullopt;
     return bytes;

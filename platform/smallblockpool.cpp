@@ -1,5 +1,7 @@
 #include "platform/smallblockpool.h"
 
+#include "platform/largearray.h"
+
 #include <array>
 #include <cstdint>
 #include <mutex>
@@ -163,7 +165,7 @@ private:
         auto* slab = reinterpret_cast<void*>(aligned);
         // Advice only: without huge pages the slab still works, at more faults.
         if (m_slabCount >= SMALL_PAGE_SLABS)
-            madvise(slab, SMALL_BLOCK_SLAB, MADV_HUGEPAGE);
+            AdviseHugePages(slab, SMALL_BLOCK_SLAB);
         return slab;
     }
 

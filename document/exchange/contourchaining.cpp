@@ -2,6 +2,7 @@
 
 #include "foundation/tolerance.h"
 #include "geometry/line2d.h"
+#include "platform/largearray.h"
 
 #include <algorithm>
 #include <array>
@@ -41,24 +42,24 @@ const CLine2D* SingleLine(const CContour2D& contour)
 // thousands of copies of one line would otherwise be compared pair by pair.
 struct LineGroups {
     // Per contour: its group, or -1 for a contour that is not a single line.
-    std::vector<int> groupOf;
+    LargeVector<int> groupOf;
     // Per group: its first line.
-    std::vector<int> first;
+    LargeVector<int> first;
 };
 
-LineGroups GroupEqualLines(const std::vector<const CLine2D*>& lines)
+LineGroups GroupEqualLines(const LargeVector<const CLine2D*>& lines)
 {
     using Ends = std::array<std::uint64_t, 4>;
     LineGroups groups;
     groups.groupOf.assign(lines.size(), -1);
     // Each group's ends, found through an open-addressing table of group numbers (-1 for
     // a free slot) with at most one slot in two taken.
-    std::vector<Ends> groupEnds;
+    LargeVector<Ends> groupEnds;
     std::size_t slotCount = 16;
     while (slotCount < 2 * lines.size())
         slotCount *= 2;
     const int shift = 64 - std::countr_zero(slotCount);
-    std::vector<int> table(slotCount, -1);
+    LargeVector<int> table(slotCount, -1);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const CLine2D* line = lines[i];
         if (!line)
@@ -107,10 +108,11 @@ private:
 
 // Values filed by a key: every key's values lie together, in the order they were
 // given, and are found through a hash table of the keys' ranges, without an allocation
-// per key and without sorting.
+// per key and without sorting. The keys' ranges follow one another in the order the keys
+// first came, so that keys given close together find their values close together.
 class KeyedRanges {
 public:
-    explicit KeyedRanges(const std::vector<std::pair<std::uint64_t, int>>& entries)
+    explicit KeyedRanges(const LargeVector<std::pair<std::uint64_t, int>>& entries)
     {
         // At most two slots in three are taken, even when every key differs.
         std::size_t slotCount = 16;
@@ -121,15 +123,17 @@ public:
         m_slots.assign(slotCount, Slot{});
         m_marks.assign(slotCount / 16, 0);
         // Count the values of each key, give each key its range, then fill the ranges.
+        LargeVector<std::uint32_t> firstCome;
         for (const auto& [key, value] : entries) {
-            ++SlotOf(key).end;
+            Slot& slot = SlotOf(key);
+            if (slot.end++ == 0)
+                firstCome.push_back(std::uint32_t(&slot - m_slots.data()));
             const std::size_t mark = MarkOf(key);
             m_marks[mark / 64] |= std::uint64_t(1) << (mark % 64);
         }
         std::uint32_t next = 1;
-        for (Slot& slot : m_slots) {
-            if (!slot.IsUsed())
-                continue;
+        for (const std::uint32_t index : firstCome) {
+            Slot& slot = m_slots[index];
             slot.begin = next;
             next += slot.end;
             slot.end = slot.begin;
@@ -200,11 +204,42 @@ private:
         return nullptr;
     }
 
-    std::vector<int> m_values;
-    std::vector<Slot> m_slots;
-    std::vector<std::uint64_t> m_marks;
+    LargeVector<int> m_values;
+    LargeVector<Slot> m_slots;
+    LargeVector<std::uint64_t> m_marks;
     std::size_t m_mask = 0;
     int m_hashShift = 64;
+};
+
+// For each group, the other groups whose lines its lines cover or that cover them, all
+// in one array, group after group.
+class CoverPartners {
+public:
+    // From the covering pairs, each given once.
+    CoverPartners(std::size_t groupCount, const std::vector<std::pair<int, int>>& pairs)
+        : m_begin(groupCount + 1, 0), m_partners(2 * pairs.size())
+    {
+        for (const auto& [first, second] : pairs) {
+            ++m_begin[std::size_t(first) + 1];
+            ++m_begin[std::size_t(second) + 1];
+        }
+        std::partial_sum(m_begin.begin(), m_begin.end(), m_begin.begin());
+        LargeVector<int> filled(m_begin.begin(), m_begin.end() - 1);
+        for (const auto& [first, second] : pairs) {
+            m_partners[std::size_t(filled[std::size_t(first)]++)] = second;
+            m_partners[std::size_t(filled[std::size_t(second)]++)] = first;
+        }
+    }
+
+    std::span<const int> Of(int group) const
+    {
+        const auto g = std::size_t(group);
+        return std::span(m_partners.data() + m_begin[g], std::size_t(m_begin[g + 1] - m_begin[g]));
+    }
+
+private:
+    LargeVector<int> m_begin;
+    std::vector<int> m_partners;
 };
 
 // A box that would be filed in more cells than this is compared with every other box.
@@ -216,11 +251,11 @@ constexpr std::int64_t MAX_BOX_CELLS = 1024;
 // of the two boxes' overlap; a box that spans very many cells (a long frame line) is
 // compared with every box. Only covering pairs are kept: lines that merely cross (hatching, long frame
 // lines) would otherwise fill memory with the square of their number.
-std::vector<std::vector<int>> CoveringGroups(const std::vector<const CLine2D*>& lines, const LineGroups& groups)
+CoverPartners CoveringGroups(const LargeVector<const CLine2D*>& lines, const LineGroups& groups)
 {
     const std::size_t count = groups.first.size();
-    std::vector<const CLine2D*> line(count);
-    std::vector<CBox2D> boxes(count);
+    LargeVector<const CLine2D*> line(count);
+    LargeVector<CBox2D> boxes(count);
     CBox2D all;
     double sizes = 0.0;
     for (std::size_t g = 0; g < count; ++g) {
@@ -233,17 +268,15 @@ std::vector<std::vector<int>> CoveringGroups(const std::vector<const CLine2D*>& 
         else
             all.Union(boxes[g]);
     }
-    std::vector<std::vector<int>> partners(count);
+    std::vector<std::pair<int, int>> covering;
     const auto compare = [&](int first, int second) {
-        if (boxes[first].Overlaps(boxes[second]) && CompareLineCover(*line[first], *line[second]) != 0) {
-            partners[first].push_back(second);
-            partners[second].push_back(first);
-        }
+        if (boxes[first].Overlaps(boxes[second]) && CompareLineCover(*line[first], *line[second]) != 0)
+            covering.emplace_back(first, second);
     };
 
     const double perBox = double(std::max<std::size_t>(count, 1));
     const GridCells grid(std::max(sizes / perBox, std::sqrt(all.GetWidth() * all.GetHeight() / perBox)));
-    std::vector<std::pair<std::uint64_t, int>> filed;
+    LargeVector<std::pair<std::uint64_t, int>> filed;
     std::vector<int> large;
     for (std::size_t g = 0; g < count; ++g) {
         const std::int64_t x0 = grid.Cell(boxes[g].xmin), x1 = grid.Cell(boxes[g].xmax);
@@ -278,17 +311,19 @@ std::vector<std::vector<int>> CoveringGroups(const std::vector<const CLine2D*>& 
                 compare(g, other);
         }
     }
-    return partners;
+    return CoverPartners(count, covering);
 }
 
 // The first place after p that holds a line of the group or of one of its partner
-// groups; -1 when there is none. alive holds each group's places.
-int NextCoveringPlace(const std::vector<std::set<int>>& alive, const std::vector<int>& partners, int group, int p)
+// groups; -1 when there is none. placesOf(g) holds the places of group g.
+template <typename PlacesOf>
+int NextCoveringPlace(const PlacesOf& placesOf, std::span<const int> partners, int group, int p)
 {
     int next = -1;
     const auto consider = [&](int g) {
-        const auto found = alive[std::size_t(g)].upper_bound(p);
-        if (found != alive[std::size_t(g)].end() && (next < 0 || *found < next))
+        const std::set<int>& places = placesOf(g);
+        const auto found = places.upper_bound(p);
+        if (found != places.end() && (next < 0 || *found < next))
             next = *found;
     };
     consider(group);
@@ -312,7 +347,7 @@ public:
     bool IsNear(const CPoint2D& a, const CPoint2D& b) const { return DistanceSquared(a, b) < m_toleranceSquared; }
 
     // The first unused segment after the index that has an end near p; -1 when none has.
-    int FindNext(const CPoint2D& p, int after, const std::vector<char>& used) const
+    int FindNext(const CPoint2D& p, int after, const LargeVector<char>& used) const
     {
         // A little more than the tolerance, so that rounding cannot leave out a cell that
         // holds a near point, even far from the origin; an end at infinity is near nothing.
@@ -339,17 +374,17 @@ public:
 private:
     using Ends = std::pair<CPoint2D, CPoint2D>;
 
-    static std::vector<Ends> EndsOf(const CurveArray& segments)
+    static LargeVector<Ends> EndsOf(const CurveArray& segments)
     {
-        std::vector<Ends> ends;
+        LargeVector<Ends> ends;
         ends.reserve(segments.size());
         for (const auto& segment : segments)
             ends.emplace_back(segment->GetStartPoint(), segment->GetEndPoint());
         return ends;
     }
-    static KeyedRanges FileEnds(const std::vector<Ends>& ends, const GridCells& grid)
+    static KeyedRanges FileEnds(const LargeVector<Ends>& ends, const GridCells& grid)
     {
-        std::vector<std::pair<std::uint64_t, int>> filed;
+        LargeVector<std::pair<std::uint64_t, int>> filed;
         filed.reserve(2 * ends.size());
         for (int i = 0; i < int(ends.size()); ++i) {
             for (const CPoint2D& end : {ends[std::size_t(i)].first, ends[std::size_t(i)].second})
@@ -358,7 +393,7 @@ private:
         return KeyedRanges(filed);
     }
 
-    std::vector<Ends> m_ends;
+    LargeVector<Ends> m_ends;
     GridCells m_grid;
     double m_tolerance;
     double m_toleranceSquared;
@@ -427,7 +462,7 @@ private:
 
     CurveArray& m_segments;
     EndpointGrid m_grid;
-    std::vector<char> m_used;
+    LargeVector<char> m_used;
 };
 
 } // namespace
@@ -437,30 +472,38 @@ void RemoveCoveredLines(ContourArray& contours)
     const std::size_t count = contours.size();
     if (count < 2)
         return;
-    std::vector<const CLine2D*> lines(count, nullptr);
+    LargeVector<const CLine2D*> lines(count, nullptr);
     for (std::size_t i = 0; i < count; ++i)
         lines[i] = SingleLine(*contours[i]);
     const LineGroups groups = GroupEqualLines(lines);
-    const auto partners = CoveringGroups(lines, groups);
+    const CoverPartners partners = CoveringGroups(lines, groups);
     // A line alone in its group and without partners covers nothing and is covered by
     // nothing: it keeps its place and needs no record of places.
-    std::vector<int> members(groups.first.size(), 0);
+    LargeVector<int> members(groups.first.size(), 0);
     for (const int group : groups.groupOf) {
         if (group >= 0)
             ++members[std::size_t(group)];
     }
-    const auto isAlone = [&](int group) {
-        return members[std::size_t(group)] == 1 && partners[std::size_t(group)].empty();
-    };
-    // slot[p]: the contour now at place p (-1 once deleted); alive[g]: the places of the
-    // lines of group g that are left, for the groups not alone.
-    std::vector<int> slot(count);
+    const auto isAlone = [&](int group) { return members[std::size_t(group)] == 1 && partners.Of(group).empty(); };
+    // slot[p]: the contour now at place p (-1 once deleted); the places of the lines of
+    // each group not alone that are left, found through its record's index (a group's
+    // partners are not alone either).
+    LargeVector<int> slot(count);
     std::iota(slot.begin(), slot.end(), 0);
-    std::vector<std::set<int>> alive(groups.first.size());
+    LargeVector<int> record(groups.first.size(), -1);
+    std::vector<std::set<int>> places;
     for (std::size_t i = 0; i < count; ++i) {
-        if (groups.groupOf[i] >= 0 && !isAlone(groups.groupOf[i]))
-            alive[std::size_t(groups.groupOf[i])].insert(int(i));
+        const int group = groups.groupOf[i];
+        if (group < 0 || isAlone(group))
+            continue;
+        if (record[std::size_t(group)] < 0) {
+            record[std::size_t(group)] = int(places.size());
+            places.emplace_back();
+        }
+        places[std::size_t(record[std::size_t(group)])].insert(int(i));
     }
+    const auto placesOf = [&](int group) -> std::set<int>& { return places[std::size_t(record[std::size_t(group)])]; };
+    std::size_t removed = 0;
     for (int p = 0; p < int(count); ++p) {
         const int earlier = slot[std::size_t(p)];
         if (earlier < 0 || !lines[std::size_t(earlier)])
@@ -468,20 +511,25 @@ void RemoveCoveredLines(ContourArray& contours)
         const int group = groups.groupOf[std::size_t(earlier)];
         if (isAlone(group))
             continue;
-        const int q = NextCoveringPlace(alive, partners[std::size_t(group)], group, p);
+        const int q = NextCoveringPlace(placesOf, partners.Of(group), group, p);
         if (q < 0)
             continue;
         const int later = slot[std::size_t(q)];
-        alive[std::size_t(group)].erase(p);
+        placesOf(group).erase(p);
         if (CompareLineCover(*lines[std::size_t(earlier)], *lines[std::size_t(later)]) == 1) {
             // The later line lies on the earlier one, which takes the later place.
-            alive[std::size_t(groups.groupOf[std::size_t(later)])].erase(q);
-            alive[std::size_t(group)].insert(q);
+            placesOf(groups.groupOf[std::size_t(later)]).erase(q);
+            placesOf(group).insert(q);
             slot[std::size_t(q)] = earlier;
         }
         slot[std::size_t(p)] = -1;
+        ++removed;
     }
+    // A line moves only where another is removed.
+    if (removed == 0)
+        return;
     ContourArray kept;
+    kept.reserve(count - removed);
     for (const int index : slot) {
         if (index >= 0)
             kept.push_back(std::move(contours[std::size_t(index)]));
@@ -516,7 +564,7 @@ void OrderByArea(ContourArray& contours)
     std::vector<std::pair<double, std::unique_ptr<CContour2D>>> sized;
     sized.reserve(contours.size());
     for (auto& contour : contours) {
-        const double area = contour->IsClosed() ? contour->ComputeArea() : 0.0;
+        const double area = contour->ComputeArea();
         sized.emplace_back(area, std::move(contour));
     }
     std::stable_sort(sized.begin(), sized.end(),

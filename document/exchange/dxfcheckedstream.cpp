@@ -1,10 +1,19 @@
 #include "document/exchange/dxfcheckedstream.h"
 
+#include "document/exchange/dxfgroupreader.h"
+#include "document/exchange/dxfinputcheck.h"
+
 #include <algorithm>
 #include <cstring>
 #include <stdio_ext.h>
 
-CDxfCheckedStream::CDxfCheckedStream(QByteArrayView text) : m_text(text), m_reader(text), m_file(nullptr, &std::fclose)
+namespace {
+// The check passes on its progress at least every so many bytes: a step small enough
+// for the reader to start soon, large enough that passing it on costs nothing.
+constexpr qsizetype PROGRESS_STEP = 64 * 1024;
+} // namespace
+
+CDxfCheckedStream::CDxfCheckedStream(QByteArrayView text) : m_text(text), m_file(nullptr, &std::fclose)
 {
     cookie_io_functions_t functions{};
     functions.read = [](void* cookie, char* buffer, std::size_t size) {
@@ -16,30 +25,63 @@ CDxfCheckedStream::CDxfCheckedStream(QByteArrayView text) : m_text(text), m_read
     // Only the one reading thread uses the stream: the C library need not lock it for
     // every line.
     __fsetlocking(m_file.get(), FSETLOCKING_BYCALLER);
-    // The text is checked a buffer at a time just before dxflib reads it; a buffer
-    // large enough for the memory to stream it in, and small enough to stay in the
-    // cache until dxflib has read it.
+    // A buffer large enough for the memory to stream the text in, and small enough to
+    // stay in the cache until dxflib has read it.
     std::setvbuf(m_file.get(), nullptr, _IOFBF, 256 * 1024);
+    m_checker = std::jthread([this](std::stop_token stop) { Check(stop); });
+}
+
+bool CDxfCheckedStream::Refused() const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_refused;
+}
+
+void CDxfCheckedStream::Check(std::stop_token stop)
+{
+    CDxfGroupReader reader(m_text);
+    CDxfInputCheck check;
+    qsizetype passed = 0;
+    qsizetype shown = 0;
+    for (;;) {
+        bool ended = false;
+        bool refused = false;
+        if (!reader.Next()) {
+            ended = true;
+            refused = reader.MetLongLine();
+            // What is left is a last code line that no group comes of.
+            if (!refused)
+                passed = m_text.size();
+        } else if (check.Accept(reader)) {
+            passed = reader.Position();
+        } else {
+            ended = true;
+            refused = true;
+        }
+        if (!ended && passed - shown < PROGRESS_STEP)
+            continue;
+        {
+            const std::lock_guard lock(m_mutex);
+            m_passed = passed;
+            m_checkEnded = ended;
+            m_refused = refused;
+        }
+        m_progress.notify_one();
+        if (ended || stop.stop_requested())
+            return;
+        shown = passed;
+    }
 }
 
 ssize_t CDxfCheckedStream::Read(char* buffer, std::size_t size)
 {
-    // Checks whole groups until there is enough text to hand out.
-    while (!m_checkEnded && std::size_t(m_passed - m_given) < size) {
-        if (!m_reader.Next()) {
-            m_checkEnded = true;
-            m_refused = m_reader.MetLongLine();
-            // What is left is a last code line that no group comes of.
-            if (!m_refused)
-                m_passed = m_text.size();
-        } else if (m_check.Accept(m_reader)) {
-            m_passed = m_reader.Position();
-        } else {
-            m_checkEnded = true;
-            m_refused = true;
-        }
+    qsizetype passed = 0;
+    {
+        std::unique_lock lock(m_mutex);
+        m_progress.wait(lock, [this] { return m_checkEnded || m_passed > m_given; });
+        passed = m_passed;
     }
-    const std::size_t count = std::min(size, std::size_t(m_passed - m_given));
+    const std::size_t count = std::min(size, std::size_t(passed - m_given));
     // An empty text may have no data at all, which memcpy must not be given.
     if (count > 0)
         std::memcpy(buffer, m_text.data() + m_given, count);

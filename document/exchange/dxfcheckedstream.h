@@ -1,22 +1,24 @@
 #pragma once
 
-#include "document/exchange/dxfgroupreader.h"
-#include "document/exchange/dxfinputcheck.h"
-
 #include <QByteArrayView>
 
+#include <condition_variable>
 #include <cstdio>
 #include <memory>
+#include <mutex>
+#include <stop_token>
 #include <sys/types.h>
+#include <thread>
 
 // A C stream over DXF text for dxflib to read as it reads a file, which hands out the
-// text only as far as CDxfInputCheck has passed it: the check runs group by group just
-// ahead of the reading, so the text is checked in the same pass that reads it and dxflib
-// never gets a group the check has not passed. At a group or line the check refuses, the
-// stream ends there and Refused tells why it ended.
+// text only as far as CDxfInputCheck has passed it. The check runs group by group on a
+// thread of its own, ahead of the reading, so that checking costs the reading no time;
+// dxflib never gets a group the check has not passed, and waits for the check where it
+// would overtake it. At a group or line the check refuses, the stream ends there and
+// Refused tells why it ended.
 class CDxfCheckedStream {
 public:
-    // The text must outlive the stream.
+    // The text must outlive the stream. Starts the check.
     explicit CDxfCheckedStream(QByteArrayView text);
     // The C stream calls back into this object, which therefore stays where it is.
     CDxfCheckedStream(const CDxfCheckedStream&) = delete;
@@ -25,19 +27,27 @@ public:
     // The stream to read; null when the C library could not make one.
     FILE* File() const { return m_file.get(); }
     // Whether the check refused the text: the stream then ended before the refused part.
-    bool Refused() const { return m_refused; }
+    // Final once the stream has been read to its end.
+    bool Refused() const;
 
 private:
-    // Fills the buffer with checked text; 0 at the end.
+    // The check, on its own thread: passes on its progress a step at a time, and at its
+    // end; stops early when the stream is dropped before its end.
+    void Check(std::stop_token stop);
+    // Fills the buffer with checked text, waiting for the check where none is left; 0 at
+    // the end.
     ssize_t Read(char* buffer, std::size_t size);
 
     QByteArrayView m_text;
-    CDxfGroupReader m_reader;
-    CDxfInputCheck m_check;
+    std::unique_ptr<FILE, int (*)(FILE*)> m_file;
     // The text up to m_passed has passed the check, that up to m_given has been read.
+    // The check's results are shared under the mutex; m_given belongs to the reader.
+    mutable std::mutex m_mutex;
+    std::condition_variable m_progress;
     qsizetype m_passed = 0;
-    qsizetype m_given = 0;
     bool m_checkEnded = false;
     bool m_refused = false;
-    std::unique_ptr<FILE, int (*)(FILE*)> m_file;
+    qsizetype m_given = 0;
+    // Declared last: it stops and joins the check before the rest goes.
+    std::jthread m_checker;
 };

@@ -1,8 +1,5 @@
 #include "document/exchange/dxfcreationadapter.h"
 
-#include "foundation/tolerance.h"
-#include "geometry/arc2d.h"
-#include "geometry/line2d.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,13 +7,8 @@
 
 namespace {
 
-constexpr double MAX_COORDINATE = 1e12;
 constexpr int VERTEX_SPLINE_FRAME = 16;
 constexpr int CLOSED_POLYLINE_FLAG = 1;
-
-bool IsUsablePoint(const CPoint2D& p) { return IsUsableCoordinate(p.x) && IsUsableCoordinate(p.y); }
-
-bool IsUsableRadius(double radius) { return IsUsableCoordinate(radius) && radius > 0.0; }
 
 double ReducedDegrees(double angle)
 {
@@ -33,17 +25,6 @@ double SweepDegrees(double start, double end)
 }
 
 } // namespace
-
-bool IsUsableCoordinate(double value) { return std::isfinite(value) && std::fabs(value) <= MAX_COORDINATE; }
-
-std::unique_ptr<CCurve2D> MakeSegment(const CPoint2D& a, const CPoint2D& b, double bulge)
-{
-    if (!IsUsablePoint(a) || !IsUsablePoint(b) || !std::isfinite(bulge) || Distance(a, b) < LOOSE_EPSILON)
-        return nullptr;
-    if (IsZero(bulge))
-        return std::make_unique<CLine2D>(a, b);
-    return std::make_unique<CArc2D>(a, b, bulge);
-}
 
 void CDxfCreationAdapter::processCodeValuePair(unsigned int groupCode, const std::string& groupValue)
 {
@@ -69,36 +50,23 @@ void CDxfCreationAdapter::setVariableString(const std::string& key, const std::s
         m_release = value;
 }
 
-void CDxfCreationAdapter::AddContour(std::unique_ptr<CContour2D> contour, bool paperSpace)
-{
-    (paperSpace ? m_paper : m_model).push_back(std::move(contour));
-}
-
 void CDxfCreationAdapter::addLine(const DL_LineData& data)
 {
-    if (!IsDrawingEntity())
-        return;
-    if (auto segment = MakeSegment(CPoint2D(data.x1, data.y1), CPoint2D(data.x2, data.y2), 0.0))
-        AddContour(std::make_unique<CContour2D>(std::move(segment)), IsInPaperSpace());
+    if (IsDrawingEntity())
+        m_builder.AddLine(CPoint2D(data.x1, data.y1), CPoint2D(data.x2, data.y2), IsInPaperSpace());
 }
 
 void CDxfCreationAdapter::addArc(const DL_ArcData& data)
 {
-    const CPoint2D centre(data.cx, data.cy);
-    if (!IsDrawingEntity() || !IsUsablePoint(centre) || !IsUsableRadius(data.radius) || !std::isfinite(data.angle1)
-        || !std::isfinite(data.angle2))
-        return;
-    auto arc = std::make_unique<CArc2D>(centre, data.radius, ReducedDegrees(data.angle1),
-                                        SweepDegrees(data.angle1, data.angle2));
-    AddContour(std::make_unique<CContour2D>(std::move(arc)), IsInPaperSpace());
+    if (IsDrawingEntity())
+        m_builder.AddArc(CPoint2D(data.cx, data.cy), data.radius, ReducedDegrees(data.angle1),
+                         SweepDegrees(data.angle1, data.angle2), IsInPaperSpace());
 }
 
 void CDxfCreationAdapter::addCircle(const DL_CircleData& data)
 {
-    const CPoint2D centre(data.cx, data.cy);
-    if (!IsDrawingEntity() || !IsUsablePoint(centre) || !IsUsableRadius(data.radius))
-        return;
-    AddContour(std::make_unique<CContour2D>(std::make_unique<CArc2D>(centre, data.radius)), IsInPaperSpace());
+    if (IsDrawingEntity())
+        m_builder.AddCircle(CPoint2D(data.cx, data.cy), data.radius, IsInPaperSpace());
 }
 
 void CDxfCreationAdapter::addPolyline(const DL_PolylineData& data)
@@ -118,19 +86,10 @@ void CDxfCreationAdapter::addVertex(const DL_VertexData& data)
         return;
     const CPoint2D point(data.x, data.y);
     if (m_polyline.firstVertexSeen)
-        AddSegment(MakeSegment(m_polyline.lastPoint, point, m_polyline.lastBulge));
+        m_builder.AddPolylineSegment(m_polyline.lastPoint, point, m_polyline.lastBulge);
     m_polyline.firstVertexSeen = true;
     m_polyline.lastPoint = point;
     m_polyline.lastBulge = data.bulge;
-}
-
-void CDxfCreationAdapter::AddSegment(std::unique_ptr<CCurve2D> segment)
-{
-    if (!segment)
-        return;
-    if (!m_polyline.contour)
-        m_polyline.contour = std::make_unique<CContour2D>();
-    m_polyline.contour->Add(std::move(segment));
 }
 
 void CDxfCreationAdapter::FinishPolyline()
@@ -138,14 +97,7 @@ void CDxfCreationAdapter::FinishPolyline()
     if (!m_polyline.active)
         return;
     m_polyline.active = false;
-    if (!m_polyline.contour)
-        return;
-    // A closed polyline whose last vertex does not repeat the first closes with the bulge
-    // of its last vertex.
-    if (m_polyline.closed && !m_polyline.contour->IsClosed())
-        AddSegment(MakeSegment(m_polyline.lastPoint, m_polyline.contour->GetFirst()->GetStartPoint(),
-                               m_polyline.lastBulge));
-    AddContour(std::move(m_polyline.contour), m_polyline.paperSpace);
+    m_builder.EndPolyline(m_polyline.closed, m_polyline.lastPoint, m_polyline.lastBulge, m_polyline.paperSpace);
 }
 
 void CDxfCreationAdapter::addSpline(const DL_SplineData& /*data*/)
@@ -173,14 +125,15 @@ void CDxfCreationAdapter::FinishSpline()
     if (!m_spline.active)
         return;
     m_spline.active = false;
-    std::erase_if(m_spline.fitPoints, [](const CPoint2D& p) { return !IsUsablePoint(p); });
+    std::erase_if(m_spline.fitPoints,
+                  [](const CPoint2D& p) { return !IsUsableCoordinate(p.x) || !IsUsableCoordinate(p.y); });
     if (m_spline.fitPoints.size() >= 2) {
         auto contour = std::make_unique<CContour2D>(m_spline.fitPoints, false);
         if (contour->GetCount() > 0)
-            AddContour(std::move(contour), m_spline.paperSpace);
+            m_builder.AddContour(std::move(contour), m_spline.paperSpace);
     } else if (m_spline.controlPoints.size() >= 2) {
         if (auto line = MakeSegment(m_spline.controlPoints.front(), m_spline.controlPoints.back(), 0.0))
-            AddContour(std::make_unique<CContour2D>(std::move(line)), m_spline.paperSpace);
+            m_builder.AddContour(std::make_unique<CContour2D>(std::move(line)), m_spline.paperSpace);
     }
 }
 
@@ -196,10 +149,5 @@ ContourArray CDxfCreationAdapter::TakeContours()
 {
     FinishPolyline();
     FinishSpline();
-    ContourArray contours = std::move(m_model);
-    for (auto& contour : m_paper)
-        contours.push_back(std::move(contour));
-    m_model.clear();
-    m_paper.clear();
-    return contours;
+    return m_builder.Finish();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "document/exchange/outlinebuilder.h"
 #include "geometry/contour2d.h"
 #include "geometry/point2d.h"
 
@@ -43,8 +44,8 @@ public:
     void endEntity() override;
     void endSequence() override;
 
-    // The model-space contours in file order, then the paper-space ones; the adapter
-    // keeps none.
+    // The model-space contours in file order, then the paper-space ones, once all are
+    // made; called once, at the end of the reading.
     ContourArray TakeContours();
     // The file's release ($ACADVER), such as "AC1009"; empty when the file names none.
     const std::string& GetRelease() const { return m_release; }
@@ -66,7 +67,6 @@ private:
         bool firstVertexSeen = false;
         CPoint2D lastPoint;
         double lastBulge = 0.0;
-        std::unique_ptr<CContour2D> contour;
     };
     struct SplineState {
         bool active = false;
@@ -79,8 +79,6 @@ private:
     // after the end of the file.
     bool IsDrawingEntity() const { return !m_completing.outsideDrawing; }
     bool IsInPaperSpace() { return getAttributes().isInPaperSpace(); }
-    void AddContour(std::unique_ptr<CContour2D> contour, bool paperSpace);
-    void AddSegment(std::unique_ptr<CCurve2D> segment);
     void FinishPolyline();
     void FinishSpline();
 
@@ -90,15 +88,6 @@ private:
     bool m_reachedEnd = false;
     PolylineState m_polyline;
     SplineState m_spline;
-    ContourArray m_model;
-    ContourArray m_paper;
     std::string m_release;
+    COutlineBuilder m_builder;
 };
-
-// The segment from a to b: a line for a bulge of zero, else the arc whose bulge (the
-// tangent of a quarter of its included angle) is given. Null when the points lie closer
-// together than LOOSE_EPSILON or a value is not usable (see IsUsableCoordinate).
-std::unique_ptr<CCurve2D> MakeSegment(const CPoint2D& a, const CPoint2D& b, double bulge);
-// Finite and within 1e12 of the origin: larger values come from damaged files only and
-// would overflow the geometry.
-bool IsUsableCoordinate(double value);

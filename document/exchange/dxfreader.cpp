@@ -15,11 +15,12 @@
 namespace {
 
 // dxflib's reading of a file, from the text read into memory through a stream that the
-// input check passes group by group just ahead of dxflib (see CDxfCheckedStream): the text
-// is read and checked in one pass, and dxflib reads exactly what was checked. dxflib
-// reports nothing on damaged data but what it throws (std::out_of_range for a short
-// "dxflib" comment, std::bad_alloc), which ends the reading.
-bool ReadWithDxflib(const QByteArray& text, CDxfCreationAdapter& adapter)
+// input check passes group by group ahead of dxflib (see CDxfCheckedStream): the text is
+// read and checked in one pass, and dxflib reads exactly what was checked. dxflib reports
+// nothing on damaged data but what it throws (std::out_of_range for a short "dxflib"
+// comment, std::bad_alloc), which ends the reading, as does a failure to make the
+// contours.
+bool ReadWithDxflib(const QByteArray& text, CDxfCreationAdapter& adapter, ContourArray& contours)
 {
     const CClassicLocaleScope classic;
     CDxfCheckedStream stream(text);
@@ -33,6 +34,7 @@ bool ReadWithDxflib(const QByteArray& text, CDxfCreationAdapter& adapter)
         dxf.in(nothing, &adapter);
         while (dxf.readDxfGroups(stream.File(), &adapter)) {
         }
+        contours = adapter.TakeContours();
     } catch (const std::exception&) {
         return false;
     }
@@ -56,12 +58,12 @@ bool CDxfReader::ReadEntities()
 {
     m_contours.clear();
     CDxfCreationAdapter adapter;
-    const bool read = m_opened && ReadWithDxflib(m_text, adapter);
+    ContourArray contours;
+    const bool read = m_opened && ReadWithDxflib(m_text, adapter, contours);
     m_text.clear();
     if (!read || !adapter.ReachedEnd())
         return false;
     m_release = QString::fromLatin1(adapter.GetRelease());
-    ContourArray contours = adapter.TakeContours();
     RemoveCoveredLines(contours);
     ChainContours(contours, DXF_CHAIN_TOLERANCE);
     ScaleContours(contours, m_unitFactor);

@@ -16,6 +16,14 @@ namespace {
 
 QByteArray Text(const std::string& entities) { return Drawing(entities); }
 
+std::string Repeated(const std::string& text, int times)
+{
+    std::string repeated;
+    for (int i = 0; i < times; ++i)
+        repeated += text;
+    return repeated;
+}
+
 std::string LwHead(const std::string& count) { return Head("LWPOLYLINE") + Group(90, count) + Group(70, "0"); }
 
 } // namespace
@@ -94,6 +102,10 @@ TEST(DxfInputCheck, StreamEndsBeforeTheGroupTheCheckRefuses)
         {"line too long after a count", line + Head("LWPOLYLINE"),
          Group(90, "1") + Group(10, 0.0) + Group(1, std::string(1023, 'x')), true},
         {"count beyond the groups", line + Head("SPLINE"), Group(73, "99"), true},
+        // Texts the check passes on in many steps while the reading follows.
+        {"long drawing", Repeated(line, 30000) + Group(0, "EOF"), "", false},
+        {"count beyond the groups far into a long text", Repeated(line, 30000) + Head("SPLINE"), Group(73, "99"),
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -106,6 +118,18 @@ TEST(DxfInputCheck, StreamEndsBeforeTheGroupTheCheckRefuses)
             read.append(buffer, n);
         EXPECT_EQ(read, c.handedOut);
         EXPECT_EQ(stream.Refused(), c.refused);
+    }
+}
+
+TEST(DxfInputCheck, StreamDroppedPartWayStopsItsCheck)
+{
+    const QByteArray text = QByteArray::fromStdString(Repeated(Head("LINE") + Point(10, 0, 0), 200000));
+    for (const std::size_t readFirst : {std::size_t(0), std::size_t(10), std::size_t(300000)}) {
+        CDxfCheckedStream stream(text);
+        ASSERT_NE(stream.File(), nullptr);
+        std::string read(readFirst, '\0');
+        EXPECT_EQ(std::fread(read.data(), 1, readFirst, stream.File()), readFirst);
+        EXPECT_EQ(read, text.first(qsizetype(readFirst)).toStdString());
     }
 }
 

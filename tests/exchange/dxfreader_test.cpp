@@ -197,6 +197,36 @@ TEST(DxfReader, TurnsTheDrawingIntoContours)
     }
 }
 
+TEST(DxfReader, KeepsTheOrderOfManyPiecesInModelAndPaperSpace)
+{
+    // Enough pieces that they are made in many batches, a batch often ending inside a
+    // polyline: every piece stays whole, model space first, each space in file order.
+    constexpr int PIECES = 6000;
+    std::string entities;
+    for (int i = 0; i < PIECES; ++i) {
+        entities += i % 2 == 0 ? Line(0, i, 1, i, "0", i % 3 == 0)
+                               : Polyline({{5, double(i)}, {6, double(i)}, {6, i + 0.5}}, false);
+    }
+    bool ok = false;
+    const ContourArray contours = ReadDxfText(Drawing(entities), 1.0, &ok);
+    ASSERT_TRUE(ok);
+    std::vector<int> expected;
+    for (const bool paper : {false, true}) {
+        for (int i = 0; i < PIECES; ++i) {
+            if ((i % 2 == 0 && i % 3 == 0) == paper)
+                expected.push_back(i);
+        }
+    }
+    ASSERT_EQ(contours.size(), expected.size());
+    for (std::size_t k = 0; k < contours.size(); ++k) {
+        const int i = expected[k];
+        const CContour2D& contour = *contours[k];
+        ASSERT_EQ(contour.GetCount(), i % 2 == 0 ? 1 : 2) << i;
+        EXPECT_DOUBLE_EQ(contour.GetExtents().ymin, i) << i;
+        EXPECT_DOUBLE_EQ(contour.GetExtents().xmin, i % 2 == 0 ? 0 : 5) << i;
+    }
+}
+
 TEST(DxfReader, ReadsTheReleaseFromTheHeader)
 {
     QTemporaryDir dir;

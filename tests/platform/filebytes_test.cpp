@@ -30,6 +30,17 @@ TEST_F(ReadFileBytesTest, ReadsTheWholeFile)
     }
 }
 
+TEST_F(ReadFileBytesTest, ReadsAFileThatReportsNoSizeToItsEnd)
+{
+    // Files of /proc report a size of 0 and have text all the same.
+    if (!QFile::exists(QStringLiteral("/proc/self/status")))
+        GTEST_SKIP() << "no /proc";
+    const std::optional<QByteArray> bytes = ReadFileBytes(QStringLiteral("/proc/self/status"));
+    ASSERT_TRUE(bytes.has_value());
+    EXPECT_TRUE(bytes->startsWith("Name:")) << bytes->left(40).toStdString();
+    EXPECT_TRUE(bytes->endsWith('\n'));
+}
+
 TEST_F(ReadFileBytesTest, AnEmptyFileGivesEmptyBytes)
 {
     const std::optional<QByteArray> bytes = ReadFileBytes(Write(QStringLiteral("empty.bin"), {}));

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "geometry/contour2d.h"
+#include "geometry/point2d.h"
+
+#include <condition_variable>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <stop_token>
+#include <thread>
+#include <vector>
+
+// Makes the contours of the outlines a DXF reading finds, on a thread of its own, so
+// that the reading goes on while the geometry is made. The reading hands over the plain
+// values of each outline in file order; the contours come out in the same order, those
+// of model space first, then those of paper space (see Finish). An outline whose values
+// are not usable gives no contour, and neither does a segment of no length.
+class COutlineBuilder {
+public:
+    // Starts the thread.
+    COutlineBuilder();
+    COutlineBuilder(const COutlineBuilder&) = delete;
+    COutlineBuilder& operator=(const COutlineBuilder&) = delete;
+    // Stops the thread; what is not yet made is dropped.
+    ~COutlineBuilder();
+
+    void AddLine(const CPoint2D& a, const CPoint2D& b, bool paperSpace);
+    // A counter-clockwise arc of the sweep from the start angle, in degrees.
+    void AddArc(const CPoint2D& centre, double radius, double start, double sweep, bool paperSpace);
+    void AddCircle(const CPoint2D& centre, double radius, bool paperSpace);
+    // The next segment of the polyline being made (see MakeSegment).
+    void AddPolylineSegment(const CPoint2D& a, const CPoint2D& b, double bulge);
+    // Ends the polyline being made, if it has any segment. A closed polyline that does
+    // not end where it starts gets the segment from its last point with the bulge.
+    void EndPolyline(bool closed, const CPoint2D& last, double bulge, bool paperSpace);
+    // A contour made already, which takes its turn.
+    void AddContour(std::unique_ptr<CContour2D> contour, bool paperSpace);
+
+    // Waits until every contour handed over is made and answers them: those of model
+    // space in order, then those of paper space. Rethrows what making them threw (such as
+    // std::bad_alloc). Nothing may be added afterwards.
+    ContourArray Finish();
+
+private:
+    enum class Kind : unsigned char { Line, Arc, Circle, PolylineSegment, PolylineEnd, Contour };
+    // One outline or part of one: the values of its kind, in the order of the Add
+    // functions' parameters.
+    struct Record {
+        Kind kind;
+        bool paperSpace = false;
+        bool closed = false;
+        double values[5] = {};
+        std::unique_ptr<CContour2D> contour;
+    };
+    using Batch = std::vector<Record>;
+
+    Record& Next(Kind kind, bool paperSpace);
+    void HandOver();
+    // The thread: makes the contours of each batch handed over until the last one.
+    void Make(std::stop_token stop);
+    void MakeFrom(Record& record);
+    void Emit(std::unique_ptr<CContour2D> contour, bool paperSpace);
+
+    // The batch being filled by the reading.
+    Batch m_filling;
+    // Shared under the mutex: batches handed over and not yet taken, and whether the
+    // last one has been handed over.
+    std::mutex m_mutex;
+    std::condition_variable_any m_handedOver;
+    std::vector<Batch> m_waiting;
+    bool m_lastHandedOver = false;
+    // Owned by the thread until it ends.
+    std::unique_ptr<CContour2D> m_polyline;
+    ContourArray m_model;
+    ContourArray m_paper;
+    std::exception_ptr m_failure;
+    // Declared last: it stops and joins the thread before the rest goes.
+    std::jthread m_maker;
+};
+
+// The segment from a to b: a line for a bulge of zero, else the arc whose bulge (the
+// tangent of a quarter of its included angle) is given. Null when the points lie closer
+// together than LOOSE_EPSILON or a value is not usable (see IsUsableCoordinate).
+std::unique_ptr<CCurve2D> MakeSegment(const CPoint2D& a, const CPoint2D& b, double bulge);
+// Finite and within 1e12 of the origin: larger values come from damaged files only and
+// would overflow the geometry.
+bool IsUsableCoordinate(double value);

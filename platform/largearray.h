@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+// Large arrays that are filled once and soon dropped (a file's text, the tables of an
+// import) cost more in page faults than in the work done on them when the system maps
+// them 4 KiB at a time. Advised for huge pages, where the system allows them, an array
+// is mapped at one fault for every 2 MiB.
+
+// Asks the system to back the whole huge pages (2 MiB, at multiples of 2 MiB) within the
+// range with huge pages; the rest of the range is left as it is. Advice only: without
+// huge pages the memory works as before.
+void AdviseHugePages(void* data, std::size_t size);
+
+// The standard allocator, whose large blocks are advised for huge pages.
+template <typename T>
+struct LargeArrayAllocator : std::allocator<T> {
+    template <typename U>
+    struct rebind {
+        using other = LargeArrayAllocator<U>;
+    };
+
+    LargeArrayAllocator() = default;
+    template <typename U>
+    LargeArrayAllocator(const LargeArrayAllocator<U>&) noexcept
+    {
+    }
+
+    T* allocate(std::size_t count)
+    {
+        T* data = std::allocator<T>::allocate(count);
+        AdviseHugePages(data, count * sizeof(T));
+        return data;
+    }
+};
+
+template <typename T>
+using LargeVector = std::vector<T, LargeArrayAllocator<T>>;
