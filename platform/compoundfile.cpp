@@ -196,7 +196,10 @@ bool WriteCompoundFile(const QString& path, const QString& streamName,
             close(descriptor);
         return false;
     }
-    std::setvbuf(target, nullptr, _IOFBF, FILE_BUFFER_SIZE);
+    // The C library takes a buffer's size only together with the buffer; the buffer
+    // outlives the stream, which the compound file's sink closes.
+    const auto buffer = std::make_unique_for_overwrite<char[]>(FILE_BUFFER_SIZE);
+    std::setvbuf(target, buffer.get(), _IOFBF, FILE_BUFFER_SIZE);
     const QByteArray nativePath = QFile::encodeName(path);
     GObjectPtr<GsfOutput> sink(gsf_output_stdio_new_FILE(nativePath.constData(), target, FALSE));
     if (sink == nullptr) {

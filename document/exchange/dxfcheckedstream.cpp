@@ -11,9 +11,11 @@ namespace {
 // The check passes on its progress at least every so many bytes: a step small enough
 // for the reader to start soon, large enough that passing it on costs nothing.
 constexpr qsizetype PROGRESS_STEP = 64 * 1024;
+constexpr std::size_t BUFFER_SIZE = 256 * 1024;
 } // namespace
 
-CDxfCheckedStream::CDxfCheckedStream(QByteArrayView text) : m_text(text), m_file(nullptr, &std::fclose)
+CDxfCheckedStream::CDxfCheckedStream(QByteArrayView text)
+    : m_text(text), m_buffer(std::make_unique_for_overwrite<char[]>(BUFFER_SIZE)), m_file(nullptr, &std::fclose)
 {
     cookie_io_functions_t functions{};
     functions.read = [](void* cookie, char* buffer, std::size_t size) {
@@ -26,8 +28,9 @@ CDxfCheckedStream::CDxfCheckedStream(QByteArrayView text) : m_text(text), m_file
     // every line.
     __fsetlocking(m_file.get(), FSETLOCKING_BYCALLER);
     // A buffer large enough for the memory to stream the text in, and small enough to
-    // stay in the cache until dxflib has read it.
-    std::setvbuf(m_file.get(), nullptr, _IOFBF, 256 * 1024);
+    // stay in the cache until dxflib has read it. The C library takes a buffer's size
+    // only together with the buffer.
+    std::setvbuf(m_file.get(), m_buffer.get(), _IOFBF, BUFFER_SIZE);
     m_checker = std::jthread([this](std::stop_token stop) { Check(stop); });
 }
 

@@ -39,6 +39,8 @@ private:
     ssize_t Read(char* buffer, std::size_t size);
 
     QByteArrayView m_text;
+    // The stream's buffer, which outlives the stream.
+    std::unique_ptr<char[]> m_buffer;
     std::unique_ptr<FILE, int (*)(FILE*)> m_file;
     // The text up to m_passed has passed the check, that up to m_given has been read.
     // The check's results are shared under the mutex; m_given belongs to the reader.
