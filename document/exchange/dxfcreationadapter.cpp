@@ -1,6 +1,5 @@
 #include "document/exchange/dxfcreationadapter.h"
 
-
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -125,8 +124,7 @@ void CDxfCreationAdapter::FinishSpline()
     if (!m_spline.active)
         return;
     m_spline.active = false;
-    std::erase_if(m_spline.fitPoints,
-                  [](const CPoint2D& p) { return !IsUsableCoordinate(p.x) || !IsUsableCoordinate(p.y); });
+    std::erase_if(m_spline.fitPoints, [](const CPoint2D& p) { return !IsUsablePoint(p); });
     if (m_spline.fitPoints.size() >= 2) {
         auto contour = std::make_unique<CContour2D>(m_spline.fitPoints, false);
         if (contour->GetCount() > 0)

@@ -13,13 +13,13 @@ constexpr double MAX_COORDINATE = 1e12;
 // stay in the cache between the two threads.
 constexpr std::size_t BATCH_SIZE = 2048;
 
-bool IsUsablePoint(const CPoint2D& p) { return IsUsableCoordinate(p.x) && IsUsableCoordinate(p.y); }
-
 bool IsUsableRadius(double radius) { return IsUsableCoordinate(radius) && radius > 0.0; }
 
 } // namespace
 
 bool IsUsableCoordinate(double value) { return std::isfinite(value) && std::fabs(value) <= MAX_COORDINATE; }
+
+bool IsUsablePoint(const CPoint2D& p) { return IsUsableCoordinate(p.x) && IsUsableCoordinate(p.y); }
 
 std::unique_ptr<CCurve2D> MakeSegment(const CPoint2D& a, const CPoint2D& b, double bulge)
 {

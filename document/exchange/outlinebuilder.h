@@ -86,3 +86,5 @@ std::unique_ptr<CCurve2D> MakeSegment(const CPoint2D& a, const CPoint2D& b, doub
 // Finite and within 1e12 of the origin: larger values come from damaged files only and
 // would overflow the geometry.
 bool IsUsableCoordinate(double value);
+// A point both of whose coordinates are usable.
+bool IsUsablePoint(const CPoint2D& p);
