@@ -14,7 +14,7 @@
 #include "platform/resources.h"
 #include "resources/commandids.h"
 #include "resources/stringids.h"
-#include "view/inputbar.h"
+#include "view/input/inputbar.h"
 #include "view/kestrovaview.h"
 
 #include <QAbstractEventDispatcher>

@@ -6,8 +6,8 @@
 #include "geometry/point2d.h"
 #include "view/commandtarget.h"
 #include "view/gridsettings.h"
-#include "view/rubberband.h"
-#include "view/snapsettings.h"
+#include "view/bands/rubberband.h"
+#include "view/snaps/snapsettings.h"
 #include "view/viewextents.h"
 #include "view/viewmapping.h"
 
@@ -160,7 +160,7 @@ public:
 
     // Point input. Each request waits, inside the command handler that makes it, until the
     // user gives what it asks for; the status tells how it ended (POINT_... in
-    // view/pointinput.h). A band, when given, follows the snapped cursor.
+    // view/input/pointinput.h). A band, when given, follows the snapped cursor.
     // One point; false when cancelled. True with POINT_FINISH ends an N-point command.
     bool GetPoint(CPoint2D& point, CRubberBand* band, int& status, int mode = 1);
     // A press and a release; false when cancelled.
@@ -178,11 +178,11 @@ public:
     void SubmitInputBar();
 
     // Snapping: the point becomes the nearest snap candidate of the kinds that are on
-    // (see view/viewsnap.cpp).
+    // (see view/snaps/viewsnap.cpp).
     void SnapPoint(CPoint2D& point, const CPoint2D* base);
 
-    // Snaps, the cursor and the current layer (view/viewsnap.cpp, view/viewcursor.cpp,
-    // view/viewlayer.cpp).
+    // Snaps, the cursor and the current layer (view/snaps/viewsnap.cpp, view/viewcursor.cpp,
+    // view/commands/viewlayer.cpp).
     // The grid point and the ortho point as candidates of the snap.
     void SnapToGrid(CSnapCandidate& candidate) const;
     void ApplyOrtho(CSnapCandidate& candidate) const;
@@ -318,7 +318,7 @@ public:
     // The six Input Bar texts stored by its last OK: X, Y, Dx, Dy, R, O.
     std::array<QString, 6> GetInputBarFields() const;
 
-    // The Input Bar and the hover tip (view/viewinputbar.cpp, view/viewhovertip.cpp).
+    // The Input Bar and the hover tip (view/input/viewinputbar.cpp, view/viewhovertip.cpp).
     // The main window's Input Bar, or null.
     CInputBar* GetInputBar() const;
     // Fills the Input Bar's layer list and selects the current layer, or empties it.
@@ -327,8 +327,8 @@ public:
     CInfoTip* GetHoverTip() const { return m_hoverTip; }
 
     // Point input: the loops, typed values, the input source and the commands that ask
-    // for points themselves (view/pointinput.cpp, view/viewzoomcommands.cpp,
-    // view/viewinquire.cpp).
+    // for points themselves (view/input/pointinput.cpp, view/commands/viewzoomcommands.cpp,
+    // view/commands/viewinquire.cpp).
     // The loops behind the requests; false when cancelled.
     bool RunPointInputLoop(CPoint2D& point, CRubberBand* band, int& status, int mode = 1);
     bool RunDragInputLoop(CPoint2D& first, CPoint2D& second, CRubberBand* band, int& status);
@@ -359,8 +359,8 @@ public:
     // Inquire Distance: two points, then the report of their distance.
     void OnToolsInquireDistance();
 
-    // Drawing commands of the Insert menu (view/drawcommands.cpp, view/drawarccommands.cpp,
-    // view/drawchaincommands.cpp). Each adds at most one entity to the current layer, as
+    // Drawing commands of the Insert menu (view/commands/drawcommands.cpp, view/commands/drawarccommands.cpp,
+    // view/commands/drawchaincommands.cpp). Each adds at most one entity to the current layer, as
     // one undo step, and ends when a point request is cancelled.
     void OnInsertMarker();
     void OnInsertLine();
@@ -379,8 +379,8 @@ public:
     // the lower-left corner.
     static std::unique_ptr<CContour2D> MakeRectangleContour(const CPoint2D& a, const CPoint2D& b);
 
-    // Selection and the commands that work on it (view/viewselection.cpp,
-    // view/viewclipboard.cpp, view/viewsymbols.cpp, view/viewarray.cpp, view/viewtext.cpp).
+    // Selection and the commands that work on it (view/commands/viewselection.cpp,
+    // view/commands/viewclipboard.cpp, view/commands/viewsymbols.cpp, view/commands/viewarray.cpp, view/commands/viewtext.cpp).
     // The tag of the selections this view makes.
     std::uint16_t GetViewTag() const { return std::uint16_t(m_serialNumber); }
     // How many entities of the job this view has selected.
@@ -490,7 +490,7 @@ public:
 private:
     quint64 m_imageGeneration = 0;
 
-    // Selection (view/viewselection.cpp).
+    // Selection (view/commands/viewselection.cpp).
     void RegisterSelectionCommands();
     // Drags the drag-move band to the cursor; false when no drag-move is under way.
     bool DragSelectionTo(const QPoint& pixel);

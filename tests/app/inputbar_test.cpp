@@ -2,7 +2,7 @@
 
 #include "entities/layer.h"
 #include "resources/commandids.h"
-#include "view/inputbar.h"
+#include "view/input/inputbar.h"
 
 #include <QComboBox>
 #include <QDockWidget>

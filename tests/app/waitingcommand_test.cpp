@@ -5,7 +5,7 @@
 #include "resources/commandids.h"
 #include "resources/stringids.h"
 #include "view/commandtable.h"
-#include "view/pointinput.h"
+#include "view/input/pointinput.h"
 
 #include <QCoreApplication>
 #include <QPointer>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "view/inputevent.h"
+#include "view/input/inputevent.h"
 #include "view/kestrovaview.h"
 
 #include <QString>

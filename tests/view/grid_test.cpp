@@ -7,7 +7,7 @@
 #include "resources/stringids.h"
 #include "support/modaldriver.h"
 #include "view/dialogs/gridsettingsdlg.h"
-#include "view/snapsettings.h"
+#include "view/snaps/snapsettings.h"
 
 #include <QCheckBox>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "view/inputbar.h"
+#include "view/input/inputbar.h"
 #include "viewtest.h"
 
 #include <QDockWidget>

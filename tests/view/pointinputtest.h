@@ -1,7 +1,7 @@
 #pragma once
 
 #include "support/scriptedinput.h"
-#include "view/pointinput.h"
+#include "view/input/pointinput.h"
 #include "viewtest.h"
 
 // A view whose requests take their events from a script.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "view/rubberband.h"
+#include "view/bands/rubberband.h"
 
 // A band whose figure is a function of the cursor point alone: each drag draws the last
 // figure again, which erases it, and then the figure for the new point. Nothing happens

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "entities/entline.h"
-#include "view/rubberband.h"
+#include "view/bands/rubberband.h"
 
 #include <memory>
 #include <vector>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "view/rubberband.h"
+#include "view/bands/rubberband.h"
 
 #include <vector>
 

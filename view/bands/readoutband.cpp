@@ -6,7 +6,7 @@
 #include "foundation/tolerance.h"
 #include "foundation/units.h"
 #include "view/kestrovaview.h"
-#include "view/pointinput.h"
+#include "view/input/pointinput.h"
 
 #include <cmath>
 

@@ -2,7 +2,7 @@
 
 #include "entities/entity.h"
 #include "view/bands/readoutband.h"
-#include "view/rubberband.h"
+#include "view/bands/rubberband.h"
 
 // The entities turned about the base point towards the cursor, with the angle read out
 // (Rotate). The band draws turned copies; the entities themselves never change.

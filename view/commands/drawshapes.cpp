@@ -15,9 +15,9 @@
 #include "view/bands/pointchainband.h"
 #include "view/bands/traceband.h"
 #include "view/commandtable.h"
-#include "view/inputbarprompt.h"
+#include "view/input/inputbarprompt.h"
 #include "view/kestrovaview.h"
-#include "view/pointinput.h"
+#include "view/input/pointinput.h"
 
 namespace {
 // The side count a new polygon starts with in the Input Bar.

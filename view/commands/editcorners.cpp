@@ -18,9 +18,9 @@
 #include "resources/stringids.h"
 #include "view/commands/pickedsegment.h"
 #include "view/commandtable.h"
-#include "view/inputbarprompt.h"
+#include "view/input/inputbarprompt.h"
 #include "view/kestrovaview.h"
-#include "view/pointinput.h"
+#include "view/input/pointinput.h"
 
 #include <cstdint>
 #include <optional>

@@ -9,9 +9,9 @@
 #include "geometry/contour2d.h"
 #include "resources/stringids.h"
 #include "view/commandtable.h"
-#include "view/inputbarprompt.h"
+#include "view/input/inputbarprompt.h"
 #include "view/kestrovaview.h"
-#include "view/pointinput.h"
+#include "view/input/pointinput.h"
 
 #include <cstdint>
 

@@ -12,9 +12,9 @@
 #include "view/bands/lineband.h"
 #include "view/bands/rotateband.h"
 #include "view/commandtable.h"
-#include "view/inputbarprompt.h"
+#include "view/input/inputbarprompt.h"
 #include "view/kestrovaview.h"
-#include "view/pointinput.h"
+#include "view/input/pointinput.h"
 
 #include <cstdint>
 

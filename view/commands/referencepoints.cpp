@@ -8,9 +8,9 @@
 #include "resources/stringids.h"
 #include "view/commandtable.h"
 #include "view/dialogs/setrefrectdlg.h"
-#include "view/gridsnapsuspend.h"
+#include "view/input/gridsnapsuspend.h"
 #include "view/kestrovaview.h"
-#include "view/pointinput.h"
+#include "view/input/pointinput.h"
 
 void CKestrovaView::RegisterReferenceCommands()
 {

@@ -1,0 +1,53 @@
+// Array and Shift the group to a point.
+
+#include "document/kestrovadoc.h"
+#include "entities/entitylist.h"
+#include "entities/layer.h"
+#include "view/commandtable.h"
+#include "view/dialogs/arraydlg.h"
+#include "view/kestrovaview.h"
+#include "view/input/pointinput.h"
+
+void CKestrovaView::OnModifyArray()
+{
+    EntityPtrArray selected;
+    if (m_doc.GetSelectedEntities(GetViewTag(), &selected) == 0)
+        return;
+    const CommandScope scope(CMD_ARRAY);
+    // The selection's box gives the spacings the dialog starts with.
+    CBox2D box = selected.front()->GetExtents();
+    CKestrovaDoc::UnionEntityExtents(box, selected);
+    const CLayer* layer = GetCurrentLayer();
+    CArrayDlg dialog(box.GetWidth(), box.GetHeight(), int(selected.size()), layer ? layer->GetCount() : 0);
+    if (dialog.exec() == QDialog::Accepted && (dialog.m_columns != 1 || dialog.m_rows != 1)) {
+        for (int column = 0; column < dialog.m_columns; ++column) {
+            for (int row = 0; row < dialog.m_rows; ++row) {
+                if (column == 0 && row == 0)
+                    continue;
+                for (const CEntity* entity : selected) {
+                    std::unique_ptr<CEntity> copy = CloneEntity(*entity);
+                    if (!copy)
+                        continue; // pictures are not copied
+                    copy->Move(column * dialog.m_horizontalSpacing, row * dialog.m_verticalSpacing);
+                    AddEntity(std::move(copy));
+                }
+            }
+        }
+        m_doc.SetModifiedFlag();
+    }
+    DeselectAll();
+    InvalidateAll();
+}
+
+void CKestrovaView::OnModifyShiftGroup()
+{
+    const CommandScope scope(CMD_SHIFT_GROUP);
+    CPoint2D point;
+    int status = POINT_WAITING;
+    if (!GetPoint(point, nullptr, status))
+        return;
+    OnEditSelectAll();
+    m_doc.ShiftGroupTo(point, GetViewTag());
+    DeselectAll();
+    InvalidateAll();
+}

@@ -1,0 +1,105 @@
+// Cut, Copy and Paste through the clipboard file, which outlives the program and is shared
+// by every open job.
+
+#include "document/kestrovadoc.h"
+#include "entities/entitylist.h"
+#include "foundation/apppaths.h"
+#include "foundation/units.h"
+#include "platform/archive.h"
+#include "platform/messages.h"
+#include "resources/stringids.h"
+#include "view/bands/dragselectionband.h"
+#include "view/commandtable.h"
+#include "view/input/inputbarprompt.h"
+#include "view/kestrovaview.h"
+#include "view/input/pointinput.h"
+
+namespace {
+// The Input Bar fields Paste shows its insertion point in.
+constexpr int INSERT_X_FIELD = 0;
+constexpr int INSERT_Y_FIELD = 1;
+
+// The entities of the clipboard file; false, after a message, when the file cannot be read.
+bool ReadClipboardFile(const QString& path, EntityList& entities)
+{
+    bool read = false;
+    try {
+        read = SerializeEntityFile(path, entities, true);
+    } catch (const CArchiveException&) {
+        read = false;
+    }
+    if (!read)
+        ShowMessage(IDP_FAILED_IO_ERROR_READ, {path});
+    return read;
+}
+} // namespace
+
+void CKestrovaView::CopySelectionToClipboardFile()
+{
+    EntityPtrArray selected;
+    m_doc.GetSelectedEntities(GetViewTag(), &selected);
+    const QString path = g_appPaths.GetClipboardFile();
+    bool written = false;
+    try {
+        written = StoreEntityFile(path, selected);
+    } catch (const CArchiveException&) {
+        written = false;
+    }
+    if (!written)
+        ShowMessage(IDP_FAILED_IO_ERROR_WRITE, {path});
+}
+
+void CKestrovaView::OnEditCut()
+{
+    const CommandScope scope(CMD_CUT);
+    CopySelectionToClipboardFile();
+    m_doc.DeleteSelected(GetViewTag());
+    DeselectAll();
+    InvalidateAll();
+}
+
+void CKestrovaView::OnEditCopy()
+{
+    const CommandScope scope(CMD_COPY);
+    CopySelectionToClipboardFile();
+    DeselectAll();
+    InvalidateAll();
+}
+
+void CKestrovaView::OnEditPaste()
+{
+    // Read before the command begins, so that a file that cannot be read, or holds
+    // nothing, leaves no undo step.
+    EntityList entities;
+    if (!ReadClipboardFile(g_appPaths.GetClipboardFile(), entities) || entities.empty())
+        return;
+
+    const CommandScope scope(CMD_PASTE);
+    // Only the pasted entities may move with the placement.
+    DeselectAll();
+    EntityPtrArray pasted;
+    for (std::unique_ptr<CEntity>& entity : entities) {
+        entity->Select(true, GetViewTag());
+        pasted.push_back(entity.get());
+        AddEntity(std::move(entity));
+    }
+
+    CInputBarPrompt prompt(GetInputBar());
+    prompt.SetFieldInt(INSERT_X_FIELD, FormatLength(0.0), IDS_PROMPT_INSERT_X);
+    prompt.SetFieldInt(INSERT_Y_FIELD, FormatLength(0.0), IDS_PROMPT_INSERT_Y);
+
+    // The centre of the pasted group follows the cursor.
+    CBox2D box = pasted.front()->GetExtents();
+    CKestrovaDoc::UnionEntityExtents(box, pasted);
+    const CPoint2D centre = box.GetCenter();
+    CDragSelectionBand band(pasted, centre, *this);
+    band.Restart(CRubberBand::STARTED, centre);
+    CPoint2D point = centre;
+    int status = POINT_WAITING;
+    if (GetPoint(point, &band, status))
+        m_doc.MoveSelected(GetViewTag(), point.x - centre.x, point.y - centre.y);
+    DeselectAll();
+    InvalidateAll();
+}
+
+void CKestrovaView::OnUpdateEditPaste(CCmdUI& ui) const { ui.Enable(CPathName(g_appPaths.GetClipboardFile()).Exists()); }

@@ -1,0 +1,115 @@
+#include "view/input/inputbar.h"
+
+#include "document/kestrovadoc.h"
+#include "entities/layer.h"
+#include "foundation/controls/boldfontdialog.h"
+#include "foundation/controls/combofill.h"
+#include "view/activeview.h"
+#include "view/kestrovaview.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+QString BarText(int id) { return DialogText(QString::number(CInputBar::IDD), QString::number(id)); }
+
+QLabel* MakeLabel(int id, QWidget* parent)
+{
+    auto* label = new QLabel(BarText(id), parent);
+    label->setObjectName(QString::number(id));
+    return label;
+}
+} // namespace
+
+CInputBar::CInputBar(QWidget* parent)
+    : QWidget(parent), m_layerList(new QComboBox(this)), m_okButton(new QPushButton(BarText(IDC_OK), this))
+{
+    setObjectName(QString::number(IDD));
+    m_layerList->setObjectName(QString::number(IDC_LAYER));
+    m_layerList->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    m_layerList->setMinimumContentsLength(12);
+    m_okButton->setObjectName(QString::number(IDC_OK));
+
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(4, 2, 4, 2);
+    auto* layerLabel = MakeLabel(IDC_LAYER_LABEL, this);
+    layerLabel->setBuddy(m_layerList);
+    layout->addWidget(layerLabel);
+    layout->addWidget(m_layerList);
+    for (int field = 0; field < INPUT_BAR_FIELD_COUNT; ++field) {
+        auto* label = MakeLabel(LABEL_IDS[std::size_t(field)], this);
+        auto* edit = new QLineEdit(this);
+        edit->setObjectName(QString::number(EDIT_IDS[std::size_t(field)]));
+        label->setBuddy(edit);
+        layout->addWidget(label);
+        layout->addWidget(edit);
+        m_labels[std::size_t(field)] = label;
+        m_edits[std::size_t(field)] = edit;
+    }
+    layout->addWidget(m_okButton);
+    layout->addStretch();
+
+    // Only the user's choice counts, not the list being filled.
+    connect(m_layerList, &QComboBox::activated, this, &CInputBar::OnSelchangeLayer);
+    connect(m_okButton, &QPushButton::clicked, this, &CInputBar::OnOK);
+}
+
+void CInputBar::OnOK()
+{
+    for (int field = 0; field < INPUT_BAR_FIELD_COUNT; ++field)
+        m_fields[std::size_t(field)] = GetFieldText(field);
+    ClearFields();
+    if (CKestrovaView* view = GetActiveView())
+        view->SubmitInputBar();
+}
+
+void CInputBar::OnSelchangeLayer()
+{
+    if (CKestrovaView* view = GetActiveView())
+        view->SelectCurrentLayer(m_layerList->currentText());
+}
+
+QString CInputBar::GetFieldText(int field) const { return GetEdit(field)->text(); }
+
+void CInputBar::SetFieldText(int field, const QString& text) { GetEdit(field)->setText(text); }
+
+QString CInputBar::SwapLabel(int field, const QString& caption)
+{
+    QLabel* label = GetLabel(field);
+    const QString previous = label->text();
+    if (!caption.isEmpty())
+        label->setText(caption);
+    return previous;
+}
+
+void CInputBar::EnableFields(bool enable)
+{
+    for (int field = 0; field < INPUT_BAR_FIELD_COUNT; ++field)
+        EnableField(field, enable);
+}
+
+void CInputBar::EnableField(int field, bool enable) { GetEdit(field)->setEnabled(enable); }
+
+void CInputBar::ClearFields()
+{
+    for (QLineEdit* edit : m_edits)
+        edit->clear();
+}
+
+void CInputBar::FillLayers(bool fill, int layerIndex)
+{
+    m_layerList->clear();
+    const CKestrovaDoc* doc = fill ? GetActiveDoc() : nullptr;
+    if (!doc)
+        return;
+    QStringList names;
+    CollectLayerNames(doc->GetLayers(), names);
+    names.sort(Qt::CaseInsensitive);
+    FillComboBox(m_layerList, names);
+    const QString current =
+        layerIndex >= 0 && layerIndex < doc->GetLayerCount() ? doc->GetLayer(layerIndex)->GetName().trimmed() : QString();
+    m_layerList->setCurrentIndex(current.isEmpty() ? -1 : m_layerList->findText(current));
+}

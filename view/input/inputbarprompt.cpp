@@ -1,0 +1,44 @@
+#include "view/input/inputbarprompt.h"
+
+#include "platform/resources.h"
+
+CInputBarPrompt::CInputBarPrompt(CInputBar* bar) : m_bar(bar)
+{
+    if (!m_bar)
+        return;
+    m_bar->EnableFields(false);
+    m_bar->ClearFields();
+}
+
+CInputBarPrompt::~CInputBarPrompt()
+{
+    if (!m_bar)
+        return;
+    m_bar->EnableFields(true);
+    for (int field = 0; field < INPUT_BAR_FIELD_COUNT; ++field) {
+        const QString& caption = m_replacedCaptions[std::size_t(field)];
+        if (!caption.isEmpty())
+            m_bar->SwapLabel(field, caption);
+    }
+    m_bar->ClearFields();
+}
+
+void CInputBarPrompt::SetField(int field, const QString& value, const QString& caption)
+{
+    if (!m_bar)
+        return;
+    m_bar->EnableField(field, true);
+    m_bar->SetFieldText(field, value);
+    const QString previous = m_bar->SwapLabel(field, caption);
+    // A field relabelled twice gets its first caption back.
+    QString& replaced = m_replacedCaptions[std::size_t(field)];
+    if (!caption.isEmpty() && replaced.isEmpty())
+        replaced = previous;
+}
+
+void CInputBarPrompt::SetFieldInt(int field, const QString& value, int captionId)
+{
+    SetField(field, value, captionId == -1 ? QString() : LoadString(captionId));
+}
+
+QString CInputBarPrompt::GetField(int field) const { return m_bar ? m_bar->GetFieldText(field) : QString(); }

@@ -1,0 +1,105 @@
+#include "view/input/typedinput.h"
+
+#include "foundation/numbertext.h"
+#include "foundation/tolerance.h"
+#include "foundation/units.h"
+#include "resources/stringids.h"
+
+#include <cmath>
+#include <initializer_list>
+
+namespace {
+const QString& Text(const TypedTexts& texts, TypedField field) { return texts[std::size_t(field)]; }
+
+bool Filled(const TypedTexts& texts, TypedField field) { return !Text(texts, field).trimmed().isEmpty(); }
+
+// True when every filled one of the fields can be read.
+bool Readable(const TypedTexts& texts, std::initializer_list<TypedField> fields)
+{
+    for (TypedField field : fields) {
+        if (Filled(texts, field) && !IsReadableNumber(Text(texts, field)))
+            return false;
+    }
+    return true;
+}
+
+double Length(const TypedTexts& texts, TypedField field) { return ParseLength(Text(texts, field)); }
+
+double Degrees(const TypedTexts& texts, TypedField field) { return ParseDouble(Text(texts, field).trimmed()); }
+} // namespace
+
+bool IsReadableNumber(const QString& text)
+{
+    const QString trimmed = text.trimmed();
+    qsizetype i = 0;
+    if (i < trimmed.size() && (trimmed.at(i) == u'-' || trimmed.at(i) == u'+'))
+        ++i;
+    if (i < trimmed.size() && (trimmed.at(i) == GetDecimalPoint() || trimmed.at(i) == u'.'))
+        ++i;
+    return i < trimmed.size() && trimmed.at(i).isDigit();
+}
+
+int ReadTypedPoint(const TypedTexts& texts, const CPoint2D* base, CPoint2D& point)
+{
+    using enum TypedField;
+    if (Filled(texts, X) || Filled(texts, Y)) {
+        if (!Readable(texts, {X, Y}))
+            return IDP_PARSE_REAL;
+        point = CPoint2D(Length(texts, X), Length(texts, Y));
+        return 0;
+    }
+    if (Filled(texts, Dx) || Filled(texts, Dy)) {
+        if (!Readable(texts, {Dx, Dy}))
+            return IDP_PARSE_REAL;
+        if (!base)
+            return IDS_RELATIVE_INPUT_WITHOUT_BASE;
+        point = CPoint2D(base->x + Length(texts, Dx), base->y + Length(texts, Dy));
+        return 0;
+    }
+    if (Filled(texts, R) && Filled(texts, O)) {
+        if (!Readable(texts, {R, O}))
+            return IDP_PARSE_REAL;
+        const double r = Length(texts, R);
+        const double a = DegToRad(Degrees(texts, O));
+        const CPoint2D from = base ? *base : CPoint2D();
+        point = CPoint2D(from.x + r * std::cos(a), from.y + r * std::sin(a));
+        return 0;
+    }
+    // Nothing typed, or R or O alone.
+    return IDP_PARSE_REAL;
+}
+
+int ReadTypedDistance(const TypedTexts& texts, double& dx, double& dy, double& distance)
+{
+    using enum TypedField;
+    if (Filled(texts, R)) {
+        if (!Readable(texts, {R, O}))
+            return IDP_PARSE_REAL;
+        const double r = Length(texts, R);
+        if (r < 0.0)
+            return IDS_NEGATIVE_DISTANCE;
+        const double a = DegToRad(Degrees(texts, O));
+        distance = r;
+        dx = std::cos(a) * r;
+        dy = std::sin(a) * r;
+        return 0;
+    }
+    if (Filled(texts, Dx) || Filled(texts, Dy)) {
+        if (!Readable(texts, {Dx, Dy}))
+            return IDP_PARSE_REAL;
+        dx = Length(texts, Dx);
+        dy = Length(texts, Dy);
+        distance = std::sqrt(dx * dx + dy * dy);
+        return 0;
+    }
+    return IDP_PARSE_REAL;
+}
+
+int ReadTypedAngle(const TypedTexts& texts, double& angle)
+{
+    using enum TypedField;
+    if (!Filled(texts, O) || !Readable(texts, {O}))
+        return IDP_PARSE_REAL;
+    angle = Degrees(texts, O);
+    return 0;
+}

@@ -1,0 +1,23 @@
+#include "view/activeview.h"
+#include "view/input/inputbar.h"
+#include "view/kestrovaview.h"
+
+#include <QMainWindow>
+
+CInputBar* CKestrovaView::GetInputBar() const
+{
+    QMainWindow* window = GetMainWindow();
+    return window ? window->findChild<CInputBar*>() : nullptr;
+}
+
+std::array<QString, 6> CKestrovaView::GetInputBarFields() const
+{
+    const CInputBar* bar = GetInputBar();
+    return bar ? bar->GetFields() : std::array<QString, 6>{};
+}
+
+void CKestrovaView::RefreshInputBarLayers(bool fill)
+{
+    if (CInputBar* bar = GetInputBar())
+        bar->FillLayers(fill, m_currentLayer);
+}

@@ -1,0 +1,23 @@
+#include "view/snaps/snapcandidate.h"
+
+CSnapCandidate::CSnapCandidate(const CPoint2D& cursor, const CPoint2D* base)
+    : m_cursor(cursor), m_best(cursor)
+{
+    if (base)
+        m_base = *base;
+}
+
+bool CSnapCandidate::Offer(const CPoint2D& point, int kind)
+{
+    const double distance = DistanceSquared(point, m_cursor);
+    // A centre is worth taking however far the cursor is from it: the arc itself was
+    // near enough to be found.
+    if (kind != SNAP_CENTRE && distance > g_snapTolerance)
+        return false;
+    if (HasCandidate() && !(distance < m_bestDistance))
+        return false;
+    m_best = point;
+    m_bestKind = kind;
+    m_bestDistance = distance;
+    return true;
+}
