@@ -182,7 +182,7 @@ public:
     void SnapPoint(CPoint2D& point, const CPoint2D* base);
 
     // Snaps, the cursor and the current layer (view/snaps/viewsnap.cpp, view/viewcursor.cpp,
-    // view/commands/viewlayer.cpp).
+    // view/commands/layers.cpp).
     // The grid point and the ortho point as candidates of the snap.
     void SnapToGrid(CSnapCandidate& candidate) const;
     void ApplyOrtho(CSnapCandidate& candidate) const;
@@ -207,7 +207,7 @@ public:
     // when it is current already or no layer has that name.
     bool SelectCurrentLayer(const QString& name);
 
-    // Ellipse, Polygon, Spline and Trace (view/commands/drawshapes.cpp).
+    // Ellipse, Polygon, Spline and Trace (view/commands/shapes.cpp).
     // A polygon has from 4 to 1000 sides; other counts are refused with a message.
     static constexpr int MIN_POLYGON_SIDES = 4;
     static constexpr int MAX_POLYGON_SIDES = 1000;
@@ -225,7 +225,7 @@ public:
     // Goes on adding points that differ from the last; false when Esc ended it.
     bool ContinuePointChain(CPointChainBand& band, std::vector<CPoint2D>& points);
 
-    // The reference points and the reference rectangle (view/commands/referencepoints.cpp).
+    // The reference points and the reference rectangle (view/commands/reference.cpp).
     // Picks corner 0 to 3 (top-left, bottom-left, bottom-right, top-right) under its own
     // command index; Auto Detect asks for all four in turn.
     void OnReferencesSelectPoint(int corner);
@@ -257,8 +257,8 @@ public:
     void OnUpdateInsertCutStartPoint(CCmdUI& ui) const;
     void OnModifyEntity();
     // The Modify commands that cut, extend, round, join and smooth outlines
-    // (view/commands/edittrim.cpp, view/commands/editcorners.cpp,
-    // view/commands/editsmooth.cpp). Each is one undo step; one that cannot do its edit
+    // (view/commands/trim.cpp, view/commands/corners.cpp,
+    // view/commands/smooth.cpp). Each is one undo step; one that cannot do its edit
     // leaves the drawing as it was.
     // Break: the selection loses what lies between two points.
     void OnModifyBreak();
@@ -286,7 +286,7 @@ public:
     static double GetCornerDistance();
     static void SetCornerDistance(double distance);
 
-    // Properties and Filter (view/commands/propertycommands.cpp).
+    // Properties and Filter (view/commands/properties.cpp).
     // Properties: the Edit Properties dialog on the selection, as one undo step; the
     // selection is cleared afterwards, whichever way the dialog ended.
     void OnModifyProperties();
@@ -304,7 +304,7 @@ private:
     void RegisterReferenceCommands();
     void RegisterModifyCommands();
     void RegisterEditCommands();
-    // The corner commands' shared steps (view/commands/editcorners.cpp).
+    // The corner commands' shared steps (view/commands/corners.cpp).
     using CornerMaker = std::function<std::unique_ptr<CEntity>(CCurve2D&, CCurve2D&)>;
     bool MakeCorner(CEntity& first, const CPoint2D& firstPick, CEntity& second, const CPoint2D& secondPick,
                     const CornerMaker& makeCorner);
@@ -327,8 +327,8 @@ public:
     CInfoTip* GetHoverTip() const { return m_hoverTip; }
 
     // Point input: the loops, typed values, the input source and the commands that ask
-    // for points themselves (view/input/pointinput.cpp, view/commands/viewzoomcommands.cpp,
-    // view/commands/viewinquire.cpp).
+    // for points themselves (view/input/pointinput.cpp, view/commands/zoom.cpp,
+    // view/commands/inquire.cpp).
     // The loops behind the requests; false when cancelled.
     bool RunPointInputLoop(CPoint2D& point, CRubberBand* band, int& status, int mode = 1);
     bool RunDragInputLoop(CPoint2D& first, CPoint2D& second, CRubberBand* band, int& status);
@@ -359,8 +359,8 @@ public:
     // Inquire Distance: two points, then the report of their distance.
     void OnToolsInquireDistance();
 
-    // Drawing commands of the Insert menu (view/commands/drawcommands.cpp, view/commands/drawarccommands.cpp,
-    // view/commands/drawchaincommands.cpp). Each adds at most one entity to the current layer, as
+    // Drawing commands of the Insert menu (view/commands/draw.cpp, view/commands/arcs.cpp,
+    // view/commands/chains.cpp). Each adds at most one entity to the current layer, as
     // one undo step, and ends when a point request is cancelled.
     void OnInsertMarker();
     void OnInsertLine();
@@ -379,8 +379,8 @@ public:
     // the lower-left corner.
     static std::unique_ptr<CContour2D> MakeRectangleContour(const CPoint2D& a, const CPoint2D& b);
 
-    // Selection and the commands that work on it (view/commands/viewselection.cpp,
-    // view/commands/viewclipboard.cpp, view/commands/viewsymbols.cpp, view/commands/viewarray.cpp, view/commands/viewtext.cpp).
+    // Selection and the commands that work on it (view/commands/selection.cpp,
+    // view/commands/clipboard.cpp, view/commands/symbols.cpp, view/commands/array.cpp, view/commands/text.cpp).
     // The tag of the selections this view makes.
     std::uint16_t GetViewTag() const { return std::uint16_t(m_serialNumber); }
     // How many entities of the job this view has selected.
@@ -490,7 +490,7 @@ public:
 private:
     quint64 m_imageGeneration = 0;
 
-    // Selection (view/commands/viewselection.cpp).
+    // Selection (view/commands/selection.cpp).
     void RegisterSelectionCommands();
     // Drags the drag-move band to the cursor; false when no drag-move is under way.
     bool DragSelectionTo(const QPoint& pixel);
