@@ -567,6 +567,11 @@ void CMainFrame::dragEnterEvent(QDragEnterEvent* event)
 
 void CMainFrame::dropEvent(QDropEvent* event)
 {
+    // A dropped file opens as File Open would, and is refused when File Open is.
+    if (!UpdateCommand(ID_FILE_OPEN).IsEnabled()) {
+        event->ignore();
+        return;
+    }
     for (const QUrl& url : event->mimeData()->urls()) {
         if (url.isLocalFile())
             m_app.OpenDocumentFile(url.toLocalFile());

@@ -7,4 +7,9 @@ public:
     virtual ~CDocView() = default;
     // Redraws the whole window.
     virtual void InvalidateAll() = 0;
+    // The document is about to replace or rearrange its layers (an undo step restored,
+    // the layers edited): the window notes the layer it works on...
+    virtual void OnLayersChanging() {}
+    // ...and, once they have changed, finds that layer again.
+    virtual void OnLayersChanged() {}
 };

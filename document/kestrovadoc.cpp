@@ -266,8 +266,10 @@ void CKestrovaDoc::ApplyJob(JobContents& contents, bool snapshot)
     m_jobInfo = contents.jobInfo;
     m_refRect = contents.refRect;
     m_partInfo = contents.partInfo;
+    NotifyLayersChanging();
     m_layers = std::move(contents.layers);
     m_partLayerIndex = IndexOfLayer(m_layers, PART_LAYER_NAME);
+    NotifyLayersChanged();
     // The markers stay while the rectangle goes back to the snapshot's corners.
     if (snapshot)
         SyncReferenceMarkers();
@@ -316,6 +318,18 @@ void CKestrovaDoc::SetPicturePath(const QString& path)
 void CKestrovaDoc::AddView(CDocView* view) { m_views.push_back(view); }
 
 void CKestrovaDoc::RemoveView(CDocView* view) { std::erase(m_views, view); }
+
+void CKestrovaDoc::NotifyLayersChanging() const
+{
+    for (CDocView* view : m_views)
+        view->OnLayersChanging();
+}
+
+void CKestrovaDoc::NotifyLayersChanged() const
+{
+    for (CDocView* view : m_views)
+        view->OnLayersChanged();
+}
 
 CDocView* CKestrovaDoc::GetFirstView() const { return m_views.empty() ? nullptr : m_views.front(); }
 

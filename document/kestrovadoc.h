@@ -243,6 +243,9 @@ private:
     // Takes the contents over; the snapshot form keeps the present picture-layer
     // entities.
     void ApplyJob(JobContents& contents, bool snapshot);
+    // Tell the views before and after the layers are replaced or rearranged.
+    void NotifyLayersChanging() const;
+    void NotifyLayersChanged() const;
     // Makes the corner markers agree with the reference rectangle: one marker at the
     // point of each set corner, none for the others.
     void SyncReferenceMarkers();

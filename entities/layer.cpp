@@ -40,6 +40,32 @@ int LeadingInt(const QString& text)
 std::int32_t Flag(bool on) { return on ? 1 : 0; }
 } // namespace
 
+std::uint64_t CLayer::NewIdentity()
+{
+    static std::uint64_t made = 0;
+    return ++made;
+}
+
+void CLayer::DeselectEntities()
+{
+    for (const auto& entity : m_entities)
+        entity->Select(false, 0);
+}
+
+void CLayer::SetVisible(bool on)
+{
+    m_visible = on;
+    if (!on)
+        DeselectEntities();
+}
+
+void CLayer::SetPickable(bool on)
+{
+    m_pickable = on;
+    if (!on)
+        DeselectEntities();
+}
+
 CLayer::CLayer()
     : m_name(QStringLiteral("Part")),
       m_remarks(QStringLiteral("Default Part Layer")),
@@ -183,7 +209,7 @@ CEntity* CLayer::FindNearestEntity(const CPoint2D& point, int kind, bool include
 
 bool CLayer::ToggleSelectAt(std::uint16_t tag, const CPoint2D& point)
 {
-    if (!m_pickable)
+    if (!m_pickable || !m_visible)
         return false;
     CEntity* nearest = FindNearestEntity(point, 0, false);
     if (nearest == nullptr)
@@ -209,7 +235,7 @@ int CLayer::ToggleSelectInWindow(std::uint16_t tag, const CPoint2D& corner, cons
 
 int CLayer::SelectAll(std::uint16_t tag, bool on, int kind)
 {
-    return m_pickable ? SelectByKind(tag, on, kind) : 0;
+    return !on || (m_pickable && m_visible) ? SelectByKind(tag, on, kind) : 0;
 }
 
 int CLayer::SelectByKind(std::uint16_t tag, bool on, int kind)

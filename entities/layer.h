@@ -50,10 +50,15 @@ public:
     void SetName(const QString& name) { m_name = name; }
     const QString& GetRemarks() const { return m_remarks; }
     void SetRemarks(const QString& remarks) { m_remarks = remarks; }
+    // A number that no other layer made while the program runs has; never stored. It
+    // tells a layer from one made later at the same address.
+    std::uint64_t GetIdentity() const { return m_identity; }
+    // A selection holds only what the user can see and pick: hiding a layer or making it
+    // unpickable takes the selection off its entities.
     bool IsVisible() const { return m_visible; }
-    void SetVisible(bool on) { m_visible = on; }
+    void SetVisible(bool on);
     bool IsPickable() const { return m_pickable; }
-    void SetPickable(bool on) { m_pickable = on; }
+    void SetPickable(bool on);
     bool IsLocked() const { return m_locked; }
     void SetLocked(bool on) { m_locked = on; }
     bool IsInternal() const { return m_internal; }
@@ -83,7 +88,8 @@ public:
     // counts 1 mm nearer than it is, unless it is the first entity taken.
     CEntity* FindNearestEntity(const CPoint2D& point, int kind, bool includeHidden) const;
 
-    // Selection (tag is the selecting view's tag). Gated by pickable.
+    // Selection (tag is the selecting view's tag). Selecting is gated by visible and
+    // pickable; deselecting always works.
     bool ToggleSelectAt(std::uint16_t tag, const CPoint2D& point);
     int ToggleSelectInWindow(std::uint16_t tag, const CPoint2D& corner, const CPoint2D& otherCorner);
     int SelectAll(std::uint16_t tag, bool on, int kind);
@@ -129,6 +135,7 @@ public:
     bool SnapPerpendicular(CSnapCollector& collector) const;
 
 private:
+    void DeselectEntities();
     // Applies the change to every selected entity unless the layer is locked.
     template <class Change>
     void ChangeSelected(Change change);
@@ -137,6 +144,8 @@ private:
 
     QString m_name;
     QString m_remarks;
+    static std::uint64_t NewIdentity();
+    std::uint64_t m_identity = NewIdentity();
     bool m_visible = true;
     bool m_pickable = true;
     bool m_locked = false;

@@ -19,6 +19,9 @@ std::vector<int>& InterruptedCommands()
     return stack;
 }
 
+// How many point requests and drags hold input now, in all views.
+int g_inputHolds = 0;
+
 const CommandRow& Row(int index)
 {
     if (index < 0 || index >= COMMAND_COUNT)
@@ -63,6 +66,12 @@ bool IsTransparentCommand(int index) { return Row(index).transparent != 0; }
 int GetCommandKind(int index) { return Row(index).kind; }
 
 bool IsCommandRunning() { return g_currentCommand != CMD_NONE; }
+
+bool IsInputHeld() { return g_inputHolds > 0; }
+
+InputHold::InputHold() { ++g_inputHolds; }
+
+InputHold::~InputHold() { --g_inputHolds; }
 
 CommandScope::CommandScope(int index)
 {

@@ -96,6 +96,19 @@ int GetCommandKind(int index);
 // loop, so whatever is dispatched meanwhile runs inside it.
 bool IsCommandRunning();
 
+// True while any view waits for input or holds a drag: something then keeps entities of
+// a job across the event loop, so only transparent commands may run.
+bool IsInputHeld();
+
+// Marks input as held for as long as it lives (a point request, a drag-move).
+class InputHold {
+public:
+    InputHold();
+    ~InputHold();
+    InputHold(const InputHold&) = delete;
+    InputHold& operator=(const InputHold&) = delete;
+};
+
 // Brackets a command handler: makes the index current for the handler's whole run and,
 // for a command that edits the drawing, takes an undo snapshot of the active job and
 // marks it modified before the command does anything (even a cancelled command leaves an

@@ -45,10 +45,11 @@ CCmdUI CCommandRoute::Update(int id) const
     const CCommandTarget::Entry* handler = FindHandler(id);
     if (!ui.IsEnableChanged())
         ui.Enable(handler != nullptr);
-    // The running command's handler is waiting in a nested loop; only commands that
-    // leave the document and the command state alone may run inside it.
+    // The running command's handler is waiting in a nested loop, or a view holds entities
+    // for a drag; only commands that leave the document and the command state alone may
+    // run meanwhile.
     const bool transparent = handler && handler->nesting == CCommandTarget::Nesting::Transparent;
-    if (IsCommandRunning() && !transparent)
+    if ((IsCommandRunning() || IsInputHeld()) && !transparent)
         ui.Enable(false);
     return ui;
 }

@@ -66,8 +66,8 @@ private:
 
 // The targets a command passes through, in order (view, job, child frame, main frame,
 // application); the first that handles it takes it. A command that no target handles is
-// disabled, and so is, while a command runs and waits for input, every command that is
-// not transparent.
+// disabled, and so is, while a command runs, a view waits for input or a drag is held,
+// every command that is not transparent.
 class CCommandRoute {
 public:
     // Null targets are left out.

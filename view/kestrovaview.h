@@ -4,6 +4,7 @@
 #include "entities/entity.h"
 #include "geometry/box2d.h"
 #include "geometry/point2d.h"
+#include "view/commandtable.h"
 #include "view/commandtarget.h"
 #include "view/gridsettings.h"
 #include "view/bands/rubberband.h"
@@ -396,10 +397,13 @@ public:
     // Cut, Copy and Paste through the clipboard file, which all jobs share. Paste places
     // what the file holds, deselecting everything else first; a file that cannot be read
     // is reported and leaves no undo step.
-    void CopySelectionToClipboardFile();
+    // The copy fails (reported; false) when the file cannot be written, and then Cut
+    // deletes nothing. Paste is refused while the current layer is locked.
+    bool CopySelectionToClipboardFile();
     void OnEditCut();
     void OnEditCopy();
     void OnEditPaste();
+    bool CanPaste() const;
     void OnUpdateEditPaste(CCmdUI& ui) const;
     // Save as Symbol: the outlines of the selection become a symbol file of a group folder
     // under the Symbol folder, about a base point the user picks.
@@ -426,6 +430,10 @@ public:
 
     // CDocView
     void InvalidateAll() override;
+    // The current layer stays current across a restore or a layer edit: the same layer
+    // when it is still there, else the layer of the same name, else "Part".
+    void OnLayersChanging() override;
+    void OnLayersChanged() override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -464,6 +472,9 @@ private:
     CGridSettings m_grid;
     CViewExtents m_extents;
     int m_currentLayer = 0;
+    // The current layer as OnLayersChanging found it.
+    std::uint64_t m_currentLayerIdentity = 0;
+    QString m_currentLayerName;
     int m_inputRequest = INPUT_NONE;
 
     QImage m_image;
@@ -494,9 +505,17 @@ private:
     void RegisterSelectionCommands();
     // Drags the drag-move band to the cursor; false when no drag-move is under way.
     bool DragSelectionTo(const QPoint& pixel);
-    // The press point of the left button, and the band of a possible drag-move.
+    // A possible drag-move of the one selected entity, from the press of the left button
+    // to its release. Its band keeps the entity, so while it lasts input is held: no
+    // command that changes the drawing runs.
+    struct SelectionDrag {
+        explicit SelectionDrag(std::unique_ptr<CRubberBand> band) : band(std::move(band)) {}
+        std::unique_ptr<CRubberBand> band;
+        InputHold hold;
+    };
+    // The press point of the left button, and the drag-move under way.
     CPoint2D m_pressPoint;
-    std::unique_ptr<CRubberBand> m_dragBand;
+    std::unique_ptr<SelectionDrag> m_drag;
 
     // Point input.
     void RegisterInputCommands();

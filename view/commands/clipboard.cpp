@@ -3,6 +3,7 @@
 
 #include "document/kestrovadoc.h"
 #include "entities/entitylist.h"
+#include "entities/layer.h"
 #include "foundation/apppaths.h"
 #include "foundation/units.h"
 #include "platform/archive.h"
@@ -34,7 +35,7 @@ bool ReadClipboardFile(const QString& path, EntityList& entities)
 }
 } // namespace
 
-void CKestrovaView::CopySelectionToClipboardFile()
+bool CKestrovaView::CopySelectionToClipboardFile()
 {
     EntityPtrArray selected;
     m_doc.GetSelectedEntities(GetViewTag(), &selected);
@@ -47,13 +48,15 @@ void CKestrovaView::CopySelectionToClipboardFile()
     }
     if (!written)
         ShowMessage(IDP_FAILED_IO_ERROR_WRITE, {path});
+    return written;
 }
 
 void CKestrovaView::OnEditCut()
 {
     const CommandScope scope(CMD_CUT);
-    CopySelectionToClipboardFile();
-    m_doc.DeleteSelected(GetViewTag());
+    // What could not be copied stays in the drawing.
+    if (CopySelectionToClipboardFile())
+        m_doc.DeleteSelected(GetViewTag());
     DeselectAll();
     InvalidateAll();
 }
@@ -66,8 +69,17 @@ void CKestrovaView::OnEditCopy()
     InvalidateAll();
 }
 
+bool CKestrovaView::CanPaste() const
+{
+    const CLayer* layer = GetCurrentLayer();
+    return layer != nullptr && !layer->IsLocked() && CPathName(g_appPaths.GetClipboardFile()).Exists();
+}
+
 void CKestrovaView::OnEditPaste()
 {
+    // A locked current layer takes no pasted entities, as it takes no other change.
+    if (!CanPaste())
+        return;
     // Read before the command begins, so that a file that cannot be read, or holds
     // nothing, leaves no undo step.
     EntityList entities;
@@ -102,4 +114,4 @@ void CKestrovaView::OnEditPaste()
     InvalidateAll();
 }
 
-void CKestrovaView::OnUpdateEditPaste(CCmdUI& ui) const { ui.Enable(CPathName(g_appPaths.GetClipboardFile()).Exists()); }
+void CKestrovaView::OnUpdateEditPaste(CCmdUI& ui) const { ui.Enable(CanPaste()); }

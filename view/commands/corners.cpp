@@ -107,6 +107,7 @@ void CKestrovaView::RunCornerCommand(bool fillet)
 
 void CKestrovaView::OnFilletThroughPoint()
 {
+    const CommandScope scope(CMD_FILLET_THROUGH_POINT);
     const auto tag = std::uint16_t(m_serialNumber);
     m_doc.SelectAll(tag, false);
     CPoint2D firstPick;
@@ -123,7 +124,6 @@ void CKestrovaView::OnFilletThroughPoint()
     }
     second->Select(true, tag);
     InvalidateAll();
-    const CommandScope scope(CMD_FILLET_THROUGH_POINT);
     CPoint2D through = secondPick;
     if (second != first && AskForPoint(through, nullptr)) {
         MakeCorner(*first, firstPick, *second, secondPick,

@@ -1,9 +1,40 @@
+// The view's current layer: chosen in the Input Bar, and found again when the job's layers
+// change under it.
+
 #include "view/kestrovaview.h"
 
 #include "document/kestrovadoc.h"
 #include "entities/layer.h"
 #include "platform/messages.h"
 #include "resources/stringids.h"
+#include "view/activeview.h"
+
+#include <algorithm>
+
+void CKestrovaView::OnLayersChanging()
+{
+    const CLayer* current = GetCurrentLayer();
+    m_currentLayerIdentity = current ? current->GetIdentity() : 0;
+    m_currentLayerName = current ? current->GetName() : QString();
+}
+
+void CKestrovaView::OnLayersChanged()
+{
+    const LayerList& layers = m_doc.GetLayers();
+    const auto same = std::find_if(layers.begin(), layers.end(), [this](const auto& layer) {
+        return layer->GetIdentity() == m_currentLayerIdentity;
+    });
+    if (same != layers.end())
+        m_currentLayer = int(same - layers.begin());
+    else if (const int named = m_doc.FindLayer(m_currentLayerName); named >= 0)
+        m_currentLayer = named;
+    else
+        m_currentLayer = m_doc.GetPartLayerIndex();
+    // The Input Bar lists the layers of the active job only.
+    if (GetActiveView() == this)
+        RefreshInputBarLayers(true);
+    InvalidateAll();
+}
 
 bool CKestrovaView::SelectCurrentLayer(const QString& name)
 {
@@ -13,6 +44,7 @@ bool CKestrovaView::SelectCurrentLayer(const QString& name)
     CLayer& layer = *m_doc.GetLayer(index);
     if (!layer.IsVisible()) {
         layer.SetVisible(true);
+        m_doc.SetModifiedFlag();
         InvalidateAll();
     }
     // A locked layer becomes current either way; the user only chooses whether its
@@ -21,6 +53,7 @@ bool CKestrovaView::SelectCurrentLayer(const QString& name)
         ShowMessage(IDS_UNLOCK_CURRENT_LAYER, {}, MessageButtons::YesNo, MessageIcon::Question) == IDYES) {
         layer.SetLocked(false);
         layer.SetPickable(true);
+        m_doc.SetModifiedFlag();
     }
     m_currentLayer = index;
     RefreshInputBarLayers(true);

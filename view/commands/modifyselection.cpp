@@ -86,9 +86,9 @@ void CKestrovaView::OnModifyRotate()
     const CommandScope scope(CMD_ROTATE);
     EntityPtrArray selected;
     GetSelection(&selected);
+    // The right button gives no centre: it fails the request.
     CPoint2D centre;
-    int status = POINT_WAITING;
-    if (!GetPoint(centre, nullptr, status)) {
+    if (!AskForPoint(centre, nullptr)) {
         InvalidateAll();
         return;
     }
@@ -98,6 +98,7 @@ void CKestrovaView::OnModifyRotate()
     double angle = 0.0;
     CPoint2D from;
     CPoint2D to;
+    int status = POINT_WAITING;
     if (!GetAngleInput(angle, from, to, &centre, &band, status))
         angle = 0.0;
     // A turn by nothing would still round the coordinates: the drawing is left exactly as
@@ -110,15 +111,16 @@ void CKestrovaView::OnModifyRotate()
 void CKestrovaView::OnModifyScale()
 {
     const CommandScope scope(CMD_SCALE);
+    // The right button gives no base point: it fails the request.
     CPoint2D base;
-    int status = POINT_WAITING;
-    if (GetPoint(base, nullptr, status)) {
+    if (AskForPoint(base, nullptr)) {
         CInputBarPrompt prompt(GetInputBar());
         prompt.SetFieldInt(FIELD_R, FormatDouble(DEFAULT_SCALE_FACTOR), IDS_PROMPT_SCALE_FACTOR);
         CLineBand band(base, *this, CLineBand::SEGMENT);
         double distance = 0.0;
         CPoint2D from;
         CPoint2D to;
+        int status = POINT_WAITING;
         if (GetDistanceInput(distance, from, to, &base, &band, status) && status != POINT_FINISH) {
             // The factor is the number typed or the distance as the display shows it.
             const double factor = ToDisplayLength(distance);

@@ -24,7 +24,10 @@ void CKestrovaView::RegisterPropertyCommands()
 void CKestrovaView::OnModifyProperties()
 {
     EntityPtrArray selected;
-    if (GetSelection(&selected) == 0)
+    GetSelection(&selected);
+    // Entities of locked layers keep their properties, as they keep their shape.
+    std::erase_if(selected, [](const CEntity* entity) { return !entity->IsEditable(); });
+    if (selected.empty())
         return;
     const CommandScope scope(CMD_PROPERTIES);
     CEditPropertiesDlg dialog(selected, m_doc, this);

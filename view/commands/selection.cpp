@@ -3,7 +3,6 @@
 
 #include "document/kestrovadoc.h"
 #include "entities/layer.h"
-#include "foundation/apppaths.h"
 #include "platform/resources.h"
 #include "resources/commandids.h"
 #include "view/bands/dragselectionband.h"
@@ -97,9 +96,9 @@ void CKestrovaView::OnEditWindowPick()
     CPoint2D first;
     CPoint2D second;
     int status = POINT_WAITING;
-    if (GetDragPoints(first, second, &band, status) && status == POINT_ACCEPTED &&
-        m_doc.SelectInWindow(GetViewTag(), first, second) > 0)
-        InvalidateAll();
+    if (GetDragPoints(first, second, &band, status) && status == POINT_ACCEPTED)
+        m_doc.SelectInWindow(GetViewTag(), first, second);
+    InvalidateAll(); // shows the selection and takes the band's figure away
 }
 
 void CKestrovaView::mousePressEvent(QMouseEvent* event)
@@ -108,33 +107,33 @@ void CKestrovaView::mousePressEvent(QMouseEvent* event)
     if (event->button() != Qt::LeftButton)
         return;
     m_pressPoint = ClientToModel(event->position().toPoint());
-    if (IsCommandRunning())
+    if (IsCommandRunning() || IsInputHeld())
         return;
     if (!event->modifiers().testFlag(Qt::ControlModifier))
         DeselectAll();
     if (CLayer* layer = GetCurrentLayer())
         layer->ToggleSelectAt(GetViewTag(), m_pressPoint);
     InvalidateAll();
-    m_dragBand.reset();
+    m_drag.reset();
     EntityPtrArray selected;
     if (m_doc.GetSelectedEntities(GetViewTag(), &selected) == 1) {
-        m_dragBand = std::make_unique<CDragSelectionBand>(selected, m_pressPoint, *this);
-        m_dragBand->Restart(CRubberBand::STARTED, m_pressPoint);
+        m_drag = std::make_unique<SelectionDrag>(std::make_unique<CDragSelectionBand>(selected, m_pressPoint, *this));
+        m_drag->band->Restart(CRubberBand::STARTED, m_pressPoint);
     }
 }
 
 bool CKestrovaView::DragSelectionTo(const QPoint& pixel)
 {
-    if (!m_dragBand)
+    if (!m_drag)
         return false;
-    m_dragBand->DragTo(ClientToModel(pixel));
+    m_drag->band->DragTo(ClientToModel(pixel));
     return true;
 }
 
 void CKestrovaView::mouseReleaseEvent(QMouseEvent* event)
 {
     QAbstractScrollArea::mouseReleaseEvent(event);
-    if (event->button() != Qt::LeftButton || !m_dragBand)
+    if (event->button() != Qt::LeftButton || !m_drag)
         return;
     const CPoint2D release = ClientToModel(event->position().toPoint());
     if (GetSelectedCount() == 1 && Distance(m_pressPoint, release) > MIN_DRAG_DISTANCE) {
@@ -145,27 +144,27 @@ void CKestrovaView::mouseReleaseEvent(QMouseEvent* event)
         DeselectAll();
     }
     InvalidateAll();
-    m_dragBand.reset();
+    m_drag.reset();
 }
 
 std::vector<CCmdUI> CKestrovaView::GetContextMenuStates() const
 {
+    // The route refuses what cannot run now (while a command waits anywhere, say); the
+    // menu asks a selection of the commands that work on one.
+    const CCommandRoute route({this});
     const int selected = GetSelectedCount();
     std::vector<CCmdUI> states;
     for (const QJsonValue item : ContextMenuItems()) {
         const int id = item.toObject().value(QStringLiteral("id")).toInt();
         if (id == 0)
             continue;
-        CCmdUI& ui = states.emplace_back(id);
-        if (id == ID_EDIT_PASTE)
-            ui.Enable(CPathName(g_appPaths.GetClipboardFile()).Exists());
-        else if (id == ID_MODIFY_ENTITY)
-            ui.Enable(selected == 1);
+        bool enabled = route.Update(id).IsEnabled();
+        if (id == ID_MODIFY_ENTITY)
+            enabled = enabled && selected == 1;
         else if (std::find(std::begin(SELECTION_COMMANDS), std::end(SELECTION_COMMANDS), id) !=
                  std::end(SELECTION_COMMANDS))
-            ui.Enable(selected > 0);
-        else
-            ui.Enable(true);
+            enabled = enabled && selected > 0;
+        states.emplace_back(id).Enable(enabled);
     }
     return states;
 }

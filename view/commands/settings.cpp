@@ -7,8 +7,6 @@
 #include "resources/commandids.h"
 #include "view/dialogs/editlayerdlg.h"
 
-#include <algorithm>
-
 void CKestrovaView::RegisterSettingsCommands()
 {
     OnCommand(ID_SETTINGS_EDIT_LAYERS, [this] { OnSettingsEditLayers(); });
@@ -17,19 +15,11 @@ void CKestrovaView::RegisterSettingsCommands()
 
 void CKestrovaView::OnSettingsEditLayers()
 {
-    const CLayer* current = GetCurrentLayer();
+    // Every view of the job finds its current layer again once the layers have changed.
     m_doc.EditLayers([this](LayerList& layers) {
         CEditLayerDlg dialog(layers, this);
         dialog.exec();
     });
-    // The current layer keeps its place in the list as layers before it go; when it went
-    // itself, "Part" takes over.
-    const LayerList& layers = m_doc.GetLayers();
-    const auto found =
-        std::find_if(layers.begin(), layers.end(), [current](const auto& layer) { return layer.get() == current; });
-    m_currentLayer = found != layers.end() ? int(found - layers.begin()) : m_doc.GetPartLayerIndex();
-    RefreshInputBarLayers(true);
-    InvalidateAll();
 }
 
 void CKestrovaView::OnSettingsUnitSetting()

@@ -35,6 +35,7 @@ bool CKestrovaView::PickThreePoints(CPoint2D& first, CPoint2D& second, CPoint2D&
 
 void CKestrovaView::OnSmoothEdgeSection()
 {
+    const CommandScope scope(CMD_SMOOTH_EDGE_SECTION);
     CPoint2D start;
     CPoint2D inside;
     CPoint2D end;
@@ -45,7 +46,6 @@ void CKestrovaView::OnSmoothEdgeSection()
         InvalidateAll();
         return;
     }
-    const CommandScope scope(CMD_SMOOTH_EDGE_SECTION);
     double parameter = 0.0;
     const CPoint2D onSection = chain->GetNearestPoint(inside, parameter);
     ContourArray pieces;

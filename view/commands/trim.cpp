@@ -56,22 +56,19 @@ void CKestrovaView::OnModifyTrim()
     CEntity* boundary = GetFirstSelected();
     if (boundary == nullptr)
         return;
-    const auto tag = std::uint16_t(m_serialNumber);
     const CommandScope scope(CMD_TRIM);
     CPoint2D pick;
     while (CEntity* picked = PickEntity(&pick, 0)) {
         if (picked == boundary)
             continue;
         EntityList pieces;
-        // No crossing gives no pieces, and then the picked entity stays as it is.
+        // No crossing gives no pieces (nor does a locked layer), and then the picked entity
+        // stays as it is. Only the trimmed entity gives way to its pieces.
         picked->Trim(*boundary, pick, pieces);
         if (!pieces.empty()) {
             for (auto& piece : pieces)
                 AddEntity(std::move(piece));
-            boundary->Select(false, tag);
-            picked->Select(true, tag);
-            picked->GetLayer()->DeleteSelected(tag);
-            boundary->Select(true, tag);
+            picked->GetLayer()->RemoveEntity(picked);
         }
         InvalidateAll();
     }

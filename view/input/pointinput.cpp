@@ -5,6 +5,7 @@
 #include "entities/scaleddc.h"
 #include "foundation/tolerance.h"
 #include "platform/messages.h"
+#include "view/commandtable.h"
 #include "view/input/dragrequest.h"
 #include "view/input/eventloopinput.h"
 #include "view/input/inputrequestscope.h"
@@ -52,6 +53,7 @@ void CKestrovaView::SetInputSource(IInputSource* source) { m_inputSource = sourc
 void CKestrovaView::RunInputRequest(CInputRequest& request)
 {
     IInputSource& source = InputSource();
+    const InputHold hold;
     ++m_requestDepth;
     source.BeginRequest();
     // Cancelling, and then an OK of the Input Bar, end the request before anything else.

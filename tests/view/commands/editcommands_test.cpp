@@ -473,9 +473,8 @@ const EditRun EDIT_RUNS[] = {
      RoundedThroughThePoint},
     {"FilletThroughPointOnALockedLayerChangesNothing", ID_FILLET_THROUGH_POINT, LockedRightCorner,
      {LeftDown(90, 0), LeftDown(100, 10), LeftDown(91, 9)}, nullptr},
-    {"FilletThroughPointEscAtTheFirstPick", ID_FILLET_THROUGH_POINT, RightCorner, {ESC}, nullptr, false},
-    {"FilletThroughPointEscAtTheSecondPick", ID_FILLET_THROUGH_POINT, RightCorner, {LeftDown(90, 0), ESC}, nullptr,
-     false},
+    {"FilletThroughPointEscAtTheFirstPick", ID_FILLET_THROUGH_POINT, RightCorner, {ESC}, nullptr},
+    {"FilletThroughPointEscAtTheSecondPick", ID_FILLET_THROUGH_POINT, RightCorner, {LeftDown(90, 0), ESC}, nullptr},
     {"FilletThroughPointEscAtThePoint", ID_FILLET_THROUGH_POINT, RightCorner,
      {LeftDown(90, 0), LeftDown(100, 10), ESC}, nullptr},
 
@@ -522,12 +521,12 @@ const EditRun EDIT_RUNS[] = {
     // current layer; the edge stays as it is.
     {"SmoothEdgeSection", ID_SMOOTH_EDGE_SECTION, WavyEdge, {LeftDown(20, 0), LeftDown(50, 0), LeftDown(80, 0)},
      SmoothedSection},
-    {"SmoothEdgeSectionEscAtTheFirstPoint", ID_SMOOTH_EDGE_SECTION, WavyEdge, {ESC}, nullptr, false},
-    {"SmoothEdgeSectionEscAtTheSecondPoint", ID_SMOOTH_EDGE_SECTION, WavyEdge, {LeftDown(20, 0), ESC}, nullptr, false},
+    {"SmoothEdgeSectionEscAtTheFirstPoint", ID_SMOOTH_EDGE_SECTION, WavyEdge, {ESC}, nullptr},
+    {"SmoothEdgeSectionEscAtTheSecondPoint", ID_SMOOTH_EDGE_SECTION, WavyEdge, {LeftDown(20, 0), ESC}, nullptr},
     {"SmoothEdgeSectionEscAtTheThirdPoint", ID_SMOOTH_EDGE_SECTION, WavyEdge,
-     {LeftDown(20, 0), LeftDown(50, 0), ESC}, nullptr, false},
+     {LeftDown(20, 0), LeftDown(50, 0), ESC}, nullptr},
     {"SmoothEdgeSectionSecondPointOnTheFirst", ID_SMOOTH_EDGE_SECTION, WavyEdge, {LeftDown(20, 0), LeftDown(20, 0)},
-     nullptr, false},
+     nullptr},
 };
 
 INSTANTIATE_TEST_SUITE_P(Runs, EditCommandTable, ::testing::ValuesIn(EDIT_RUNS),

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QFile>
+#include <QDir>
 #include <QTimer>
 
 #include <map>
@@ -246,6 +247,8 @@ TEST_F(ClickSelectionTest, ContextMenuStatesFollowTheSelectionAndTheClipboardFil
 
 TEST_F(ClickSelectionTest, ContextMenuSendsTheChosenCommandToTheView)
 {
+    // The program makes its Temp folder at start; Cut needs it for the clipboard file.
+    QDir().mkpath(m_installation.Path(QStringLiteral("Temp")));
     Click(ON_LOWER);
     QTimer::singleShot(0, [] {
         QWidget* popup = QApplication::activePopupWidget();
