@@ -40,6 +40,34 @@ protected:
     CEntity* m_upper;
 };
 
+// Cut deletes only what it could copy: without the Temp folder the clipboard file cannot
+// be written, which is reported, and the entities stay.
+TEST_F(ClipboardTest, CutThatCannotWriteTheClipboardFileDeletesNothing)
+{
+    QDir(m_installation.Path(QStringLiteral("Temp"))).removeRecursively();
+    SelectBoth();
+    const QByteArray before = JobBytes();
+    EXPECT_TRUE(Run(ID_EDIT_CUT));
+    EXPECT_EQ(m_messages.Ids(), std::vector<int>{IDP_FAILED_IO_ERROR_WRITE});
+    EXPECT_EQ(Count(), 2);
+    EXPECT_EQ(JobBytes(), before);
+}
+
+// Paste on a locked current layer is refused as every other change of it is: nothing is
+// added and no undo step is left.
+TEST_F(ClipboardTest, PasteIsRefusedOnALockedCurrentLayer)
+{
+    SelectBoth();
+    EXPECT_TRUE(Run(ID_EDIT_COPY));
+    Doc().GetUndoManager().Clear();
+    View().GetCurrentLayer()->SetLocked(true);
+    EXPECT_FALSE(IsEnabled(ID_EDIT_PASTE));
+    View().OnEditPaste();
+    EXPECT_EQ(Count(), 2);
+    EXPECT_FALSE(Doc().GetUndoManager().CanUndo());
+    EXPECT_EQ(m_input.Endings(), 0);
+}
+
 TEST_F(ClipboardTest, CutCopyNeedASelectionAndPasteTheClipboardFile)
 {
     EXPECT_FALSE(IsEnabled(ID_EDIT_CUT));

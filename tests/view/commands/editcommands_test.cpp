@@ -115,6 +115,14 @@ void LineAcrossTheBoundary(Drawing& drawing)
     drawing.Line(0, 0, 100, 0);
 }
 
+// Two more lines, away from the boundary, that a Window Pick inside Trim selects.
+void LineAcrossTheBoundaryAndTwoOthers(Drawing& drawing)
+{
+    LineAcrossTheBoundary(drawing);
+    drawing.Line(200, 200, 220, 200);
+    drawing.Line(200, 220, 220, 220);
+}
+
 void LineAboveTheBoundary(Drawing& drawing)
 {
     Boundary(drawing);
@@ -292,6 +300,16 @@ void RoundedThroughThePoint(const CLayer& part)
     EXPECT_LE(std::abs(Distance(arc.GetCentre(), through) - arc.GetRadius()), 0.5);
     ExpectRunsBetween(At(part, 0), 0, 0, arc.GetStartPoint().x, 0);
     ExpectPointNear(static_cast<const CEntLine&>(At(part, 1)).GetLine().GetStartPoint(), 100, arc.GetEndPoint().y);
+}
+
+// The trim takes only the entity it trims: the lines the Window Pick selected stay.
+void TrimmedBesideTheOthers(const CLayer& part)
+{
+    ASSERT_EQ(part.GetCount(), 4);
+    ExpectRunsBetween(At(part, 0), 50, -50, 50, 50);
+    ExpectRunsBetween(At(part, 1), 200, 200, 220, 200);
+    ExpectRunsBetween(At(part, 2), 200, 220, 220, 220);
+    ExpectRunsBetween(At(part, 3), 0, 0, 50, 0);
 }
 
 void TrimmedAtTheBoundary(const CLayer& part)
@@ -481,6 +499,10 @@ const EditRun EDIT_RUNS[] = {
     // Trim: the selected entity is the boundary; picks cut the others back to it until
     // Esc or the right button.
     {"TrimALineAtTheBoundary", ID_MODIFY_TRIM, LineAcrossTheBoundary, {LeftDown(80, 0), ESC}, TrimmedAtTheBoundary},
+    {"TrimLeavesWhatAWindowPickSelectedMeanwhile", ID_MODIFY_TRIM, LineAcrossTheBoundaryAndTwoOthers,
+     {Act([] { CCommandRoute({GetActiveView()}).Execute(ID_EDIT_WINDOW_PICK); }), LeftDown(190, 190),
+      script::LeftUp(230, 230), LeftDown(80, 0), ESC},
+     TrimmedBesideTheOthers},
     {"TrimEndsWithTheRightButton", ID_MODIFY_TRIM, LineAcrossTheBoundary, {LeftDown(80, 0), RightUp(0, 0)},
      TrimmedAtTheBoundary},
     {"TrimIgnoresThePickOfTheBoundary", ID_MODIFY_TRIM, LineAcrossTheBoundary,

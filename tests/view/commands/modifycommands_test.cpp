@@ -161,6 +161,9 @@ const ModifyCase MODIFY_CASES[] = {
      DiagonalBecomes(0, 0, -10, -10), 0, {}},
     {"RotateCancelledAtTheAngleStaysAndIsDeselected", ID_MODIFY_ROTATE, Selection::Diagonal,
      {LeftDown(3.3, 7.1), Esc()}, Unchanged(), 0, {}},
+    // The right button gives no centre: the command ends there as on Esc, asking for no
+    // angle.
+    {"RotateRightButtonAtTheCentreEnds", ID_MODIFY_ROTATE, Selection::Diagonal, {RightUp(0, 0)}, Unchanged(), 1, {}},
 
     // Scale: about the base point by the typed factor or the distance as shown.
     {"ScaleByATypedFactor", ID_MODIFY_SCALE, Selection::Diagonal, {LeftDown(0, 0), Typed(RText("2"))},
@@ -173,6 +176,7 @@ const ModifyCase MODIFY_CASES[] = {
      {LeftDown(0, 0), Typed(RText("0.051"))}, DiagonalBecomes(0, 0, 0.51, 0.51), 0, {}},
     {"ScaleEndsOnTheRightButton", ID_MODIFY_SCALE, Selection::Diagonal, {LeftDown(0, 0), RightUp(3, 4)},
      Unchanged(), 0, {}},
+    {"ScaleRightButtonAtTheBaseEnds", ID_MODIFY_SCALE, Selection::Diagonal, {RightUp(0, 0)}, Unchanged(), 0, {}},
 
     // The mirrors: about the axis through the middle of each entity's own extents.
     {"MirrorAboutTheXAxis", ID_MODIFY_MIRROR_ABOUT_X_AXIS, Selection::Diagonal, {}, DiagonalBecomes(0, 10, 10, 0), 0,

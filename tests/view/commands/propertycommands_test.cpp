@@ -5,7 +5,9 @@
 #include "resources/stringids.h"
 #include "support/modaldriver.h"
 
+#include <QApplication>
 #include <QDialog>
+#include <QTimer>
 
 namespace {
 
@@ -111,6 +113,35 @@ TEST_F(PropertyCommandsTest, PropertiesWritesTheEditedAttributeToTheSelectionAsO
 
     ASSERT_TRUE(Doc().GetUndoManager().Undo());
     EXPECT_EQ(JobBytes(), before);
+    EXPECT_FALSE(Doc().GetUndoManager().CanUndo());
+}
+
+// A locked layer keeps its entities' properties, as it keeps their shape: the dialog edits
+// the others, and with nothing else selected the command does not start.
+TEST_F(PropertyCommandsTest, PropertiesLeavesTheEntitiesOfALockedLayerAlone)
+{
+    m_markLayer->SetLocked(true);
+    Select({m_short, m_onMark});
+    EXPECT_TRUE(RunProperties([](QDialog& dialog, CEditGridWnd& grid) {
+        TypeInCell(grid, 1, 3, QStringLiteral("20"));
+        ::Click(dialog, QStringLiteral("1"));
+    }));
+    EXPECT_EQ(Pressure(m_short), QStringLiteral("20"));
+    EXPECT_EQ(Pressure(m_onMark), QString());
+    EXPECT_EQ(Selected(), 0);
+
+    Doc().GetUndoManager().Clear();
+    Select({m_onMark});
+    bool shown = false;
+    QTimer::singleShot(0, [&shown] {
+        if (QWidget* dialog = QApplication::activeModalWidget()) {
+            shown = true;
+            dialog->close();
+        }
+    });
+    EXPECT_TRUE(Run(ID_MODIFY_PROPERTIES));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(shown);
     EXPECT_FALSE(Doc().GetUndoManager().CanUndo());
 }
 

@@ -1,7 +1,11 @@
 #include "viewtest.h"
 
+#include "entities/entline.h"
 #include "entities/layer.h"
 #include "resources/stringids.h"
+#include "view/commandtable.h"
+
+#include <QMdiSubWindow>
 
 #include <ostream>
 
@@ -45,6 +49,8 @@ TEST_P(LockedLayerCases, LockedLayerAsksWhetherToUnlockIt)
     EXPECT_TRUE(Cut().IsVisible());
     EXPECT_EQ(Cut().IsLocked(), GetParam().lockedAfter);
     EXPECT_EQ(Cut().IsPickable(), !GetParam().lockedAfter);
+    // Showing the layer changed the job, whatever the answer.
+    EXPECT_TRUE(Doc().IsModified());
 }
 
 INSTANTIATE_TEST_SUITE_P(SelectCurrentLayer, LockedLayerCases,
@@ -57,6 +63,22 @@ TEST_F(SelectCurrentLayerTest, UnlockedLayerBecomesCurrentWithoutAsking)
     EXPECT_EQ(View().GetCurrentLayerIndex(), m_cut);
     EXPECT_TRUE(Cut().IsVisible());
     EXPECT_TRUE(m_messages.Ids().empty());
+    EXPECT_TRUE(Doc().IsModified());
+}
+
+TEST_F(SelectCurrentLayerTest, UnlockingAVisibleLayerMarksTheJobModified)
+{
+    Cut().SetLocked(true);
+    const MessageRecorder yes({IDYES});
+    EXPECT_TRUE(View().SelectCurrentLayer(QStringLiteral("Cut")));
+    EXPECT_FALSE(Cut().IsLocked());
+    EXPECT_TRUE(Doc().IsModified());
+}
+
+TEST_F(SelectCurrentLayerTest, AVisibleUnlockedLayerLeavesTheJobUnmodified)
+{
+    EXPECT_TRUE(View().SelectCurrentLayer(QStringLiteral("Cut")));
+    EXPECT_FALSE(Doc().IsModified());
 }
 
 TEST_F(SelectCurrentLayerTest, CurrentLayerAgainChangesNothing)
@@ -86,6 +108,79 @@ TEST_F(SelectCurrentLayerTest, UnknownNameChangesNothing)
     EXPECT_FALSE(picture.IsVisible());
     EXPECT_TRUE(picture.IsLocked());
     EXPECT_TRUE(m_messages.Ids().empty());
+}
+
+// The current layer is held by its index; whatever replaces or rearranges the layers
+// (Undo, Redo, Edit Layers) makes every view of the job find it again.
+class CurrentLayerAfterChangesTest : public SelectCurrentLayerTest {
+protected:
+    CurrentLayerAfterChangesTest() { Doc().GetUndoManager().Clear(); }
+
+    // The layer edit that appends a layer of that name, as one undo step.
+    void AddLayerByEdit(const QString& name)
+    {
+        ASSERT_TRUE(Doc().EditLayers([&name](LayerList& layers) {
+            layers.push_back(std::make_unique<CLayer>(name, QString(), 0, 0, 0, 0, false));
+        }));
+    }
+    void DeleteLayerByEdit(const QString& name)
+    {
+        ASSERT_TRUE(Doc().EditLayers([&name](LayerList& layers) {
+            std::erase_if(layers, [&name](const auto& layer) { return layer->GetName() == name; });
+        }));
+    }
+    QString CurrentName(const CKestrovaView& view) const
+    {
+        const CLayer* layer = view.GetCurrentLayer();
+        return layer ? layer->GetName() : QStringLiteral("(none)");
+    }
+    // A drawing command's line, as one undo step.
+    void DrawLine()
+    {
+        const CommandScope line(CMD_LINE);
+        View().AddEntity(std::make_unique<CEntLine>(CPoint2D(0, 0), CPoint2D(10, 10)));
+    }
+};
+
+TEST_F(CurrentLayerAfterChangesTest, UndoingTheNewCurrentLayerFallsBackToPartAndDrawingGoesOn)
+{
+    AddLayerByEdit(QStringLiteral("Holes"));
+    ASSERT_TRUE(View().SelectCurrentLayer(QStringLiteral("Holes")));
+    ASSERT_TRUE(Doc().GetUndoManager().Undo());
+    EXPECT_EQ(CurrentName(View()), QStringLiteral("Part"));
+
+    // What is drawn afterwards lands on "Part" instead of nowhere.
+    const int before = Doc().GetLayer(Doc().GetPartLayerIndex())->GetCount();
+    DrawLine();
+    EXPECT_EQ(Doc().GetLayer(Doc().GetPartLayerIndex())->GetCount(), before + 1);
+}
+
+TEST_F(CurrentLayerAfterChangesTest, UndoingTheDeletionOfAnEarlierLayerKeepsTheCurrentOne)
+{
+    AddLayerByEdit(QStringLiteral("Holes"));
+    ASSERT_TRUE(View().SelectCurrentLayer(QStringLiteral("Holes")));
+    // "Cut" comes before "Holes"; deleting it moves "Holes" up, undoing moves it back.
+    DeleteLayerByEdit(QStringLiteral("Cut"));
+    EXPECT_EQ(CurrentName(View()), QStringLiteral("Holes"));
+    ASSERT_TRUE(Doc().GetUndoManager().Undo());
+    EXPECT_EQ(CurrentName(View()), QStringLiteral("Holes"));
+    ASSERT_TRUE(Doc().GetUndoManager().Redo());
+    EXPECT_EQ(CurrentName(View()), QStringLiteral("Holes"));
+}
+
+TEST_F(CurrentLayerAfterChangesTest, EveryViewOfTheJobFindsItsLayerAgain)
+{
+    auto* second = new CKestrovaView(Doc());
+    m_area->addSubWindow(second)->show();
+    second->OnInitialUpdate();
+    AddLayerByEdit(QStringLiteral("Holes"));
+    View().SetCurrentLayerIndex(Doc().FindLayer(QStringLiteral("Holes")));
+    second->SetCurrentLayerIndex(m_cut);
+    ASSERT_TRUE(Doc().GetUndoManager().Undo());
+    EXPECT_EQ(CurrentName(View()), QStringLiteral("Part"));
+    EXPECT_EQ(CurrentName(*second), QStringLiteral("Cut"));
+    DeleteLayerByEdit(QStringLiteral("Cut"));
+    EXPECT_EQ(CurrentName(*second), QStringLiteral("Part"));
 }
 
 } // namespace

@@ -96,6 +96,36 @@ TEST_F(ClickSelectionTest, UnpickableLayersGiveNothingToClicksWindowsOrSelectAll
     EXPECT_EQ(Selected(), 2);
 }
 
+// A selection never holds what the user cannot see or pick, so Delete cannot remove it.
+TEST_F(ClickSelectionTest, SelectAllLeavesOutHiddenLayersAndHidingALayerDeselectsIt)
+{
+    CEntity* line = AddLayerWithLine(false, true);
+    EXPECT_TRUE(Run(ID_EDIT_SELECT_ALL));
+    EXPECT_FALSE(line->IsSelected());
+    EXPECT_EQ(Selected(), 2);
+
+    CLayer& extra = *line->GetLayer();
+    extra.SetVisible(true);
+    EXPECT_TRUE(Run(ID_EDIT_SELECT_ALL));
+    EXPECT_EQ(Selected(), 3);
+    extra.SetVisible(false);
+    EXPECT_FALSE(line->IsSelected());
+    EXPECT_TRUE(Run(ID_EDIT_DELETE));
+    EXPECT_EQ(extra.GetCount(), 1);
+}
+
+TEST_F(ClickSelectionTest, ALayerThatBecomesUnpickableLosesItsSelection)
+{
+    CEntity* line = AddLayerWithLine(true, true);
+    EXPECT_TRUE(Run(ID_EDIT_SELECT_ALL));
+    EXPECT_TRUE(line->IsSelected());
+    line->GetLayer()->SetPickable(false);
+    EXPECT_FALSE(line->IsSelected());
+    EXPECT_EQ(Selected(), 2);
+    EXPECT_TRUE(Run(ID_EDIT_DESELECT_ALL));
+    EXPECT_EQ(Selected(), 0);
+}
+
 TEST_F(ClickSelectionTest, SelectAllAndDeselectAll)
 {
     EXPECT_TRUE(IsEnabled(ID_EDIT_SELECT_ALL));
@@ -152,6 +182,24 @@ TEST_F(ClickSelectionTest, WindowPickTogglesAndEscChangesNothing)
     m_input.Add({LeftDown(50, 50), Key(Qt::Key_Escape)});
     EXPECT_TRUE(Run(ID_EDIT_WINDOW_PICK));
     EXPECT_TRUE(m_upper->IsSelected());
+}
+
+// However Window Pick ends, its rectangle does not stay on the screen.
+TEST_F(ClickSelectionTest, WindowPickWipesItsRectangle)
+{
+    const std::vector<std::vector<InputEvent>> endings{
+        {LeftDown(50, 50), Move(120, 220), Key(Qt::Key_Escape)},
+        {LeftDown(50, 50), Move(120, 220), script::RightDown(120, 220)},
+        {LeftDown(500, 500), Move(600, 600), LeftUp(600, 600)},
+    };
+    for (const auto& events : endings) {
+        for (const InputEvent& event : events)
+            m_input.Add({event});
+        EXPECT_TRUE(Run(ID_EDIT_WINDOW_PICK));
+        const QImage shown = View().GetImage();
+        View().InvalidateAll();
+        EXPECT_EQ(shown, View().GetImage());
+    }
 }
 
 TEST_F(ClickSelectionTest, WindowPickRunsWhileAnotherCommandWaitsForAPoint)
