@@ -1,4 +1,5 @@
 #include "viewtest.h"
+#include "usersteps.h"
 
 #include "entities/entarc.h"
 #include "entities/entline.h"
@@ -32,12 +33,7 @@ protected:
     QWidget* Area() { return View().viewport(); }
     CPoint2D Model(const QPoint& pixel) { return View().ClientToModel(pixel); }
 
-    // Runs the step once the command started next waits, 50 ms after the previous step.
-    void Then(std::function<void()> step)
-    {
-        m_delay += 50;
-        QTimer::singleShot(m_delay, &View(), std::move(step));
-    }
+    void Then(std::function<void()> step) { m_steps.Then(std::move(step)); }
     void ThenClick(const QPoint& pixel)
     {
         Then([this, pixel] {
@@ -54,7 +50,7 @@ protected:
 
     const EntityList& Entities() { return View().GetCurrentLayer()->GetEntities(); }
 
-    int m_delay = 0;
+    CUserSteps m_steps;
 };
 
 void ExpectSamePoint(const CPoint2D& actual, const CPoint2D& expected)

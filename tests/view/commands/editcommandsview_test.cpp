@@ -1,4 +1,5 @@
 #include "inputbarwidgettest.h"
+#include "usersteps.h"
 
 #include "entities/entarc.h"
 #include "entities/entline.h"
@@ -34,12 +35,7 @@ protected:
     QWidget* Area() { return View().viewport(); }
     QPoint Pixel(double x, double y) { return View().GetMapping().ModelToDevice(CPoint2D(x, y)); }
 
-    // Runs the step once the command started next waits, 50 ms after the previous step.
-    void Then(std::function<void()> step)
-    {
-        m_delay += 50;
-        QTimer::singleShot(m_delay, &View(), std::move(step));
-    }
+    void Then(std::function<void()> step) { m_steps.Then(std::move(step)); }
     void ThenClick(double x, double y)
     {
         Then([this, x, y] {
@@ -54,7 +50,6 @@ protected:
     }
     bool Execute(int command)
     {
-        m_delay = 0;
         return CCommandRoute({&View()}).Execute(command);
     }
 
@@ -72,7 +67,7 @@ protected:
         return static_cast<const CEntLine&>(entity).GetLine();
     }
 
-    int m_delay = 0;
+    CUserSteps m_steps;
 };
 
 void ExpectModelPoint(const CPoint2D& point, double x, double y)

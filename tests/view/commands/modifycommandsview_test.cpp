@@ -1,4 +1,5 @@
 #include "viewtest.h"
+#include "usersteps.h"
 
 #include "entities/entline.h"
 #include "entities/layer.h"
@@ -28,12 +29,7 @@ protected:
     QWidget* Area() { return View().viewport(); }
     CPoint2D Model(const QPoint& pixel) { return View().ClientToModel(pixel); }
 
-    // Runs the step once the command waits, 50 ms after the previous step.
-    void Then(std::function<void()> step)
-    {
-        m_delay += 50;
-        QTimer::singleShot(m_delay, &View(), std::move(step));
-    }
+    void Then(std::function<void()> step) { m_steps.Then(std::move(step)); }
     void SendMove(const QPoint& pixel, Qt::MouseButtons buttons)
     {
         QMouseEvent move(QEvent::MouseMove, pixel, Area()->mapToGlobal(pixel), Qt::NoButton, buttons,
@@ -41,7 +37,7 @@ protected:
         QApplication::sendEvent(Area(), &move);
     }
 
-    int m_delay = 0;
+    CUserSteps m_steps;
 };
 
 TEST_F(ModifyOnScreenTest, MoveFollowsTheDragWithItsBandAndMovesTheSelection)

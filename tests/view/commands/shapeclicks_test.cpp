@@ -1,4 +1,5 @@
 #include "inputbarwidgettest.h"
+#include "usersteps.h"
 
 #include "entities/entpicture.h"
 #include "entities/entpolygon.h"
@@ -31,19 +32,14 @@ protected:
     CPoint2D Model(const QPoint& pixel) { return View().ClientToModel(pixel); }
     bool Run(int id) { return CCommandRoute({&View()}).Execute(id); }
 
-    // Runs the step once the command waits for it, a little after the previous step.
-    void Then(std::function<void()> step)
-    {
-        m_delay += 50;
-        QTimer::singleShot(m_delay, &View(), std::move(step));
-    }
+    void Then(std::function<void()> step) { m_steps.Then(std::move(step)); }
     void ClickAt(const QPoint& pixel)
     {
         QTest::mouseMove(Area(), pixel);
         QTest::mouseClick(Area(), Qt::LeftButton, {}, pixel);
     }
 
-    int m_delay = 0;
+    CUserSteps m_steps;
 };
 
 TEST_F(ShapeClicks, PolygonTakesItsSidesFromTheBarAndItsSideFromTwoClicks)

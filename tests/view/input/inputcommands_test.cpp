@@ -1,4 +1,5 @@
 #include "viewtest.h"
+#include "usersteps.h"
 
 #include "geometry/distancereport.h"
 #include "resources/commandids.h"
@@ -34,13 +35,7 @@ protected:
     QWidget* Area() { return View().viewport(); }
     CPoint2D Model(const QPoint& pixel) { return View().ClientToModel(pixel); }
 
-    // Runs the step once the command started next waits, ms after the previous step (each
-    // step ends the request it is given to, so the next one waits when its turn comes).
-    void Then(std::function<void()> step)
-    {
-        m_delay += 50;
-        QTimer::singleShot(m_delay, &View(), std::move(step));
-    }
+    void Then(std::function<void()> step) { m_steps.Then(std::move(step)); }
 
     void Drag(const QPoint& from, const QPoint& to)
     {
@@ -50,7 +45,7 @@ protected:
         QTest::mouseRelease(Area(), Qt::LeftButton, {}, to);
     }
 
-    int m_delay = 0;
+    CUserSteps m_steps;
     QTimer m_watchdog;
 };
 
