@@ -3,6 +3,7 @@
 
 #include "document/kestrovadoc.h"
 #include "entities/entitylist.h"
+#include "entities/layer.h"
 #include "foundation/apppaths.h"
 #include "foundation/units.h"
 #include "platform/archive.h"
@@ -72,6 +73,9 @@ void CKestrovaView::OnEditPaste()
     // nothing, leaves no undo step.
     EntityList entities;
     if (!ReadClipboardFile(g_appPaths.GetClipboardFile(), entities) || entities.empty())
+        return;
+    const CLayer* layer = GetCurrentLayer();
+    if (layer != nullptr && !layer->CheckRoomFor(qint64(entities.size())))
         return;
 
     const CommandScope scope(CMD_PASTE);
