@@ -13,6 +13,7 @@
 #include "document/programversion.h"
 #include "foundation/grids/gridfontface.h"
 #include "document/refrectlibrary.h"
+#include "document/snapshotfolder.h"
 #include "document/symbollibrary.h"
 #include "foundation/apppaths.h"
 #include "foundation/controls/unitconversiondlg.h"
@@ -154,6 +155,8 @@ bool CKestrovaApp::InitInstance(const QStringList& arguments)
     }
     LoadLanguagePack();
     LoadUnitSettings();
+    // Undo snapshots that a crashed run left behind.
+    RemoveLeftoverSnapshotFolders();
     const CCommandLineInfo commandLine = CCommandLineInfo::Parse(arguments);
     CSplashWnd::EnableSplashScreen(commandLine.showSplash);
     m_recentFiles.ReadList();
@@ -210,6 +213,7 @@ int CKestrovaApp::ExitInstance(int exitCode)
     g_refRectLibrary.SaveIfModified();
     m_recentFiles.WriteList();
     ReleaseAppPrinter();
+    RemoveUndoSnapshotFolder();
     return exitCode;
 }
 

@@ -23,12 +23,14 @@
 #include <QDockWidget>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QScreen>
 #include <QShortcut>
 #include <QStatusBar>
 
@@ -175,6 +177,15 @@ void CMainFrame::RestoreWindowPlacement()
         cx = DEFAULT_WIDTH;
     if (cy < MIN_STORED_SIZE)
         cy = DEFAULT_HEIGHT;
+    // Nor is the window made larger than the screens, beyond the default size, or placed
+    // left of or above them, whatever the profile says.
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect desktop = screen->virtualGeometry();
+        cx = std::min(cx, std::max(desktop.width(), DEFAULT_WIDTH));
+        cy = std::min(cy, std::max(desktop.height(), DEFAULT_HEIGHT));
+        x = std::max(x, desktop.left());
+        y = std::max(y, desktop.top());
+    }
     // The window opens maximised; this is where it goes when restored.
     setGeometry(x, y, cx, cy);
 }

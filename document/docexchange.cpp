@@ -89,19 +89,21 @@ std::optional<int> CKestrovaDoc::ImportDxf(const QString& path)
         ShowMessage(IDS_CANNOT_OPEN_INPUT_FILE);
         return std::nullopt;
     }
-    CLayer& partLayer = *GetLayer(GetPartLayerIndex());
-    int added = 0;
+    EntityList entities;
     for (auto& contour : reader.GetContours()) {
         contour->RecalcExtents();
-        if (auto entity = CreateEntityFromContour(std::move(contour))) {
-            partLayer.AddEntity(std::move(entity));
-            ++added;
-        }
+        if (auto entity = CreateEntityFromContour(std::move(contour)))
+            entities.push_back(std::move(entity));
     }
+    CLayer& partLayer = *GetLayer(GetPartLayerIndex());
+    if (!partLayer.CheckRoomFor(qint64(entities.size())))
+        return std::nullopt;
+    for (auto& entity : entities)
+        partLayer.AddEntity(std::move(entity));
     if (CDocView* view = GetFirstView())
         view->InvalidateAll();
     SetModifiedFlag();
-    return added;
+    return int(entities.size());
 }
 
 void CKestrovaDoc::OnImportPointList()
@@ -116,8 +118,13 @@ bool CKestrovaDoc::ImportPointList(const QString& path)
     std::vector<CPoint2D> points;
     if (!ReadPointList(path, points) || points.size() < 2)
         return false;
+    // The polyline could never be saved with more segments than its record counts.
+    if (points.size() - 1 > std::size_t(MAX_CONTOUR_SEGMENTS)) {
+        ShowMessage(IDS_POINT_LIST_TOO_LONG, {path, QString::number(points.size())});
+        return false;
+    }
     auto contour = std::make_unique<CContour2D>(points, false);
-    if (contour->GetCount() == 0)
+    if (contour->GetCount() == 0 || !GetTempLayer()->CheckRoomFor(1))
         return false;
     GetTempLayer()->AddEntity(std::make_unique<CEntPline>(std::move(contour)));
     if (CDocView* view = GetFirstView())

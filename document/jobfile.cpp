@@ -28,9 +28,21 @@ JobFileStatus LoadArchive(const CArchive::Reader& read, qint64 size, const Archi
     }
 }
 
+// Only a regular file is read: opening a pipe or a device would wait for a writer, or
+// read on without end.
+JobFileStatus CheckRegularFile(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        return JobFileStatus::missing;
+    return info.isFile() ? JobFileStatus::ok : JobFileStatus::unreadable;
+}
+
 // Loads the plain archive file at path; an empty file only when loadEmpty.
 JobFileStatus LoadFile(const QString& path, const ArchiveLoader& load, bool loadEmpty)
 {
+    if (const JobFileStatus status = CheckRegularFile(path); status != JobFileStatus::ok)
+        return status;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return QFileInfo::exists(path) ? JobFileStatus::unreadable : JobFileStatus::missing;
@@ -46,6 +58,8 @@ JobFileStatus LoadPlainFile(const QString& path, const ArchiveLoader& load) { re
 
 JobFileStatus LoadJobFile(const QString& path, const ArchiveLoader& load)
 {
+    if (const JobFileStatus status = CheckRegularFile(path); status != JobFileStatus::ok)
+        return status;
     if (!IsCompoundFileAt(path))
         return LoadFile(path, load, true);
     JobFileStatus status = JobFileStatus::badFormat;

@@ -31,7 +31,8 @@ using ArchiveLoader = std::function<JobFileStatus(CArchive& archive)>;
 // Loads the job archive of the file at path with load. The archive reads the file piece
 // by piece as load asks for its fields, so that neither the file nor the archive is ever
 // held whole. An archive error that load raises gives badFormat (unreadable when the file
-// failed to read on).
+// failed to read on). Anything but a regular file (a folder, a pipe, a device) is
+// unreadable and is not opened.
 JobFileStatus LoadJobFile(const QString& path, const ArchiveLoader& load);
 // Writes the archive as a compound job file, replacing path only when the whole file was
 // written.

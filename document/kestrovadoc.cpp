@@ -236,6 +236,10 @@ CKestrovaDoc::JobContents CKestrovaDoc::ReadJobContents(CArchive& archive)
     JobContents contents;
     std::uint16_t version = 0; // not consulted: every version reads alike
     archive >> version >> contents.scaleX >> contents.scaleY >> contents.pixelSize;
+    // Every job stores its texts as UTF-16 strings, the first one right here: data that do
+    // not go on so (a run of zero bytes reads as an empty job otherwise) are no job.
+    if (!archive.NextIsWideString())
+        throw CArchiveException(CArchiveException::badData, "The data do not start as a job archive");
     contents.jobInfo.Serialize(archive);
     contents.refRect.Serialize(archive);
     contents.partInfo.Serialize(archive);

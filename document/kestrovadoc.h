@@ -188,13 +188,15 @@ public:
     void OnImportDxf();
     // Adds the outlines of the DXF file to the layer "Part" as entities, marks the job
     // modified and redraws; answers how many were added. A file that cannot be opened or
-    // read as a whole DXF drawing is reported once, adds nothing and changes nothing:
-    // then the answer is empty.
+    // read as a whole DXF drawing, or whose outlines would overfill "Part" (more entities
+    // than a job file stores in a layer), is reported once, adds nothing and changes
+    // nothing: then the answer is empty.
     std::optional<int> ImportDxf(const QString& path);
     void OnImportPointList();
     // Adds the polyline through the points of the point-list file to the layer
     // "__TempLayer" and marks the job modified; false, adding nothing and without a
-    // message, when the file cannot be opened or holds fewer than two points.
+    // message, when the file cannot be opened or holds fewer than two points; with a
+    // message when the polyline or the layer would be more than a job file can store.
     bool ImportPointList(const QString& path);
     // Writes the NC job file "cutseq.txt" into the Temp folder from the outlines of all
     // layers and runs the NC program on it; nothing happens for a job without outlines. A

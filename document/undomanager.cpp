@@ -2,7 +2,10 @@
 
 #include "document/jobfile.h"
 #include "document/kestrovadoc.h"
+#include "document/snapshotfolder.h"
 #include "platform/archive.h"
+#include "platform/messages.h"
+#include "resources/stringids.h"
 
 #include <QDir>
 #include <QFile>
@@ -92,22 +95,46 @@ void CUndoManager::Clear()
 
 CUndoSnapshot CUndoManager::WriteSnapshot(int commandIndex)
 {
+    const CUndoSnapshot snapshot = WriteSnapshotFile(commandIndex);
+    if (snapshot.commandIndex != CUndoSnapshot::NO_SNAPSHOT)
+        m_failureReported = false;
+    return snapshot;
+}
+
+CUndoSnapshot CUndoManager::WriteSnapshotFile(int commandIndex)
+{
+    const QString folder = UndoSnapshotFolder();
     // The file removes itself unless it was written completely.
-    QTemporaryFile file(QDir(QDir::tempPath()).filePath(SNAPSHOT_TEMPLATE));
-    if (!file.open())
+    QTemporaryFile file(QDir(folder).filePath(SNAPSHOT_TEMPLATE));
+    if (folder.isEmpty() || !file.open()) {
+        ReportSnapshotFailure(IDS_UNDO_FOLDER_UNWRITABLE);
         return {};
+    }
     // The snapshot goes to the file as it is stored, never held whole.
     CArchive archive = CArchive::ForStoringTo(
         [&file](const char* bytes, qsizetype count) { return file.write(bytes, count) == count; });
     try {
         m_doc.SerializeSnapshot(archive);
     } catch (const CArchiveException&) {
+        // The one thing a storing archive refuses is a list too long for its count.
+        ReportSnapshotFailure(IDS_UNDO_LAYER_TOO_LARGE);
         return {};
     }
-    if (!archive.Flush() || !file.flush())
+    if (!archive.Flush() || !file.flush()) {
+        ReportSnapshotFailure(IDS_UNDO_FOLDER_UNWRITABLE);
         return {};
+    }
     file.setAutoRemove(false);
     return {commandIndex, file.fileName()};
+}
+
+void CUndoManager::ReportSnapshotFailure(int messageId)
+{
+    // Once, not at every command, until a snapshot can be written again.
+    if (m_failureReported)
+        return;
+    m_failureReported = true;
+    ShowMessage(messageId, {QDir::toNativeSeparators(QDir::tempPath())});
 }
 
 bool CUndoManager::RestoreSnapshot(const CUndoSnapshot& entry)

@@ -16,7 +16,7 @@ struct CUndoSnapshot {
 };
 
 // The undo list of one document. Each entry is a whole-document snapshot: a plain archive
-// file named "ZN_....tmp" in the system's temporary folder, holding the document's
+// file named "ZN_....tmp" in the process's snapshot folder (see snapshotfolder.h), holding the document's
 // snapshot form (the job without the entities of the picture layer). The list keeps the
 // newest 16 entries. The first Undo after a change also records the present state, so
 // that Redo can come back to it. Every file is deleted as soon as its entry is no longer
@@ -48,8 +48,9 @@ public:
     // Removes every entry and deletes every file.
     void Clear();
 
-    // The document's snapshot form in a new temporary file; no snapshot when the file
-    // could not be written.
+    // The document's snapshot form in a new file of the process's snapshot folder; no
+    // snapshot when the file could not be written. The user is told the first time that
+    // happens after a snapshot could be written (or ever), not at every command.
     CUndoSnapshot WriteSnapshot(int commandIndex);
     // For a change that shows only afterwards whether it changed anything: a snapshot
     // written before it either becomes the newest undo step, as TakeSnapshot makes it
@@ -64,6 +65,8 @@ private:
     static constexpr int NONE = -1;
 
     void DropPresentState();
+    CUndoSnapshot WriteSnapshotFile(int commandIndex);
+    void ReportSnapshotFailure(int messageId);
 
     CKestrovaDoc& m_doc;
     // Newest first.
@@ -74,4 +77,6 @@ private:
     int m_undoneCount = 0;
     // The state at the first Undo after a change; kept while something can be redone.
     CUndoSnapshot m_presentState;
+    // Whether the user was told that snapshots cannot be written, since the last one was.
+    bool m_failureReported = false;
 };

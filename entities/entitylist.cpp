@@ -13,7 +13,7 @@
 #include "platform/archive.h"
 #include "platform/filebytes.h"
 
-#include <QSaveFile>
+#include <QIODevice>
 
 #include <algorithm>
 #include <limits>
@@ -132,13 +132,14 @@ bool SerializeEntityFile(const QString& path, EntityList& entities, bool load)
 
 bool StoreEntityFile(const QString& path, std::span<CEntity* const> entities)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    CArchive archive = CArchive::ForStoringTo(
-        [&file](const char* bytes, qsizetype count) { return file.write(bytes, count) == count; });
-    StoreEntityList(archive, entities);
-    return archive.Flush() && file.commit();
+    // The file lies in a folder that others may reach: a link placed at its name is
+    // replaced, never written through.
+    return ReplaceFileAt(path, [entities](QIODevice& file) {
+        CArchive archive = CArchive::ForStoringTo(
+            [&file](const char* bytes, qsizetype count) { return file.write(bytes, count) == count; });
+        StoreEntityList(archive, entities);
+        return archive.Flush();
+    });
 }
 
 int SelectEntityArray(std::span<CEntity* const> entities, bool on, std::uint16_t tag)

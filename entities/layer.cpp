@@ -8,6 +8,8 @@
 #include "foundation/stringutils.h"
 #include "foundation/tolerance.h"
 #include "geometry/contour2d.h"
+#include "platform/messages.h"
+#include "resources/stringids.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -151,6 +153,14 @@ int CLayer::AddEntity(std::unique_ptr<CEntity> entity)
     entity->SetLayer(this);
     m_entities.push_back(std::move(entity));
     return GetCount();
+}
+
+bool CLayer::CheckRoomFor(qint64 count) const
+{
+    if (GetCount() + count <= MAX_ENTITY_LIST_COUNT)
+        return true;
+    ShowMessage(IDS_LAYER_FULL, {QString::number(count), m_name, QString::number(GetCount())});
+    return false;
 }
 
 std::unique_ptr<CEntity> CLayer::RemoveEntity(const CEntity* entity)

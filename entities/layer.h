@@ -78,6 +78,9 @@ public:
 
     // Appends the entity and makes this layer its owner; answers the new count.
     int AddEntity(std::unique_ptr<CEntity> entity);
+    // Whether count more entities keep the layer within what a job file can store; when
+    // they would not, the user is told why and the caller adds none of them.
+    bool CheckRoomFor(qint64 count) const;
     // Hands the entity back without deleting it; null when it is not on this layer.
     std::unique_ptr<CEntity> RemoveEntity(const CEntity* entity);
 

@@ -391,7 +391,7 @@ std::unique_ptr<CContour2D> CContour2D::Clone() const
 void CContour2D::Serialize(CArchive& archive)
 {
     if (archive.IsStoring()) {
-        if (m_segments.size() > std::numeric_limits<std::uint16_t>::max())
+        if (m_segments.size() > std::size_t(MAX_CONTOUR_SEGMENTS))
             throw CArchiveException(CArchiveException::badData, "Too many segments for a contour record");
         archive << static_cast<std::uint16_t>(m_segments.size());
         for (const auto& segment : m_segments) {

@@ -15,6 +15,10 @@
 class CArchive;
 class CContour2D;
 
+// A contour record counts its segments in a word, so a stored contour holds at most this
+// many.
+inline constexpr int MAX_CONTOUR_SEGMENTS = 65535;
+
 // Owned contours, such as the pieces of a broken contour.
 using ContourArray = std::vector<std::unique_ptr<CContour2D>>;
 

@@ -148,6 +148,14 @@ QByteArray CArchive::ReadBytes(qsizetype count)
     return bytes;
 }
 
+bool CArchive::NextIsWideString()
+{
+    constexpr qsizetype START_SIZE = 3;
+    Want(START_SIZE, "a string");
+    const auto* start = reinterpret_cast<const unsigned char*>(m_window + m_position);
+    return start[0] == 0xFF && start[1] == (WIDE_STRING_MARK & 0xFF) && start[2] == WIDE_STRING_MARK >> 8;
+}
+
 void CArchive::WriteBytes(const QByteArray& bytes)
 {
     RequireStoring();

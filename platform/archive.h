@@ -90,6 +90,9 @@ public:
     CArchive& operator>>(double& v) { v = Get<double>("a double"); return *this; }
     CArchive& operator>>(float& v) { v = Get<float>("a float"); return *this; }
     CArchive& operator>>(QString& v);
+    // Loading only: whether the next field starts as a string of UTF-16 text does (0xFF and
+    // the wide mark), which is how this program writes every string; nothing is consumed.
+    bool NextIsWideString();
 
     // Element count of an object array: a word below 0xFFFF, else 0xFFFF and a dword.
     void WriteCount(std::uint32_t count);

@@ -2,7 +2,13 @@
 
 #include "platform/largearray.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+#include <cstdio>
+#include <unistd.h>
 
 std::optional<QByteArray> ReadFileBytes(const QString& path)
 {
@@ -21,4 +27,17 @@ std::optional<QByteArray> ReadFileBytes(const QString& path)
     if (file.error() != QFileDevice::NoError)
         return std::nullopt;
     return bytes;
+}
+
+bool ReplaceFileAt(const QString& path, const std::function<bool(QIODevice& file)>& write)
+{
+    const QFileInfo target(path);
+    // The temporary file removes itself unless it was renamed.
+    QTemporaryFile file(target.absoluteDir().filePath(target.fileName() + QStringLiteral(".XXXXXX")));
+    if (!file.open() || !write(file) || !file.flush() || fsync(file.handle()) != 0)
+        return false;
+    if (std::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(path).constData()) != 0)
+        return false;
+    file.setAutoRemove(false);
+    return true;
 }

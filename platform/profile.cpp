@@ -41,8 +41,15 @@ QString Key(const QString& section, const QString& entry)
 
 QString GetProfileString(const QString& section, const QString& entry, const QString& defaultValue)
 {
+    return FindProfileString(section, entry).value_or(defaultValue);
+}
+
+std::optional<QString> FindProfileString(const QString& section, const QString& entry)
+{
     const QVariant value = UserSettings()->value(Key(section, entry));
-    return value.isValid() ? value.toString() : defaultValue;
+    if (!value.isValid())
+        return std::nullopt;
+    return value.toString();
 }
 
 int GetProfileInt(const QString& section, const QString& entry, int defaultValue)

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <optional>
+
 // The user's profile (sections and values as the program names them) is an INI file:
 // by default the per-user settings file of organisation "Tamberu", application
 // "Kestrova". The read-only machine settings (the product key's "InstallDir" and
@@ -11,6 +13,8 @@
 inline constexpr const char* MACHINE_SETTINGS_FILE = "kestrova-machine.ini";
 
 QString GetProfileString(const QString& section, const QString& entry, const QString& defaultValue = {});
+// The same without a default: none when the profile holds no such value.
+std::optional<QString> FindProfileString(const QString& section, const QString& entry);
 int GetProfileInt(const QString& section, const QString& entry, int defaultValue);
 // True when the value reached the file.
 bool WriteProfileString(const QString& section, const QString& entry, const QString& value);

@@ -22,6 +22,7 @@ constexpr int IDS_ARRAY_TOO_LARGE = 3203;
 constexpr int IDS_SAVE_SYMBOL_AS = 428;
 constexpr int IDS_SYMBOL_WITHOUT_CONTOURS = 3231;
 constexpr int IDS_SYMBOL_OUTSIDE_GROUP = 3232;
+constexpr int IDS_SYMBOL_NOT_READ = 3233;
 constexpr int IDP_PARSE_INT = 61712;
 constexpr int IDP_PARSE_INT_RANGE = 61714;
 // Names of entity attributes, entity types, CNC attributes and grid column titles.
@@ -82,6 +83,9 @@ constexpr int IDS_ADD_PICTURE_FIRST = 329;
 constexpr int IDS_REFERENCE_ORDER_INCORRECT = 425;
 constexpr int IDS_JOB_HAS_EMBEDDED_OBJECTS = 3001;
 constexpr int IDS_LAYER_TOO_LARGE_TO_STORE = 3002;
+constexpr int IDS_LAYER_FULL = 3003;
+constexpr int IDS_UNDO_FOLDER_UNWRITABLE = 3004;
+constexpr int IDS_UNDO_LAYER_TOO_LARGE = 3005;
 // The standard messages for files that cannot be read or written.
 constexpr int IDP_FAILED_INVALID_FORMAT = 61728;
 constexpr int IDP_FAILED_INVALID_PATH = 61729;
@@ -92,6 +96,7 @@ constexpr int IDS_CANNOT_OPEN_INPUT_FILE = 363;
 constexpr int IDS_SELECT_DXF_TO_LOAD = 392;
 constexpr int IDS_SELECT_DXF_SAVE_FOLDER = 393;
 constexpr int IDS_NC_PROGRAM_NOT_STARTED = 3101;
+constexpr int IDS_POINT_LIST_TOO_LONG = 3102;
 // The application shell: document strings, captions, status bar, language pack, files
 // and printing.
 constexpr int IDS_DOCUMENT_STRINGS = 107;

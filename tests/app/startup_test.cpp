@@ -7,9 +7,12 @@
 #include "resources/commandids.h"
 #include "resources/stringids.h"
 
+#include <QElapsedTimer>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMdiArea>
+#include <QScreen>
 #include <QStatusBar>
 #include <QToolBar>
 
@@ -131,6 +134,38 @@ TEST_F(StartupTest, PlacementComesFromTheProfileWithItsCorrections)
     WriteProfileInt(sizes, QStringLiteral("CY"), 500);
     ASSERT_TRUE(Start());
     EXPECT_EQ(Frame().normalGeometry(), QRect(0, 40, 1024, 500));
+}
+
+// Values no screen can show are pulled back onto the screens.
+TEST_F(StartupTest, PlacementBeyondTheScreensIsPulledOntoThem)
+{
+    const QString sizes = QStringLiteral("WindowSizes");
+    WriteProfileInt(sizes, QStringLiteral("X"), -2147483647);
+    WriteProfileInt(sizes, QStringLiteral("Y"), -5000);
+    WriteProfileInt(sizes, QStringLiteral("CX"), 2147483647);
+    WriteProfileInt(sizes, QStringLiteral("CY"), 2147483647);
+    ASSERT_TRUE(Start());
+    const QRect desktop = QGuiApplication::primaryScreen()->virtualGeometry();
+    const QRect normal = Frame().normalGeometry();
+    EXPECT_EQ(normal.topLeft(), desktop.topLeft());
+    EXPECT_LE(normal.width(), std::max(desktop.width(), 1024));
+    EXPECT_LE(normal.height(), std::max(desktop.height(), 768));
+}
+
+// A stored count beyond the stored layers, or beyond what a job holds, does not keep the
+// program from starting.
+TEST_F(StartupTest, PredefinedLayerCountBeyondTheStoredLayersIsIgnored)
+{
+    const CLayer layer(QStringLiteral("Holes"), QString(), 0, 0, 0, 0, false);
+    WriteProfileString(QStringLiteral("UserLayers"), QStringLiteral("L0"), layer.GetDescription());
+    WriteProfileInt(QStringLiteral("UserLayers"), QStringLiteral("NoOfLayers"), 2147483647);
+    QElapsedTimer timer;
+    timer.start();
+    ASSERT_TRUE(Start());
+    EXPECT_LT(timer.elapsed(), 20000);
+    const CKestrovaDoc& doc = Active()->GetDocument();
+    ASSERT_EQ(doc.GetLayerCount(), 5);
+    EXPECT_EQ(doc.GetLayer(4)->GetName(), QStringLiteral("Holes"));
 }
 
 TEST_F(StartupTest, ClosingStoresThePlacementAndTheToolbarLayout)

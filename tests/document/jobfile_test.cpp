@@ -15,7 +15,14 @@
 #include <QProcess>
 #include <QStringList>
 
+#include <atomic>
+#include <chrono>
 #include <functional>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -262,6 +269,28 @@ TEST_F(JobFile, DamagedRecordsAreRefusedAndLeaveTheOpenJobUnchanged)
     }
 }
 
+// Zero bytes would read as a job of empty texts and no layers: data that do not start as
+// a job archive are refused, whatever follows. Bytes after a whole job stay unread.
+TEST_F(JobFile, DataThatDoNotStartAsAJobArchiveAreRefused)
+{
+    CKestrovaDoc source;
+    FillJob(source);
+    const QByteArray archive = JobArchive(source);
+    const QByteArray refused[] = {QByteArray(197, '\0'), QByteArray(4096, '\0'),
+                                  archive.left(26) + QByteArray(archive.size(), '\0')};
+    const QString path = FilePath(QStringLiteral("zeros.prj"));
+    for (const QByteArray& data : refused) {
+        WriteBytes(path, data);
+        MessageRecorder messages;
+        EXPECT_EQ(Open(path), nullptr) << data.size();
+        EXPECT_EQ(messages.Ids(), std::vector<int>{IDP_FAILED_INVALID_FORMAT}) << data.size();
+    }
+    WriteBytes(path, archive + QByteArray(300, '\0'));
+    std::unique_ptr<CKestrovaDoc> reopened = Open(path);
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(JobArchive(*reopened), archive);
+}
+
 TEST_F(JobFile, DamagedCompoundFileLeavesTheOpenJobUnchanged)
 {
     CKestrovaDoc source;
@@ -310,6 +339,41 @@ TEST_F(JobFile, MissingFileIsReportedByName)
     EXPECT_EQ(Open(path), nullptr);
     ASSERT_EQ(m_messages.Ids(), std::vector<int>{IDP_FAILED_INVALID_PATH});
     EXPECT_TRUE(m_messages.Messages()[0].text.startsWith(path + "\n"));
+}
+
+// A pipe would keep the program waiting for a writer: only regular files are opened, a
+// link to one included.
+TEST_F(JobFile, OnlyRegularFilesAreOpened)
+{
+    const QString pipe = FilePath(QStringLiteral("pipe.prj"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    // Should the open wait on the pipe after all, a writer that comes and goes ends the
+    // wait, so that the test fails instead of hanging.
+    std::atomic<bool> opened = false;
+    std::thread watchdog([&] {
+        for (int i = 0; i < 50 && !opened; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        if (!opened) {
+            const int writer = open(QFile::encodeName(pipe).constData(), O_WRONLY | O_NONBLOCK);
+            if (writer >= 0)
+                close(writer);
+        }
+    });
+    EXPECT_EQ(Open(pipe), nullptr);
+    opened = true;
+    watchdog.join();
+    const QString folder = FilePath(QStringLiteral("folder.prj"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    EXPECT_EQ(Open(folder), nullptr);
+    EXPECT_EQ(m_messages.Ids(), (std::vector<int>{IDP_FAILED_IO_ERROR_READ, IDP_FAILED_IO_ERROR_READ}));
+
+    CKestrovaDoc doc;
+    FillJob(doc);
+    const QString job = FilePath(QStringLiteral("job.prj"));
+    ASSERT_TRUE(doc.OnSaveDocument(job));
+    const QString link = FilePath(QStringLiteral("link.prj"));
+    ASSERT_TRUE(QFile::link(job, link));
+    EXPECT_NE(Open(link), nullptr);
 }
 
 TEST_F(JobFile, JobWithoutLayersGetsTheStandardLayers)

@@ -2,6 +2,7 @@
 
 #include "document/docview.h"
 #include "document/kestrovadoc.h"
+#include "document/snapshotfolder.h"
 #include "entities/entarc.h"
 #include "entities/entline.h"
 #include "platform/archive.h"
@@ -86,11 +87,12 @@ protected:
 
     // A path in the test's folder.
     QString FilePath(const QString& name) const { return m_files.filePath(name); }
-    // The undo snapshot files in the temporary folder.
+    // The undo snapshot files in the process's snapshot folder, and the path of one.
     QStringList SnapshotFiles() const
     {
-        return QDir(m_temp.path()).entryList({QStringLiteral("ZN_*.tmp")}, QDir::Files);
+        return QDir(UndoSnapshotFolder()).entryList({QStringLiteral("ZN_*.tmp")}, QDir::Files);
     }
+    QString SnapshotPath(const QString& name) const { return QDir(UndoSnapshotFolder()).filePath(name); }
 
     TempInstallation m_install;
     MessageRecorder m_messages;

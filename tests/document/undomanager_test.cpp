@@ -1,7 +1,13 @@
+#include "entities/entitylist.h"
 #include "entities/entmarker.h"
 #include "entities/entpicture.h"
 #include "jobtest.h"
 #include "resources/stringids.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+#include <unistd.h>
 
 #include <algorithm>
 
@@ -132,6 +138,85 @@ TEST_F(Undo, EachDocumentHasItsOwnList)
     EXPECT_EQ(other.GetVectorLayer()->GetCount(), 1);
 }
 
+// Snapshots are kept in a folder of the process, never loose in the temporary folder.
+TEST_F(Undo, SnapshotsLieInAFolderOfTheProcess)
+{
+    Command(m_doc);
+    const QString folder = UndoSnapshotFolder();
+    EXPECT_EQ(QFileInfo(folder).absolutePath(), QFileInfo(m_temp.path()).absoluteFilePath());
+    EXPECT_TRUE(folder.endsWith(QString::number(QCoreApplication::applicationPid())));
+    EXPECT_EQ(SnapshotFiles().size(), 1);
+    EXPECT_TRUE(QDir(m_temp.path()).entryList({QStringLiteral("ZN_*")}, QDir::Files).isEmpty());
+    EXPECT_EQ(QFileInfo(folder).permissions() & (QFile::WriteGroup | QFile::WriteOther | QFile::ReadOther), 0);
+}
+
+// What dead processes left behind goes; the folders of running processes, and anything
+// that is not such a folder of this user, stay.
+TEST_F(Undo, LeftoversOfDeadProcessesAreRemoved)
+{
+    const QDir temp(m_temp.path());
+    const auto makeFolder = [&](const QString& name) {
+        EXPECT_TRUE(temp.mkdir(name));
+        QFile::setPermissions(temp.filePath(name), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QFile file(temp.filePath(name + QStringLiteral("/ZN_1.tmp")));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(13, 'x'));
+    };
+    const QString dead = QStringLiteral("kestrova-undo-999999999");
+    const QString running = QStringLiteral("kestrova-undo-%1").arg(getppid());
+    const QString notAProcess = QStringLiteral("kestrova-undo-notes");
+    makeFolder(dead);
+    makeFolder(running);
+    makeFolder(notAProcess);
+    makeFolder(QStringLiteral("elsewhere"));
+    ASSERT_TRUE(QFile::link(temp.filePath(QStringLiteral("elsewhere")), temp.filePath(QStringLiteral("kestrova-undo-999999998"))));
+    Command(m_doc); // this process's own folder
+
+    EXPECT_EQ(RemoveLeftoverSnapshotFolders(), 1);
+    EXPECT_FALSE(temp.exists(dead));
+    EXPECT_TRUE(temp.exists(running));
+    EXPECT_TRUE(temp.exists(notAProcess));
+    EXPECT_TRUE(temp.exists(QStringLiteral("elsewhere/ZN_1.tmp")));
+    EXPECT_EQ(SnapshotFiles().size(), 1);
+    ASSERT_TRUE(m_undo.Undo());
+}
+
+TEST_F(Undo, ASnapshotThatCannotBeWrittenIsToldOnceUntilOneCanBeWrittenAgain)
+{
+    QFile blocker(m_temp.filePath(QStringLiteral("a file")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const QByteArray writable = qgetenv("TMPDIR");
+    qputenv("TMPDIR", blocker.fileName().toLocal8Bit());
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FALSE(m_undo.TakeSnapshot(1));
+    ASSERT_EQ(m_messages.Ids(), std::vector<int>{IDS_UNDO_FOLDER_UNWRITABLE});
+    EXPECT_TRUE(m_messages.Messages()[0].text.contains(blocker.fileName()));
+    EXPECT_FALSE(m_undo.CanUndo());
+
+    qputenv("TMPDIR", writable);
+    Command(m_doc);
+    EXPECT_TRUE(m_undo.CanUndo());
+    qputenv("TMPDIR", blocker.fileName().toLocal8Bit());
+    EXPECT_FALSE(m_undo.TakeSnapshot(1));
+    EXPECT_EQ(m_messages.Ids(), (std::vector<int>{IDS_UNDO_FOLDER_UNWRITABLE, IDS_UNDO_FOLDER_UNWRITABLE}));
+    qputenv("TMPDIR", writable);
+}
+
+// A layer too large for a job file cannot be kept in a snapshot either.
+TEST_F(Undo, ALayerTooLargeToStoreIsToldOnce)
+{
+    CLayer& part = PartLayer(m_doc);
+    for (int i = 0; i <= MAX_ENTITY_LIST_COUNT; ++i)
+        part.AddEntity(std::make_unique<CEntMarker>(CPoint2D(i, 0), 0));
+    EXPECT_FALSE(m_undo.TakeSnapshot(1));
+    EXPECT_FALSE(m_undo.TakeSnapshot(1));
+    EXPECT_EQ(m_messages.Ids(), std::vector<int>{IDS_UNDO_LAYER_TOO_LARGE});
+    EXPECT_TRUE(SnapshotFiles().isEmpty());
+    part.RemoveEntity(part.GetEntity(0));
+    EXPECT_TRUE(m_undo.TakeSnapshot(1));
+}
+
 TEST_F(Undo, ClosingTheDocumentDeletesEverySnapshotFile)
 {
     {
@@ -185,7 +270,7 @@ TEST_F(Undo, DamagedSnapshotLeavesTheDocumentAndTheListAsTheyWere)
     Command(m_doc);
     const QStringList files = SnapshotFiles();
     for (const QString& name : files) {
-        QFile file(m_temp.filePath(name));
+        QFile file(SnapshotPath(name));
         ASSERT_TRUE(file.open(QIODevice::ReadWrite));
         file.resize(file.size() / 2);
     }

@@ -5,7 +5,9 @@
 #include "entitytest.h"
 #include "support/testdata.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 namespace {
@@ -133,6 +135,35 @@ TEST_F(EntityListTest, ClipboardFileHoldsTheListAlone)
     ASSERT_TRUE(SerializeEntityFile(path, one, false));
     ASSERT_TRUE(SerializeEntityFile(path, pasted, true));
     EXPECT_EQ(pasted.size(), 1u);
+}
+
+// The clipboard file is written under another name and renamed over its own: a link
+// placed at its name is replaced, and the file it points to stays as it was.
+TEST_F(EntityListTest, ClipboardFileReplacesALinkAtItsNameInsteadOfWritingThroughIt)
+{
+    QTemporaryDir dir;
+    const QString victim = dir.filePath(QStringLiteral("settings.ini"));
+    {
+        QFile file(victim);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("keep me\n");
+    }
+    const QString path = dir.filePath(QStringLiteral("clp.prj"));
+    ASSERT_TRUE(QFile::link(victim, path));
+    EntityList entities = LineAndArc();
+    ASSERT_TRUE(SerializeEntityFile(path, entities, false));
+    EXPECT_EQ(FileBytes(victim), QByteArray("keep me\n"));
+    EXPECT_FALSE(QFileInfo(path).isSymLink());
+    EXPECT_EQ(FileBytes(path), HexBytes("0200") + LineAndArcListEntries());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System).size(), 2);
+
+    // A write that fails leaves the file and no temporary one.
+    EntityList tooMany;
+    for (int i = 0; i <= MAX_ENTITY_LIST_COUNT; ++i)
+        tooMany.push_back(std::make_unique<CEntity>(KIND_LINE));
+    EXPECT_THROW(SerializeEntityFile(path, tooMany, false), CArchiveException);
+    EXPECT_EQ(FileBytes(path), HexBytes("0200") + LineAndArcListEntries());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System).size(), 2);
 }
 
 TEST_F(EntityListTest, FilesThatCannotBeOpened)

@@ -1,6 +1,7 @@
 #include "doctest.h"
 #include "exchangetest.h"
 
+#include "entities/entitylist.h"
 #include "entities/entmarker.h"
 #include "entities/entsymbol.h"
 #include "foundation/apppaths.h"
@@ -249,6 +250,55 @@ TEST(DocExchange, ImportOfAFileThatCannotBeReadChangesNothing)
     }
 }
 
+// A job file stores at most 65535 entities per layer: an import that would put more on
+// "Part" is refused as a whole before anything is added.
+TEST(DocExchange, ImportThatWouldOverfillPartIsRefusedWithoutAddingAnything)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("outlines.dxf"));
+    std::string circles;
+    for (int i = 0; i < 100000; ++i)
+        circles += Circle(10.0 * (i % 1000), 10.0 * (i / 1000), 4.0);
+    ASSERT_TRUE(WriteFileBytes(path, Drawing(circles)));
+    CKestrovaDoc doc;
+    CountingView view(doc);
+    const MessageRecorder messages;
+    {
+        FakeFileChooser chooser(path);
+        doc.OnImportDxf();
+    }
+    ASSERT_EQ(messages.Ids(), std::vector<int>{IDS_LAYER_FULL});
+    EXPECT_TRUE(messages.Messages()[0].text.contains(QStringLiteral("100000")));
+    EXPECT_EQ(doc.GetEntityCount(), 0);
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_TRUE(doc.GetTitle().isEmpty());
+    EXPECT_EQ(view.redraws, 0);
+}
+
+TEST(DocExchange, ImportFillsPartUpToWhatAJobFileStores)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("ten.dxf"));
+    std::string circles;
+    for (int i = 0; i < 10; ++i)
+        circles += Circle(10.0 * i, 0.0, 4.0);
+    ASSERT_TRUE(WriteFileBytes(path, Drawing(circles)));
+    CKestrovaDoc doc;
+    CLayer& part = PartLayerOf(doc);
+    for (int i = 0; i < MAX_ENTITY_LIST_COUNT - 11; ++i)
+        AddEntity<CEntMarker>(part, CPoint2D(0, 0), 0);
+    {
+        const MessageRecorder messages;
+        EXPECT_EQ(doc.ImportDxf(path), 10);
+        EXPECT_TRUE(messages.Ids().empty());
+    }
+    EXPECT_EQ(part.GetCount(), MAX_ENTITY_LIST_COUNT - 1);
+    const MessageRecorder messages;
+    EXPECT_EQ(doc.ImportDxf(path), std::nullopt);
+    EXPECT_EQ(messages.Ids(), std::vector<int>{IDS_LAYER_FULL});
+    EXPECT_EQ(part.GetCount(), MAX_ENTITY_LIST_COUNT - 1);
+}
+
 TEST(DocExchange, ImportReadsTheDrawingUpToItsEndOfFileMarkerOnly)
 {
     QTemporaryDir dir;
@@ -363,6 +413,40 @@ TEST(DocExchange, PointListBecomesAPolylineOnTheTempLayer)
     EXPECT_EQ(single.GetTempLayer()->GetCount(), 0);
     EXPECT_FALSE(single.IsModified());
     EXPECT_FALSE(single.ImportPointList(dir.filePath(QStringLiteral("missing.txt"))));
+}
+
+// The polyline and the layer it goes to must both stay within what a job file stores.
+TEST(DocExchange, PointListThatAJobFileCouldNotStoreIsRefused)
+{
+    ResetUnitSettings();
+    QTemporaryDir dir;
+    const auto pointList = [&](int points) {
+        const QString path = dir.filePath(QStringLiteral("%1.txt").arg(points));
+        QByteArray text;
+        for (int i = 0; i < points; ++i)
+            text += "PT X" + QByteArray::number(i) + " Y" + QByteArray::number(i % 2) + "\n";
+        EXPECT_TRUE(WriteFileBytes(path, text));
+        return path;
+    };
+    CKestrovaDoc doc;
+    {
+        const MessageRecorder messages;
+        EXPECT_FALSE(doc.ImportPointList(pointList(MAX_CONTOUR_SEGMENTS + 2)));
+        EXPECT_EQ(messages.Ids(), std::vector<int>{IDS_POINT_LIST_TOO_LONG});
+        EXPECT_EQ(doc.GetTempLayer()->GetCount(), 0);
+    }
+    {
+        const MessageRecorder messages;
+        EXPECT_TRUE(doc.ImportPointList(pointList(MAX_CONTOUR_SEGMENTS + 1)));
+        EXPECT_TRUE(messages.Ids().empty());
+    }
+    CLayer& temp = *doc.GetTempLayer();
+    while (temp.GetCount() < MAX_ENTITY_LIST_COUNT)
+        AddEntity<CEntMarker>(temp, CPoint2D(0, 0), 0);
+    const MessageRecorder messages;
+    EXPECT_FALSE(doc.ImportPointList(pointList(3)));
+    EXPECT_EQ(messages.Ids(), std::vector<int>{IDS_LAYER_FULL});
+    EXPECT_EQ(temp.GetCount(), MAX_ENTITY_LIST_COUNT);
 }
 
 TEST(DocExchange, ShiftGroupMovesTheSelectionSoThatTheExtentsCornerLiesOnThePoint)

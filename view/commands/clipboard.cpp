@@ -85,6 +85,9 @@ void CKestrovaView::OnEditPaste()
     EntityList entities;
     if (!ReadClipboardFile(g_appPaths.GetClipboardFile(), entities) || entities.empty())
         return;
+    const CLayer* layer = GetCurrentLayer();
+    if (layer != nullptr && !layer->CheckRoomFor(qint64(entities.size())))
+        return;
 
     const CommandScope scope(CMD_PASTE);
     // Only the pasted entities may move with the placement.

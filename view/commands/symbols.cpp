@@ -33,6 +33,21 @@ QString SymbolNameOfFile(const QString& path)
     const QString title = CPathName(path).GetTitle();
     return title.isEmpty() ? QString() : group.fileName() + QLatin1Char('\\') + title;
 }
+
+// Reads the symbol's library file; a file that is missing, cannot be read or is damaged
+// would give a symbol without geometry, invisible once placed, so it is reported instead.
+bool LoadSymbolToPlace(CEntSymbol& symbol)
+{
+    bool loaded = false;
+    try {
+        loaded = symbol.LoadFromLibrary() && !symbol.GetContours().empty();
+    } catch (const CArchiveException&) {
+        loaded = false;
+    }
+    if (!loaded)
+        ShowMessage(IDS_SYMBOL_NOT_READ, {symbol.GetSymbolName()});
+    return loaded;
+}
 } // namespace
 
 void CKestrovaView::OnInsertSaveAsSymbol()
@@ -87,13 +102,12 @@ void CKestrovaView::OnInsertSymbols()
     while (dialog.exec() == QDialog::Accepted) {
         const QString name = dialog.GetGroupFolder() + QLatin1Char('\\') + dialog.GetSymbolName();
         do {
+            const CLayer* layer = GetCurrentLayer();
+            if (layer != nullptr && !layer->CheckRoomFor(1))
+                return;
             auto symbol = std::make_unique<CEntSymbol>(name);
-            // A symbol file that cannot be read leaves the symbol without geometry; it is
-            // placed all the same.
-            try {
-                symbol->LoadFromLibrary();
-            } catch (const CArchiveException&) {
-            }
+            if (!LoadSymbolToPlace(*symbol))
+                break; // the dialog again, to choose another
             if (!PlaceSymbol(*symbol)) {
                 // The window or the program closing ends the command at once.
                 if (m_cancellingInput)

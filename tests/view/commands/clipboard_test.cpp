@@ -162,6 +162,21 @@ TEST_F(ClipboardTest, AnUnreadableClipboardFileIsReportedAndLeavesNoUndoStep)
     EXPECT_FALSE(Doc().GetUndoManager().CanUndo());
 }
 
+TEST_F(ClipboardTest, PasteThatWouldOverfillTheLayerIsRefusedBeforeAnythingIsAdded)
+{
+    SelectBoth();
+    EXPECT_TRUE(Run(ID_EDIT_COPY));
+    Doc().GetUndoManager().Clear();
+    CLayer& layer = *View().GetCurrentLayer();
+    while (layer.GetCount() < MAX_ENTITY_LIST_COUNT - 1)
+        layer.AddEntity(std::make_unique<CEntLine>(CPoint2D(0, 0), CPoint2D(1, 1)));
+    m_input.Add({LeftDown(600, 400)});
+    EXPECT_TRUE(Run(ID_EDIT_PASTE));
+    EXPECT_EQ(m_messages.Ids(), std::vector<int>{IDS_LAYER_FULL});
+    EXPECT_EQ(Count(), MAX_ENTITY_LIST_COUNT - 1);
+    EXPECT_FALSE(Doc().GetUndoManager().CanUndo());
+}
+
 // A second job in a view of its own, made the active one.
 class TwoJobsClipboardTest : public ClipboardTest {
 protected:

@@ -2,6 +2,7 @@
 
 #include "document/filechooser.h"
 #include "document/symbollibrary.h"
+#include "entities/entitylist.h"
 #include "entities/entmarker.h"
 #include "entities/entsymbol.h"
 #include "foundation/apppaths.h"
@@ -151,23 +152,45 @@ TEST_F(SymbolCommandsTest, ASavedSymbolIsPlacedWithItsBasePointOnTheClick)
     EXPECT_FALSE(Doc().GetUndoManager().CanUndo());
 }
 
-TEST_F(SymbolCommandsTest, ASymbolFileThatCannotBeReadIsPlacedWithoutGeometry)
+// A symbol without geometry would be invisible once placed: a file that gives none is
+// reported, and the dialog comes back for another choice.
+TEST_F(SymbolCommandsTest, ASymbolFileThatCannotBeReadIsReportedAndNothingPlaced)
 {
-    m_installation.WriteFile(QStringLiteral("Symbol/Doors/Broken.sym"), QByteArray("\x01\x00\xff", 3));
-    g_symbolLibrary.Load();
+    const QByteArray contents[] = {QByteArray("\x01\x00\xff", 3), QByteArray(197, '\0'), QByteArray()};
+    for (const QByteArray& content : contents) {
+        SCOPED_TRACE(content.size());
+        m_installation.WriteFile(QStringLiteral("Symbol/Doors/Broken.sym"), content);
+        g_symbolLibrary.Load();
+        CInsertSymbolsDlg::SetSavedIndices(0, 0);
+        bool shownAgain = false;
+        WhenModalShows(QStringLiteral("426"), [&shownAgain](QDialog& dialog) {
+            WhenModalShows(QStringLiteral("426"), [&shownAgain](QDialog& again) {
+                shownAgain = true;
+                ::Click(again, QStringLiteral("2"));
+            });
+            ::Click(dialog, QStringLiteral("1"));
+        });
+        const MessageRecorder messages;
+        EXPECT_TRUE(Run(ID_INSERT_SYMBOLS));
+        ASSERT_EQ(messages.Ids(), std::vector<int>{IDS_SYMBOL_NOT_READ});
+        EXPECT_TRUE(messages.Messages()[0].text.contains(QStringLiteral("Broken")));
+        EXPECT_TRUE(shownAgain);
+        EXPECT_EQ(View().GetCurrentLayer()->GetCount(), 2);
+    }
+}
+
+TEST_F(SymbolCommandsTest, NoSymbolIsPlacedOnALayerThatAJobFileCouldNotStore)
+{
+    m_input.Add({LeftDown(50, 50)});
+    EXPECT_TRUE(Run(ID_INSERT_SAVE_AS_SYMBOL));
+    CLayer& layer = *View().GetCurrentLayer();
+    while (layer.GetCount() < MAX_ENTITY_LIST_COUNT)
+        layer.AddEntity(std::make_unique<CEntLine>(CPoint2D(0, 0), CPoint2D(1, 1)));
     CInsertSymbolsDlg::SetSavedIndices(0, 0);
-    WhenModalShows(QStringLiteral("426"), [](QDialog& dialog) {
-        WhenModalShows(QStringLiteral("426"), [](QDialog& again) { ::Click(again, QStringLiteral("2")); });
-        ::Click(dialog, QStringLiteral("1"));
-    });
-    m_input.Add({LeftDown(400, 300)});
+    WhenModalShows(QStringLiteral("426"), [](QDialog& dialog) { ::Click(dialog, QStringLiteral("1")); });
     EXPECT_TRUE(Run(ID_INSERT_SYMBOLS));
-    CLayer* layer = View().GetCurrentLayer();
-    ASSERT_EQ(layer->GetCount(), 3);
-    auto* symbol = dynamic_cast<CEntSymbol*>(layer->GetEntity(2));
-    ASSERT_NE(symbol, nullptr);
-    EXPECT_TRUE(symbol->GetContours().empty());
-    ExpectPoint(symbol->GetRefPoint(), 400, 300);
+    EXPECT_EQ(m_messages.Ids(), std::vector<int>{IDS_LAYER_FULL});
+    EXPECT_EQ(layer.GetCount(), MAX_ENTITY_LIST_COUNT);
 }
 
 } // namespace
