@@ -293,9 +293,9 @@ public:
     // Filter: the Filter Selection dialog; Add selects the entities it describes, Remove
     // deselects them, Close and Escape leave the selection alone.
     void OnModifyFilter();
-    // Selects (or deselects) the entities of the named layers, when visible and pickable,
-    // whose kinds the type names give and which the conditions accept.
-    void ApplyFilter(const QStringList& layerNames, const QStringList& typeNames,
+    // Selects (or deselects) the entities of the layers (indices in the job), when visible
+    // and pickable, whose kinds the type names give and which the conditions accept.
+    void ApplyFilter(std::span<const int> layerIndices, const QStringList& typeNames,
                      std::span<const CFilterCondition> conditions, bool select);
 
 private:
