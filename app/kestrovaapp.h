@@ -19,6 +19,7 @@
 class CChildFrame;
 class CKestrovaDoc;
 class CMainFrame;
+class CShellOpenServer;
 class QPrinter;
 
 // The application: starts the program's services and its main window, ends them again,
@@ -103,6 +104,9 @@ public:
     void OnTutorials();
     // Opens the web page of the string-table id; the outcome is not reported.
     void OpenWebPage(int stringId);
+    // Check for updates: the download centre's page for this program version, where a
+    // newer version is offered.
+    void OnCheckForUpdates();
     void OnUnitConversion();
     // Shows the NC program's options window and waits until it is closed.
     void OnNcOptions();
@@ -116,6 +120,11 @@ public:
     const CRecentFileList& GetRecentFileList() const { return m_recentFiles; }
     void AddToRecentFileList(const QString& path);
 
+    // A job file handed over by a second start of the program: opened in a job window
+    // that comes to the front, as File Open would; refused (false) while File Open is,
+    // that is while a command waits for input, or while a dialog is open.
+    bool OpenFromShell(const QString& path);
+
 private:
     void RegisterCommands();
     // Prints the job of the file on the printer, then closes it; false (reported) when
@@ -123,6 +132,8 @@ private:
     bool PrintFromCommandLine(const QString& path, QPrinter& printer);
 
     std::unique_ptr<CMainFrame> m_mainFrame;
+    // Takes the job files of later starts; from the end of start-up on.
+    std::unique_ptr<CShellOpenServer> m_shellOpen;
     CRecentFileList m_recentFiles{RECENT_FILE_COUNT};
     CFileDialogChooser m_fileChooser;
     CGeneralInfoEditor m_jobPropertiesEditor;
