@@ -38,6 +38,7 @@
 #include <QPageSetupDialog>
 #include <QPrinter>
 #include <QProcess>
+#include <QTimer>
 #include <QUrl>
 
 #include <clocale>
@@ -151,10 +152,7 @@ bool CKestrovaApp::InitInstance(const QStringList& arguments)
     m_messageSink = SetMessageSink(nullptr);
     m_messageSinkInstalled = true;
     if (m_messageSink) {
-        SetMessageSink([this](const MessageRequest& request) {
-            CSplashWnd::HideSplashScreen();
-            return m_messageSink(request);
-        });
+        SetMessageSink([this](const MessageRequest& request) { return ShowStartupAwareMessage(request); });
     }
     // A job file to open goes to the program that already runs, when one does.
     const CCommandLineInfo commandLine = CCommandLineInfo::Parse(arguments);
@@ -357,8 +355,27 @@ QString CKestrovaApp::GetWebPageUrl(int stringId)
     return VersionedPageUrl(LoadString(stringId).trimmed(), GetProgramVersion());
 }
 
+int CKestrovaApp::ShowStartupAwareMessage(const MessageRequest& request)
+{
+    CSplashWnd::HideSplashScreen();
+    ++m_messageBoxDepth;
+    const int answer = m_messageSink(request);
+    --m_messageBoxDepth;
+    if (m_messageBoxDepth == 0 && m_tipWaiting && m_mainFrame) {
+        m_tipWaiting = false;
+        QTimer::singleShot(0, m_mainFrame.get(), [this] { ShowTipAtStartup(); });
+    }
+    return answer;
+}
+
 void CKestrovaApp::ShowTipAtStartup()
 {
+    // Closing the splash for a start-up message queues the tip, and the message box's
+    // own event loop would run it on top of the message.
+    if (m_messageBoxDepth > 0) {
+        m_tipWaiting = true;
+        return;
+    }
     CTipDlg tip;
     if (tip.GetShowAtStartup())
         tip.exec();

@@ -65,7 +65,8 @@ public:
     // ("?pver=152").
     static QString GetWebPageUrl(int stringId);
     // What follows the splash window: the tip of the day, unless the user turned it
-    // off. The next tip is taken either way.
+    // off. The next tip is taken either way. While a message box is open the tip waits
+    // until it is answered.
     void ShowTipAtStartup();
     // After InitInstance answered false: the exit code of a command line that was
     // carried out without the main window (printing), else failure.
@@ -127,6 +128,7 @@ public:
 
 private:
     void RegisterCommands();
+    int ShowStartupAwareMessage(const MessageRequest& request);
     // Prints the job of the file on the printer, then closes it; false (reported) when
     // the job cannot be read or printed.
     bool PrintFromCommandLine(const QString& path, QPrinter& printer);
@@ -143,9 +145,12 @@ private:
     bool m_languagePackLoaded = false;
     int m_startupExitCode = 1;
     // The message sink the application replaced with one that first closes the splash
-    // window (which would otherwise take the first click meant for the message box).
+    // window (which would otherwise take the first click meant for the message box), and
+    // holds the tip of the day back until the message is answered.
     MessageSink m_messageSink;
     bool m_messageSinkInstalled = false;
+    int m_messageBoxDepth = 0;
+    bool m_tipWaiting = false;
 };
 
 // The application object of the running program, or null.
