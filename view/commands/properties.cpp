@@ -16,7 +16,7 @@
 void CKestrovaView::RegisterPropertyCommands()
 {
     OnCommand(ID_MODIFY_PROPERTIES, [this] { OnModifyProperties(); });
-    OnUpdate(ID_MODIFY_PROPERTIES, [this](CCmdUI& ui) { OnUpdateNeedSelection(ui); });
+    OnUpdate(ID_MODIFY_PROPERTIES, [this](CCmdUI& ui) { OnUpdateModifyProperties(ui); });
     OnCommand(ID_MODIFY_FILTER, [this] { OnModifyFilter(); });
     OnUpdate(ID_MODIFY_FILTER, [](CCmdUI& ui) { ui.Enable(true); });
 }
@@ -33,6 +33,8 @@ void CKestrovaView::OnModifyProperties()
     DeselectAll();
     InvalidateAll();
 }
+
+void CKestrovaView::OnUpdateModifyProperties(CCmdUI& ui) const { OnUpdateNeedSelection(ui); }
 
 void CKestrovaView::OnModifyFilter()
 {
