@@ -1,10 +1,12 @@
 #include "app/kestrovaapp.h"
 
 #include "app/aboutdlg.h"
+#include "app/autoupdate.h"
 #include "app/childframe.h"
 #include "app/commandlineinfo.h"
 #include "app/docstrings.h"
 #include "app/mainframe.h"
+#include "app/shellopen.h"
 #include "app/splashwnd.h"
 #include "app/tipdlg.h"
 #include "document/busyindicator.h"
@@ -28,6 +30,7 @@
 #include "view/appprinter.h"
 #include "view/kestrovaview.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
@@ -36,6 +39,7 @@
 #include <QPageSetupDialog>
 #include <QPrinter>
 #include <QProcess>
+#include <QTimer>
 #include <QUrl>
 
 #include <clocale>
@@ -135,6 +139,7 @@ void CKestrovaApp::RegisterCommands()
     OnCommand(ID_HELP_TUTORIALS, [this] { OnTutorials(); }, transparent);
     for (int page : {ID_HELP_SUPPORT_PAGE, ID_HELP_DOWNLOAD_DEMOS, ID_HELP_HOME_PAGE, ID_HELP_ORDER_ONLINE})
         OnCommand(page, [this, page] { OpenWebPage(WebPageOf(page)); }, transparent);
+    OnCommand(ID_HELP_CHECK_FOR_UPDATES, [this] { OnCheckForUpdates(); }, transparent);
     OnCommand(ID_TOOLS_UNIT_CONVERSION, [this] { OnUnitConversion(); }, transparent);
     OnCommand(ID_NC_OPTIONS, [this] { OnNcOptions(); }, transparent);
 }
@@ -148,16 +153,21 @@ bool CKestrovaApp::InitInstance(const QStringList& arguments)
     m_messageSink = SetMessageSink(nullptr);
     m_messageSinkInstalled = true;
     if (m_messageSink) {
-        SetMessageSink([this](const MessageRequest& request) {
-            CSplashWnd::HideSplashScreen();
-            return m_messageSink(request);
-        });
+        SetMessageSink([this](const MessageRequest& request) { return ShowStartupAwareMessage(request); });
+    }
+    // A job file to open goes to the program that already runs, when one does.
+    const CCommandLineInfo commandLine = CCommandLineInfo::Parse(arguments);
+    if (commandLine.shellCommand == CCommandLineInfo::ShellCommand::FileOpen) {
+        const ShellOpenResult handedOver = HandOverToRunningProgram(commandLine.fileName);
+        if (handedOver != ShellOpenResult::NoProgram) {
+            m_startupExitCode = handedOver == ShellOpenResult::Opened ? 0 : 1;
+            return false;
+        }
     }
     LoadLanguagePack();
     LoadUnitSettings();
     // Undo snapshots that a crashed run left behind.
     RemoveLeftoverSnapshotFolders();
-    const CCommandLineInfo commandLine = CCommandLineInfo::Parse(arguments);
     CSplashWnd::EnableSplashScreen(commandLine.showSplash);
     m_recentFiles.ReadList();
 
@@ -200,18 +210,37 @@ bool CKestrovaApp::InitInstance(const QStringList& arguments)
     g_symbolLibrary.Load();
     if (!g_refRectLibrary.Load())
         return false;
+    m_shellOpen = std::make_unique<CShellOpenServer>([this](const QString& path) { return OpenFromShell(path); });
+    m_shellOpen->Listen();
     m_mainFrame->showMaximized();
+    return true;
+}
+
+bool CKestrovaApp::OpenFromShell(const QString& path)
+{
+    if (QApplication::activeModalWidget() || !m_mainFrame->UpdateCommand(ID_FILE_OPEN).IsEnabled())
+        return false;
+    CChildFrame* frame = OpenDocumentFile(path);
+    if (frame == nullptr)
+        return false;
+    if (m_mainFrame->isMinimized())
+        m_mainFrame->showMaximized();
+    m_mainFrame->raise();
+    m_mainFrame->activateWindow();
     return true;
 }
 
 int CKestrovaApp::ExitInstance(int exitCode)
 {
+    m_shellOpen.reset();
     CSplashWnd::HideSplashScreen();
     if (m_languagePackLoaded)
         UnregisterLanguagePack();
     m_languagePackLoaded = false;
     g_refRectLibrary.SaveIfModified();
-    m_recentFiles.WriteList();
+    // A start that handed its file over read no list, and the running program keeps its own.
+    if (m_mainFrame)
+        m_recentFiles.WriteList();
     ReleaseAppPrinter();
     RemoveUndoSnapshotFolder();
     return exitCode;
@@ -327,11 +356,30 @@ bool CKestrovaApp::GetGridFontFace(QString& face) { return ::GetGridFontFace(fac
 
 QString CKestrovaApp::GetWebPageUrl(int stringId)
 {
-    return LoadString(stringId).trimmed() + QStringLiteral("?pver=%1").arg(GetProgramVersion());
+    return VersionedPageUrl(LoadString(stringId).trimmed(), GetProgramVersion());
+}
+
+int CKestrovaApp::ShowStartupAwareMessage(const MessageRequest& request)
+{
+    CSplashWnd::HideSplashScreen();
+    ++m_messageBoxDepth;
+    const int answer = m_messageSink(request);
+    --m_messageBoxDepth;
+    if (m_messageBoxDepth == 0 && m_tipWaiting && m_mainFrame) {
+        m_tipWaiting = false;
+        QTimer::singleShot(0, m_mainFrame.get(), [this] { ShowTipAtStartup(); });
+    }
+    return answer;
 }
 
 void CKestrovaApp::ShowTipAtStartup()
 {
+    // Closing the splash for a start-up message queues the tip, and the message box's
+    // own event loop would run it on top of the message.
+    if (m_messageBoxDepth > 0) {
+        m_tipWaiting = true;
+        return;
+    }
     CTipDlg tip;
     if (tip.GetShowAtStartup())
         tip.exec();
@@ -364,6 +412,15 @@ void CKestrovaApp::OnTutorials()
 }
 
 void CKestrovaApp::OpenWebPage(int stringId) { QDesktopServices::openUrl(QUrl(GetWebPageUrl(stringId))); }
+
+void CKestrovaApp::OnCheckForUpdates()
+{
+    constexpr int PRODUCT_CODE = 6;
+    constexpr int INTERACTIVE = 1;
+    CAutoUpdate update(LoadString(IDS_WEB_DOWNLOAD_CENTRE).trimmed(), m_mainFrame.get(), PRODUCT_CODE,
+                       GetProgramVersion(), QString(), QString());
+    update.Update(INTERACTIVE);
+}
 
 void CKestrovaApp::OnUnitConversion()
 {

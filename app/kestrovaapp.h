@@ -19,6 +19,7 @@
 class CChildFrame;
 class CKestrovaDoc;
 class CMainFrame;
+class CShellOpenServer;
 class QPrinter;
 
 // The application: starts the program's services and its main window, ends them again,
@@ -64,7 +65,8 @@ public:
     // ("?pver=152").
     static QString GetWebPageUrl(int stringId);
     // What follows the splash window: the tip of the day, unless the user turned it
-    // off. The next tip is taken either way.
+    // off. The next tip is taken either way. While a message box is open the tip waits
+    // until it is answered.
     void ShowTipAtStartup();
     // After InitInstance answered false: the exit code of a command line that was
     // carried out without the main window (printing), else failure.
@@ -103,6 +105,9 @@ public:
     void OnTutorials();
     // Opens the web page of the string-table id; the outcome is not reported.
     void OpenWebPage(int stringId);
+    // Check for updates: the download centre's page for this program version, where a
+    // newer version is offered.
+    void OnCheckForUpdates();
     void OnUnitConversion();
     // Shows the NC program's options window and waits until it is closed.
     void OnNcOptions();
@@ -116,13 +121,21 @@ public:
     const CRecentFileList& GetRecentFileList() const { return m_recentFiles; }
     void AddToRecentFileList(const QString& path);
 
+    // A job file handed over by a second start of the program: opened in a job window
+    // that comes to the front, as File Open would; refused (false) while File Open is,
+    // that is while a command waits for input, or while a dialog is open.
+    bool OpenFromShell(const QString& path);
+
 private:
     void RegisterCommands();
+    int ShowStartupAwareMessage(const MessageRequest& request);
     // Prints the job of the file on the printer, then closes it; false (reported) when
     // the job cannot be read or printed.
     bool PrintFromCommandLine(const QString& path, QPrinter& printer);
 
     std::unique_ptr<CMainFrame> m_mainFrame;
+    // Takes the job files of later starts; from the end of start-up on.
+    std::unique_ptr<CShellOpenServer> m_shellOpen;
     CRecentFileList m_recentFiles{RECENT_FILE_COUNT};
     CFileDialogChooser m_fileChooser;
     CGeneralInfoEditor m_jobPropertiesEditor;
@@ -132,9 +145,12 @@ private:
     bool m_languagePackLoaded = false;
     int m_startupExitCode = 1;
     // The message sink the application replaced with one that first closes the splash
-    // window (which would otherwise take the first click meant for the message box).
+    // window (which would otherwise take the first click meant for the message box), and
+    // holds the tip of the day back until the message is answered.
     MessageSink m_messageSink;
     bool m_messageSinkInstalled = false;
+    int m_messageBoxDepth = 0;
+    bool m_tipWaiting = false;
 };
 
 // The application object of the running program, or null.

@@ -4,20 +4,8 @@
 
 #include "entities/snapcollector.h"
 #include "foundation/tolerance.h"
-#include "geometry/contour2d.h"
-#include "geometry/extendedintersect.h"
 
 #include <vector>
-
-namespace {
-// Appends where the outlines of the two entities cross; entities without an outline
-// (markers, pictures, texts, symbols) cross nothing.
-void AppendCrossings(const CContour2D& outline, const CEntity& other, std::vector<CPoint2D>& points)
-{
-    if (const std::unique_ptr<CContour2D> otherOutline = CreateContour(other))
-        IntersectContours(outline, *otherOutline, points);
-}
-} // namespace
 
 void CKestrovaDoc::SelectAll(std::uint16_t tag, bool on)
 {
@@ -123,16 +111,13 @@ int CKestrovaDoc::FindIntersectionSnap(int currentLayer, CSnapCollector& collect
     const CEntity* picked = GetLayer(currentLayer)->FindNearestEntity(cursor, 0, false);
     if (picked == nullptr)
         return 0;
-    const std::unique_ptr<CContour2D> outline = CreateContour(*picked);
-    if (outline == nullptr)
-        return 0;
     std::vector<CPoint2D> points;
     for (const auto& layer : m_layers) {
         if (!layer->IsPickable() || layer->IsLocked())
             continue;
         for (const auto& entity : layer->GetEntities()) {
             if (entity.get() != picked)
-                AppendCrossings(*outline, *entity, points);
+                IntersectEntities(*picked, *entity, points);
         }
     }
     if (points.empty())

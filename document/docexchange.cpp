@@ -29,24 +29,6 @@ const QString DXF_FILTER = QStringLiteral("DXF Files (*.dxf)|*.dxf|All Files (*.
 const QString POINT_LIST_FILTER = QStringLiteral("TXT Files (*.txt)|*.txt|All Files (*.*)|*.*|");
 constexpr double MM_PER_INCH = 25.4;
 
-// Appends the moves of every entity with an outline, layer by layer in order: each entity's
-// moves start from the lower-left corner of its own extents and carry its number in its
-// layer (from 1) and its CNC attribute values.
-void CollectNcMoves(const LayerList& layers, NcMoveArray& moves)
-{
-    for (const auto& layer : layers) {
-        for (int i = 0; i < layer->GetCount(); ++i) {
-            const CEntity& entity = *layer->GetEntity(i);
-            const std::unique_ptr<CContour2D> contour = CreateContour(entity);
-            if (!contour)
-                continue;
-            const CBox2D extents = entity.GetExtents();
-            contour->ToNcMoves(moves, -extents.xmin, -extents.ymin, 0.0, false, 0, i + 1,
-                               entity.GetProp().GetAttributeValues());
-        }
-    }
-}
-
 } // namespace
 
 void CKestrovaDoc::OnExportDxf()
@@ -146,7 +128,8 @@ void CKestrovaDoc::OnGenerateNcCode()
     NcMoveArray extentMoves;
     MakeExtentMoves(extentMoves, header.width, header.height);
     NcMoveArray layerMoves;
-    CollectNcMoves(m_layers, layerMoves);
+    for (const auto& layer : m_layers)
+        layer->GenerateNc(layerMoves);
     if (layerMoves.empty())
         return;
     const QString path = g_appPaths.GetTempFolder() + QStringLiteral("/cutseq.txt");

@@ -53,7 +53,8 @@ bool CRefRectLibrary::Load(const QString& path)
         return false;
     }
     while (!file.atEnd()) {
-        const QByteArray piece = file.readLine(MAX_LINE_LENGTH);
+        // readLine keeps one byte of its limit for a terminating zero.
+        const QByteArray piece = file.readLine(MAX_LINE_LENGTH + 1);
         CRefRectDef entry;
         if (ParseLine(FromCp1252(piece), entry))
             m_entries.push_back(entry);

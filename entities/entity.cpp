@@ -1,9 +1,11 @@
 #include "entities/entity.h"
 
 #include "entities/filtercondition.h"
+#include "entities/curvetolerance.h"
 #include "entities/layer.h"
 #include "foundation/tolerance.h"
 #include "geometry/contour2d.h"
+#include "geometry/extendedintersect.h"
 #include "geometry/vector3d.h"
 
 #include <array>
@@ -349,6 +351,21 @@ bool CEntity::MatchFilter(std::span<const CFilterCondition> conditions) const
     return result;
 }
 
+void CEntity::GenerateNc(NcMoveArray& moves, int index) const
+{
+    const std::unique_ptr<CContour2D> contour = CreateContour(*this);
+    if (contour == nullptr)
+        return;
+    // The sampled curve of a spline holds many short lines; the cutter gets the same
+    // simplified outline that exploding the spline gives.
+    if (m_kind == KIND_SPLINE)
+        contour->Simplify(GetActiveCurveTolerance());
+    const CBox2D extents = GetExtents();
+    contour->ToNcMoves(moves, -extents.xmin, -extents.ymin, 0.0, false, 0, index + 1, m_prop.GetAttributeValues());
+}
+
+bool CEntity::IsText() const { return false; }
+
 void CEntity::SetExtents(const CBox2D& box)
 {
     m_extentsOrigin = box.GetMinCorner();
@@ -362,3 +379,17 @@ LogicalPen CEntity::MakePen(const CDeviceContext& dc) const
 }
 
 std::unique_ptr<CContour2D> CreateContour(const CEntity& entity) { return entity.MakeContour(); }
+
+int IntersectEntities(const CEntity& first, const CEntity& second, std::vector<CPoint2D>& points)
+{
+    const auto hasNoCrossings = [](const CEntity& entity) {
+        return entity.GetKind() == KIND_MARKER || entity.GetKind() == KIND_PICTURE;
+    };
+    if (hasNoCrossings(first) || hasNoCrossings(second))
+        return 0;
+    const std::unique_ptr<CContour2D> firstOutline = CreateContour(first);
+    const std::unique_ptr<CContour2D> secondOutline = CreateContour(second);
+    if (firstOutline == nullptr || secondOutline == nullptr)
+        return 0;
+    return IntersectContours(*firstOutline, *secondOutline, points);
+}

@@ -4,6 +4,7 @@
 #include "entities/entprop.h"
 #include "entities/scaleddc.h"
 #include "geometry/box2d.h"
+#include "geometry/ncmove.h"
 #include "geometry/point2d.h"
 #include "platform/archive.h"
 #include "platform/colorref.h"
@@ -126,6 +127,10 @@ public:
 
     // The multi-line description; the base gives the layer line.
     virtual QString PropertiesText() const;
+    // True only for text entities.
+    virtual bool IsText() const;
+    // Answered false by every class.
+    bool ReservedQuery() const { return false; }
     // Offers the entity's point of that snap kind to the collector; true when taken.
     virtual bool Snap(CSnapCollector& collector, int kind) const;
     virtual bool WriteDxf(CDxfContourWriter& writer, int layerIndex) const;
@@ -190,6 +195,12 @@ public:
     // "OR"). An empty list passes.
     bool MatchFilter(std::span<const CFilterCondition> conditions) const;
 
+    // Appends one move per segment of the outline (a spline's simplified at the active
+    // curve tolerance), measured from the lower-left corner of the entity's own extents,
+    // with the sequence number index + 1 and the CNC attribute values. Nothing for
+    // entities without an outline.
+    void GenerateNc(NcMoveArray& moves, int index) const;
+
 protected:
     friend std::unique_ptr<CContour2D> CreateContour(const CEntity& entity);
     // The class part of CreateContour; the base has no outline.
@@ -225,3 +236,7 @@ private:
 // A contour of the entity's outline that the caller owns; null for entities without one
 // (markers, texts, pictures, symbols).
 std::unique_ptr<CContour2D> CreateContour(const CEntity& entity);
+
+// Appends the crossings of the two outlines to points and answers how many; 0 when either
+// is a marker or a picture or has no outline.
+int IntersectEntities(const CEntity& first, const CEntity& second, std::vector<CPoint2D>& points);

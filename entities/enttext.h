@@ -41,6 +41,7 @@ public:
     // The anchor moves about the centre and the point size changes by the factor.
     void Scale(const CPoint2D& centre, double factor) override;
     QString PropertiesText() const override;
+    bool IsText() const override { return true; }
 
     // Lets the user edit the text, its font and point size in the installed text editor
     // (texteditor.h); after OK the text takes them and is updated. Always true.

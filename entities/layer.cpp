@@ -379,6 +379,12 @@ bool CLayer::WriteDxf(CDxfContourWriter& writer, int layerIndex) const
     return true;
 }
 
+void CLayer::GenerateNc(NcMoveArray& moves) const
+{
+    for (int i = 0; i < GetCount(); ++i)
+        GetEntity(i)->GenerateNc(moves, i);
+}
+
 int CLayer::FindPicture(int& index) const
 {
     int count = 0;
@@ -416,12 +422,20 @@ bool CLayer::SnapPerpendicular(CSnapCollector& collector) const
 
 int CollectLayerNames(const LayerList& layers, QStringList& names)
 {
-    for (const auto& layer : layers) {
-        const QString name = layer->GetName().trimmed();
-        if (!layer->IsInternal() && !name.isEmpty())
-            names.append(name);
-    }
+    for (const int index : ListedLayerIndices(layers))
+        names.append(layers[std::size_t(index)]->GetName().trimmed());
     return int(names.size());
+}
+
+std::vector<int> ListedLayerIndices(const LayerList& layers)
+{
+    std::vector<int> indices;
+    for (int i = 0; i < int(layers.size()); ++i) {
+        const CLayer& layer = *layers[std::size_t(i)];
+        if (!layer.IsInternal() && !layer.GetName().trimmed().isEmpty())
+            indices.push_back(i);
+    }
+    return indices;
 }
 
 int GetEntityArrayExtents(CBox2D& box, const EntityList& entities)

@@ -127,6 +127,8 @@ public:
     // The extents of all entities; answers their number.
     int GetExtents(CBox2D& box) const;
     bool WriteDxf(CDxfContourWriter& writer, int layerIndex) const;
+    // Appends the NC moves of every entity, each numbered by its index in this layer.
+    void GenerateNc(NcMoveArray& moves) const;
     // The number of pictures; index becomes that of the last one.
     int FindPicture(int& index) const;
 
@@ -165,5 +167,8 @@ using LayerList = std::vector<std::unique_ptr<CLayer>>;
 // Appends the trimmed, non-empty name of every layer that is not internal; answers the
 // size of the array.
 int CollectLayerNames(const LayerList& layers, QStringList& names);
+// The indices of the layers that CollectLayerNames lists, in the same order: the lists
+// show trimmed names, so a choice is found again by its index, never by its text.
+std::vector<int> ListedLayerIndices(const LayerList& layers);
 // The extents of the entities, starting from the all-zero box; answers their number.
 int GetEntityArrayExtents(CBox2D& box, const EntityList& entities);

@@ -170,6 +170,18 @@ void WritePointLists()
     WriteSeed(target, QStringLiteral("whole_tokens.txt"), "PT 1 2\nPT X3,5 Y4\n  PT  X-1e2  Y+5  \n;end\n");
 }
 
+// The shipped library and a few broken ones: fields missing or extra, numbers that are
+// not numbers, code page 1252 text, a line of 3000 characters and bytes that are no text.
+void WriteReferenceLibraries()
+{
+    const QString target = QStringLiteral("refrectlibrary_fuzz");
+    WriteSeed(target, QStringLiteral("shipped.dat"), FileBytes(QStringLiteral(KESTROVA_RESOURCES_DIR "/Data/ReferenceDb.dat")));
+    WriteSeed(target, QStringLiteral("broken_fields.dat"),
+              "A4, 297\r\n, , \r\nBoard, wide, tall, remarks, more\r\n,,,,\r\nCaf\xe9, 1e400, -5, \xff\xfe\r\n");
+    WriteSeed(target, QStringLiteral("long_line.dat"), "Long, 10, 20, " + QByteArray(3000, 'r') + "\nA4, 297, 210");
+    WriteSeed(target, QStringLiteral("binary.dat"), QByteArray::fromHex("00ff2c0d0a2c2c00802c3130"));
+}
+
 void WriteCalibrations()
 {
     const QString target = QStringLiteral("calibration_fuzz");
@@ -228,6 +240,7 @@ int main(int argc, char** argv)
     WriteSymbols();
     WriteDxf();
     WritePointLists();
+    WriteReferenceLibraries();
     WriteCalibrations();
     WritePictures();
     return 0;

@@ -4,6 +4,10 @@
 // here, so one test can check that the built-in table has a text for each.
 
 constexpr int IDS_FILE_MISSING = 281;
+// The names of the grids' length cell control and of the cell attribute that makes it an
+// area cell.
+constexpr int IDS_LENEDIT_CONTROL = 282;
+constexpr int IDS_LENGTH_TYPE_ATTRIBUTE = 283;
 constexpr int IDS_TEMP_FOLDER_REQUIRED = 293;
 constexpr int IDS_CAMERA_DISTANCE_TOO_SMALL = 440;
 constexpr int IDS_NEGATIVE_THICKNESS = 441;

@@ -3,6 +3,7 @@
 #include "document/docview.h"
 #include "entities/entity.h"
 #include "geometry/box2d.h"
+#include "geometry/curve2d.h"
 #include "geometry/point2d.h"
 #include "view/commandtable.h"
 #include "view/commandtarget.h"
@@ -39,6 +40,7 @@ class CInputBar;
 class CKestrovaDoc;
 class CLayer;
 class CRubberBand;
+class CPickedSegment;
 class CPointChainBand;
 class CSnapCandidate;
 class QPainter;
@@ -196,6 +198,23 @@ public:
     void UpdateSnapUI(CCmdUI& ui, int kind) const;
     // Snap Grid also stores the grid settings with the persistent grid snap flag.
     void OnGridSnap();
+    void OnUpdateGridSnap(CCmdUI& ui) const;
+    // Ortho and the snap commands, each ToggleSnap of its kind; their update handlers
+    // check them while the kind is on.
+    void OnSettingsOrtho();
+    void OnUpdateSettingsOrtho(CCmdUI& ui) const;
+    void OnSnapPoint();
+    void OnUpdateSnapPoint(CCmdUI& ui) const;
+    void OnSnapEndpoint();
+    void OnUpdateSnapEndpoint(CCmdUI& ui) const;
+    void OnSnapMidpoint();
+    void OnUpdateSnapMidpoint(CCmdUI& ui) const;
+    void OnSnapCentre();
+    void OnUpdateSnapCentre(CCmdUI& ui) const;
+    void OnSnapPerpendicular();
+    void OnUpdateSnapPerpendicular(CCmdUI& ui) const;
+    void OnSnapIntersection();
+    void OnUpdateSnapIntersection(CCmdUI& ui) const;
     // The cursor of the armed snap, when it has one; false leaves the cursor as it is.
     bool GetSnapCursor(int& cursor) const;
     // The cursor resource the view shows: the running command's, replaced by the armed
@@ -247,6 +266,7 @@ public:
     void OnUpdateNeedSingleSelection(CCmdUI& ui) const;
     void OnModifyMove();
     void OnModifyRotate();
+    void OnUpdateModifyRotate(CCmdUI& ui) const;
     void OnModifyScale();
     void OnModifyMirrorAboutXAxis();
     void OnModifyMirrorAboutYAxis();
@@ -282,6 +302,8 @@ public:
     // A smoothed copy of the section of the nearest edge polyline between two picks,
     // through a third.
     void OnSmoothEdgeSection();
+    // Only while the vector layer holds edges.
+    void OnUpdateSmoothEdgeSection(CCmdUI& ui) const;
     // The fillet radius and chamfer distance the corner commands share (millimetres).
     static constexpr double DEFAULT_CORNER_DISTANCE = 50.0;
     static double GetCornerDistance();
@@ -291,12 +313,13 @@ public:
     // Properties: the Edit Properties dialog on the selection, as one undo step; the
     // selection is cleared afterwards, whichever way the dialog ended.
     void OnModifyProperties();
+    void OnUpdateModifyProperties(CCmdUI& ui) const;
     // Filter: the Filter Selection dialog; Add selects the entities it describes, Remove
     // deselects them, Close and Escape leave the selection alone.
     void OnModifyFilter();
-    // Selects (or deselects) the entities of the named layers, when visible and pickable,
-    // whose kinds the type names give and which the conditions accept.
-    void ApplyFilter(const QStringList& layerNames, const QStringList& typeNames,
+    // Selects (or deselects) the entities of the layers (indices in the job), when visible
+    // and pickable, whose kinds the type names give and which the conditions accept.
+    void ApplyFilter(std::span<const int> layerIndices, const QStringList& typeNames,
                      std::span<const CFilterCondition> conditions, bool select);
 
 private:
@@ -310,6 +333,15 @@ private:
     bool MakeCorner(CEntity& first, const CPoint2D& firstPick, CEntity& second, const CPoint2D& secondPick,
                     const CornerMaker& makeCorner);
     void ReplacePickedEntity(std::unique_ptr<CEntity> replacement, CEntity& old);
+    // The segment of the picked entity that a corner is made at (see CPickedSegment);
+    // null when the entity has none there.
+    static std::unique_ptr<CPickedSegment> GetPickedSegment(CEntity& entity, const CPoint2D& pick);
+    // Auto Corner's candidates: the selected entities on the layer that are lines or arcs
+    // of some length (no full circle), polylines or splines.
+    EntityPtrArray CollectAutoCornerEntities(const CLayer& layer, std::uint16_t tag) const;
+    // Copies of the candidates' segments in order; a spline gives those of its chain
+    // simplified at the job's curve tolerance.
+    CurveArray CollectAutoCornerSegments(const EntityPtrArray& candidates) const;
     bool PickThreePoints(CPoint2D& first, CPoint2D& second, CPoint2D& third);
     // The first of the entities selected in this view, or null.
     CEntity* GetFirstSelected() const;
@@ -420,6 +452,8 @@ public:
     void OnModifyShiftGroup();
     // Text: places labels typed in the label dialog until it is closed.
     void OnInsertText();
+    // Only while nothing is selected.
+    void OnUpdateInsertText(CCmdUI& ui) const;
     // Whether Ctrl was held with the last input: after a placement Text and Symbols then
     // place the same again without the dialog (a cancelled placement brings the dialog
     // back all the same, so that a held Ctrl never keeps the command from ending).

@@ -296,13 +296,15 @@ bool CEditGridWnd::DeleteSelectedRows()
     if (m_keepLastRow && CoverAllRows(ranges, GetRowCount()))
         return false;
     StoreEdit();
-    // Undo steps name cells by their rows, which the deletion renumbers.
+    // The deletion is one undo step of its own; earlier steps are given up.
     m_model.ClearUndo();
+    m_model.BeginTransaction();
     const bool wasDrawing = updatesEnabled();
     setUpdatesEnabled(false);
     for (auto range = ranges.rbegin(); range != ranges.rend(); ++range)
         m_model.RemoveRows(range->first, range->second);
     setUpdatesEnabled(wasDrawing);
+    m_model.CommitTransaction();
     m_modified = true;
     viewport()->update();
     Send(GN_ROWS_DELETED);

@@ -1,6 +1,8 @@
 #include "foundation/grids/gridcontrolfactory.h"
 
 #include "foundation/grids/gridmodel.h"
+#include "platform/resources.h"
+#include "resources/stringids.h"
 
 #include <QComboBox>
 #include <QKeyEvent>
@@ -27,6 +29,13 @@ QWidget* CGridControlFactory::createEditor(QWidget* parent, const QStyleOptionVi
         auto* list = new QComboBox(parent);
         list->addItems(style.choices.value_or(QStringList()));
         return list;
+    }
+    case GRID_CTRL_LENEDIT: {
+        // Named as the control and its attribute are registered, for assistive tools.
+        auto* length = new QLineEdit(parent);
+        length->setAccessibleName(LoadString(IDS_LENEDIT_CONTROL));
+        length->setAccessibleDescription(LoadString(IDS_LENGTH_TYPE_ATTRIBUTE));
+        return length;
     }
     default:
         return new QLineEdit(parent);

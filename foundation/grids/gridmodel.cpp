@@ -45,6 +45,19 @@ void CGridModel::RemoveRows(int first, int last)
     last = std::min(last, GetRowCount());
     if (first > last)
         return;
+    if (m_transactionDepth > 0) {
+        RowsRemoved removed{first, {m_cells.begin() + (first - 1), m_cells.begin() + last}, {}};
+        for (const auto& [cell, style] : m_cellStyles) {
+            if (cell.first >= first && cell.first <= last)
+                removed.styles.emplace(cell, style);
+        }
+        Record(std::move(removed));
+    }
+    TakeRows(first, last);
+}
+
+void CGridModel::TakeRows(int first, int last)
+{
     beginRemoveRows({}, first - 1, last - 1);
     m_cells.erase(m_cells.begin() + (first - 1), m_cells.begin() + last);
     // Cell styles move with their rows.
@@ -58,6 +71,19 @@ void CGridModel::RemoveRows(int first, int last)
     }
     m_cellStyles = std::move(kept);
     endRemoveRows();
+}
+
+void CGridModel::RestoreRows(const RowsRemoved& rows)
+{
+    const int count = int(rows.cells.size());
+    beginInsertRows({}, rows.first - 1, rows.first + count - 2);
+    m_cells.insert(m_cells.begin() + (rows.first - 1), rows.cells.begin(), rows.cells.end());
+    std::map<std::pair<int, int>, CGridStyle> moved;
+    for (const auto& [cell, style] : m_cellStyles)
+        moved.emplace(std::make_pair(cell.first >= rows.first ? cell.first + count : cell.first, cell.second), style);
+    moved.insert(rows.styles.begin(), rows.styles.end());
+    m_cellStyles = std::move(moved);
+    endInsertRows();
 }
 
 QString CGridModel::GetHeader(int col) const
@@ -87,15 +113,18 @@ bool CGridModel::SetValue(int row, int col, const QString& value)
 {
     if (!IsCell(row, col) || (m_protectReadOnly && GetStyle(row, col).IsReadOnly()))
         return false;
-    const QString before = GetValue(row, col);
-    m_redo.clear();
-    CellChange change{row, col, before, value};
-    if (m_transactionDepth > 0)
-        m_open.push_back(change);
-    else
-        m_undo.push_back({change});
+    Record(CellChange{row, col, GetValue(row, col), value});
     StoreValue(row, col, value);
     return true;
+}
+
+void CGridModel::Record(std::variant<CellChange, RowsRemoved> change)
+{
+    m_redo.clear();
+    if (m_transactionDepth > 0)
+        m_open.push_back(std::move(change));
+    else
+        m_undo.push_back({std::move(change)});
 }
 
 void CGridModel::StoreValue(int row, int col, const QString& value)
@@ -157,21 +186,25 @@ void CGridModel::CommitTransaction()
 bool CGridModel::Replay(const Transaction& transaction, bool undo)
 {
     bool applied = false;
-    if (undo) {
-        for (auto change = transaction.rbegin(); change != transaction.rend(); ++change) {
-            if (IsCell(change->row, change->col)) {
-                StoreValue(change->row, change->col, change->before);
+    const auto apply = [&](const std::variant<CellChange, RowsRemoved>& step) {
+        if (const auto* cell = std::get_if<CellChange>(&step)) {
+            if (IsCell(cell->row, cell->col)) {
+                StoreValue(cell->row, cell->col, undo ? cell->before : cell->after);
                 applied = true;
             }
+        } else {
+            const auto& rows = std::get<RowsRemoved>(step);
+            if (undo)
+                RestoreRows(rows);
+            else
+                TakeRows(rows.first, rows.first + int(rows.cells.size()) - 1);
+            applied = true;
         }
-    } else {
-        for (const CellChange& change : transaction) {
-            if (IsCell(change.row, change.col)) {
-                StoreValue(change.row, change.col, change.after);
-                applied = true;
-            }
-        }
-    }
+    };
+    if (undo)
+        std::for_each(transaction.rbegin(), transaction.rend(), apply);
+    else
+        std::for_each(transaction.begin(), transaction.end(), apply);
     return applied;
 }
 

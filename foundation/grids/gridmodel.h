@@ -8,6 +8,7 @@
 
 #include <map>
 #include <utility>
+#include <variant>
 #include <vector>
 
 // The cells of a grid window: a table of texts with column headers, layered cell styles,
@@ -28,7 +29,8 @@ public:
     void SetRowCount(int rows);
     int GetColCount() const { return int(m_headers.size()); }
     void SetColCount(int cols);
-    // Removes the rows first to last (inclusive, clipped to the grid).
+    // Removes the rows first to last (inclusive, clipped to the grid). Inside a
+    // transaction the removal is part of its undo step; outside it is not recorded.
     void RemoveRows(int first, int last);
 
     QString GetHeader(int col) const;
@@ -80,10 +82,21 @@ private:
         QString before;
         QString after;
     };
-    using Transaction = std::vector<CellChange>;
+    // Rows taken out, with their values and their own cell styles (by row from first).
+    struct RowsRemoved {
+        int first;
+        std::vector<QStringList> cells;
+        std::map<std::pair<int, int>, CGridStyle> styles;
+    };
+    using Transaction = std::vector<std::variant<CellChange, RowsRemoved>>;
 
     bool IsCell(int row, int col) const;
     void StoreValue(int row, int col, const QString& value);
+    void Record(std::variant<CellChange, RowsRemoved> change);
+    // Removes rows without recording them; their styles move out, those below move up.
+    void TakeRows(int first, int last);
+    // Puts removed rows back where they were.
+    void RestoreRows(const RowsRemoved& rows);
     // Puts each change's before (undo) or after (redo) value back; false when none applied.
     bool Replay(const Transaction& transaction, bool undo);
 

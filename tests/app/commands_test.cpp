@@ -152,7 +152,8 @@ TEST_F(CommandsTest, RoutedStatesWithAJobAndWithout)
                                ID_WINDOW_CASCADE,     ID_WINDOW_TILE_HORZ, ID_CAMERA_CALIBRATION, ID_APP_ABOUT,
                                ID_TIP_OF_THE_DAY,     ID_HELP_FINDER,     ID_HELP,             ID_CONTEXT_HELP,
                                ID_HELP_TUTORIALS,     ID_HELP_SUPPORT_PAGE, ID_HELP_DOWNLOAD_DEMOS,
-                               ID_HELP_HOME_PAGE,     ID_HELP_ORDER_ONLINE, ID_TOOLS_UNIT_CONVERSION};
+                               ID_HELP_HOME_PAGE,     ID_HELP_ORDER_ONLINE, ID_HELP_CHECK_FOR_UPDATES,
+                               ID_TOOLS_UNIT_CONVERSION};
     std::set<int> withJob = always;
     withJob.insert({ID_FILE_CLOSE, ID_FILE_SAVE, ID_FILE_SAVE_AS, ID_FILE_PRINT, ID_FILE_PRINT_PREVIEW,
                     ID_FILE_PROPERTIES, ID_FILE_IMPORT_DXF, ID_FILE_IMPORT_POINT_LIST, ID_VIEW_ZOOM_IN,

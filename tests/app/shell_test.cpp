@@ -109,11 +109,14 @@ TEST_F(ShellTest, WebPageCommandsOpenTheirAddressWithTheProgramVersion)
     EXPECT_EQ(CKestrovaApp::GetWebPageUrl(IDS_WEB_HOME_PAGE), QStringLiteral("https://www.tamberu.com/?pver=152"));
 }
 
-TEST_F(ShellTest, CheckForUpdatesStaysDisabled)
+TEST_F(ShellTest, CheckForUpdatesOpensTheDownloadCentreForThisVersion)
 {
     ASSERT_TRUE(Start());
-    EXPECT_FALSE(Frame().UpdateCommand(ID_HELP_CHECK_FOR_UPDATES).IsEnabled());
-    EXPECT_FALSE(Run(ID_HELP_CHECK_FOR_UPDATES));
+    EXPECT_TRUE(Frame().UpdateCommand(ID_HELP_CHECK_FOR_UPDATES).IsEnabled());
+    EXPECT_TRUE(Run(ID_HELP_CHECK_FOR_UPDATES));
+    ASSERT_EQ(m_desktop.opened.size(), 1u);
+    EXPECT_EQ(m_desktop.opened[0].toString(), LoadString(IDS_WEB_DOWNLOAD_CENTRE).trimmed() + QStringLiteral("?pver=152"));
+    EXPECT_TRUE(m_messages.Ids().empty());
 }
 
 TEST_F(ShellTest, TutorialsStartTheInstalledTutorialAndDoNothingWithoutOne)

@@ -109,6 +109,27 @@ TEST_F(SplashTest, MessageBoxesOfStartUpCloseItFirst)
     EXPECT_EQ(CSplashWnd::GetSplashWnd(), nullptr);
 }
 
+TEST_F(SplashTest, TheTipWaitsUntilAStartUpMessageIsAnswered)
+{
+    m_installation.WriteFile(QStringLiteral("Temp"), "a file in the folder's place");
+    int tipsShown = 0;
+    WhenModalShows(QString::number(CTipDlg::IDD), [&](QDialog& dialog) {
+        ++tipsShown;
+        Click(dialog, QStringLiteral("1"));
+    });
+    std::vector<int> tipsDuringMessage;
+    const MessageSink recorder = SetMessageSink([&](const MessageRequest&) {
+        // A message box runs its own event loop until it is answered.
+        QTest::qWait(100);
+        tipsDuringMessage.push_back(tipsShown);
+        return int(IDOK);
+    });
+    ASSERT_TRUE(Start());
+    SetMessageSink(recorder);
+    EXPECT_EQ(tipsDuringMessage, std::vector<int>{0});
+    QTRY_COMPARE_WITH_TIMEOUT(tipsShown, 1, 2000);
+}
+
 TEST_F(SplashTest, NoSplashOnRequestNorWhenPrinting)
 {
     for (const QStringList& arguments :

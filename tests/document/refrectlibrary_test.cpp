@@ -72,6 +72,22 @@ TEST_F(RefRectLibraryTest, LoadAppendsTheRectanglesInFileOrder)
     EXPECT_TRUE(m_messages.Ids().empty());
 }
 
+// A line longer than 2047 characters is read in pieces of 2047, each a line of its own:
+// here the first piece is a whole entry whose remarks end at character 2047, and the
+// second piece is an entry of its own.
+TEST_F(RefRectLibraryTest, OverLongLinesAreReadInPiecesOf2047Characters)
+{
+    const QByteArray head = "Long, 10, 20, ";
+    const QByteArray remarks(2047 - head.size(), 'r');
+    m_install.WriteFile(QStringLiteral("Data/ReferenceDb.dat"), head + remarks + "Tail, 5, 6\r\nA4, 297, 210\r\n");
+    CRefRectLibrary library;
+    ASSERT_TRUE(library.Load());
+    ASSERT_EQ(library.GetCount(), 3);
+    EXPECT_EQ(library.GetAt(0), (CRefRectDef{"Long", QString::fromLatin1(remarks), 10.0, 20.0}));
+    EXPECT_EQ(library.GetAt(1), (CRefRectDef{"Tail", "", 5.0, 6.0}));
+    EXPECT_EQ(library.GetAt(2).name, QStringLiteral("A4"));
+}
+
 TEST_F(RefRectLibraryTest, AMissingFileIsReported)
 {
     CRefRectLibrary library;

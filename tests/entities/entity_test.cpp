@@ -2,6 +2,7 @@
 
 #include "entities/entarc.h"
 #include "entities/entline.h"
+#include "entities/entmarker.h"
 #include "entities/filtercondition.h"
 #include "entities/layer.h"
 #include "entitytest.h"
@@ -298,6 +299,11 @@ TEST_F(EntityBaseTest, UnsupportedOperationsAnswerNothing)
     EXPECT_EQ(value, 3.0);
     EXPECT_EQ(CreateContour(entity), nullptr);
     EXPECT_EQ(entity.Clone(), nullptr);
+    EXPECT_FALSE(entity.IsText());
+    EXPECT_FALSE(entity.ReservedQuery());
+    NcMoveArray moves;
+    entity.GenerateNc(moves, 0);
+    EXPECT_TRUE(moves.empty());
     entity.Rotate(90.0, CPoint2D(0, 0));
     entity.Mirror(0.0);
     entity.Scale(CPoint2D(0, 0), 2.0);
@@ -309,6 +315,25 @@ TEST_F(EntityBaseTest, UnsupportedOperationsAnswerNothing)
     RecordingDC dc;
     entity.Draw(dc);
     EXPECT_TRUE(dc.calls.empty());
+}
+
+TEST_F(EntityBaseTest, IntersectEntitiesAppendsTheCrossingsOfTwoOutlines)
+{
+    const CEntLine across(CPoint2D(0, 0), CPoint2D(10, 0));
+    const CEntLine up(CPoint2D(4, -5), CPoint2D(4, 5));
+    std::vector<CPoint2D> points{CPoint2D(-1, -1)};
+    EXPECT_EQ(IntersectEntities(across, up, points), 1);
+    ASSERT_EQ(points.size(), 2u);
+    ExpectNear(points[1], CPoint2D(4, 0));
+
+    const CEntLine apart(CPoint2D(20, -5), CPoint2D(20, 5));
+    const CEntMarker marker(CPoint2D(4, 0), 1);
+    const BoxEntity text(KIND_TEXT, CBox2D(0, -1, 10, 1));
+    for (const CEntity* other : std::initializer_list<const CEntity*>{&apart, &marker, &text}) {
+        EXPECT_EQ(IntersectEntities(across, *other, points), 0) << other->GetKindName().toStdString();
+        EXPECT_EQ(IntersectEntities(*other, across, points), 0) << other->GetKindName().toStdString();
+    }
+    EXPECT_EQ(points.size(), 2u);
 }
 
 TEST_F(EntityBaseTest, PropertiesTextEndsWithTheLayerLine)

@@ -292,6 +292,27 @@ TEST_F(Spline, ExplodeAndPolylineUseTheSimplifiedChain)
     EXPECT_NEAR(polyline->GetContour()->GetLength(), spline->GetLength(), 0.05);
 }
 
+// The cutter gets the outline simplified at the curve tolerance, not the many short lines
+// of the sampled curve.
+TEST_F(Spline, NcMovesFollowTheSimplifiedChain)
+{
+    auto spline = OnLayer(MakeSpline(CEntSpline::MODE_INTERPOLATING, Wave()));
+    std::unique_ptr<CContour2D> simplified = spline->GetChain()->Clone();
+    simplified->Simplify(GetActiveCurveTolerance());
+    ASSERT_LT(simplified->GetCount(), spline->GetChain()->GetCount());
+
+    NcMoveArray moves;
+    spline->GenerateNc(moves, 4);
+    ASSERT_EQ(moves.size(), std::size_t(simplified->GetCount()));
+    const CBox2D extents = spline->GetExtents();
+    const auto fromCorner = [&](const CPoint2D& p) { return CPoint2D(p.x - extents.xmin, p.y - extents.ymin); };
+    for (int i = 0; i < simplified->GetCount(); ++i) {
+        EXPECT_EQ(moves[i]->EntityNo, 5);
+        ExpectNear(moves[i]->GetStartPoint(), fromCorner(simplified->GetAt(i)->GetStartPoint()));
+        ExpectNear(moves[i]->GetEndPoint(), fromCorner(simplified->GetAt(i)->GetEndPoint()));
+    }
+}
+
 TEST_F(Spline, EditPointsAreThePointsAndExtensionMovesTheEnds)
 {
     std::unique_ptr<CEntSpline> spline = MakeSpline(CEntSpline::MODE_INTERPOLATING, Wave());

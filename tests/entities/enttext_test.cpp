@@ -90,6 +90,14 @@ TEST_F(Text, RecordKeepsEveryFontFieldAndRoundTripsByteForByte)
     EXPECT_EQ(StoredBytes(*text), record);
 }
 
+TEST_F(Text, OnlyATextAnswersThatItIsText)
+{
+    const std::unique_ptr<CEntity> text = CreateEntity(KIND_TEXT);
+    EXPECT_TRUE(text->IsText());
+    EXPECT_FALSE(text->ReservedQuery());
+    EXPECT_FALSE(CreateEntity(KIND_LINE)->IsText());
+}
+
 TEST_F(Text, LoadedFaceNameKeepsItsFirst31Characters)
 {
     const QString face = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmn");

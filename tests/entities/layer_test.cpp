@@ -2,6 +2,7 @@
 
 #include "entities/entarc.h"
 #include "entities/entline.h"
+#include "entities/entmarker.h"
 #include "entitytest.h"
 #include "geometry/line2d.h"
 
@@ -425,3 +426,25 @@ TEST(LayerNames, InternalAndEmptyNamesAreLeftOut)
 }
 
 } // namespace
+
+// The layer's NC output: one move per segment of every entity with an outline, measured
+// from the entity's own lower-left corner and numbered by the entity's place in the
+// layer; a marker has no outline and gives nothing but keeps its number.
+TEST_F(LayerTest, GenerateNcNumbersEachEntityByItsIndexFromItsOwnCorner)
+{
+    CEntLine* line = AddLine(CPoint2D(10, 20), CPoint2D(30, 20));
+    line->GetProp().SetAttributeValue(0, QStringLiteral("2.5"));
+    Add(std::make_unique<CEntMarker>(CPoint2D(5, 5), 1));
+    AddLine(CPoint2D(40, 40), CPoint2D(40, 50));
+
+    NcMoveArray moves;
+    layer.GenerateNc(moves);
+    ASSERT_EQ(moves.size(), 2u);
+    EXPECT_EQ(moves[0]->EntityNo, 1);
+    ExpectNear(moves[0]->GetStartPoint(), CPoint2D(0, 1));
+    ExpectNear(moves[0]->GetEndPoint(), CPoint2D(20, 1));
+    EXPECT_EQ(moves[0]->Options[0], 2.5);
+    EXPECT_EQ(moves[1]->EntityNo, 3);
+    ExpectNear(moves[1]->GetStartPoint(), CPoint2D(1, 0));
+    ExpectNear(moves[1]->GetEndPoint(), CPoint2D(1, 10));
+}

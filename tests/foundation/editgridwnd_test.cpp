@@ -172,6 +172,17 @@ TEST_F(EditGridTest, TypingIntoALengthCellStoresMillimetresInEveryDisplayUnit)
     EXPECT_TRUE(m_grid->IsModified());
 }
 
+TEST_F(EditGridTest, TheLengthCellEditorCarriesTheNamesOfItsControlAndAttribute)
+{
+    m_grid->SetCurrentCell(1, 2);
+    QTest::keyClick(m_grid, '1');
+    QWidget* editor = m_grid->indexWidget(m_grid->currentIndex());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->accessibleName(), QStringLiteral("LenEdit control for the Grid"));
+    EXPECT_EQ(editor->accessibleDescription(), QStringLiteral("To specify control Type, Length or Area, L or A."));
+    QTest::keyClick(editor, Qt::Key_Escape);
+}
+
 TEST_F(EditGridTest, ALengthCellKeepsFullPrecisionWhateverTheDisplayDecimals)
 {
     UseUnit(UNIT_DECIMAL_INCH, 1);
@@ -241,6 +252,30 @@ TEST_F(EditGridTest, DeleteKeyRemovesEverySelectedRange)
     EXPECT_EQ(m_codes.back(), CEditGridWnd::GN_ROWS_DELETED);
     EXPECT_TRUE(m_grid->IsModified());
     EXPECT_TRUE(m_messages.Ids().empty());
+}
+
+// Deleting rows is one undo step: undo brings every deleted row back in its place, with
+// its values and its cell styles; earlier steps are given up.
+TEST_F(EditGridTest, UndoBringsDeletedRowsBackInOneStep)
+{
+    Fill({"A", "B", "C", "D", "E"});
+    m_grid->SetValue(1, 1, QStringLiteral("a"));
+    CGridStyle locked;
+    locked.readOnly = true;
+    m_grid->Model().SetCellStyle(4, 2, locked);
+    ClickRowHeaders({2, 4});
+    QTest::keyClick(m_grid, Qt::Key_Delete);
+    ASSERT_EQ(Names(), (QStringList{"a", "C", "E"}));
+    EXPECT_FALSE(m_grid->Model().GetStyle(3, 2).IsReadOnly());
+
+    ASSERT_TRUE(m_grid->Model().Undo());
+    EXPECT_EQ(Names(), (QStringList{"a", "B", "C", "D", "E"}));
+    EXPECT_TRUE(m_grid->Model().GetStyle(4, 2).IsReadOnly());
+    EXPECT_FALSE(m_grid->Model().GetStyle(5, 2).IsReadOnly());
+    EXPECT_FALSE(m_grid->Model().CanUndo());
+
+    ASSERT_TRUE(m_grid->Model().Redo());
+    EXPECT_EQ(Names(), (QStringList{"a", "C", "E"}));
 }
 
 TEST_F(EditGridTest, RowsSelectedInSeveralRangesAreNeverAllDeleted)

@@ -22,7 +22,9 @@
 #include "view/kestrovaview.h"
 #include "view/input/pointinput.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <optional>
 
 namespace {
@@ -143,19 +145,25 @@ bool CKestrovaView::MakeCorner(CEntity& first, const CPoint2D& firstPick, CEntit
     // Both picked entities change shape: on a locked layer neither may.
     if (!first.IsEditable() || !second.IsEditable())
         return false;
-    CPickedSegment firstSegment(first, firstPick);
-    CPickedSegment secondSegment(second, secondPick);
-    if (firstSegment.GetSegment() == nullptr || secondSegment.GetSegment() == nullptr)
+    const std::unique_ptr<CPickedSegment> firstSegment = GetPickedSegment(first, firstPick);
+    const std::unique_ptr<CPickedSegment> secondSegment = GetPickedSegment(second, secondPick);
+    if (!firstSegment || !secondSegment)
         return false;
-    std::unique_ptr<CEntity> corner = makeCorner(*firstSegment.GetSegment(), *secondSegment.GetSegment());
+    std::unique_ptr<CEntity> corner = makeCorner(*firstSegment->GetSegment(), *secondSegment->GetSegment());
     if (!corner)
         return false;
     AddEntity(std::move(corner));
-    for (CPickedSegment* picked : {&firstSegment, &secondSegment}) {
+    for (CPickedSegment* picked : {firstSegment.get(), secondSegment.get()}) {
         if (std::unique_ptr<CEntPline> polyline = picked->Apply())
             ReplacePickedEntity(std::move(polyline), picked->GetEntity());
     }
     return true;
+}
+
+std::unique_ptr<CPickedSegment> CKestrovaView::GetPickedSegment(CEntity& entity, const CPoint2D& pick)
+{
+    auto picked = std::make_unique<CPickedSegment>(entity, pick);
+    return picked->GetSegment() ? std::move(picked) : nullptr;
 }
 
 void CKestrovaView::ReplacePickedEntity(std::unique_ptr<CEntity> replacement, CEntity& old)
@@ -168,6 +176,32 @@ void CKestrovaView::ReplacePickedEntity(std::unique_ptr<CEntity> replacement, CE
     AddEntity(std::move(replacement));
 }
 
+EntityPtrArray CKestrovaView::CollectAutoCornerEntities(const CLayer& layer, std::uint16_t tag) const
+{
+    EntityPtrArray selected;
+    m_doc.GetSelectedEntities(tag, &selected);
+    EntityPtrArray candidates;
+    std::copy_if(selected.begin(), selected.end(), std::back_inserter(candidates), [&layer](const CEntity* entity) {
+        return entity->GetLayer() == &layer && IsAutoCornerCandidate(*entity);
+    });
+    return candidates;
+}
+
+CurveArray CKestrovaView::CollectAutoCornerSegments(const EntityPtrArray& candidates) const
+{
+    CurveArray segments;
+    for (const CEntity* entity : candidates) {
+        std::unique_ptr<CContour2D> chain = CreateContour(*entity);
+        if (!chain)
+            continue;
+        if (entity->GetKind() == KIND_SPLINE)
+            chain->Simplify(m_doc.GetCurveTolerance());
+        for (auto& segment : chain->RemoveAll())
+            segments.push_back(std::move(segment));
+    }
+    return segments;
+}
+
 void CKestrovaView::OnModifyAutoCorner()
 {
     CLayer* layer = GetCurrentLayer();
@@ -178,22 +212,8 @@ void CKestrovaView::OnModifyAutoCorner()
     if (GetSelectedCount() <= 1)
         layer->SelectAll(tag, true, -1);
 
-    EntityPtrArray selected;
-    m_doc.GetSelectedEntities(tag, &selected);
-    EntityPtrArray candidates;
-    CurveArray segments;
-    for (CEntity* entity : selected) {
-        if (entity->GetLayer() != layer || !IsAutoCornerCandidate(*entity))
-            continue;
-        candidates.push_back(entity);
-        std::unique_ptr<CContour2D> chain = CreateContour(*entity);
-        if (!chain)
-            continue;
-        if (entity->GetKind() == KIND_SPLINE)
-            chain->Simplify(m_doc.GetCurveTolerance());
-        for (auto& segment : chain->RemoveAll())
-            segments.push_back(std::move(segment));
-    }
+    const EntityPtrArray candidates = CollectAutoCornerEntities(*layer, tag);
+    CurveArray segments = CollectAutoCornerSegments(candidates);
     std::unique_ptr<CContour2D> outline = AutoCornerSegments(segments);
     if (!outline)
         return;

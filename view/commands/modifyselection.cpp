@@ -36,7 +36,7 @@ void CKestrovaView::RegisterModifyCommands()
     OnCommand(ID_MODIFY_MOVE, [this] { OnModifyMove(); });
     OnUpdate(ID_MODIFY_MOVE, needSelection);
     OnCommand(ID_MODIFY_ROTATE, [this] { OnModifyRotate(); });
-    OnUpdate(ID_MODIFY_ROTATE, needSelection);
+    OnUpdate(ID_MODIFY_ROTATE, [this](CCmdUI& ui) { OnUpdateModifyRotate(ui); });
     OnCommand(ID_MODIFY_SCALE, [this] { OnModifyScale(); });
     OnUpdate(ID_MODIFY_SCALE, needSelection);
     OnCommand(ID_MODIFY_MIRROR_ABOUT_X_AXIS, [this] { OnModifyMirrorAboutXAxis(); });
@@ -80,6 +80,8 @@ void CKestrovaView::OnModifyMove()
     }
     InvalidateAll();
 }
+
+void CKestrovaView::OnUpdateModifyRotate(CCmdUI& ui) const { OnUpdateNeedSelection(ui); }
 
 void CKestrovaView::OnModifyRotate()
 {

@@ -16,7 +16,7 @@
 void CKestrovaView::RegisterPropertyCommands()
 {
     OnCommand(ID_MODIFY_PROPERTIES, [this] { OnModifyProperties(); });
-    OnUpdate(ID_MODIFY_PROPERTIES, [this](CCmdUI& ui) { OnUpdateNeedSelection(ui); });
+    OnUpdate(ID_MODIFY_PROPERTIES, [this](CCmdUI& ui) { OnUpdateModifyProperties(ui); });
     OnCommand(ID_MODIFY_FILTER, [this] { OnModifyFilter(); });
     OnUpdate(ID_MODIFY_FILTER, [](CCmdUI& ui) { ui.Enable(true); });
 }
@@ -37,24 +37,23 @@ void CKestrovaView::OnModifyProperties()
     InvalidateAll();
 }
 
+void CKestrovaView::OnUpdateModifyProperties(CCmdUI& ui) const { OnUpdateNeedSelection(ui); }
+
 void CKestrovaView::OnModifyFilter()
 {
     CFilterSelectionDlg dialog(&m_doc, this);
     const int result = dialog.exec();
     if (result == CFilterSelectionDlg::FILTER_ADD || result == CFilterSelectionDlg::FILTER_REMOVE)
-        ApplyFilter(dialog.m_layers, dialog.m_types, dialog.m_conditions, result == CFilterSelectionDlg::FILTER_ADD);
+        ApplyFilter(dialog.m_layerIndices, dialog.m_types, dialog.m_conditions, result == CFilterSelectionDlg::FILTER_ADD);
 }
 
-void CKestrovaView::ApplyFilter(const QStringList& layerNames, const QStringList& typeNames,
+void CKestrovaView::ApplyFilter(std::span<const int> layerIndices, const QStringList& typeNames,
                                 std::span<const CFilterCondition> conditions, bool select)
 {
     std::set<int> kinds;
     for (const QString& name : typeNames)
         kinds.insert(FindFilterEntityKind(name));
-    for (const QString& name : layerNames) {
-        const int index = m_doc.FindLayer(name);
-        if (index < 0)
-            continue;
+    for (const int index : layerIndices) {
         // As with every other way of selecting, only layers the user sees and may pick from.
         const CLayer* layer = m_doc.GetLayer(index);
         if (!layer->IsVisible() || !layer->IsPickable())

@@ -64,7 +64,7 @@ void CKestrovaView::RegisterSelectionCommands()
     OnCommand(ID_MODIFY_SHIFT_GROUP, [this] { OnModifyShiftGroup(); });
     OnUpdate(ID_MODIFY_SHIFT_GROUP, [this](CCmdUI& ui) { ui.Enable(m_doc.GetEntityCount() > 0); });
     OnCommand(ID_INSERT_TEXT, [this] { OnInsertText(); });
-    OnUpdate(ID_INSERT_TEXT, [this](CCmdUI& ui) { ui.Enable(GetSelectedCount() == 0); });
+    OnUpdate(ID_INSERT_TEXT, [this](CCmdUI& ui) { OnUpdateInsertText(ui); });
 }
 
 bool CKestrovaView::IsControlHeld() { return QGuiApplication::keyboardModifiers().testFlag(Qt::ControlModifier); }

@@ -8,6 +8,8 @@
 #include "view/kestrovaview.h"
 #include "view/input/pointinput.h"
 
+void CKestrovaView::OnUpdateInsertText(CCmdUI& ui) const { ui.Enable(GetSelectedCount() == 0); }
+
 void CKestrovaView::OnInsertText()
 {
     DeselectAll();

@@ -26,10 +26,13 @@ void CKestrovaView::RegisterEditCommands()
     OnCommand(ID_FILLET_THROUGH_POINT, [this] { OnFilletThroughPoint(); });
     OnCommand(ID_MODIFY_SMOOTH_CURVE, [this] { OnModifySmoothCurve(); });
     OnCommand(ID_SMOOTH_EDGE_SECTION, [this] { OnSmoothEdgeSection(); });
-    OnUpdate(ID_SMOOTH_EDGE_SECTION, [this](CCmdUI& ui) {
-        const CLayer* edges = m_doc.GetVectorLayer();
-        ui.Enable(edges != nullptr && edges->GetCount() > 0);
-    });
+    OnUpdate(ID_SMOOTH_EDGE_SECTION, [this](CCmdUI& ui) { OnUpdateSmoothEdgeSection(ui); });
+}
+
+void CKestrovaView::OnUpdateSmoothEdgeSection(CCmdUI& ui) const
+{
+    const CLayer* edges = m_doc.GetVectorLayer();
+    ui.Enable(edges != nullptr && edges->GetCount() > 0);
 }
 
 CEntity* CKestrovaView::GetFirstSelected() const

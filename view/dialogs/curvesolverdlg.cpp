@@ -136,10 +136,11 @@ bool CCurveSolverDlg::Calculate()
             return false;
         }
     }
-    double& angle = m_values[ANGLE];
-    double& chord = m_values[CHORD];
-    double& arcLength = m_values[ARC_LENGTH];
-    double& height = m_values[HEIGHT];
+    auto solved = m_values;
+    double& angle = solved[ANGLE];
+    double& chord = solved[CHORD];
+    double& arcLength = solved[ARC_LENGTH];
+    double& height = solved[HEIGHT];
     if (m_used[ANGLE] && m_used[ARC_LENGTH]) {
         chord = ChordFromAngleArcLength(angle, arcLength);
         height = HeightFromAngleArcLength(angle, arcLength);
@@ -164,6 +165,15 @@ bool CCurveSolverDlg::Calculate()
         angle = AngleFromHeightChord(height, chord);
         arcLength = ArcLengthFromAngleChord(angle, chord);
     }
+    // Two values no arc has (a height too great for the arc length) solve to nothing.
+    const bool isArc = std::all_of(solved.begin(), solved.end(), [](double v) { return std::isfinite(v) && v > 0.0; })
+                       && angle < FULL_TURN_DEGREES;
+    if (!isArc) {
+        ShowMessage(IDS_INVALID_ARC_VALUES);
+        m_fields[m_used[HEIGHT] ? HEIGHT : ARC_LENGTH]->setFocus();
+        return false;
+    }
+    m_values = solved;
     LoadData();
     return true;
 }

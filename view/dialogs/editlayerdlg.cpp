@@ -180,11 +180,8 @@ int CEditLayerDlg::DeleteRefusal(const CLayer& layer)
 void CEditLayerDlg::FillLayerCombo()
 {
     m_layerCombo->clear();
-    for (int i = 0; i < int(m_layers.size()); ++i) {
-        const QString name = m_layers[std::size_t(i)]->GetName().trimmed();
-        if (!m_layers[std::size_t(i)]->IsInternal() && !name.isEmpty())
-            m_layerCombo->addItem(name, i);
-    }
+    for (const int i : ListedLayerIndices(m_layers))
+        m_layerCombo->addItem(m_layers[std::size_t(i)]->GetName().trimmed(), i);
     m_shown = m_layerCombo->count() > 0 ? m_layerCombo->itemData(0).toInt() : -1;
 }
 

@@ -9,9 +9,12 @@
 #include "foundation/numbertext.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFormLayout>
 #include <QLabel>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 CEditPropertiesDlg::CEditPropertiesDlg(const EntityPtrArray& selected, CKestrovaDoc& doc, QWidget* parent)
     : CBoldFontDialog(IDD, parent), m_selected(selected), m_first(selected.front()), m_doc(doc)
@@ -30,6 +33,21 @@ CEditPropertiesDlg::CEditPropertiesDlg(const EntityPtrArray& selected, CKestrova
     m_styleByLayerCheck = MakeCheckBox(IDC_STYLE_BYLAYER);
     for (QCheckBox* check : {m_colorByLayerCheck, m_widthByLayerCheck, m_styleByLayerCheck})
         connect(check, &QCheckBox::clicked, this, &CEditPropertiesDlg::UpdateByLayerControls);
+    // A choice in a list or its by-layer box, even of what it already shows.
+    const auto noteChoice = [this](QAbstractButton* byLayer, QComboBox* combo, bool Chosen::*flag) {
+        const auto note = [this, flag] {
+            if (!m_loading)
+                m_chosen.*flag = true;
+        };
+        connect(combo, &QComboBox::activated, this, note);
+        connect(combo, &QComboBox::currentIndexChanged, this, note);
+        if (byLayer)
+            connect(byLayer, &QAbstractButton::toggled, this, note);
+    };
+    noteChoice(nullptr, m_layerCombo, &Chosen::layer);
+    noteChoice(m_colorByLayerCheck, m_colorCombo, &Chosen::color);
+    noteChoice(m_widthByLayerCheck, m_widthCombo, &Chosen::width);
+    noteChoice(m_styleByLayerCheck, m_styleCombo, &Chosen::style);
 
     m_grid = new CEditGridWnd(IDC_GRID, QStringLiteral("IDR_ENT_PROP_OGL"), this);
     m_grid->SetCanDeleteRows(false);
@@ -57,23 +75,28 @@ CEditPropertiesDlg::CEditPropertiesDlg(const EntityPtrArray& selected, CKestrova
 
 void CEditPropertiesDlg::OnInitDialog()
 {
+    m_loading = true;
     m_layerCombo->clear();
-    QStringList layers;
-    CollectLayerNames(m_doc.GetLayers(), layers);
-    m_layerCombo->addItems(layers);
+    for (const int index : ListedLayerIndices(m_doc.GetLayers()))
+        m_layerCombo->addItem(m_doc.GetLayer(index)->GetName().trimmed(), index);
     for (COwnerDrawCombo* combo : std::initializer_list<COwnerDrawCombo*>{m_colorCombo, m_widthCombo, m_styleCombo})
         combo->clear();
     m_widthCombo->AddPenWidths();
     m_styleCombo->AddLineStyles();
     m_colorCombo->AddColors();
+    m_loading = false;
     CBoldFontDialog::OnInitDialog();
 }
 
 void CEditPropertiesDlg::LoadData()
 {
-    // The first item that starts with the name (case ignored), as a drop-down list finds it;
-    // a layer not in the list leaves the list without a selection.
-    m_layerCombo->setCurrentIndex(m_layerCombo->findText(m_layerName, Qt::MatchStartsWith));
+    m_loading = true;
+    // The first entity's own layer; one the list leaves out (an internal layer) leaves the
+    // list without a selection.
+    const LayerList& layers = m_doc.GetLayers();
+    const auto own = std::find_if(layers.begin(), layers.end(),
+                                  [this](const auto& layer) { return layer.get() == m_first->GetLayer(); });
+    m_layerCombo->setCurrentIndex(m_layerCombo->findData(int(own - layers.begin())));
     m_colorByLayerCheck->setChecked(m_colorByLayer);
     m_widthByLayerCheck->setChecked(m_widthByLayer);
     m_styleByLayerCheck->setChecked(m_styleByLayer);
@@ -85,20 +108,16 @@ void CEditPropertiesDlg::LoadData()
     m_styleCombo->SelectByData(quint32(m_first->GetDrawStyle()));
     m_colorCombo->SelectByData(quint32(m_first->GetDrawColor()));
     UpdateByLayerControls();
-    m_openedWith = ShownDisplayChoice(m_first->GetProp());
+    m_chosen = Chosen();
+    m_loading = false;
 }
 
-CEditPropertiesDlg::DisplayChoice CEditPropertiesDlg::ShownDisplayChoice(const CEntProp& own) const
+int CEditPropertiesDlg::ShownValue(const QCheckBox& byLayer, const COwnerDrawCombo& combo, int ownValue)
 {
-    const auto chosen = [](const QCheckBox& byLayer, const COwnerDrawCombo& combo, int ownValue) {
-        if (byLayer.isChecked())
-            return -1;
-        const std::optional<quint32> data = combo.SelectedData();
-        return data ? int(*data) : ownValue;
-    };
-    return {m_layerCombo->currentText(), chosen(*m_colorByLayerCheck, *m_colorCombo, own.GetColor()),
-            chosen(*m_widthByLayerCheck, *m_widthCombo, own.GetWidth()),
-            chosen(*m_styleByLayerCheck, *m_styleCombo, own.GetStyle())};
+    if (byLayer.isChecked())
+        return -1;
+    const std::optional<quint32> data = combo.SelectedData();
+    return data ? int(*data) : ownValue;
 }
 
 void CEditPropertiesDlg::LoadAttributes()
@@ -203,28 +222,19 @@ void CEditPropertiesDlg::OnOK()
 
 void CEditPropertiesDlg::ApplyDisplayProperties()
 {
-    // Exactly that name; a name no layer has leaves every entity on its layer.
-    CLayer* target = nullptr;
-    for (const auto& layer : m_doc.GetLayers()) {
-        if (layer->GetName() == m_layerName) {
-            target = layer.get();
-            break;
-        }
-    }
-    // Only what the user changed is written: a selection over several layers and colours
-    // keeps them unless the user chose another.
-    const DisplayChoice shown = ShownDisplayChoice(m_first->GetProp());
-    const bool moveLayer = shown.layer != m_openedWith.layer;
+    // The chosen item's layer; none when the list has no selection.
+    const QVariant layerIndex = m_layerCombo->currentData();
+    CLayer* target = layerIndex.isValid() ? m_doc.GetLayer(layerIndex.toInt()) : nullptr;
     for (CEntity* entity : m_selected) {
         CLayer* layer = entity->GetLayer();
-        if (moveLayer && target && layer && layer != target) {
+        if (m_chosen.layer && target && layer && layer != target) {
             if (std::unique_ptr<CEntity> moved = layer->RemoveEntity(entity))
                 target->AddEntity(std::move(moved));
         }
         CEntProp& prop = entity->GetProp();
-        prop.Set(shown.color != m_openedWith.color ? shown.color : prop.GetColor(),
-                 shown.width != m_openedWith.width ? shown.width : prop.GetWidth(),
-                 shown.style != m_openedWith.style ? shown.style : prop.GetStyle());
+        prop.Set(m_chosen.color ? ShownValue(*m_colorByLayerCheck, *m_colorCombo, prop.GetColor()) : prop.GetColor(),
+                 m_chosen.width ? ShownValue(*m_widthByLayerCheck, *m_widthCombo, prop.GetWidth()) : prop.GetWidth(),
+                 m_chosen.style ? ShownValue(*m_styleByLayerCheck, *m_styleCombo, prop.GetStyle()) : prop.GetStyle());
     }
     m_first->Select(true, 0);
 }

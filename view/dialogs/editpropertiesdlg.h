@@ -7,6 +7,7 @@
 #include <vector>
 
 class CColorCombo;
+class COwnerDrawCombo;
 class CEditGridWnd;
 class CKestrovaDoc;
 class CLineStyleCombo;
@@ -16,9 +17,9 @@ class QComboBox;
 
 // Edit Properties (dialog 466): the layer, colour, line thickness, line style and CNC
 // attributes of the selected entities at once. It shows the first entity's values; OK
-// moves every entity to the chosen layer, gives each the chosen colour, thickness and
-// style (or "by layer"), and writes the attributes whose rows the user edited. Cancel
-// changes nothing.
+// moves every entity to the layer the user chose, gives each the colour, thickness and
+// style the user chose (or "by layer"), and writes the attributes whose rows the user
+// edited. What the user did not touch stays each entity's own. Cancel changes nothing.
 class CEditPropertiesDlg : public CBoldFontDialog {
     Q_OBJECT
 
@@ -59,16 +60,9 @@ private:
     void UpdateByLayerControls();
     void OnGridNotify(int code);
     void ApplyDisplayProperties();
-
-    // The layer, colour, width and style the controls show; -1 for "by layer", and the
-    // entity's own value where a list has no selection.
-    struct DisplayChoice {
-        QString layer;
-        int color;
-        int width;
-        int style;
-    };
-    DisplayChoice ShownDisplayChoice(const CEntProp& own) const;
+    // The value a list shows: -1 when its by-layer box is checked; without a selection
+    // the entity's own value.
+    static int ShownValue(const QCheckBox& byLayer, const COwnerDrawCombo& combo, int ownValue);
 
     EntityPtrArray m_selected;
     CEntity* m_first;
@@ -85,8 +79,14 @@ private:
     std::vector<int> m_rowAttribute;
     // The rows the user changed; only they are written to the entities.
     std::set<int> m_editedRows;
-    // What the controls showed when the dialog opened; only what the user changed is
-    // written to the entities.
-    DisplayChoice m_openedWith;
+    // The controls the user chose in since the dialog opened (choosing the item already
+    // shown counts); only their values are written to the entities.
+    struct Chosen {
+        bool layer = false;
+        bool color = false;
+        bool width = false;
+        bool style = false;
+    };
+    Chosen m_chosen;
     bool m_loading = false;
 };

@@ -100,8 +100,11 @@ void CFilterSelectionDlg::OnInitDialog()
 void CFilterSelectionDlg::LoadData()
 {
     QStringList layers;
-    if (m_job)
+    m_layerRows.clear();
+    if (m_job) {
         CollectLayerNames(m_job->GetLayers(), layers);
+        m_layerRows = ListedLayerIndices(m_job->GetLayers());
+    }
     FillCheckList(*m_layerGrid, layers);
     QStringList types;
     FillNameArray(g_filterEntityTypes, types);
@@ -134,24 +137,33 @@ bool CFilterSelectionDlg::SaveData()
     if (!ValidateConditions())
         return false;
     m_layers.clear();
+    m_layerIndices.clear();
     m_types.clear();
     m_conditions.clear();
-    if (m_layerGrid->IsModified())
-        ReadCheckedNames(*m_layerGrid, m_layers);
-    if (m_typeGrid->IsModified())
-        ReadCheckedNames(*m_typeGrid, m_types);
+    if (m_layerGrid->IsModified()) {
+        for (const int row : CheckedRows(*m_layerGrid)) {
+            m_layers.append(m_layerGrid->GetValue(row + 1, 1));
+            m_layerIndices.push_back(m_layerRows[std::size_t(row)]);
+        }
+    }
+    if (m_typeGrid->IsModified()) {
+        for (const int row : CheckedRows(*m_typeGrid))
+            m_types.append(m_typeGrid->GetValue(row + 1, 1));
+    }
     if (m_conditionGrid->IsModified())
         ReadConditions();
     return true;
 }
 
-void CFilterSelectionDlg::ReadCheckedNames(CEditGridWnd& grid, QStringList& names)
+std::vector<int> CFilterSelectionDlg::CheckedRows(CEditGridWnd& grid)
 {
     grid.StoreEdit();
+    std::vector<int> rows;
     for (int row = 1; row <= grid.GetRowCount(); ++row) {
         if (ParseDouble(grid.GetValue(row, 2)) != 0.0)
-            names.append(grid.GetValue(row, 1));
+            rows.push_back(row - 1);
     }
+    return rows;
 }
 
 void CFilterSelectionDlg::ReadConditions()

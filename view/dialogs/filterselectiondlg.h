@@ -34,6 +34,9 @@ public:
     // Filled when the dialog ends with a button; empty after Escape.
     std::vector<CFilterCondition> m_conditions;
     QStringList m_layers;
+    // The job's index of each layer in m_layers: the list shows names trimmed, so the
+    // layers are found again by index.
+    std::vector<int> m_layerIndices;
     QStringList m_types;
 
     // With two or more condition rows: every row has a property, a condition and a
@@ -50,10 +53,13 @@ private:
 
     // Ends the dialog with the result once the lists are read.
     void EndWith(int result);
-    static void ReadCheckedNames(CEditGridWnd& grid, QStringList& names);
+    // The rows whose Select box is checked, from 0.
+    static std::vector<int> CheckedRows(CEditGridWnd& grid);
     void ReadConditions();
 
     const CKestrovaDoc* m_job;
+    // The job's layer index of each row of the layer grid.
+    std::vector<int> m_layerRows;
     CEditGridWnd* m_layerGrid;
     CEditGridWnd* m_typeGrid;
     CEditGridWnd* m_conditionGrid;

@@ -17,17 +17,6 @@ namespace {
 constexpr std::array SEARCH_ORDER = {SNAP_CENTRE,       SNAP_ENDPOINT,      SNAP_MIDPOINT,
                                      SNAP_INTERSECTION, SNAP_PERPENDICULAR, SNAP_POINT};
 
-// The snap commands and their kinds (Snap Grid has a handler of its own).
-constexpr std::array<std::pair<int, int>, 7> SNAP_COMMANDS = {{
-    {ID_ORTHO_ON_OFF, SNAP_ORTHO},
-    {ID_SNAP_POINT, SNAP_POINT},
-    {ID_SNAP_ENDPOINT, SNAP_ENDPOINT},
-    {ID_SNAP_MIDPOINT, SNAP_MIDPOINT},
-    {ID_SNAP_CENTRE, SNAP_CENTRE},
-    {ID_SNAP_PERPENDICULAR, SNAP_PERPENDICULAR},
-    {ID_SNAP_INTERSECTION, SNAP_INTERSECTION},
-}};
-
 bool IsDrawingSearch(int kind)
 {
     return std::find(SEARCH_ORDER.begin(), SEARCH_ORDER.end(), kind) != SEARCH_ORDER.end();
@@ -152,15 +141,44 @@ bool CKestrovaView::GetSnapCursor(int& cursor) const
 
 void CKestrovaView::RegisterSnapCommands()
 {
+    using Command = void (CKestrovaView::*)();
+    using Update = void (CKestrovaView::*)(CCmdUI&) const;
+    const struct {
+        int id;
+        Command command;
+        Update update;
+    } commands[] = {
+        {ID_ORTHO_ON_OFF, &CKestrovaView::OnSettingsOrtho, &CKestrovaView::OnUpdateSettingsOrtho},
+        {ID_SNAP_POINT, &CKestrovaView::OnSnapPoint, &CKestrovaView::OnUpdateSnapPoint},
+        {ID_SNAP_ENDPOINT, &CKestrovaView::OnSnapEndpoint, &CKestrovaView::OnUpdateSnapEndpoint},
+        {ID_SNAP_MIDPOINT, &CKestrovaView::OnSnapMidpoint, &CKestrovaView::OnUpdateSnapMidpoint},
+        {ID_SNAP_CENTRE, &CKestrovaView::OnSnapCentre, &CKestrovaView::OnUpdateSnapCentre},
+        {ID_SNAP_PERPENDICULAR, &CKestrovaView::OnSnapPerpendicular, &CKestrovaView::OnUpdateSnapPerpendicular},
+        {ID_SNAP_INTERSECTION, &CKestrovaView::OnSnapIntersection, &CKestrovaView::OnUpdateSnapIntersection},
+        {ID_SNAP_GRID, &CKestrovaView::OnGridSnap, &CKestrovaView::OnUpdateGridSnap},
+    };
     // Snaps are switched while a command waits for its points.
-    constexpr auto transparent = Nesting::Transparent;
-    for (const auto& [id, kind] : SNAP_COMMANDS) {
-        OnCommand(id, [this, kind = kind] { ToggleSnap(kind); }, transparent);
-        OnUpdate(id, [this, kind = kind](CCmdUI& ui) { UpdateSnapUI(ui, kind); });
+    for (const auto& c : commands) {
+        OnCommand(c.id, [this, command = c.command] { (this->*command)(); }, Nesting::Transparent);
+        OnUpdate(c.id, [this, update = c.update](CCmdUI& ui) { (this->*update)(ui); });
     }
-    OnCommand(ID_SNAP_GRID, [this] { OnGridSnap(); }, transparent);
-    OnUpdate(ID_SNAP_GRID, [this](CCmdUI& ui) { UpdateSnapUI(ui, SNAP_GRID); });
 }
+
+void CKestrovaView::OnUpdateGridSnap(CCmdUI& ui) const { UpdateSnapUI(ui, SNAP_GRID); }
+void CKestrovaView::OnSettingsOrtho() { ToggleSnap(SNAP_ORTHO); }
+void CKestrovaView::OnUpdateSettingsOrtho(CCmdUI& ui) const { UpdateSnapUI(ui, SNAP_ORTHO); }
+void CKestrovaView::OnSnapPoint() { ToggleSnap(SNAP_POINT); }
+void CKestrovaView::OnUpdateSnapPoint(CCmdUI& ui) const { UpdateSnapUI(ui, SNAP_POINT); }
+void CKestrovaView::OnSnapEndpoint() { ToggleSnap(SNAP_ENDPOINT); }
+void CKestrovaView::OnUpdateSnapEndpoint(CCmdUI& ui) const { UpdateSnapUI(ui, SNAP_ENDPOINT); }
+void CKestrovaView::OnSnapMidpoint() { ToggleSnap(SNAP_MIDPOINT); }
+void CKestrovaView::OnUpdateSnapMidpoint(CCmdUI& ui) const { UpdateSnapUI(ui, SNAP_MIDPOINT); }
+void CKestrovaView::OnSnapCentre() { ToggleSnap(SNAP_CENTRE); }
+void CKestrovaView::OnUpdateSnapCentre(CCmdUI& ui) const { UpdateSnapUI(ui, SNAP_CENTRE); }
+void CKestrovaView::OnSnapPerpendicular() { ToggleSnap(SNAP_PERPENDICULAR); }
+void CKestrovaView::OnUpdateSnapPerpendicular(CCmdUI& ui) const { UpdateSnapUI(ui, SNAP_PERPENDICULAR); }
+void CKestrovaView::OnSnapIntersection() { ToggleSnap(SNAP_INTERSECTION); }
+void CKestrovaView::OnUpdateSnapIntersection(CCmdUI& ui) const { UpdateSnapUI(ui, SNAP_INTERSECTION); }
 
 void CKestrovaView::DisarmSnap()
 {

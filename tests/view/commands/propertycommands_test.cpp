@@ -169,6 +169,16 @@ TEST_F(PropertyCommandsTest, FilterAddSelectsTheMatchingEntitiesBesideTheSelecti
     EXPECT_FALSE(Doc().GetUndoManager().CanUndo());
 }
 
+// The layer grid shows names trimmed; the filter still finds the layer of each row.
+TEST_F(PropertyCommandsTest, FilterFindsALayerWhoseNameHasBlanksAroundIt)
+{
+    Doc().AddLayer(std::make_unique<CLayer>(QStringLiteral(" Edge "), QString(), 0, 0, 1, 0, false));
+    CLayer* edge = Doc().GetLayer(Doc().FindLayer(QStringLiteral(" Edge ")));
+    edge->AddEntity(std::make_unique<CEntLine>(CPoint2D(0, 300), CPoint2D(400, 300)));
+    EXPECT_TRUE(FilterLongerThan80("461"));
+    EXPECT_TRUE(edge->GetEntity(0)->IsSelected());
+}
+
 TEST_F(PropertyCommandsTest, FilterRemoveDeselectsTheMatchingEntities)
 {
     Select({m_short, m_long, m_shortest});

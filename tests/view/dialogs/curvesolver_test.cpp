@@ -119,6 +119,19 @@ TEST_F(ArcDialogs, CurveSolverRefusesValuesThatMakeNoArc)
         Press(solver, CCurveSolverDlg::IDC_CALCULATE);
         EXPECT_EQ(messages.Ids(), std::vector<int>{IDS_INVALID_ARC_VALUES}) << angle;
     }
+    // No arc of length 10 rises 5 above its chord (even a near-full circle rises only
+    // 10 / pi): OK refuses the pair and keeps what was shown.
+    MessageRecorder messages;
+    CCurveSolverDlg solver(180.0, 0.0, 0.0, 0.0);
+    solver.show();
+    Type(solver, CCurveSolverDlg::IDC_ARC_LENGTH, QStringLiteral("10"));
+    Type(solver, CCurveSolverDlg::IDC_HEIGHT, QStringLiteral("5"));
+    Press(solver, 1);
+    EXPECT_EQ(messages.Ids(), std::vector<int>{IDS_INVALID_ARC_VALUES});
+    EXPECT_TRUE(solver.isVisible());
+    EXPECT_EQ(Field(solver, CCurveSolverDlg::IDC_CHORD).text().toDouble(), 0.0);
+    for (int v = 0; v < Value::VALUE_COUNT; ++v)
+        EXPECT_TRUE(std::isfinite(solver.GetValue(Value(v))));
 }
 
 TEST_F(ArcDialogs, CurveSolverKeepsExactlyTwoValues)

@@ -133,6 +133,41 @@ TEST_F(EditProperties, AChosenLayerAndColourGoToEverySelectedEntity)
     EXPECT_EQ(m_cut->GetProp().GetWidth(), -1);
 }
 
+// Choosing the item a list already shows (the first entity's layer, its colour) is a
+// choice too: every selected entity takes it.
+TEST_F(EditProperties, ChoosingTheShownLayerOrColourGivesItToEveryEntity)
+{
+    Run({m_mark, m_cut}, [](QDialog& dialog, CEditGridWnd&) {
+        auto& layers = Child<QComboBox>(dialog, QStringLiteral("464"));
+        ASSERT_EQ(layers.currentText(), QStringLiteral("Mark"));
+        emit layers.activated(layers.currentIndex());
+        auto& color = Child<CColorCombo>(dialog, QStringLiteral("452"));
+        ASSERT_EQ(color.SelectedData(), std::optional<quint32>(RGB(0, 0, 255)));
+        emit color.activated(color.currentIndex());
+        Click(dialog, QStringLiteral("1"));
+    });
+    EXPECT_EQ(m_cut->GetLayer(), Layer(QStringLiteral("Mark")));
+    EXPECT_EQ(m_cut->GetProp().GetColor(), int(RGB(0, 0, 255)));
+    // The thickness was not touched: each keeps its own.
+    EXPECT_EQ(m_cut->GetProp().GetWidth(), -1);
+}
+
+// The list shows names trimmed; the layer chosen is the one of that row, blanks or not.
+TEST_F(EditProperties, ALayerWhoseNameHasBlanksAroundItCanBeChosen)
+{
+    m_doc.AddLayer(std::make_unique<CLayer>(QStringLiteral(" Edge "), QString(), 0, 0, 1, 0, false));
+    CEntity* onEdge = AddLine(QStringLiteral(" Edge "));
+    Run({onEdge, m_cut}, [](QDialog& dialog, CEditGridWnd&) {
+        auto& layers = Child<QComboBox>(dialog, QStringLiteral("464"));
+        EXPECT_EQ(layers.currentText(), QStringLiteral("Edge"));
+        layers.setCurrentIndex(layers.findText(QStringLiteral("Cut")));
+        layers.setCurrentIndex(layers.findText(QStringLiteral("Edge")));
+        Click(dialog, QStringLiteral("1"));
+    });
+    EXPECT_EQ(m_cut->GetLayer(), Layer(QStringLiteral(" Edge ")));
+    EXPECT_EQ(onEdge->GetLayer(), Layer(QStringLiteral(" Edge ")));
+}
+
 TEST_F(EditProperties, AnEditedValueGoesToEverySelectedEntity)
 {
     Run({m_cut, m_mark}, [](QDialog& dialog, CEditGridWnd& grid) {

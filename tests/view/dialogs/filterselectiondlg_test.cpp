@@ -86,6 +86,7 @@ TEST_F(FilterSelection, AddWithOneEmptyConditionTakesEveryCheckedLayerAndType)
     });
     EXPECT_EQ(result, CFilterSelectionDlg::FILTER_ADD);
     EXPECT_EQ(m_dialog.m_layers, m_jobLayers);
+    EXPECT_EQ(m_dialog.m_layerIndices, ListedLayerIndices(m_doc.GetLayers()));
     EXPECT_EQ(m_dialog.m_types, (QStringList{LoadString(IDS_LINE), LoadString(IDS_POLYLINE), LoadString(IDS_SPLINE)}));
     EXPECT_TRUE(m_dialog.m_conditions.empty());
     EXPECT_TRUE(m_messages.Ids().empty());
