@@ -27,6 +27,8 @@ inline const QString PICTURE_LAYER_NAME = QStringLiteral("__Picture");
 inline const QString VECTOR_LAYER_NAME = QStringLiteral("__Vector");
 inline const QString TEMP_LAYER_NAME = QStringLiteral("__TempLayer");
 inline const QString PART_LAYER_NAME = QStringLiteral("Part");
+// The colour "Part" starts with (red), which shows on the black drawing area.
+inline constexpr int PART_LAYER_COLOR = 255;
 
 // Appends the user's predefined layers to the array, which owns them from then on.
 using PredefinedLayerLoader = std::function<void(LayerList&)>;
