@@ -35,10 +35,14 @@ QString DialogNameFilters(const QString& filter)
 {
     const QStringList parts = filter.split(QLatin1Char('|'));
     QStringList filters;
+    const QRegularExpression parenthesised(QStringLiteral("\\s*\\((.*)\\)\\s*$"));
     for (int i = 0; i + 1 < parts.size(); i += 2) {
         QString name = parts[i];
-        name.remove(QRegularExpression(QStringLiteral("\\s*\\(.*\\)\\s*$")));
-        QString patterns = parts[i + 1];
+        const QRegularExpressionMatch shown = parenthesised.match(name);
+        // A description without its pattern part ("Symbol File(*.sym)|") names the
+        // patterns in its parentheses.
+        QString patterns = parts[i + 1].isEmpty() && shown.hasMatch() ? shown.captured(1) : parts[i + 1];
+        name.remove(parenthesised);
         patterns.replace(QLatin1Char(';'), QLatin1Char(' ')).replace(QStringLiteral("*.*"), QStringLiteral("*"));
         filters.append(QStringLiteral("%1 (%2)").arg(name, patterns));
     }

@@ -12,4 +12,5 @@ public:
 
 // The filter of a file request ("Description (*.x)|*.x|...|") as a file dialog takes it
 // ("Description (*.x);;..."); "*.*" becomes "*", which also matches names without a dot.
+// A description whose pattern part is empty gives the patterns in its parentheses.
 QString DialogNameFilters(const QString& filter);

@@ -192,13 +192,17 @@ bool CKestrovaApp::InitInstance(const QStringList& arguments)
         break;
     case CCommandLineInfo::ShellCommand::FilePrint:
     case CCommandLineInfo::ShellCommand::FilePrintTo: {
-        // Printing from the command line prints and ends without showing the window.
+        // Printing from the command line prints and ends without showing the window. A
+        // script may have started it, with nobody to close a message box: messages go to
+        // the standard error stream, and a failure gives a non-zero exit code.
+        const MessageSink boxes = SetMessageSink(nullptr);
         QPrinter named(QPrinter::HighResolution);
         const bool printTo = commandLine.shellCommand == CCommandLineInfo::ShellCommand::FilePrintTo;
         if (printTo)
             SelectPrinter(named, commandLine.printerName);
         if (PrintFromCommandLine(commandLine.fileName, printTo ? named : GetAppPrinter()))
             m_startupExitCode = 0;
+        SetMessageSink(boxes);
         return false;
     }
     case CCommandLineInfo::ShellCommand::FileNew:

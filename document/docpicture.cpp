@@ -70,11 +70,23 @@ void CKestrovaDoc::OnEdgeDetection()
     {
         const CBusyScope busy;
         ContourList contours;
-        DetectEdges(m_rectifiedPicturePath, contours, m_scaleX, m_scaleY);
+        // A new detection replaces the outlines of an earlier one instead of doubling them.
+        if (DetectEdges(m_rectifiedPicturePath, contours, m_scaleX, m_scaleY))
+            RemoveEdgeOutlines();
         AddEdgeContours(contours);
     }
     if (CDocView* view = GetFirstView())
         view->InvalidateAll();
+}
+
+void CKestrovaDoc::RemoveEdgeOutlines()
+{
+    CLayer& layer = *GetVectorLayer();
+    if (layer.GetCount() == 0)
+        return;
+    while (layer.GetCount() > 0)
+        layer.RemoveEntity(layer.GetEntity(layer.GetCount() - 1));
+    SetModifiedFlag();
 }
 
 int CKestrovaDoc::AddEdgeContours(ContourList& contours)

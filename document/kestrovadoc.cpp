@@ -38,7 +38,7 @@ const std::array<StandardLayer, 4> STANDARD_LAYERS{{
     {PICTURE_LAYER_NAME, "__Picture", false, true, false, 50, 0},
     {VECTOR_LAYER_NAME, "__Vector", false, false, false, 0, 65535},
     {TEMP_LAYER_NAME, "This is the internal temp layer", true, false, true, 0, 0},
-    {PART_LAYER_NAME, "Part Outer Profile", true, false, false, 100, 255},
+    {PART_LAYER_NAME, "Part Outer Profile", true, false, false, 100, PART_LAYER_COLOR},
 }};
 // The rows before "Part" are the layers the program itself fills (CreateInternalLayers).
 constexpr std::size_t INTERNAL_LAYER_COUNT = 3;

@@ -27,6 +27,8 @@ inline const QString PICTURE_LAYER_NAME = QStringLiteral("__Picture");
 inline const QString VECTOR_LAYER_NAME = QStringLiteral("__Vector");
 inline const QString TEMP_LAYER_NAME = QStringLiteral("__TempLayer");
 inline const QString PART_LAYER_NAME = QStringLiteral("Part");
+// The colour "Part" starts with (red), which shows on the black drawing area.
+inline constexpr int PART_LAYER_COLOR = 255;
 
 // Appends the user's predefined layers to the array, which owns them from then on.
 using PredefinedLayerLoader = std::function<void(LayerList&)>;
@@ -228,13 +230,16 @@ public:
     // entity; without a picture file, or when the picture cannot be rectified, the
     // failure is shown and the job stays as it was. True when the picture was rectified.
     bool ApplyReferenceRectangle(const QString& name, double length, double width);
-    // Traces the edges of the rectified picture onto "__Vector", then redraws.
+    // Traces the edges of the rectified picture onto "__Vector", in place of the outlines
+    // an earlier detection left there, then redraws.
     void OnEdgeDetection();
     // Makes an entity on "__Vector" of each contour longer than 1 mm and marks the job
     // modified when it added any; the list is emptied. Answers how many were added.
     int AddEdgeContours(ContourList& contours);
 
 private:
+    // Empties "__Vector", marking the job modified when it held anything.
+    void RemoveEdgeOutlines();
     // What a job archive holds, read completely before any of it replaces the job.
     struct JobContents;
 

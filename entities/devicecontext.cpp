@@ -157,6 +157,12 @@ QFont CDeviceContext::SelectFont(const QFont& font) { return std::exchange(m_fon
 
 COLORREF CDeviceContext::SetTextColor(COLORREF color) { return std::exchange(m_textColor, color); }
 
+int CDeviceContext::GetDotsPerInchY() const
+{
+    const QPaintDevice* device = m_painter ? m_painter->device() : nullptr;
+    return device ? device->logicalDpiY() : 0;
+}
+
 bool CDeviceContext::GetClipBox(int marginPixels, QRect& logical) const
 {
     if (m_painter == nullptr)

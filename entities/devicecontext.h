@@ -129,6 +129,9 @@ public:
     // The logical rectangle of what the painter shows, grown by the margin in device
     // pixels on every side; false without a painter (everything then counts as shown).
     bool GetClipBox(int marginPixels, QRect& logical) const;
+    // The vertical resolution of the painter's device in dots per inch (a printer's is
+    // finer than the screen's); 0 without a painter.
+    int GetDotsPerInchY() const;
 
     // Paints the chain of lines under way now, for one who looks at the device while the
     // context lives on.

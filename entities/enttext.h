@@ -16,8 +16,9 @@
 class CEntText : public CEntity {
     DECLARE_SERIAL(CEntText)
 public:
-    // The point size of a text made without a font choice.
-    static constexpr int DEFAULT_POINT_SIZE = 11;
+    // The point size of a text made without a font choice: 11 points. Point sizes are
+    // tenths of a point, as the font choice gives them; 11 tenths would be a dot.
+    static constexpr int DEFAULT_POINT_SIZE = 110;
 
     // Empty, to be filled by Serialize.
     CEntText();

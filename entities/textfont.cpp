@@ -91,10 +91,16 @@ int ScreenDotsPerInchY()
     return screen ? int(std::lround(screen->logicalDotsPerInchY())) : DEFAULT_DOTS_PER_INCH;
 }
 
+int DotsPerInchY(const CDeviceContext& dc)
+{
+    const int dots = dc.GetDotsPerInchY();
+    return dots > 0 ? dots : ScreenDotsPerInchY();
+}
+
 std::int32_t DrawingFontHeight(const CDeviceContext& dc, int pointSize)
 {
     const int pixels = dc.DPtoLP(QSize(pointSize, pointSize)).height();
-    return HEIGHT_OFFSET - std::int32_t(std::lround(double(pixels) * ScreenDotsPerInchY() / TENTH_POINTS_PER_INCH));
+    return HEIGHT_OFFSET - std::int32_t(std::lround(double(pixels) * DotsPerInchY(dc) / TENTH_POINTS_PER_INCH));
 }
 
 QFont MakeQFont(const LOGFONT& font, double pixelsPerUnit)

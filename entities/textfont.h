@@ -19,10 +19,14 @@ class CDeviceContext;
 
 // The vertical resolution of the screen in dots per inch; 96 without a screen.
 int ScreenDotsPerInchY();
+// The vertical resolution of the device the context paints on (a printer's is finer
+// than the screen's); the screen's without a painter.
+int DotsPerInchY(const CDeviceContext& dc);
 // The record's height with which a text of the point size (tenths of a point) is drawn
-// on the device context: 3 - pixels * dots per inch / 720 (rounded half away from zero),
-// pixels being the point size taken as a number of device pixels and converted to
-// logical units. So a text shows at its point size at the zoom it is drawn with.
+// on the device context: 3 - pixels * the device's dots per inch / 720 (rounded half
+// away from zero), pixels being the point size taken as a number of device pixels and
+// converted to logical units. So a text shows at its point size at the zoom it is drawn
+// with, on the screen and on paper.
 std::int32_t DrawingFontHeight(const CDeviceContext& dc, int pointSize);
 // The Qt font of the record for a device on which one logical unit is pixelsPerUnit
 // pixels: face, style hint and pitch, weight (0 normal), italic, underline, strike-out,

@@ -373,6 +373,9 @@ public:
     // The Input Bar's OK with these texts: taken only while a request waits for a point,
     // distance or angle. The plain SubmitInputBar submits the bar's stored texts.
     void SubmitInputBar(const std::array<QString, 6>& fields);
+    // A key typed outside the view (in the Input Bar) for the waiting request; the view
+    // takes the focus back.
+    void PostRequestKey(int key);
     // Where requests take their events from; null gives back the program's own (the
     // view's window events in a nested event loop per request).
     void SetInputSource(IInputSource* source);

@@ -7,6 +7,7 @@ namespace {
 constexpr int NEXT = 0;
 constexpr int FIRST_CHILD = 2;
 constexpr int PARENT = 3;
+constexpr double HALF_PIXEL = 0.5;
 
 // The node after node in the walk, or -1; level is node's level (0 for first).
 int NextNode(const std::vector<cv::Vec4i>& hierarchy, int node, int& level, int depth)
@@ -29,7 +30,11 @@ std::unique_ptr<CContour2D> TraceChain(const std::vector<cv::Point>& points, int
     if (points.empty())
         return nullptr;
     const auto flipped = [height](const cv::Point& p) { return cv::Point(p.x, height - p.y); };
-    const auto model = [scaleX, scaleY](const cv::Point& p) { return PixelToModelPoint(p.x, p.y, scaleX, scaleY); };
+    // A traced point is the centre of its pixel, half a pixel right of and below the
+    // pixel's corner; flipped, below becomes above.
+    const auto model = [scaleX, scaleY](const cv::Point& p) {
+        return PixelToModelPoint(p.x + HALF_PIXEL, p.y - HALF_PIXEL, scaleX, scaleY);
+    };
     auto chain = std::make_unique<CContour2D>();
     cv::Point previous = flipped(points.front());
     for (std::size_t k = 1; k <= points.size(); ++k) {

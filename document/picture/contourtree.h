@@ -31,7 +31,9 @@ long long SquaredPixelDistance(const cv::Point& a, const cv::Point& b);
 CPoint2D PixelToModelPoint(double x, double y, double scaleX, double scaleY);
 
 // Appends a chain for each closed contour that WalkContourTree reaches from the first
-// top-level contour. Pixel rows are flipped (y' = height - y) so that y runs upwards.
+// top-level contour. Pixel rows are flipped (y' = height - y) so that y runs upwards, and
+// each point stands for its pixel's centre, as the picture is drawn (pixel x spanning x
+// to x + 1): pixel (x, y) becomes (x + 0.5, height - y - 0.5) before the scaling.
 // Each edge between consecutive points becomes a line, except that an edge to the same
 // or a directly neighbouring pixel (squared distance at most 1) is left out, leaving a
 // gap of at most one pixel. Chains not longer than MIN_EDGE_CHAIN_LENGTH are dropped.

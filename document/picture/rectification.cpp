@@ -18,6 +18,16 @@ constexpr double MIN_DOUBLE_AREA = 1.0;
 constexpr double MIN_SCALE = 0.1;
 // The margin of the job's extents to the left of and below the picture.
 constexpr double EXTENTS_MARGIN = 10.0;
+// OpenCV puts the centre of pixel i at i; the drawn picture has it at i + 0.5.
+constexpr float CENTRE_OFFSET = 0.5f;
+
+CornerPoints ToPixelCentres(const CornerPoints& points)
+{
+    CornerPoints centred = points;
+    for (cv::Point2f& p : centred)
+        p -= cv::Point2f(CENTRE_OFFSET, CENTRE_OFFSET);
+    return centred;
+}
 
 double DoubleArea(const cv::Point2f& a, const cv::Point2f& b, const cv::Point2f& c)
 {
@@ -77,10 +87,11 @@ QString RectifyPicture(const CornerPoints& source, const CornerPoints& target, c
     cv::Mat picture;
     if (!ReadPicture(path, picture))
         return {};
-    const cv::Mat transform = cv::getPerspectiveTransform(source.data(), target.data());
+    const CornerPoints from = ToPixelCentres(source);
+    const CornerPoints to = ToPixelCentres(target);
+    const cv::Mat transform = cv::getPerspectiveTransform(from.data(), to.data());
     cv::Mat warped;
-    cv::warpPerspective(picture, warped, transform, picture.size(), cv::INTER_CUBIC, cv::BORDER_CONSTANT,
-                        cv::Scalar::all(0));
+    cv::warpPerspective(picture, warped, transform, picture.size(), cv::INTER_CUBIC, cv::BORDER_REPLICATE);
     PyramidSmooth(warped, warped);
     BilateralSmooth(warped, picture);
     BilateralSmooth(picture, warped);

@@ -17,8 +17,9 @@ using CornerPoints = std::array<cv::Point2f, 4>;
 
 // What rectifying a picture gives the job.
 struct ReferenceRectification {
-    // The picked corners and where they go, in image pixels (y downwards), in the order
-    // top-left, bottom-left, bottom-right, top-right.
+    // The picked corners and where they go, in image pixels (y downwards, pixel i spanning
+    // i to i + 1 as the picture entity draws it), in the order top-left, bottom-left,
+    // bottom-right, top-right.
     CornerPoints source;
     CornerPoints target;
     // Pixels of the rectified picture per millimetre along x and along y.
@@ -50,9 +51,10 @@ double ComputePixelSize(double scaleX, double scaleY);
 bool PlanRectification(const std::array<CPoint2D, 4>& corners, double pictureWidth, double pictureHeight, double length,
                        double width, ReferenceRectification& plan);
 
-// Warps the picture so that the source points go to the target points (bicubic, black
-// outside the source), smooths it and writes it with SavePictureJpeg; answers that path,
-// or empty after a message.
+// Warps the picture so that the source points go to the target points (pixel i spanning
+// i to i + 1; bicubic; the area outside the source repeats its border, so that it adds
+// no edge), smooths it and writes it with SavePictureJpeg; answers that path, or empty
+// after a message.
 QString RectifyPicture(const CornerPoints& source, const CornerPoints& target, const QString& path);
 
 // PlanRectification, then RectifyPicture of the picture at picturePath. On success the

@@ -1,4 +1,8 @@
+#include "document/kestrovadoc.h"
+#include "entities/entline.h"
+
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -73,6 +77,100 @@ TEST_F(Installation, ProgramAndItsDataFilesShareOneFolderAndTheCommandReachesIt)
     for (const char* icon : {"share/icons/hicolor/32x32/apps/kestrova.png",
                              "share/icons/hicolor/32x32/mimetypes/application-x-kestrova-job.png"})
         EXPECT_TRUE(QFileInfo::exists(Installed(icon))) << icon;
+}
+
+// The files below the folder, by their paths relative to it; folders end in "/".
+QStringList FolderContents(const QString& folder)
+{
+    QStringList contents;
+    QDirIterator entries(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+    while (entries.hasNext()) {
+        const QFileInfo entry(entries.next());
+        contents << QDir(folder).relativeFilePath(entry.filePath()) + (entry.isDir() ? QStringLiteral("/") : QString());
+    }
+    contents.sort();
+    return contents;
+}
+
+// Everything the build stages beside the program is installed beside it: the data files
+// the program reads from its installation folder (without "Data/ReferenceDb.dat" it
+// does not start) and the symbol group folder that Save as Symbol offers. What a run of
+// the staged program wrote into its Temp folder is not the build's.
+TEST_F(Installation, InstallationFolderHoldsEverythingTheStagedOneHolds)
+{
+    QStringList staged = FolderContents(QStringLiteral(KESTROVA_BINARY_DIR "/stage"));
+    staged.removeIf([](const QString& path) { return path.startsWith(QStringLiteral("Temp/")); });
+    const QStringList installed = FolderContents(Installed("lib/kestrova"));
+    for (const QString& path : staged)
+        EXPECT_TRUE(installed.contains(path)) << path.toStdString();
+    for (const char* path : {"Data/ReferenceDb.dat", "Symbol/General/", "Kestrova.html", "Tips.txt"})
+        EXPECT_TRUE(installed.contains(QString::fromLatin1(path))) << path;
+}
+
+// The installed program, started as a script would start it, with its own profile.
+class InstalledProgram : public Installation {
+protected:
+    struct Run {
+        int exitCode = -1;
+        QByteArray errors;
+        bool ended = false;
+    };
+    Run Start(const QStringList& arguments)
+    {
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        environment.insert(QStringLiteral("HOME"), m_home.path());
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), m_home.filePath(QStringLiteral("config")));
+        process.setProcessEnvironment(environment);
+        process.start(Installed("bin/kestrova"), arguments);
+        Run run;
+        // A message box would wait for a click that never comes.
+        run.ended = process.waitForFinished(60000);
+        if (!run.ended) {
+            process.kill();
+            process.waitForFinished();
+            return run;
+        }
+        run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        run.errors = process.readAllStandardError();
+        return run;
+    }
+    // A job with one line on "Part", saved by this build.
+    QString WriteJob()
+    {
+        CKestrovaDoc job;
+        job.GetLayer(job.GetPartLayerIndex())->AddEntity(std::make_unique<CEntLine>(CPoint2D(0, 0), CPoint2D(300, 200)));
+        const QString path = m_home.filePath(QStringLiteral("outline.prj"));
+        EXPECT_TRUE(job.OnSaveDocument(path));
+        return path;
+    }
+
+    QTemporaryDir m_home;
+};
+
+TEST_F(InstalledProgram, PrintsAJobToAPdfFileAndEnds)
+{
+    const QString pdf = m_home.filePath(QStringLiteral("outline.pdf"));
+    const Run run = Start({QStringLiteral("-pt"), WriteJob(), pdf});
+    ASSERT_TRUE(run.ended);
+    EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    EXPECT_TRUE(Contents(pdf).startsWith("%PDF-"));
+}
+
+// A job that is not there, or a PDF file in a folder that is not there: the message goes
+// to the standard error stream and the program ends with failure, without waiting.
+TEST_F(InstalledProgram, PrintingFailuresGoToStandardErrorWithAFailingExitCode)
+{
+    const QString job = WriteJob();
+    for (const QStringList& arguments :
+         {QStringList{QStringLiteral("-p"), m_home.filePath(QStringLiteral("none.prj"))},
+          QStringList{QStringLiteral("-pt"), job, m_home.filePath(QStringLiteral("no folder/outline.pdf"))}}) {
+        const Run run = Start(arguments);
+        ASSERT_TRUE(run.ended) << arguments.join(' ').toStdString();
+        EXPECT_NE(run.exitCode, 0) << arguments.join(' ').toStdString();
+        EXPECT_FALSE(run.errors.trimmed().isEmpty()) << arguments.join(' ').toStdString();
+    }
 }
 
 TEST_F(Installation, DesktopEntryIsValidAndOpensJobFiles)

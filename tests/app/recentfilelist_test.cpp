@@ -54,6 +54,8 @@ TEST(FileDialogChooser, FiltersBecomeTheDialogsNameFilters)
     EXPECT_EQ(DialogNameFilters(QStringLiteral("Kestrova Files (*.prj)|*.prj|All Files (*.*)|*.*|")),
               QStringLiteral("Kestrova Files (*.prj);;All Files (*)"));
     EXPECT_EQ(DialogNameFilters(QStringLiteral("Pictures|*.png;*.jpg|")), QStringLiteral("Pictures (*.png *.jpg)"));
+    // Save as Symbol names its pattern in the description only.
+    EXPECT_EQ(DialogNameFilters(QStringLiteral("Symbol File(*.sym)|")), QStringLiteral("Symbol File (*.sym)"));
 }
 
 } // namespace

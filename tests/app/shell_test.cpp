@@ -241,10 +241,11 @@ TEST_F(ShellTest, CommandLinePrintsTheJobToAPdfFileAndEnds)
     EXPECT_TRUE(m_messages.Ids().empty());
     Stop();
 
-    // A job that cannot be read is reported, and the program ends with failure.
+    // A job that cannot be read is reported on the standard error stream, not in a box
+    // that would keep a script waiting, and the program ends with failure.
     EXPECT_FALSE(Start({QStringLiteral("kestrova"), QStringLiteral("-p"), m_installation.Path(QStringLiteral("none.prj"))}));
     EXPECT_NE(m_app->GetStartupExitCode(), 0);
-    EXPECT_FALSE(m_messages.Ids().empty());
+    EXPECT_TRUE(m_messages.Ids().empty());
 }
 
 } // namespace

@@ -242,6 +242,27 @@ TEST_F(PictureJob, EdgeDetectionOnAnEmptyPictureAddsNothingButRedraws)
     m_doc.RemoveView(&view);
 }
 
+// Detecting the edges again replaces the outlines of the first detection: the outline
+// of the dark block is on "__Vector" once, not twice.
+TEST_F(PictureJob, EdgeDetectionAgainReplacesTheEarlierOutlines)
+{
+    cv::Mat block(1000, 600, CV_8UC3, cv::Scalar::all(230));
+    cv::rectangle(block, cv::Point(200, 300), cv::Point(399, 699), cv::Scalar::all(20), cv::FILLED);
+    LoadPicture(WriteImage(m_files, QStringLiteral("block.bmp"), block));
+    PickCorners(UPRIGHT, 1000);
+    ASSERT_TRUE(m_doc.ApplyReferenceRectangle(QStringLiteral("Frame"), 200.0, 400.0));
+
+    m_doc.OnEdgeDetection();
+    ASSERT_EQ(m_doc.GetVectorLayer()->GetCount(), 1);
+    const CBox2D first = m_doc.GetVectorLayer()->GetEntity(0)->GetExtents();
+    ASSERT_TRUE(m_doc.OnUpdateEdgeDetection());
+    m_doc.OnEdgeDetection();
+
+    ASSERT_EQ(m_doc.GetVectorLayer()->GetCount(), 1);
+    EXPECT_EQ(Sides(m_doc.GetVectorLayer()->GetEntity(0)->GetExtents()), Sides(first));
+    EXPECT_TRUE(m_messages.Ids().empty());
+}
+
 TEST_F(PictureJob, EdgeDetectionReportsAVanishedRectifiedPicture)
 {
     LoadPicture(WhitePicture(m_files));

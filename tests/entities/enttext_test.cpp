@@ -8,6 +8,8 @@
 
 #include <QFontInfo>
 #include <QFontMetricsF>
+#include <QImage>
+#include <QPainter>
 
 #include <cmath>
 
@@ -143,6 +145,54 @@ TEST_F(Text, DrawingHeightShowsThePointSizeInPixelsOfTheScreen)
     }
 }
 
+// How many rows of the picture "Hello Kestrova" covers when a text made by the Text
+// command is drawn with that many logical units to a device pixel on a device of that
+// resolution (in dots per inch).
+int InkRows(const CEntText& text, int logicalPerPixel, int dotsPerInch)
+{
+    const QRgb paper = qRgb(200, 200, 200);
+    QImage image(3000, 600, QImage::Format_RGB32);
+    image.fill(paper);
+    const int dotsPerMetre = int(std::lround(dotsPerInch / 0.0254));
+    image.setDotsPerMeterX(dotsPerMetre);
+    image.setDotsPerMeterY(dotsPerMetre);
+    {
+        QPainter painter(&image);
+        CDeviceContext dc(&painter);
+        dc.SetWindowExt(1000 * logicalPerPixel, 1000 * logicalPerPixel);
+        dc.SetViewportExt(1000, -1000);
+        dc.SetViewportOrg(20, 50);
+        text.Draw(dc);
+    }
+    int first = -1;
+    int last = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        const QRgb* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        if (std::any_of(row, row + image.width(), [&](QRgb pixel) { return pixel != paper; })) {
+            first = first < 0 ? y : first;
+            last = y;
+        }
+    }
+    return first < 0 ? 0 : last - first + 1;
+}
+
+// A label of the Text command reads at every zoom: 11 points are about 15 pixels of a
+// 96 dpi screen, of which the capitals and the "l" take some 10, near and far; on a
+// 1200 dpi printer the same 11 points take about 180 dots.
+TEST_F(Text, LabelsShowAtTheirPointSizeAtEveryZoomAndOnPaper)
+{
+    CEntText text(CPoint2D(0, 0), QStringLiteral("Hello Kestrova"));
+    text.GetProp().SetColor(int(RGB(0, 0, 0)));
+    const int near = InkRows(text, 2, 96);
+    const int far = InkRows(text, 125, 96);
+    EXPECT_GE(near, 8);
+    EXPECT_LE(near, 16);
+    EXPECT_NEAR(far, near, 2);
+    const int paper = InkRows(text, 10, 1200);
+    EXPECT_GE(paper, 8 * 1200 / 96);
+    EXPECT_LE(paper, 16 * 1200 / 96);
+}
+
 TEST_F(Text, RotatingTurnsEscapementAndOrientationTheOtherWay)
 {
     CEntText quarter(CPoint2D(0, 0), QStringLiteral("Kestrova"));
@@ -220,7 +270,7 @@ TEST_F(Text, ScalingMovesTheAnchorAndSizesThePoints)
     const double width = text.GetExtents().GetWidth();
     text.Scale(CPoint2D(0, 0), 2.0);
     ExpectNear(text.GetRefPoint(), CPoint2D(20, 20));
-    EXPECT_EQ(text.GetPointSize(), 22);
+    EXPECT_EQ(text.GetPointSize(), 220);
     EXPECT_NEAR(text.GetExtents().GetWidth() / width, 2.0, 0.15);
 }
 
@@ -228,7 +278,7 @@ TEST_F(Text, PropertiesNameTheFontAndEndWithALineBreak)
 {
     const CEntText text(CPoint2D(1.5, 2), QStringLiteral("Kestrova"));
     const QString expected = QStringLiteral(" Text Properties: \n") + text.GetExtents().GetMinCorner().ToString()
-                             + QStringLiteral(" Font Type: MS Sans Serif\n Font Size1\n");
+                             + QStringLiteral(" Font Type: MS Sans Serif\n Font Size11\n");
     EXPECT_EQ(text.PropertiesText().toStdString(), expected.toStdString());
 }
 

@@ -58,17 +58,19 @@ EdgeContours Chains(const std::vector<Polygon>& contours, int height, double sca
     return chains;
 }
 
-// A closed square of pixels in a picture 100 pixels high at 2 pixels per millimetre.
+// A closed square of pixels in a picture 100 pixels high at 2 pixels per millimetre: each
+// point is the centre of its pixel as the picture is drawn (pixel 10 spans 10 to 11).
 TEST(ContourTree, ClosedContourBecomesLinesInModelUnits)
 {
     const EdgeContours chains = Chains({{{10, 10}, {20, 10}, {20, 20}, {10, 20}}}, 100, 2.0);
     ASSERT_EQ(chains.size(), 1u);
     EXPECT_EQ(chains[0]->GetCount(), 4);
     EXPECT_FALSE(chains[0]->HasArcs());
-    ExpectPoints(ChainPoints(*chains[0]), {{5, 45}, {10, 45}, {10, 40}, {5, 40}, {5, 45}});
+    ExpectPoints(ChainPoints(*chains[0]),
+                 {{5.25, 44.75}, {10.25, 44.75}, {10.25, 39.75}, {5.25, 39.75}, {5.25, 44.75}});
     EXPECT_TRUE(chains[0]->IsClosed());
-    EXPECT_DOUBLE_EQ(chains[0]->GetExtents().xmin, 5.0);
-    EXPECT_DOUBLE_EQ(chains[0]->GetExtents().ymax, 45.0);
+    EXPECT_DOUBLE_EQ(chains[0]->GetExtents().xmin, 5.25);
+    EXPECT_DOUBLE_EQ(chains[0]->GetExtents().ymax, 44.75);
 }
 
 // An edge to the same or a directly neighbouring pixel is skipped, but the walk goes on
@@ -79,7 +81,7 @@ TEST(ContourTree, EdgesToNeighbouringPixelsAreSkipped)
         Chains({{{10, 10}, {11, 10}, {20, 10}, {20, 20}, {20, 20}, {10, 20}}, {{50, 50}, {51, 51}, {60, 51}, {60, 60}}},
                100, 1.0);
     ASSERT_EQ(chains.size(), 2u);
-    ExpectPoints(ChainPoints(*chains[0]), {{11, 90}, {20, 90}, {20, 80}, {10, 80}, {10, 90}});
+    ExpectPoints(ChainPoints(*chains[0]), {{11.5, 89.5}, {20.5, 89.5}, {20.5, 79.5}, {10.5, 79.5}, {10.5, 89.5}});
     EXPECT_FALSE(chains[0]->IsClosed());
     EXPECT_EQ(chains[1]->GetCount(), 4);
     EXPECT_DOUBLE_EQ(chains[1]->GetAt(0)->GetLength(), std::sqrt(2.0));
@@ -122,13 +124,15 @@ TEST(EdgeDetection, TracesThreeLevelsOfNestedOutlines)
     ASSERT_TRUE(DetectEdges(path, chains, 1.0, 1.0));
     ASSERT_EQ(chains.size(), 3u);
     // Outer square, its hole, the square in the hole: half-widths 250, 200, 150 around
-    // the centre, each traced a few pixels inside the dark region.
+    // the centre, each traced a few pixels inside the dark region. The smoothing is
+    // symmetric, so each outline is centred where the drawn picture has the squares'
+    // centre: (300, 300), the corner between the middle four pixels.
     const double halfWidths[] = {250.0, 200.0, 150.0};
     for (std::size_t i = 0; i < chains.size(); ++i) {
         const CBox2D box = chains[i]->GetExtents();
         EXPECT_NEAR(box.GetWidth() / 2.0, halfWidths[i], 6.0) << "chain " << i;
-        EXPECT_NEAR(box.GetCenter().x, 300.0, 1.0) << "chain " << i;
-        EXPECT_NEAR(box.GetCenter().y, 300.0, 1.0) << "chain " << i;
+        EXPECT_NEAR(box.GetCenter().x, 300.0, 0.2) << "chain " << i;
+        EXPECT_NEAR(box.GetCenter().y, 300.0, 0.2) << "chain " << i;
     }
 }
 

@@ -69,10 +69,11 @@ TEST(PicturePipeline, TracesTheTemplateAtTrueSizeFromADistortedSlantedPhotograph
     const QString undistorted = UndistortPicture(photo);
     ASSERT_EQ(undistorted, photo + ".jpg");
 
-    // The corners as picked on the picture entity (one unit per pixel, y upwards).
+    // The corners as picked on the picture entity (one unit per pixel, y upwards), which
+    // draws the centre of pixel (x, y) at (x + 0.5, height - y - 0.5).
     std::array<CPoint2D, 4> picked;
     for (std::size_t i = 0; i < picked.size(); ++i)
-        picked[i] = CPoint2D(PHOTO_CORNERS[i].x, PHOTO_SIZE.height - PHOTO_CORNERS[i].y);
+        picked[i] = CPoint2D(PHOTO_CORNERS[i].x + 0.5, PHOTO_SIZE.height - PHOTO_CORNERS[i].y - 0.5);
     ReferenceRectification rectification;
     ASSERT_TRUE(RectifyToReference(undistorted, picked, PHOTO_SIZE.width, -PHOTO_SIZE.height, Shape::REF_LENGTH,
                                    Shape::REF_WIDTH, rectification));

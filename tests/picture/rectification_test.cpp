@@ -1,5 +1,6 @@
 #include "picturetest.h"
 
+#include "document/picture/edgedetection.h"
 #include "document/picture/rectification.h"
 #include "document/picture/undistortion.h"
 #include "resources/stringids.h"
@@ -7,6 +8,9 @@
 #include "support/testdata.h"
 
 #include <QFile>
+
+#include <opencv2/imgcodecs.hpp>
+#include <opencv2/imgproc.hpp>
 
 #include <gtest/gtest.h>
 
@@ -151,6 +155,84 @@ TEST(Rectification, CopiesAreNamedAfterTheirSource)
     EXPECT_EQ(result.rectifiedPath, picture + ".jpg.jpg");
     EXPECT_FALSE(QFile::exists(picture + ".jpg.jpg.jpg"));
     EXPECT_TRUE(messages.Messages().empty());
+}
+
+// A light picture 600 x 300 pixels with a dark block whose corner pixels are (250, 100)
+// and (349, 199): as the picture entity draws it (pixel x spanning x to x + 1, y upwards)
+// the block runs from (250, 100) to (350, 200), and those are the corners picked on it.
+const cv::Size BLOCK_PICTURE(600, 300);
+const Corners BLOCK_CORNERS{P(250, 200), P(250, 100), P(350, 100), P(350, 200)};
+
+QString WriteBlockPicture(const QTemporaryDir& dir)
+{
+    cv::Mat picture(BLOCK_PICTURE, CV_8UC3, cv::Scalar::all(220));
+    cv::rectangle(picture, cv::Point(250, 100), cv::Point(349, 199), cv::Scalar::all(30), cv::FILLED);
+    return WriteImage(dir, QStringLiteral("block.bmp"), picture);
+}
+
+// Where the grey levels cross halfway between the darkest and the lightest along the
+// line, going into the dark and coming out of it, as distances from the line's start in
+// drawn pixels (the centre of pixel i at i + 0.5).
+std::pair<double, double> DarkRun(const cv::Mat& line)
+{
+    cv::Mat grey;
+    cv::cvtColor(line.reshape(3, 1), grey, cv::COLOR_BGR2GRAY);
+    double darkest = 0.0;
+    double lightest = 0.0;
+    cv::minMaxLoc(grey, &darkest, &lightest);
+    const double half = (darkest + lightest) / 2.0;
+    const auto at = [&](int i) { return double(grey.at<std::uint8_t>(0, i)); };
+    double into = -1.0;
+    double outOf = -1.0;
+    for (int i = 0; i + 1 < grey.cols; ++i) {
+        const double a = at(i);
+        const double b = at(i + 1);
+        const double crossing = i + 0.5 + (a - half) / (a - b);
+        if (a > half && b <= half && into < 0.0)
+            into = crossing;
+        if (a <= half && b > half)
+            outOf = crossing;
+    }
+    return {into, outOf};
+}
+
+// The corners picked on the drawn block go where the rectified picture puts them: the
+// block, widened four times about its middle, spans x = 100 to 500 and keeps y = 100 to
+// 200, at one pixel per millimetre.
+TEST(Rectification, PickedCornersLandOnTheTargetOfTheDrawnPicture)
+{
+    QTemporaryDir dir;
+    MessageRecorder messages;
+    ReferenceRectification result;
+    ASSERT_TRUE(RectifyToReference(WriteBlockPicture(dir), BLOCK_CORNERS, BLOCK_PICTURE.width,
+                                   -BLOCK_PICTURE.height, 400.0, 100.0, result));
+    ASSERT_DOUBLE_EQ(result.scaleX, 1.0);
+    ASSERT_DOUBLE_EQ(result.scaleY, 1.0);
+    const cv::Mat rectified = cv::imread(QFile::encodeName(result.rectifiedPath).toStdString());
+    ASSERT_EQ(rectified.size(), BLOCK_PICTURE);
+
+    const auto [left, right] = DarkRun(rectified.row(150));
+    EXPECT_NEAR(left, 100.0, 0.25);
+    EXPECT_NEAR(right, 500.0, 0.25);
+    const auto [top, bottom] = DarkRun(rectified.col(300).t());
+    EXPECT_NEAR(BLOCK_PICTURE.height - top, 200.0, 0.25);
+    EXPECT_NEAR(BLOCK_PICTURE.height - bottom, 100.0, 0.25);
+}
+
+// Narrowed to half its width, the picture no longer covers the rectified one: the area
+// outside it gives no outline, so edge detection finds the block alone.
+TEST(Rectification, AreaOutsideThePictureGivesNoEdges)
+{
+    QTemporaryDir dir;
+    MessageRecorder messages;
+    ReferenceRectification result;
+    ASSERT_TRUE(RectifyToReference(WriteBlockPicture(dir), BLOCK_CORNERS, BLOCK_PICTURE.width,
+                                   -BLOCK_PICTURE.height, 50.0, 100.0, result));
+    EdgeContours chains;
+    ASSERT_TRUE(DetectEdges(result.rectifiedPath, chains, result.scaleX, result.scaleY));
+    ASSERT_EQ(chains.size(), 1u);
+    // The block spans x = 275 to 325 and y = 100 to 200, traced a few pixels inside.
+    ExpectBoxNear(chains[0]->GetExtents(), CBox2D(275.0, 100.0, 325.0, 200.0), 6.0, 1.0);
 }
 
 // The distances in millimetres between neighbouring chessboard corners of the rectified

@@ -2,6 +2,7 @@
 
 #include "view/kestrovaview.h"
 
+#include "document/busyindicator.h"
 #include "document/filechooser.h"
 #include "document/kestrovadoc.h"
 #include "document/picture/calibrationsource.h"
@@ -42,11 +43,15 @@ void CKestrovaView::OnToolsLoadPicture()
     if (chosen.isEmpty())
         return;
     // The picture is read before the command begins, so that a failure leaves no undo
-    // step behind.
-    const QString path = PictureSource(chosen);
-    if (path.isEmpty())
-        return;
-    std::unique_ptr<CEntPicture> picture = CEntPicture::FromFile(path);
+    // step behind. Reading and undistorting a photograph takes seconds.
+    QString path;
+    std::unique_ptr<CEntPicture> picture;
+    {
+        const CBusyScope busy;
+        path = PictureSource(chosen);
+        if (!path.isEmpty())
+            picture = CEntPicture::FromFile(path);
+    }
     if (!picture)
         return;
 

@@ -139,9 +139,11 @@ void CEditLayerDlg::OnAddNew()
         ShowMessage(IDS_LAYER_NAME_IN_USE, {name});
         return;
     }
-    // A layer the user adds is meant to be drawn on at once.
+    // A layer the user adds is meant to be drawn on at once, in a colour that shows on
+    // the drawing area (a new layer's own colour 0 is black on black).
     auto layer = std::make_unique<CLayer>();
     layer->SetName(name);
+    layer->SetProp(PART_LAYER_COLOR, layer->GetProp().GetWidth(), layer->GetProp().GetStyle());
     layer->SetInternal(false);
     layer->SetLocked(false);
     layer->SetVisible(true);

@@ -9,6 +9,7 @@
 
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -44,6 +45,7 @@ CInputBar::CInputBar(QWidget* parent)
         auto* edit = new QLineEdit(this);
         edit->setObjectName(QString::number(EDIT_IDS[std::size_t(field)]));
         label->setBuddy(edit);
+        edit->installEventFilter(this);
         layout->addWidget(label);
         layout->addWidget(edit);
         m_labels[std::size_t(field)] = label;
@@ -64,6 +66,21 @@ void CInputBar::OnOK()
     ClearFields();
     if (CKestrovaView* view = GetActiveView())
         view->SubmitInputBar();
+}
+
+bool CInputBar::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    const bool esc = (type == QEvent::ShortcutOverride || type == QEvent::KeyPress) &&
+                     static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape;
+    CKestrovaView* view = esc ? GetActiveView() : nullptr;
+    if (!view || !view->IsWaitingForInput())
+        return QWidget::eventFilter(watched, event);
+    // The request has the key before any shortcut of the window.
+    event->accept();
+    if (type == QEvent::KeyPress)
+        view->PostRequestKey(Qt::Key_Escape);
+    return true;
 }
 
 void CInputBar::OnSelchangeLayer()

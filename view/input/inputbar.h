@@ -20,7 +20,8 @@ using InputBarTexts = std::array<QString, INPUT_BAR_FIELD_COUNT>;
 // that OK until the next one and hands them to the active view, whose waiting request
 // takes them. Commands that need one value relabel a field for their duration
 // (CInputBarPrompt). The layer list follows the active view and chooses its current
-// layer. The main window docks the bar; the view finds it through the main window.
+// layer. Esc in a field cancels the waiting request. The main window docks the bar; the
+// view finds it through the main window.
 class CInputBar : public QWidget {
     Q_OBJECT
 
@@ -59,6 +60,10 @@ public:
     QComboBox* GetLayerList() const { return m_layerList; }
     QLineEdit* GetEdit(int field) const { return m_edits[std::size_t(field)]; }
     QLabel* GetLabel(int field) const { return m_labels[std::size_t(field)]; }
+
+protected:
+    // Esc typed in a field cancels what the active view waits for, as Esc in the view does.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QComboBox* m_layerList;

@@ -228,6 +228,14 @@ void CKestrovaView::SubmitInputBar(const std::array<QString, 6>& fields)
         InputSource().Post(InputEvent::Submitted());
 }
 
+void CKestrovaView::PostRequestKey(int key)
+{
+    if (m_requestDepth == 0)
+        return;
+    setFocus();
+    InputSource().Post(InputEvent::KeyPress(key, Qt::NoModifier));
+}
+
 void CKestrovaView::MarkReferencePoint(const CPoint2D& point)
 {
     GetImage();

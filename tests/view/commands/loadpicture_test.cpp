@@ -1,5 +1,6 @@
 #include "viewtest.h"
 
+#include "document/busyindicator.h"
 #include "document/filechooser.h"
 #include "document/picture/calibrationsource.h"
 #include "document/picture/cameracalibration.h"
@@ -44,6 +45,22 @@ public:
 
 private:
     const ICameraCalibrationSource* m_previous;
+};
+
+// Counts the times the program showed itself busy; stands in for the application's wait
+// cursor while it lives.
+class CountingBusyIndicator : public IBusyIndicator {
+public:
+    CountingBusyIndicator() : m_previous(SetBusyIndicator(this)) {}
+    ~CountingBusyIndicator() override { SetBusyIndicator(m_previous); }
+    void BeginBusy() override { ++begun; }
+    void EndBusy() override { ++ended; }
+
+    int begun = 0;
+    int ended = 0;
+
+private:
+    IBusyIndicator* m_previous;
 };
 
 class LoadPictureTest : public ViewTest {
@@ -135,6 +152,18 @@ protected:
     CGeneralInfoEditor m_editor;
     IJobPropertiesEditor* m_previousEditor;
 };
+
+// Reading (and undistorting) a photograph takes seconds: the wait cursor shows meanwhile,
+// and is gone again before the command ends.
+TEST_F(LoadPictureTest, ShowsTheWaitCursorWhileItReadsThePicture)
+{
+    LoadCalibration();
+    CountingBusyIndicator busy;
+    ASSERT_TRUE(Run(WritePicture(QStringLiteral("slow.jpg"))));
+    EXPECT_EQ(PictureCount(), 1);
+    EXPECT_EQ(busy.begun, 1);
+    EXPECT_EQ(busy.ended, 1);
+}
 
 TEST_F(LoadPictureTest, PictureArrivesOnThePictureLayerZoomedWithAMargin)
 {

@@ -216,6 +216,9 @@ TEST_F(EditLayer, AddNewAppendsAnUnlockedVisiblePickableLayer)
     EXPECT_TRUE(added.IsVisible());
     EXPECT_TRUE(added.IsPickable());
     EXPECT_EQ(added.GetRemarks(), QStringLiteral("Default Part Layer"));
+    // Drawn in the colour "Part" starts with, not black on the black drawing area.
+    EXPECT_EQ(added.GetProp().GetColor(), PART_LAYER_COLOR);
+    EXPECT_NE(PART_LAYER_COLOR, 0);
     // The values shown before Add New were kept.
     EXPECT_EQ(Layer(PART_LAYER_NAME).GetProp().GetColor(), BLUE);
 }

@@ -9,7 +9,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -76,6 +78,38 @@ TEST_F(InputBarWidgetTest, OkStoresTheTextsAsTypedAndEmptiesTheFields)
     // The stored texts stay until the next OK.
     QTest::keyClicks(Bar().GetEdit(FIELD_R), QStringLiteral("7"));
     EXPECT_EQ(View().GetInputBarFields(), typed);
+}
+
+// Esc typed in a field cancels the waiting request, as Esc in the view does, before the
+// window's own Esc shortcut; outside a request the shortcut has it.
+TEST_F(InputBarWidgetTest, EscInAFieldCancelsTheWaitingRequest)
+{
+    QApplication::setActiveWindow(&m_window);
+    int shortcutRuns = 0;
+    QShortcut esc(QKeySequence(Qt::Key_Escape), &m_window);
+    QObject::connect(&esc, &QShortcut::activated, [&] { ++shortcutRuns; });
+    QLineEdit* field = Bar().GetEdit(FIELD_X);
+    QTimer::singleShot(50, &View(), [&] {
+        field->setFocus();
+        QTest::keyClicks(field, QStringLiteral("12"));
+        QTest::keyClick(field, Qt::Key_Escape);
+    });
+    // A request the key did not end fails the test instead of waiting forever.
+    QTimer::singleShot(5000, &View(), [this] {
+        if (View().IsWaitingForInput()) {
+            ADD_FAILURE() << "Esc did not end the request";
+            View().CancelInput([] {});
+        }
+    });
+    CPoint2D point(5, 5);
+    int status = POINT_WAITING;
+    EXPECT_FALSE(View().GetPoint(point, nullptr, status));
+    EXPECT_EQ(status, POINT_CANCELLED);
+    EXPECT_EQ(shortcutRuns, 0);
+
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_Escape);
+    EXPECT_EQ(shortcutRuns, 1);
 }
 
 TEST_F(InputBarWidgetTest, WithoutABarTheViewReadsEmptyTexts)
