@@ -268,8 +268,11 @@ TEST_P(CommandSweep, NothingChangesTheDrawingUnderAWaitingCommand)
     const SweepRow& row = *sweep.row;
     if (sweep.interruption == Interruption::Everything) {
         const Outcome undisturbed = Undisturbed(row);
-        // A new job window with the same drawing, for the interrupted run.
+        // A new job window with the same drawing (and the same job date: a second may
+        // have passed), for the interrupted run.
+        const CJobInfo jobInfo = Doc().GetJobInfo();
         ASSERT_TRUE(Run(ID_FILE_NEW));
+        Doc().GetJobInfo() = jobInfo;
         Draw(row.selection);
         ASSERT_EQ(JobBytes(), undisturbed.before);
         RunRow(row, sweep.prompt, [this] { TryEverything(); });
@@ -343,7 +346,9 @@ TEST_F(DragSweepTest, NothingChangesTheDrawingWhileADragIsHeld)
     const QByteArray undisturbed = JobBytes();
     ASSERT_NE(undisturbed, before) << "the drag moved nothing";
 
+    const CJobInfo jobInfo = Doc().GetJobInfo();
     ASSERT_TRUE(Run(ID_FILE_NEW));
+    Doc().GetJobInfo() = jobInfo;
     Draw(SweepSelection::None);
     DragLineA([this] {
         EXPECT_TRUE(IsInputHeld());

@@ -85,8 +85,7 @@ void CKestrovaView::OnEditPaste()
     EntityList entities;
     if (!ReadClipboardFile(g_appPaths.GetClipboardFile(), entities) || entities.empty())
         return;
-    const CLayer* layer = GetCurrentLayer();
-    if (layer != nullptr && !layer->CheckRoomFor(qint64(entities.size())))
+    if (!GetCurrentLayer()->CheckRoomFor(qint64(entities.size())))
         return;
 
     const CommandScope scope(CMD_PASTE);
