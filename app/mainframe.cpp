@@ -1,6 +1,7 @@
 #include "app/mainframe.h"
 
 #include "app/childframe.h"
+#include "app/commandstate.h"
 #include "app/jobcommands.h"
 #include "app/kestrovaapp.h"
 #include "app/keyboardlocks.h"
@@ -90,16 +91,6 @@ QString BarName(int barId) { return QString::number(barId); }
 
 bool IsRecentFileCommand(int id) { return id >= ID_FILE_MRU_FILE1 && id < ID_FILE_MRU_FILE1 + RECENT_FILE_COUNT; }
 
-// Gives the menu item or toolbar button the command's state.
-void ApplyState(QAction* action, const CCmdUI& ui)
-{
-    action->setEnabled(ui.IsEnabled());
-    if (ui.GetCheck()) {
-        action->setCheckable(true);
-        action->setChecked(*ui.GetCheck());
-    }
-}
-
 QLabel* MakeIndicator(int textId)
 {
     auto* pane = new QLabel(LoadString(textId));
@@ -111,7 +102,14 @@ QLabel* MakeIndicator(int textId)
 }
 } // namespace
 
-CMainFrame::CMainFrame(CKestrovaApp& app) : m_app(app), m_mdiArea(new QMdiArea(this))
+CMainFrame::CMainFrame(CKestrovaApp& app)
+    : m_app(app), m_mdiArea(new QMdiArea(this)),
+      m_defaultMenu(
+          this, [this](int id, const QString& text) { return MenuItemActions(id, text); },
+          [this](COwnerDrawMenu& owner, QMenu* menu) { OnInitMenuPopup(owner, menu); }),
+      m_documentMenu(
+          this, [this](int id, const QString& text) { return MenuItemActions(id, text); },
+          [this](COwnerDrawMenu& owner, QMenu* menu) { OnInitMenuPopup(owner, menu); })
 {
     setObjectName(QStringLiteral("MainFrame"));
     setWindowIcon(ProgramIcon());
@@ -130,8 +128,6 @@ CMainFrame::~CMainFrame()
     for (CChildFrame* frame : GetChildFrames())
         frame->disconnect(this);
     delete m_mdiArea;
-    // The menus go before the style they are drawn with.
-    qDeleteAll(findChildren<QMenu*>(Qt::FindDirectChildrenOnly));
 }
 
 void CMainFrame::RegisterCommands()
@@ -277,39 +273,24 @@ QAction* CMainFrame::CommandAction(int id, const QString& menuText)
     return action;
 }
 
-QMenu* CMainFrame::BuildMenu(const MenuItemResource& popup)
+QList<QAction*> CMainFrame::MenuItemActions(int id, const QString& text)
 {
-    auto* menu = new QMenu(popup.text, this);
-    menu->setStyle(m_menuStyle);
-    for (const MenuItemResource& item : popup.items) {
-        if (item.separator) {
-            menu->addSeparator();
-        } else if (item.IsPopup()) {
-            menu->addMenu(BuildMenu(item));
-        } else if (item.id == ID_FILE_MRU_FILE1) {
-            // The placeholder of the recent files, one item per file.
-            m_recentFilePlaceholder = item.text;
-            for (int i = 0; i < RECENT_FILE_COUNT; ++i)
-                menu->addAction(CommandAction(ID_FILE_MRU_FILE1 + i, item.text));
-        } else {
-            menu->addAction(CommandAction(item.id, item.text));
-        }
-    }
-    if (popup.windowList)
-        m_windowItems[menu];
-    connect(menu, &QMenu::aboutToShow, this, [this, menu] { UpdateMenu(menu); });
-    return menu;
+    if (id != ID_FILE_MRU_FILE1)
+        return {CommandAction(id, text)};
+    m_recentFilePlaceholder = text;
+    QList<QAction*> items;
+    for (int i = 0; i < RECENT_FILE_COUNT; ++i)
+        items.append(CommandAction(ID_FILE_MRU_FILE1 + i, text));
+    return items;
 }
 
 void CMainFrame::CreateMenus()
 {
-    m_menuStyle = new COwnerDrawMenuStyle;
-    m_menuStyle->setParent(this);
-    m_menuStyle->LoadToolbar(COwnerDrawMenuStyle::MENU_PICTURE_TOOLBAR);
-    for (int menuId : {IDR_MAINFRAME, IDR_KESTROTYPE}) {
-        for (const MenuItemResource& popup : LoadMenuResource(menuId))
-            m_menus[menuId].push_back(BuildMenu(popup));
-    }
+    constexpr int pictures = COwnerDrawMenuStyle::MENU_PICTURE_TOOLBAR;
+    m_defaultMenu.LoadMenu(IDR_MAINFRAME);
+    m_defaultMenu.LoadToolbars({pictures});
+    m_documentMenu.LoadMenu(IDR_KESTROTYPE);
+    m_documentMenu.LoadToolbars({pictures});
     ShowMenu(IDR_MAINFRAME);
 }
 
@@ -319,7 +300,7 @@ void CMainFrame::ShowMenu(int menuId)
         return;
     m_shownMenu = menuId;
     menuBar()->clear();
-    for (QMenu* menu : m_menus[menuId])
+    for (QMenu* menu : (menuId == IDR_MAINFRAME ? m_defaultMenu : m_documentMenu).GetMenus())
         menuBar()->addMenu(menu);
 }
 
@@ -415,20 +396,14 @@ bool CMainFrame::ExecuteCommand(int id) { return GetRoute().Execute(id); }
 
 CCmdUI CMainFrame::UpdateCommand(int id) const { return GetRoute().Update(id); }
 
-void CMainFrame::UpdateMenu(QMenu* menu)
+void CMainFrame::OnInitMenuPopup(COwnerDrawMenu& owner, QMenu* menu)
 {
-    const CCommandRoute route = GetRoute();
-    bool recentFiles = false;
-    for (QAction* action : menu->actions()) {
-        const int id = action->data().toInt();
-        if (id != 0)
-            ApplyState(action, route.Update(id));
-        recentFiles = recentFiles || IsRecentFileCommand(id);
-    }
-    if (recentFiles)
+    const QList<QAction*> items = menu->actions();
+    if (std::any_of(items.begin(), items.end(), [](QAction* item) { return IsRecentFileCommand(item->data().toInt()); }))
         UpdateRecentFileItems();
-    if (m_windowItems.count(menu))
+    if (owner.HasWindowList(menu))
         UpdateWindowList(menu);
+    owner.UpdateMenu(menu, GetRoute());
 }
 
 void CMainFrame::UpdateRecentFileItems()
@@ -478,7 +453,7 @@ void CMainFrame::OnIdle()
     for (QToolBar* bar : findChildren<QToolBar*>()) {
         for (QAction* action : bar->actions()) {
             if (const int id = action->data().toInt())
-                ApplyState(action, route.Update(id));
+                ApplyCommandState(action, route.Update(id));
         }
     }
     const std::optional<KeyboardLocks> locks = ReadKeyboardLocks();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/ownerdrawmenu.h"
 #include "view/commandtarget.h"
 
 #include <QList>
@@ -13,13 +14,11 @@
 class CChildFrame;
 class CKestrovaApp;
 class CKestrovaDoc;
-class COwnerDrawMenuStyle;
 class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
 class QToolBar;
-struct MenuItemResource;
 
 // The main window: the job windows in a multiple-document area, the menu bar (menu 106
 // while no job is open, menu 107 with jobs), six toolbars, the Input Bar, the status bar
@@ -59,9 +58,6 @@ public:
     CCmdUI UpdateCommand(int id) const;
     // Brings the toolbar buttons and the status-bar indicators up to date.
     void OnIdle();
-    // Brings the items of the menu up to date, as before it opens.
-    void UpdateMenu(QMenu* menu);
-
     // The menu the menu bar shows: 106 or 107.
     int GetShownMenu() const { return m_shownMenu; }
     // The action of the command: one per command, shared by menus and toolbars.
@@ -95,7 +91,12 @@ private:
     void CreateAccelerators();
     // The command's action, made when it does not exist yet.
     QAction* CommandAction(int id, const QString& menuText);
-    QMenu* BuildMenu(const MenuItemResource& popup);
+    // The menu items of a command item of the menu resources: the recent files' placeholder
+    // stands for one item per recent file.
+    QList<QAction*> MenuItemActions(int id, const QString& text);
+    // Before a drop-down menu opens: its items follow the commands' states, the recent
+    // files and the open job windows.
+    void OnInitMenuPopup(COwnerDrawMenu& owner, QMenu* menu);
     void ShowMenu(int menuId);
     void UpdateFrameTitle();
     void UpdateRecentFileItems();
@@ -109,7 +110,6 @@ private:
     QMdiArea* m_mdiArea;
     QString m_title;
     std::map<int, QAction*> m_actions;
-    std::map<int, std::vector<QMenu*>> m_menus;
     // The window-list items each drop-down menu shows at its end.
     std::map<QMenu*, std::vector<QAction*>> m_windowItems;
     // The text of the first recent-file item while there are none.
@@ -119,6 +119,7 @@ private:
     QLabel* m_numPane = nullptr;
     QLabel* m_scrollPane = nullptr;
     QPointer<CChildFrame> m_activeChild;
-    // How the drop-down menus draw their items, with the pictures of toolbar 270.
-    COwnerDrawMenuStyle* m_menuStyle = nullptr;
+    // Menu 106, shown while no job is open, and menu 107, shown with jobs.
+    COwnerDrawMenu m_defaultMenu;
+    COwnerDrawMenu m_documentMenu;
 };

@@ -1,6 +1,7 @@
 #include "app/ownerdrawmenustyle.h"
 
 #include "app/menuresource.h"
+#include "app/ownerdrawmenu.h"
 #include "platform/resources.h"
 
 #include <QAction>
@@ -127,7 +128,7 @@ struct COwnerDrawMenuStyle::ItemPaint {
     }
 };
 
-COwnerDrawMenuStyle::COwnerDrawMenuStyle() = default;
+COwnerDrawMenuStyle::COwnerDrawMenuStyle(COwnerDrawMenu* owner) : m_owner(owner) {}
 
 bool COwnerDrawMenuStyle::LoadToolbar(int toolbarId)
 {
@@ -151,6 +152,11 @@ const QPixmap* COwnerDrawMenuStyle::GetPicture(int commandId) const
 {
     const auto found = m_pictures.find(commandId);
     return found == m_pictures.end() ? nullptr : &found->second;
+}
+
+const QPixmap* COwnerDrawMenuStyle::ItemPicture(const QMenu* menu, const QAction* action) const
+{
+    return m_owner ? m_owner->GetPicture(menu, action) : GetPicture(action->data().toInt());
 }
 
 COwnerDrawMenuStyle::Look COwnerDrawMenuStyle::ChooseLook(const QPalette& palette, int displayDepth)
@@ -226,7 +232,7 @@ bool COwnerDrawMenuStyle::eventFilter(QObject* watched, QEvent* event)
     if (text.size() != 1 || !text[0].isPrint() || text[0].isSpace() ||
         (key->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)))
         return QProxyStyle::eventFilter(watched, event);
-    const int position = FindKeyboardShortcut(menu, text[0]);
+    const int position = m_owner ? m_owner->FindKeyboardShortcut(menu, text[0]) : FindKeyboardShortcut(menu, text[0]);
     if (position < 0) {
         QApplication::beep();
         return true;
@@ -272,7 +278,7 @@ void COwnerDrawMenuStyle::drawControl(ControlElement element, const QStyleOption
     paint.checked = item->checkType != QStyleOptionMenuItem::NotCheckable && item->checked;
     paint.radio = item->checkType == QStyleOptionMenuItem::Exclusive;
     if (const QAction* action = menu->actionAt(item->rect.center()))
-        paint.picture = GetPicture(action->data().toInt());
+        paint.picture = ItemPicture(menu, action);
     paint.face = item->palette.color(QPalette::Button);
     paint.menu = item->palette.color(QPalette::Window);
     paint.font = menu->font();

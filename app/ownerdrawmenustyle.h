@@ -6,6 +6,8 @@
 
 #include <map>
 
+class COwnerDrawMenu;
+class QAction;
 class QMenu;
 
 // How the program paints the items of its drop-down menus: the command's picture (from
@@ -13,7 +15,9 @@ class QMenu;
 // radio dot in a small box for a checked item without a picture, the text and the
 // shortcut right-aligned. Two looks: the classic 3-D look while the button face and
 // the menu have one colour (always on a display of 256 colours or fewer), the flat
-// look when they differ. The menu bar itself keeps the base style.
+// look when they differ. The menu bar itself keeps the base style. The menus of an
+// owner-drawn menu show the pictures their items were given; other menus show the
+// pictures the style loaded, by command.
 class COwnerDrawMenuStyle : public QProxyStyle {
     Q_OBJECT
 
@@ -28,8 +32,8 @@ public:
 
     enum class Look { Classic, Flat };
 
-    // On the application's style.
-    COwnerDrawMenuStyle();
+    // On the application's style; drawing the menus of the owner, when one is given.
+    explicit COwnerDrawMenuStyle(COwnerDrawMenu* owner = nullptr);
 
     // Takes the pictures of the toolbar's buttons, one image per button in order from
     // the toolbar's bitmap; false when the toolbar or its bitmap is missing.
@@ -68,5 +72,9 @@ private:
     void DrawClassicItem(const ItemPaint& item, QPainter* painter) const;
     void DrawFlatItem(const ItemPaint& item, QPainter* painter) const;
 
+    // The picture the item shows, or null.
+    const QPixmap* ItemPicture(const QMenu* menu, const QAction* action) const;
+
+    COwnerDrawMenu* m_owner;
     std::map<int, QPixmap> m_pictures;
 };

@@ -1,5 +1,6 @@
 #include "apptest.h"
 
+#include "app/ownerdrawmenu.h"
 #include "app/ownerdrawmenustyle.h"
 #include "resources/commandids.h"
 
@@ -7,6 +8,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QStyleOptionMenuItem>
+#include <QWidget>
 
 namespace {
 
@@ -241,6 +243,218 @@ TEST_F(MenuPainting, TypedMnemonicRunsTheFirstItemThatHasIt)
     QTest::keyClick(&m_menu, Qt::Key_X);
     EXPECT_TRUE(m_menu.isVisible());
     m_menu.close();
+}
+
+// Menu 106 or 107 built by an owner-drawn menu with the pictures of toolbar 270; each
+// command item an action of its own that carries its command.
+class OwnerDrawMenu : public ::testing::Test {
+protected:
+    OwnerDrawMenu()
+        : m_menu(
+              &m_owner,
+              [this](int id, const QString& text) {
+                  auto* action = new QAction(text, &m_owner);
+                  action->setData(id);
+                  return QList<QAction*>{action};
+              },
+              [this](COwnerDrawMenu& owner, QMenu* menu) {
+                  EXPECT_EQ(&owner, &m_menu);
+                  m_opened.push_back(menu);
+              })
+    {
+        EXPECT_TRUE(m_pictures.LoadToolbar(COwnerDrawMenuStyle::MENU_PICTURE_TOOLBAR));
+    }
+
+    void Load(int menuId)
+    {
+        ASSERT_TRUE(m_menu.LoadMenu(menuId));
+        ASSERT_TRUE(m_menu.LoadToolbars({COwnerDrawMenuStyle::MENU_PICTURE_TOOLBAR}));
+    }
+    QMenu* DropDown(int position) const { return m_menu.GetMenus().at(position); }
+    static QAction* Command(const QMenu* menu, int id)
+    {
+        for (QAction* action : menu->actions()) {
+            if (action->data().toInt() == id)
+                return action;
+        }
+        return nullptr;
+    }
+    // Whether the records are the menu's items, in order.
+    ::testing::AssertionResult RecordsFollowItems(const QMenu* menu) const
+    {
+        const std::vector<COwnerDrawMenuItem>& records = m_menu.GetItems(menu);
+        const QList<QAction*> items = menu->actions();
+        if (records.size() != size_t(items.size()))
+            return ::testing::AssertionFailure() << records.size() << " records for " << items.size() << " items";
+        for (int i = 0; i < items.size(); ++i) {
+            if (records[i].action != items[i])
+                return ::testing::AssertionFailure() << "record " << i << " is another item's";
+        }
+        return ::testing::AssertionSuccess();
+    }
+
+    QWidget m_owner;
+    COwnerDrawMenu m_menu;
+    COwnerDrawMenuStyle m_pictures;
+    std::vector<QMenu*> m_opened;
+};
+
+// Handles a few commands: one always enabled, one disabled, one checked.
+class MenuCommands : public CCommandTarget {
+public:
+    MenuCommands()
+    {
+        OnCommand(ID_FILE_NEW, [] {});
+        OnCommand(ID_FILE_OPEN, [] {});
+        OnUpdate(ID_FILE_OPEN, [this](CCmdUI& ui) { ui.Enable(openEnabled); });
+        OnCommand(ID_VIEW_STATUS_BAR, [] {});
+        OnUpdate(ID_VIEW_STATUS_BAR, [this](CCmdUI& ui) {
+            ui.Enable();
+            ui.SetCheck(statusBarShown);
+        });
+    }
+    bool openEnabled = false;
+    bool statusBarShown = true;
+};
+
+TEST_F(OwnerDrawMenu, BuildsTheResourceMenuWithTheToolbarPictures)
+{
+    Load(IDR_KESTROTYPE);
+    ASSERT_EQ(m_menu.GetMenus().size(), 10u);
+    EXPECT_EQ(DropDown(0)->title(), QStringLiteral("&File"));
+    EXPECT_EQ(DropDown(8)->title(), QStringLiteral("&Window"));
+    for (QMenu* menu : m_menu.GetMenus()) {
+        EXPECT_TRUE(m_menu.IsMenu(menu));
+        EXPECT_EQ(menu->style(), DropDown(0)->style());
+        EXPECT_TRUE(RecordsFollowItems(menu)) << menu->title().toStdString();
+    }
+    EXPECT_FALSE(m_menu.IsMenu(nullptr));
+    EXPECT_EQ(m_menu.HasWindowList(DropDown(8)), true);
+    EXPECT_EQ(m_menu.HasWindowList(DropDown(0)), false);
+
+    // A command with a button in toolbar 270 shows the button's picture; one without a
+    // button, a separator and another menu's item show none.
+    QMenu* file = DropDown(0);
+    EXPECT_EQ(Command(file, ID_FILE_NEW)->text(), QStringLiteral("&New\tCtrl+N"));
+    const QPixmap* newPicture = m_menu.GetPicture(file, Command(file, ID_FILE_NEW));
+    ASSERT_NE(newPicture, nullptr);
+    EXPECT_EQ(newPicture->toImage(), m_pictures.GetPicture(ID_FILE_NEW)->toImage());
+    EXPECT_EQ(m_menu.GetPicture(file, Command(file, ID_FILE_CLOSE)), nullptr);
+    EXPECT_EQ(m_menu.GetPicture(file, file->actions().at(5)), nullptr);
+    EXPECT_TRUE(file->actions().at(5)->isSeparator());
+    EXPECT_EQ(m_menu.GetPicture(DropDown(1), Command(file, ID_FILE_NEW)), nullptr);
+    QMenu* window = DropDown(8);
+    EXPECT_EQ(m_menu.GetPicture(window, Command(window, ID_WINDOW_CASCADE)), nullptr);
+}
+
+TEST_F(OwnerDrawMenu, MissingMenusAndToolbarsAreReported)
+{
+    EXPECT_FALSE(m_menu.LoadMenu(9999));
+    EXPECT_TRUE(m_menu.GetMenus().empty());
+    ASSERT_TRUE(m_menu.LoadMenu(IDR_MAINFRAME));
+    EXPECT_FALSE(m_menu.LoadToolbars({9999, COwnerDrawMenuStyle::MENU_PICTURE_TOOLBAR}));
+    // The toolbar that exists still gives its pictures.
+    QMenu* file = DropDown(0);
+    EXPECT_NE(m_menu.GetPicture(file, Command(file, ID_FILE_NEW)), nullptr);
+}
+
+TEST_F(OwnerDrawMenu, UpdateMenuFollowsTheCommandsAndTheItems)
+{
+    Load(IDR_KESTROTYPE);
+    MenuCommands commands;
+    const CCommandRoute route({&commands});
+    QMenu* file = DropDown(0);
+    QAction* open = Command(file, ID_FILE_OPEN);
+    QAction* close = Command(file, ID_FILE_CLOSE);
+    open->setEnabled(true);
+    close->setEnabled(true);
+    m_menu.UpdateMenu(file, route);
+    EXPECT_TRUE(Command(file, ID_FILE_NEW)->isEnabled());
+    EXPECT_FALSE(open->isEnabled());
+    // No target handles Close.
+    EXPECT_FALSE(close->isEnabled());
+    commands.openEnabled = true;
+    m_menu.UpdateMenu(file, route);
+    EXPECT_TRUE(open->isEnabled());
+    EXPECT_FALSE(open->isCheckable());
+
+    QMenu* view = DropDown(2);
+    QAction* statusBar = Command(view, ID_VIEW_STATUS_BAR);
+    m_menu.UpdateMenu(view, route);
+    EXPECT_TRUE(statusBar->isChecked());
+    commands.statusBarShown = false;
+    m_menu.UpdateMenu(view, route);
+    EXPECT_TRUE(statusBar->isCheckable());
+    EXPECT_FALSE(statusBar->isChecked());
+
+    // Items that come and go get records and lose them; the others keep their pictures.
+    QAction* added = file->addAction(QStringLiteral("&1 Job1"));
+    m_menu.UpdateMenu(file, route);
+    EXPECT_TRUE(RecordsFollowItems(file));
+    EXPECT_EQ(m_menu.GetPicture(file, added), nullptr);
+    EXPECT_NE(m_menu.GetPicture(file, Command(file, ID_FILE_NEW)), nullptr);
+    file->removeAction(Command(file, ID_FILE_NEW));
+    m_menu.UpdateMenu(file, route);
+    EXPECT_TRUE(RecordsFollowItems(file));
+    EXPECT_NE(m_menu.GetPicture(file, open), nullptr);
+}
+
+TEST_F(OwnerDrawMenu, OpeningADropDownAsksTheOpenHandler)
+{
+    Load(IDR_MAINFRAME);
+    emit DropDown(1)->aboutToShow();
+    emit DropDown(0)->aboutToShow();
+    EXPECT_EQ(m_opened, (std::vector<QMenu*>{DropDown(1), DropDown(0)}));
+}
+
+TEST_F(OwnerDrawMenu, FindKeyboardShortcutFindsTheItemOfTheMnemonic)
+{
+    Load(IDR_MAINFRAME);
+    QMenu* file = DropDown(0);
+    const struct {
+        QChar character;
+        int position;
+    } cases[] = {{QLatin1Char('n'), 0}, {QLatin1Char('N'), 0}, {QLatin1Char('o'), 1}, {QLatin1Char('R'), 3},
+                 {QLatin1Char('x'), 7}, {QLatin1Char('q'), -1}, {QLatin1Char('&'), -1}};
+    for (const auto& c : cases)
+        EXPECT_EQ(m_menu.FindKeyboardShortcut(file, c.character), c.position) << c.character.toLatin1();
+    // An item added since the menu last opened is found, and has its record.
+    file->addAction(QStringLiteral("&Quit"));
+    EXPECT_EQ(m_menu.FindKeyboardShortcut(file, QLatin1Char('Q')), 8);
+    EXPECT_TRUE(RecordsFollowItems(file));
+}
+
+TEST_F(OwnerDrawMenu, ItemsShowThePicturesTheyWereGiven)
+{
+    Load(IDR_MAINFRAME);
+    QMenu* file = DropDown(0);
+    // The classic look: pictures on the face colour at two pixels from the item's corner.
+    const QColor face(192, 192, 192);
+    QPalette palette = file->palette();
+    palette.setColor(QPalette::Button, face);
+    palette.setColor(QPalette::Window, face);
+    file->setPalette(palette);
+    // An item added later has no picture, though its command has a button.
+    QAction* later = file->addAction(QStringLiteral("New &Again"));
+    later->setData(ID_FILE_NEW);
+    m_menu.UpdateMenu(file, CCommandRoute(std::vector<const CCommandTarget*>{}));
+
+    const QImage shown = file->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage picture = m_pictures.GetPicture(ID_FILE_NEW)->toImage().convertToFormat(QImage::Format_ARGB32);
+    const auto differences = [&](QAction* action) {
+        const QRect item = file->actionGeometry(action);
+        const QPoint place = item.topLeft() + QPoint(2, std::max(0, (item.height() - H - 4) / 2) + 2);
+        int count = 0;
+        for (int y = 0; y < H; ++y) {
+            for (int x = 0; x < W; ++x) {
+                const QRgb expected = qAlpha(picture.pixel(x, y)) ? picture.pixel(x, y) : face.rgb();
+                count += shown.pixel(place + QPoint(x, y)) != expected;
+            }
+        }
+        return count;
+    };
+    EXPECT_EQ(differences(Command(file, ID_FILE_NEW)), 0);
+    EXPECT_GT(differences(later), 0);
 }
 
 TEST(MainFrameMenus, DropDownMenusAreOwnerDrawnWithTheCommandsPictures)
