@@ -251,8 +251,9 @@ protected:
     void ExpectOneUndoStepBackTo(const QByteArray& before)
     {
         CUndoManager& undo = Doc().GetUndoManager();
-        if (undo.CanUndo())
+        if (undo.CanUndo()) {
             ASSERT_TRUE(undo.Undo());
+        }
         EXPECT_FALSE(undo.CanUndo()) << "more than one undo step";
         EXPECT_EQ(JobBytes(), before);
     }
@@ -296,8 +297,9 @@ TEST_P(CommandSweep, NothingChangesTheDrawingUnderAWaitingCommand)
     QCoreApplication::processEvents();
     ProcessDeletions();
     EXPECT_TRUE(job.isNull());
-    if (quit)
+    if (quit) {
         EXPECT_FALSE(Frame().isVisible());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, CommandSweep, ::testing::ValuesIn(SweepCases()), SweepCaseName);
