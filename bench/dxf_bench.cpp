@@ -1,7 +1,10 @@
 // DXF export and import of drawings of 100 000 and 1 000 000 entities, beside dxflib reading the same
-// file into a creation adapter that keeps nothing: that bare read is the limit for this
-// design, and the ratios show what export and import cost on top of it (building the
-// segments, the safety check of the input, removing covered lines, chaining, ordering).
+// file into a creation adapter that keeps nothing, the fastest plain way: in a fresh
+// process of its own (one that never started a thread, so the C library locks no read),
+// through a stream with a 256 KiB buffer and no locking. That plain read is the limit for
+// this design, and the ratios show what export and import cost on top of it (building the
+// segments, the safety check of the input, removing covered lines, chaining, ordering),
+// in wall time and in the CPU time of all threads.
 
 #include "document/exchange/dxfreader.h"
 #include "document/exchange/dxfwriter.h"
@@ -13,11 +16,20 @@
 #include <dl_dxf.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
 #include <string>
+#include <utility>
+
+#include <stdio_ext.h>
+#include <sys/resource.h>
 
 namespace {
 
@@ -95,10 +107,20 @@ void ExportDxf(benchmark::State& state)
     state.counters["MB"] = double(QFile(path).size()) / 1e6;
 }
 
+// The CPU time of all threads of this process so far, in seconds.
+double ProcessCpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
 void ImportDxf(benchmark::State& state)
 {
     const QString path = DrawingFile(Rows(state));
     std::size_t contours = 0;
+    const double cpuBefore = ProcessCpuSeconds();
     for (auto _ : state) {
         CDxfReader reader(path, 1.0);
         if (reader.Open() && reader.ReadEntities())
@@ -106,31 +128,74 @@ void ImportDxf(benchmark::State& state)
         benchmark::DoNotOptimize(contours);
     }
     state.counters["contours"] = double(contours);
+    state.counters["cpu_s"] = (ProcessCpuSeconds() - cpuBefore) / double(state.iterations());
 }
 
+// The option that makes this program the fresh process of the plain read.
+const char PLAIN_READ_OPTION[] = "--plain-dxflib-read";
+
+// The plain read, in this process: answers its wall and CPU seconds.
+std::pair<double, double> PlainDxflibRead(const char* path)
+{
+    constexpr std::size_t BUFFER_BYTES = 256 * 1024;
+    const auto start = std::chrono::steady_clock::now();
+    const double cpuBefore = ProcessCpuSeconds();
+    DL_CreationAdapter adapter;
+    DL_Dxf dxf;
+    std::FILE* file = std::fopen(path, "rt");
+    if (file != nullptr) {
+        std::setvbuf(file, nullptr, _IOFBF, BUFFER_BYTES);
+        __fsetlocking(file, FSETLOCKING_BYCALLER);
+        while (dxf.readDxfGroups(file, &adapter)) {
+        }
+        std::fclose(file);
+    }
+    const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - start;
+    return {wall.count(), ProcessCpuSeconds() - cpuBefore};
+}
+
+// Each iteration starts this program afresh to read the file, and takes the times it
+// reports.
 void BareDxflibRead(benchmark::State& state)
 {
-    const std::string path = QFile::encodeName(DrawingFile(Rows(state))).toStdString();
+    const QString path = DrawingFile(Rows(state));
+    const QByteArray command = QFile::encodeName(QStringLiteral("'%1' %2 '%3'")
+                                                     .arg(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget(),
+                                                          QLatin1String(PLAIN_READ_OPTION), path));
+    double cpu = 0.0;
     for (auto _ : state) {
-        DL_CreationAdapter adapter;
-        DL_Dxf dxf;
-        benchmark::DoNotOptimize(dxf.in(path, &adapter));
+        std::FILE* child = popen(command.constData(), "r");
+        double wall = 0.0;
+        double childCpu = 0.0;
+        if (child == nullptr || std::fscanf(child, "%lf %lf", &wall, &childCpu) != 2) {
+            state.SkipWithError("the plain read did not run");
+            break;
+        }
+        pclose(child);
+        state.SetIterationTime(wall);
+        cpu += childCpu;
     }
+    state.counters["cpu_s"] = cpu / double(std::max<benchmark::IterationCount>(1, state.iterations()));
 }
 
-// 100 rows (100 000 entities) three times, 1000 rows (1 000 000 entities) once.
-#define DXF_BENCHMARKS(rows, iterations)                                                                              \
-    BENCHMARK(ExportDxf)->Arg(rows)->Unit(benchmark::kMillisecond)->Iterations(iterations);                         \
-    BENCHMARK(ImportDxf)->Arg(rows)->Unit(benchmark::kMillisecond)->Iterations(iterations);                         \
-    BENCHMARK(BareDxflibRead)->Arg(rows)->Unit(benchmark::kMillisecond)->Iterations(iterations)
+// 100 rows (100 000 entities) and 1000 rows (1 000 000 entities), each three times.
+#define DXF_BENCHMARKS(rows)                                                                                          \
+    BENCHMARK(ExportDxf)->Arg(rows)->Unit(benchmark::kMillisecond)->Iterations(3);                                    \
+    BENCHMARK(ImportDxf)->Arg(rows)->Unit(benchmark::kMillisecond)->Iterations(3);                                    \
+    BENCHMARK(BareDxflibRead)->Arg(rows)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime()
 
-DXF_BENCHMARKS(100, 3);
-DXF_BENCHMARKS(1000, 1);
+DXF_BENCHMARKS(100);
+DXF_BENCHMARKS(1000);
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc == 3 && std::strcmp(argv[1], PLAIN_READ_OPTION) == 0) {
+        const auto [wall, cpu] = PlainDxflibRead(argv[2]);
+        std::printf("%.9f %.9f\n", wall, cpu);
+        return 0;
+    }
     std::vector<RatioPair> ratios;
     for (const char* rows : {"/100", "/1000"}) {
         for (const char* measured : {"ExportDxf", "ImportDxf"})

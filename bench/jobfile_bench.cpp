@@ -1,7 +1,9 @@
 // Saving and opening a job of 100 000 and of 1 000 000 line and arc entities, and taking
-// and restoring one undo snapshot of it, beside a plain buffered write of as many bytes
-// as the job file holds: that write is the limit for this design, and the ratios show
-// what building the archive, the compound file and the objects costs on top of it.
+// and restoring one undo snapshot of it. Saving is measured against a plain program that
+// writes the job file's bytes to a new file, syncs it and renames it into place (what a
+// safe save has to do at least); opening and restoring against a plain read of the job
+// file. The ratios show what building the archive, the compound file and the objects
+// costs on top of moving the bytes.
 
 #include "document/kestrovadoc.h"
 #include "entities/entarc.h"
@@ -17,6 +19,10 @@
 
 #include <cstdio>
 #include <memory>
+#include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -124,27 +130,58 @@ void BM_RestoreSnapshot(benchmark::State& state)
     QFile::remove(snapshot.path);
 }
 
-// The limit: as many bytes as the job file, written through a plain buffered stream.
-void BM_PlainBufferedWrite(benchmark::State& state)
+// The limit of saving: the job file's bytes written to a new file with one plain write,
+// synced, and renamed over the previous copy.
+void BM_PlainSafeWrite(benchmark::State& state)
 {
     BenchJob& job = Job(state);
-    const QByteArray bytes(job.fileSize, 'x');
-    const QByteArray path = QFile::encodeName(job.folder.filePath(QStringLiteral("plain.bin")));
+    QFile saved(job.path);
+    saved.open(QIODevice::ReadOnly);
+    const QByteArray bytes = saved.readAll();
+    const QByteArray temporary = QFile::encodeName(job.folder.filePath(QStringLiteral("plain.tmp")));
+    const QByteArray target = QFile::encodeName(job.folder.filePath(QStringLiteral("plain.prj")));
     for (auto _ : state) {
-        std::FILE* file = std::fopen(path.constData(), "wb");
-        benchmark::DoNotOptimize(std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), file));
-        std::fclose(file);
+        const int file = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        benchmark::DoNotOptimize(::write(file, bytes.constData(), std::size_t(bytes.size())));
+        ::fsync(file);
+        ::close(file);
+        std::rename(temporary.constData(), target.constData());
+    }
+    state.SetBytesProcessed(state.iterations() * job.fileSize);
+}
+
+// The limit of opening: the job file read whole with one plain read.
+void BM_PlainRead(benchmark::State& state)
+{
+    BenchJob& job = Job(state);
+    const QByteArray path = QFile::encodeName(job.path);
+    std::vector<char> bytes(std::size_t(job.fileSize));
+    for (auto _ : state) {
+        const int file = ::open(path.constData(), O_RDONLY);
+        benchmark::DoNotOptimize(::read(file, bytes.data(), bytes.size()));
+        ::close(file);
     }
     state.SetBytesProcessed(state.iterations() * job.fileSize);
 }
 
 // Each benchmark for each size, the sizes one after the other so that each job is built
-// once.
-void Sizes(benchmark::internal::Benchmark* benchmark) { benchmark->Unit(benchmark::kMillisecond); }
+// once. The plain programs run for a second; the measured ones at least three times, as
+// one run alone swings.
+void Plain(benchmark::internal::Benchmark* benchmark) { benchmark->Unit(benchmark::kMillisecond)->MinTime(1.0); }
 
-#define JOB_BENCHMARK(name, entities) BENCHMARK(name)->Apply(Sizes)->Arg(entities)
+void Measured(benchmark::internal::Benchmark* benchmark, int entities)
+{
+    benchmark->Unit(benchmark::kMillisecond);
+    if (entities >= 1000000)
+        benchmark->Iterations(3);
+    else
+        benchmark->MinTime(1.0);
+}
+
+#define JOB_BENCHMARK(name, entities) BENCHMARK(name)->Apply([](benchmark::internal::Benchmark* b) { Measured(b, entities); })->Arg(entities)
 #define JOB_BENCHMARKS(entities)                                                                                      \
-    JOB_BENCHMARK(BM_PlainBufferedWrite, entities);                                                                   \
+    BENCHMARK(BM_PlainSafeWrite)->Apply(Plain)->Arg(entities);                                                        \
+    BENCHMARK(BM_PlainRead)->Apply(Plain)->Arg(entities);                                                             \
     JOB_BENCHMARK(BM_SaveJob, entities);                                                                              \
     JOB_BENCHMARK(BM_StoreArchive, entities);                                                                         \
     JOB_BENCHMARK(BM_OpenJob, entities);                                                                              \
@@ -160,8 +197,10 @@ int main(int argc, char** argv)
 {
     std::vector<RatioPair> ratios;
     for (const char* size : {"/100000", "/1000000"}) {
-        for (const char* measured : {"BM_SaveJob", "BM_OpenJob", "BM_TakeSnapshot", "BM_RestoreSnapshot"})
-            ratios.emplace_back(measured + std::string(size), "BM_PlainBufferedWrite" + std::string(size));
+        ratios.emplace_back("BM_SaveJob" + std::string(size), "BM_PlainSafeWrite" + std::string(size));
+        ratios.emplace_back("BM_TakeSnapshot" + std::string(size), "BM_PlainSafeWrite" + std::string(size));
+        ratios.emplace_back("BM_OpenJob" + std::string(size), "BM_PlainRead" + std::string(size));
+        ratios.emplace_back("BM_RestoreSnapshot" + std::string(size), "BM_PlainRead" + std::string(size));
     }
     return RunWithRatios(argc, argv, ratios);
 }

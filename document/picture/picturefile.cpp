@@ -5,17 +5,28 @@
 #include "resources/stringids.h"
 
 #include <QSaveFile>
+#include <QSysInfo>
 
 #include <opencv2/imgcodecs.hpp>
+#include <opencv2/imgproc.hpp>
 
 #include <utility>
 #include <vector>
 
 namespace {
 // The picture's pixels as OpenCV holds a colour picture: three 8-bit channels in the
-// order blue, green, red.
+// order blue, green, red. A decoded photograph comes as 32-bit pixels whose bytes lie in
+// memory as blue, green, red and an unused one; those are taken over in one pass into
+// the buffer that is used. Any other format goes through Qt's conversion.
 cv::Mat ToColourMat(QImage picture)
 {
+    cv::Mat colour;
+    if (picture.format() == QImage::Format_RGB32 && QSysInfo::ByteOrder == QSysInfo::LittleEndian) {
+        const cv::Mat bgrx(picture.height(), picture.width(), CV_8UC4, const_cast<uchar*>(picture.constBits()),
+                           std::size_t(picture.bytesPerLine()));
+        cv::cvtColor(bgrx, colour, cv::COLOR_BGRA2BGR);
+        return colour;
+    }
     const QImage bgr = std::move(picture).convertToFormat(QImage::Format_BGR888);
     return cv::Mat(bgr.height(), bgr.width(), CV_8UC3, const_cast<uchar*>(bgr.constBits()),
                    std::size_t(bgr.bytesPerLine()))
