@@ -1,6 +1,7 @@
-// The drawing of a job as the view paints it, pixel for pixel against images kept in
-// tests/data/repaint: what makes the repaint faster (skipping entities outside the
-// window, one painting call per entity, the pen set once) must not change a pixel.
+// The drawing of a job as the view paints it, against images kept in tests/data/repaint:
+// what makes the repaint faster (skipping entities outside the window, one painting call
+// per entity, the pen set once, arcs in fewer chords) may move a pixel of an arc to the
+// pixel next to it and must change nothing else.
 
 #include "document/kestrovadoc.h"
 #include "entities/devicecontext.h"
@@ -24,10 +25,13 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
 const QSize CLIENT(400, 300);
+const QRgb BACKGROUND = qRgb(0, 0, 0);
 
 CLayer& NewLayer(CKestrovaDoc& doc, const QString& name, COLORREF color, int width)
 {
@@ -116,17 +120,130 @@ void PrintTo(const RepaintCase& c, std::ostream* out) { *out << c.golden; }
 
 class RepaintTest : public ::testing::TestWithParam<RepaintCase> {};
 
-TEST_P(RepaintTest, PaintsTheSamePixelsAsBefore)
+// The fixture's arcs alone, those of chains and outlines among them: the only
+// curves whose pixels may move.
+void KeepOnlyArcs(CKestrovaDoc& doc)
+{
+    for (int i = 0; i < doc.GetLayerCount(); ++i) {
+        CLayer& layer = *doc.GetLayer(i);
+        std::vector<const CEntity*> others;
+        EntityList arcs;
+        for (const auto& entity : layer.GetEntities()) {
+            if (dynamic_cast<const CEntArc*>(entity.get()) != nullptr)
+                continue;
+            others.push_back(entity.get());
+            EntityList pieces;
+            if (entity->Explode(pieces) > 0) {
+                for (auto& piece : pieces) {
+                    if (dynamic_cast<const CEntArc*>(piece.get()) != nullptr)
+                        arcs.push_back(std::move(piece));
+                }
+            }
+        }
+        for (const CEntity* other : others)
+            layer.RemoveEntity(other);
+        for (auto& arc : arcs)
+            layer.AddEntity(std::move(arc));
+    }
+}
+
+bool ShowsWithinOnePixel(const QImage& image, int x, int y, QRgb colour)
+{
+    for (int dy = -1; dy <= 1; ++dy) {
+        for (int dx = -1; dx <= 1; ++dx) {
+            if (image.valid(x + dx, y + dy) && image.pixel(x + dx, y + dy) == colour)
+                return true;
+        }
+    }
+    return false;
+}
+
+bool PaintedWithinOnePixel(const QImage& image, int x, int y)
+{
+    for (int dy = -1; dy <= 1; ++dy) {
+        for (int dx = -1; dx <= 1; ++dx) {
+            if (image.valid(x + dx, y + dy) && image.pixel(x + dx, y + dy) != BACKGROUND)
+                return true;
+        }
+    }
+    return false;
+}
+
+// The pixels where the two pictures differ by more than an arc moved by one pixel: a
+// pixel may differ only next to a pixel the arcs paint (arcs on a black image), and then
+// its colour in either picture must show in the other on that pixel or one next to it.
+// Another entity's colour does not stand in for the one that went away.
+std::string DifferencesBeyondOnePixel(const QImage& painted, const QImage& expected, const QImage& arcs)
+{
+    if (painted.size() != expected.size() || arcs.size() != expected.size())
+        return "another size";
+    std::string differences;
+    for (int y = 0; y < painted.height(); ++y) {
+        for (int x = 0; x < painted.width(); ++x) {
+            const QRgb now = painted.pixel(x, y);
+            const QRgb before = expected.pixel(x, y);
+            if (now == before)
+                continue;
+            const char* what = !PaintedWithinOnePixel(arcs, x, y)           ? "off the arcs"
+                               : !ShowsWithinOnePixel(expected, x, y, now)  ? "painted"
+                               : !ShowsWithinOnePixel(painted, x, y, before) ? "gone"
+                                                                              : nullptr;
+            if (what != nullptr)
+                differences += std::string(what) + " (" + std::to_string(x) + ", " + std::to_string(y) + ") ";
+        }
+    }
+    return differences;
+}
+
+QImage Blank()
+{
+    QImage image(CLIENT, QImage::Format_RGB32);
+    image.fill(BACKGROUND);
+    return image;
+}
+
+TEST(RepaintToleranceTest, TakesAnArcPixelMovedByOneAndNothingElse)
+{
+    const QRgb green = qRgb(0, 255, 0);
+    QImage arcs = Blank();
+    arcs.setPixel(5, 5, green);
+    QImage before = Blank();
+    before.setPixel(4, 4, green);
+    QImage moved = Blank();
+    moved.setPixel(5, 5, green);
+    EXPECT_EQ(DifferencesBeyondOnePixel(moved, before, arcs), "");
+
+    QImage twoAway = Blank();
+    twoAway.setPixel(6, 4, green);
+    EXPECT_NE(DifferencesBeyondOnePixel(twoAway, before, arcs), ""); // neither shows next to the other
+    twoAway.setPixel(4, 4, green);
+    EXPECT_NE(DifferencesBeyondOnePixel(twoAway, before, arcs), ""); // a pixel more, two away
+
+    QImage covered = Blank();
+    covered.setPixel(5, 5, qRgb(255, 128, 0));
+    EXPECT_NE(DifferencesBeyondOnePixel(covered, before, arcs), ""); // another colour took its place
+
+    before.setPixel(41, 41, green); // a line's pixel, away from the arcs
+    QImage lineMoved = moved;
+    lineMoved.setPixel(40, 40, green);
+    EXPECT_NE(DifferencesBeyondOnePixel(lineMoved, before, arcs), ""); // the line moved by one
+}
+
+TEST_P(RepaintTest, PaintsWhatItPaintedBeforeButArcsMovedByOnePixel)
 {
     CKestrovaDoc doc;
     AddFixture(doc);
     const QImage painted = Render(doc, GetParam().window);
+    KeepOnlyArcs(doc);
+    const QImage arcs = Render(doc, GetParam().window);
     const QString golden = TestDataPath(QStringLiteral("repaint/%1.png").arg(QLatin1String(GetParam().golden)));
     const QImage expected = QImage(golden).convertToFormat(painted.format());
-    if (painted != expected) {
+    const std::string differences = DifferencesBeyondOnePixel(painted, expected, arcs);
+    if (!differences.empty()) {
         const QString actual = QDir::temp().filePath(QStringLiteral("%1.png").arg(QLatin1String(GetParam().golden)));
         painted.save(actual);
-        FAIL() << "the painted image differs from " << golden.toStdString() << "; it is in " << actual.toStdString();
+        FAIL() << "the painted image differs from " << golden.toStdString() << " by more than arcs moved by a pixel; it is in "
+               << actual.toStdString() << ": " << differences;
     }
 }
 
