@@ -38,7 +38,12 @@ void CEntProp::Copy(const CEntProp& other)
     m_values = other.m_values;
 }
 
-int CEntProp::GetAttributeCount() { return CountEntries(g_cncAttributeNames); }
+int CEntProp::GetAttributeCount()
+{
+    // Asked for every entity a job loads: the table is counted once.
+    static const int count = CountEntries(g_cncAttributeNames);
+    return count;
+}
 
 QString CEntProp::GetAttributeName(int i)
 {
@@ -91,7 +96,9 @@ void CEntProp::Serialize(CArchive& archive)
     }
     Set(color, width, style);
     if (values.isEmpty() && count <= GetAttributeCount()) {
-        m_values = EmptyValues();
+        // A new entity's record shares them already; assigning would still count twice.
+        if (!m_values.isSharedWith(EmptyValues()))
+            m_values = EmptyValues();
         return;
     }
     if (values.isEmpty())

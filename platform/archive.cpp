@@ -16,6 +16,10 @@ constexpr std::uint16_t WIDE_STRING_MARK = 0xFFFE;
 // The largest class name the class record may carry.
 constexpr std::uint16_t MAX_CLASS_NAME = 64;
 
+// What an empty string reads as: empty but not null, as a string made for no characters
+// is. It holds no buffer, so copying it costs no count.
+const QString EMPTY_STRING(qsizetype(0), Qt::Uninitialized);
+
 // The throws stay out of line, so that the checks before every field are inlined.
 [[noreturn]] void ThrowEndOfArchive(const char* what)
 {
@@ -220,10 +224,14 @@ CArchive& CArchive::operator>>(QString& v)
             const std::uint32_t length = prefix >> 24;
             if ((prefix & 0xFFFFFFu) == (0xFFu | std::uint32_t(WIDE_STRING_MARK) << 8) && length < 0xFF) {
                 m_position += qsizetype(sizeof(prefix));
+                if (length == 0) {
+                    // Most strings of a job are empty: the shared empty string, without a call.
+                    v = EMPTY_STRING;
+                    return *this;
+                }
                 Require(2 * qint64(length), "a string");
                 QString text(qsizetype(length), Qt::Uninitialized);
-                if (length > 0) // data() would give an empty string a buffer
-                    CopyOut(reinterpret_cast<char*>(text.data()), 2 * qsizetype(length), "a string");
+                CopyOut(reinterpret_cast<char*>(text.data()), 2 * qsizetype(length), "a string");
                 v = std::move(text);
                 return *this;
             }

@@ -95,6 +95,20 @@ TEST(ArchiveStrings, LengthPrefixAtEveryThreshold)
     }
 }
 
+// An empty string replaces what the target held, reads as empty but not null (as a
+// string made for no characters is), and the next field is read from after its prefix.
+TEST(ArchiveStrings, EmptyStringReplacesTheTargetAndReadsOn)
+{
+    CArchive in = CArchive::ForLoading(HexBytes("FF FEFF 00 FF FEFF 01 4100"));
+    QString first = QStringLiteral("old");
+    QString second;
+    in >> first >> second;
+    EXPECT_TRUE(first.isEmpty());
+    EXPECT_FALSE(first.isNull());
+    EXPECT_EQ(second, QStringLiteral("A"));
+    EXPECT_EQ(in.Remaining(), 0);
+}
+
 TEST(ArchiveStrings, ReadsEightBitStringsInCodePage1252)
 {
     // "€a" as code page 1252 bytes, in each of the three length forms.
