@@ -225,8 +225,9 @@ CArchive& CArchive::operator>>(QString& v)
             if ((prefix & 0xFFFFFFu) == (0xFFu | std::uint32_t(WIDE_STRING_MARK) << 8) && length < 0xFF) {
                 m_position += qsizetype(sizeof(prefix));
                 if (length == 0) {
-                    // Most strings of a job are empty: the shared empty string, without a call.
-                    v = EMPTY_STRING;
+                    // Most strings of a job are empty: the shared empty string, copied and
+                    // moved inline (assigning it would call out).
+                    v = QString(EMPTY_STRING);
                     return *this;
                 }
                 Require(2 * qint64(length), "a string");
