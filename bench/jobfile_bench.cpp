@@ -1,8 +1,8 @@
 // Saving and opening a job of 100 000 and of 1 000 000 line and arc entities, and taking
 // and restoring one undo snapshot of it. Saving is measured against a plain program that
 // writes the job file's bytes to a new file, syncs it and renames it into place (what a
-// safe save has to do at least); opening and restoring against a plain read of the job
-// file. The ratios show what building the archive, the compound file and the objects
+// safe save has to do at least), opening against a plain read of the job file, and the
+// snapshot against a plain write and a plain read of the snapshot's own bytes. The ratios show what building the archive, the compound file and the objects
 // costs on top of moving the bytes.
 
 #include "document/kestrovadoc.h"
@@ -48,13 +48,49 @@ struct BenchJob {
         path = folder.filePath(QStringLiteral("bench.prj"));
         doc.OnSaveDocument(path);
         fileSize = QFileInfo(path).size();
+        // A copy of one undo snapshot, for the plain programs that move its bytes.
+        const CUndoSnapshot snapshot = doc.GetUndoManager().WriteSnapshot(1);
+        snapshotPath = folder.filePath(QStringLiteral("snapshot.bin"));
+        QFile::copy(snapshot.path, snapshotPath);
+        QFile::remove(snapshot.path);
+        snapshotSize = QFileInfo(snapshotPath).size();
     }
 
     QTemporaryDir folder;
     CKestrovaDoc doc;
     QString path;
     qint64 fileSize = 0;
+    QString snapshotPath;
+    qint64 snapshotSize = 0;
 };
+
+QByteArray ReadWhole(const QString& path)
+{
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    return file.readAll();
+}
+
+// One plain write of the bytes to a new file; answers its descriptor, still open.
+int WriteNewFile(const QByteArray& path, const QByteArray& bytes)
+{
+    const int file = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    benchmark::DoNotOptimize(::write(file, bytes.constData(), std::size_t(bytes.size())));
+    return file;
+}
+
+// The file read whole with one plain read, as often as the state asks.
+void ReadPlainly(benchmark::State& state, const QString& filePath, qint64 size)
+{
+    const QByteArray path = QFile::encodeName(filePath);
+    std::vector<char> bytes(static_cast<std::size_t>(size));
+    for (auto _ : state) {
+        const int file = ::open(path.constData(), O_RDONLY);
+        benchmark::DoNotOptimize(::read(file, bytes.data(), bytes.size()));
+        ::close(file);
+    }
+    state.SetBytesProcessed(state.iterations() * size);
+}
 
 // Built once for each size; the last one asked for is kept.
 BenchJob& Job(const benchmark::State& state)
@@ -135,14 +171,11 @@ void BM_RestoreSnapshot(benchmark::State& state)
 void BM_PlainSafeWrite(benchmark::State& state)
 {
     BenchJob& job = Job(state);
-    QFile saved(job.path);
-    saved.open(QIODevice::ReadOnly);
-    const QByteArray bytes = saved.readAll();
+    const QByteArray bytes = ReadWhole(job.path);
     const QByteArray temporary = QFile::encodeName(job.folder.filePath(QStringLiteral("plain.tmp")));
     const QByteArray target = QFile::encodeName(job.folder.filePath(QStringLiteral("plain.prj")));
     for (auto _ : state) {
-        const int file = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        benchmark::DoNotOptimize(::write(file, bytes.constData(), std::size_t(bytes.size())));
+        const int file = WriteNewFile(temporary, bytes);
         ::fsync(file);
         ::close(file);
         std::rename(temporary.constData(), target.constData());
@@ -150,18 +183,34 @@ void BM_PlainSafeWrite(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * job.fileSize);
 }
 
-// The limit of opening: the job file read whole with one plain read.
+// The limit of taking a snapshot: its bytes written to a new file with one plain write
+// (a snapshot is neither synced nor renamed); the file is removed outside the timing, as
+// the snapshot's is.
+void BM_PlainSnapshotWrite(benchmark::State& state)
+{
+    BenchJob& job = Job(state);
+    const QByteArray bytes = ReadWhole(job.snapshotPath);
+    const QByteArray path = QFile::encodeName(job.folder.filePath(QStringLiteral("plain.bin")));
+    for (auto _ : state) {
+        ::close(WriteNewFile(path, bytes));
+        state.PauseTiming();
+        ::unlink(path.constData());
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(state.iterations() * job.snapshotSize);
+}
+
+// The limits of opening and of restoring: the job file, or the snapshot, read plainly.
 void BM_PlainRead(benchmark::State& state)
 {
     BenchJob& job = Job(state);
-    const QByteArray path = QFile::encodeName(job.path);
-    std::vector<char> bytes(std::size_t(job.fileSize));
-    for (auto _ : state) {
-        const int file = ::open(path.constData(), O_RDONLY);
-        benchmark::DoNotOptimize(::read(file, bytes.data(), bytes.size()));
-        ::close(file);
-    }
-    state.SetBytesProcessed(state.iterations() * job.fileSize);
+    ReadPlainly(state, job.path, job.fileSize);
+}
+
+void BM_PlainSnapshotRead(benchmark::State& state)
+{
+    BenchJob& job = Job(state);
+    ReadPlainly(state, job.snapshotPath, job.snapshotSize);
 }
 
 // Each benchmark for each size, the sizes one after the other so that each job is built
@@ -182,6 +231,8 @@ void Measured(benchmark::internal::Benchmark* benchmark, int entities)
 #define JOB_BENCHMARKS(entities)                                                                                      \
     BENCHMARK(BM_PlainSafeWrite)->Apply(Plain)->Arg(entities);                                                        \
     BENCHMARK(BM_PlainRead)->Apply(Plain)->Arg(entities);                                                             \
+    BENCHMARK(BM_PlainSnapshotWrite)->Apply(Plain)->Arg(entities);                                                    \
+    BENCHMARK(BM_PlainSnapshotRead)->Apply(Plain)->Arg(entities);                                                     \
     JOB_BENCHMARK(BM_SaveJob, entities);                                                                              \
     JOB_BENCHMARK(BM_StoreArchive, entities);                                                                         \
     JOB_BENCHMARK(BM_OpenJob, entities);                                                                              \
@@ -198,9 +249,9 @@ int main(int argc, char** argv)
     std::vector<RatioPair> ratios;
     for (const char* size : {"/100000", "/1000000"}) {
         ratios.emplace_back("BM_SaveJob" + std::string(size), "BM_PlainSafeWrite" + std::string(size));
-        ratios.emplace_back("BM_TakeSnapshot" + std::string(size), "BM_PlainSafeWrite" + std::string(size));
+        ratios.emplace_back("BM_TakeSnapshot" + std::string(size), "BM_PlainSnapshotWrite" + std::string(size));
         ratios.emplace_back("BM_OpenJob" + std::string(size), "BM_PlainRead" + std::string(size));
-        ratios.emplace_back("BM_RestoreSnapshot" + std::string(size), "BM_PlainRead" + std::string(size));
+        ratios.emplace_back("BM_RestoreSnapshot" + std::string(size), "BM_PlainSnapshotRead" + std::string(size));
     }
     return RunWithRatios(argc, argv, ratios);
 }
