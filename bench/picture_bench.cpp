@@ -153,9 +153,15 @@ void BareOpenCv(benchmark::State& state)
         picture = cv::imread(path + ".jpg", flags);
         ReferenceRectification plan;
         PlanRectification(PickedCorners(), PHOTO_SIZE.width, PHOTO_SIZE.height, REF_LENGTH, REF_WIDTH, plan);
+        // OpenCV puts pixel i's centre at i, the drawn picture at i + 0.5; the area outside
+        // the photograph repeats its border.
+        for (cv::Point2f& p : plan.source)
+            p -= cv::Point2f(0.5f, 0.5f);
+        for (cv::Point2f& p : plan.target)
+            p -= cv::Point2f(0.5f, 0.5f);
         cv::Mat warped;
         cv::warpPerspective(picture, warped, cv::getPerspectiveTransform(plan.source.data(), plan.target.data()),
-                            picture.size(), cv::INTER_CUBIC, cv::BORDER_CONSTANT, cv::Scalar::all(0));
+                            picture.size(), cv::INTER_CUBIC, cv::BORDER_REPLICATE);
         Pyramid(warped, warped);
         Bilateral(warped, picture);
         Bilateral(picture, warped);

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImageReader>
 
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
@@ -20,6 +21,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 
 namespace {
@@ -255,6 +257,53 @@ QByteArray JpegWithOrientation(const cv::Mat& image)
                                      "00 00 00 00");
     QByteArray bytes(reinterpret_cast<const char*>(encoded.data()), qsizetype(encoded.size()));
     return bytes.insert(2, exif);
+}
+
+// The processing sees a JPEG's pixels exactly as the picture entity's reader decodes
+// them, whatever the JPEG's kind: colour, with restart markers, progressive, grey,
+// and written by either library.
+TEST(PictureFiles, JpegPixelsEqualThoseThePictureEntityShows)
+{
+    QTemporaryDir dir;
+    cv::Mat noise(37, 53, CV_8UC3);
+    cv::randu(noise, cv::Scalar::all(0), cv::Scalar::all(256));
+    cv::Mat grey;
+    cv::cvtColor(noise, grey, cv::COLOR_BGR2GRAY);
+    const struct {
+        const char* name;
+        cv::Mat image;
+        std::vector<int> params;
+    } cases[] = {
+        {"baseline", noise, {}},
+        {"restart intervals", noise, {cv::IMWRITE_JPEG_RST_INTERVAL, 2}},
+        {"progressive", noise, {cv::IMWRITE_JPEG_PROGRESSIVE, 1}},
+        {"grey", grey, {}},
+    };
+    std::vector<QString> paths;
+    for (const auto& c : cases) {
+        std::vector<uchar> bytes;
+        ASSERT_TRUE(cv::imencode(".jpg", c.image, bytes, c.params));
+        paths.push_back(dir.filePath(QString::fromLatin1(c.name).replace(' ', '-') + QStringLiteral(".jpg")));
+        WriteFile(paths.back(), QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size())));
+    }
+    QImage qtColour(53, 37, QImage::Format_RGB32);
+    for (int y = 0; y < qtColour.height(); ++y)
+        for (int x = 0; x < qtColour.width(); ++x)
+            qtColour.setPixel(x, y, qRgb((x * 37 + y * 11) % 256, (x * y) % 256, (x * 5 + y * 91) % 256));
+    paths.push_back(dir.filePath(QStringLiteral("qt.jpg")));
+    WriteFile(paths.back(), EncodePicture(qtColour, "JPEG"));
+
+    for (const QString& path : paths) {
+        SCOPED_TRACE(path.toStdString());
+        const QImage shown = QImageReader(path).read().convertToFormat(QImage::Format_BGR888);
+        ASSERT_FALSE(shown.isNull());
+        cv::Mat image;
+        ASSERT_TRUE(ReadPicture(path, image));
+        ASSERT_EQ(image.type(), CV_8UC3);
+        ASSERT_EQ(image.size(), cv::Size(shown.width(), shown.height()));
+        for (int y = 0; y < image.rows; ++y)
+            ASSERT_EQ(std::memcmp(image.ptr(y), shown.constScanLine(y), std::size_t(image.cols) * 3), 0) << "row " << y;
+    }
 }
 
 // Pictures are processed with their pixels as stored, like the picture entity shows
