@@ -44,6 +44,11 @@ QImage CPictureReader::Read()
     return IsTakenPictureSize(picture.size()) ? picture : QImage();
 }
 
+bool CPictureReader::IsJpeg()
+{
+    return m_reader.format() == "jpeg";
+}
+
 bool CPictureReader::IsTakenFormat()
 {
     const QByteArray format = m_reader.format();

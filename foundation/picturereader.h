@@ -34,6 +34,8 @@ public:
     // The decoded picture; a null image when the content is not a picture of a format
     // the program takes, is of a size IsTakenPictureSize refuses or cannot be decoded.
     QImage Read();
+    // Whether the content is a JPEG.
+    bool IsJpeg();
 
 private:
     void ReadContentAsStored();

@@ -5,7 +5,7 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build pkg-config ccache git
   qt6-base-dev qt6-base-dev-tools libgl-dev libx11-dev
-  libopencv-dev libeigen3-dev libmuparser-dev libdxflib-dev libgsf-1-dev
+  libopencv-dev libjpeg-dev libeigen3-dev libmuparser-dev libdxflib-dev libgsf-1-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
   python3 python3-olefile python3-ezdxf

@@ -1,6 +1,8 @@
 #include "document/picture/picturefile.h"
 
+#include "document/picture/jpegphotograph.h"
 #include "foundation/picturereader.h"
+#include "platform/filebytes.h"
 #include "platform/messages.h"
 #include "resources/stringids.h"
 
@@ -10,6 +12,7 @@
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -63,6 +66,11 @@ bool ReadPicture(const QString& path, cv::Mat& image)
         ShowMessage(IDS_PICTURE_TOO_LARGE, {path, QString::number(stated.width()), QString::number(stated.height())},
                     MessageButtons::Ok, MessageIcon::Error);
         return false;
+    }
+    if (reader.IsJpeg()) {
+        const std::optional<QByteArray> bytes = ReadFileBytes(path);
+        if (bytes && DecodeJpegPhotograph(*bytes, stated, image))
+            return true;
     }
     QImage picture = reader.Read();
     if (picture.isNull()) {
