@@ -69,9 +69,21 @@ QImage GreyPlate()
     return image;
 }
 
-// A missing picture, one that is no picture at all, and pictures of formats the
-// program does not take (though OpenCV reads them) are reported by every stage, which
-// then writes nothing.
+// A baseline JPEG whose scan comes twice: the picture decodes from the first, and
+// reading on to its end finds the second, which a baseline JPEG may not have.
+QByteArray JpegWithTwoScans()
+{
+    std::vector<uchar> bytes;
+    cv::imencode(".jpg", cv::Mat(16, 24, CV_8UC3, cv::Scalar(30, 60, 90)), bytes);
+    const QByteArray jpeg(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
+    const qsizetype scan = jpeg.indexOf("\xFF\xDA");
+    const qsizetype end = jpeg.lastIndexOf("\xFF\xD9");
+    return jpeg.left(end) + jpeg.mid(scan, end - scan) + jpeg.mid(end);
+}
+
+// A missing picture, one that is no picture at all, a JPEG the picture entity refuses,
+// and pictures of formats the program does not take (though OpenCV reads them) are
+// reported by every stage, which then writes nothing.
 TEST(PictureFiles, UnreadablePicturesAreReportedAndWriteNothing)
 {
     QTemporaryDir dir;
@@ -79,13 +91,16 @@ TEST(PictureFiles, UnreadablePicturesAreReportedAndWriteNothing)
     const QString corrupt = dir.filePath(QStringLiteral("corrupt.jpg"));
     const QString png = dir.filePath(QStringLiteral("picture.png"));
     const QString ppm = dir.filePath(QStringLiteral("picture.ppm"));
+    const QString twoScans = dir.filePath(QStringLiteral("twoscans.jpg"));
     WriteFile(corrupt, QByteArray("\xFF\xD8\xFF\xE0 this is not really a picture", 34));
+    WriteFile(twoScans, JpegWithTwoScans());
+    ASSERT_TRUE(QImageReader(twoScans).read().isNull());
     WriteFile(png, EncodePicture(GreyPlate(), "PNG"));
     WriteFile(ppm, EncodePicture(GreyPlate(), "PPM"));
     ASSERT_FALSE(cv::imread(QFile::encodeName(png).toStdString()).empty());
     ASSERT_FALSE(cv::imread(QFile::encodeName(ppm).toStdString()).empty());
     for (const Stage& stage : STAGES) {
-        for (const QString& path : {missing, corrupt, png, ppm}) {
+        for (const QString& path : {missing, corrupt, twoScans, png, ppm}) {
             SCOPED_TRACE(std::string(stage.name) + " of " + path.toStdString());
             MessageRecorder messages;
             EXPECT_TRUE(stage.run(path).isEmpty());
