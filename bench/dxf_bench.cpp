@@ -25,7 +25,9 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <cstdlib>
 #include <string>
+#include <tuple>
 #include <utility>
 
 #include <stdio_ext.h>
@@ -133,6 +135,22 @@ void ImportDxf(benchmark::State& state)
 
 // The option that makes this program the fresh process of the plain read.
 const char PLAIN_READ_OPTION[] = "--plain-dxflib-read";
+// The options that make this program write the drawing of so many rows to a file, and
+// import a file once, for comparisons with other readers (see ezdxf_compare.py).
+const char WRITE_DRAWING_OPTION[] = "--write-drawing";
+const char IMPORT_OPTION[] = "--import";
+
+// The import of the file, in this process: answers its wall and CPU seconds and the
+// contours read (-1 when it fails).
+std::tuple<double, double, long> TimedImport(const char* path)
+{
+    const auto start = std::chrono::steady_clock::now();
+    const double cpuBefore = ProcessCpuSeconds();
+    CDxfReader reader(QFile::decodeName(path), 1.0);
+    const long contours = reader.Open() && reader.ReadEntities() ? long(reader.GetContours().size()) : -1;
+    const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - start;
+    return {wall.count(), ProcessCpuSeconds() - cpuBefore, contours};
+}
 
 // The plain read, in this process: answers its wall and CPU seconds.
 std::pair<double, double> PlainDxflibRead(const char* path)
@@ -195,6 +213,13 @@ int main(int argc, char** argv)
         const auto [wall, cpu] = PlainDxflibRead(argv[2]);
         std::printf("%.9f %.9f\n", wall, cpu);
         return 0;
+    }
+    if (argc == 4 && std::strcmp(argv[1], WRITE_DRAWING_OPTION) == 0)
+        return Export(QFile::decodeName(argv[3]), std::atoi(argv[2])) ? 0 : 1;
+    if (argc == 3 && std::strcmp(argv[1], IMPORT_OPTION) == 0) {
+        const auto [wall, cpu, contours] = TimedImport(argv[2]);
+        std::printf("%.9f %.9f %ld\n", wall, cpu, contours);
+        return contours < 0 ? 1 : 0;
     }
     std::vector<RatioPair> ratios;
     for (const char* rows : {"/100", "/1000"}) {

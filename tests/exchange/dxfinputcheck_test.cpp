@@ -107,17 +107,19 @@ TEST(DxfInputCheck, StreamEndsBeforeTheGroupTheCheckRefuses)
         {"count beyond the groups far into a long text", Repeated(line, 30000) + Head("SPLINE"), Group(73, "99"),
          true},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        const QByteArray text = QByteArray::fromStdString(c.handedOut + c.rest);
-        CDxfCheckedStream stream(text);
-        ASSERT_NE(stream.File(), nullptr);
-        std::string read;
-        char buffer[7];
-        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, stream.File())) > 0;)
-            read.append(buffer, n);
-        EXPECT_EQ(read, c.handedOut);
-        EXPECT_EQ(stream.Refused(), c.refused);
+    for (const auto checking : {CDxfCheckedStream::Checking::Inline, CDxfCheckedStream::Checking::BesideTheReading}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            const QByteArray text = QByteArray::fromStdString(c.handedOut + c.rest);
+            CDxfCheckedStream stream(text, checking);
+            ASSERT_NE(stream.File(), nullptr);
+            std::string read;
+            char buffer[7];
+            for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, stream.File())) > 0;)
+                read.append(buffer, n);
+            EXPECT_EQ(read, c.handedOut) << int(checking);
+            EXPECT_EQ(stream.Refused(), c.refused) << int(checking);
+        }
     }
 }
 
@@ -125,7 +127,7 @@ TEST(DxfInputCheck, StreamDroppedPartWayStopsItsCheck)
 {
     const QByteArray text = QByteArray::fromStdString(Repeated(Head("LINE") + Point(10, 0, 0), 200000));
     for (const std::size_t readFirst : {std::size_t(0), std::size_t(10), std::size_t(300000)}) {
-        CDxfCheckedStream stream(text);
+        CDxfCheckedStream stream(text, CDxfCheckedStream::Checking::BesideTheReading);
         ASSERT_NE(stream.File(), nullptr);
         std::string read(readFirst, '\0');
         EXPECT_EQ(std::fread(read.data(), 1, readFirst, stream.File()), readFirst);
