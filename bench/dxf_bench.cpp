@@ -22,7 +22,9 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <bit>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <cstdlib>
@@ -140,16 +142,40 @@ const char PLAIN_READ_OPTION[] = "--plain-dxflib-read";
 const char WRITE_DRAWING_OPTION[] = "--write-drawing";
 const char IMPORT_OPTION[] = "--import";
 
-// The import of the file, in this process: answers its wall and CPU seconds and the
-// contours read (-1 when it fails).
-std::tuple<double, double, long> TimedImport(const char* path)
+// A digest of the contours in order: each segment's kind and end points, bit for bit and
+// extents of each contour, so that a faster import can be seen to read the same.
+std::uint64_t Digest(const ContourArray& contours)
+{
+    std::uint64_t digest = 14695981039346656037ull;
+    const auto add = [&](double value) {
+        digest = (digest ^ std::bit_cast<std::uint64_t>(value)) * 1099511628211ull;
+    };
+    for (const auto& contour : contours) {
+        for (int i = 0; i < contour->GetCount(); ++i) {
+            const CCurve2D& segment = *contour->GetAt(i);
+            add(double(segment.GetKind()));
+            for (const CPoint2D& p : {segment.GetStartPoint(), segment.GetEndPoint()}) {
+                add(p.x);
+                add(p.y);
+            }
+        }
+        const CBox2D extents = contour->GetExtents();
+        for (const double v : {extents.xmin, extents.ymin, extents.xmax, extents.ymax, contour->GetArea()})
+            add(v);
+    }
+    return digest;
+}
+
+// The import of the file, in this process: answers its wall and CPU seconds, the
+// contours read (-1 when it fails) and their digest.
+std::tuple<double, double, long, std::uint64_t> TimedImport(const char* path)
 {
     const auto start = std::chrono::steady_clock::now();
     const double cpuBefore = ProcessCpuSeconds();
     CDxfReader reader(QFile::decodeName(path), 1.0);
     const long contours = reader.Open() && reader.ReadEntities() ? long(reader.GetContours().size()) : -1;
     const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - start;
-    return {wall.count(), ProcessCpuSeconds() - cpuBefore, contours};
+    return {wall.count(), ProcessCpuSeconds() - cpuBefore, contours, Digest(reader.GetContours())};
 }
 
 // The plain read, in this process: answers its wall and CPU seconds.
@@ -217,8 +243,8 @@ int main(int argc, char** argv)
     if (argc == 4 && std::strcmp(argv[1], WRITE_DRAWING_OPTION) == 0)
         return Export(QFile::decodeName(argv[3]), std::atoi(argv[2])) ? 0 : 1;
     if (argc == 3 && std::strcmp(argv[1], IMPORT_OPTION) == 0) {
-        const auto [wall, cpu, contours] = TimedImport(argv[2]);
-        std::printf("%.9f %.9f %ld\n", wall, cpu, contours);
+        const auto [wall, cpu, contours, digest] = TimedImport(argv[2]);
+        std::printf("%.9f %.9f %ld %016llx\n", wall, cpu, contours, static_cast<unsigned long long>(digest));
         return contours < 0 ? 1 : 0;
     }
     std::vector<RatioPair> ratios;
