@@ -111,6 +111,9 @@ private:
 // per key and without sorting. The keys' ranges follow one another in the order the keys
 // first came, so that keys given close together find their values close together.
 class KeyedRanges {
+    // How many entries ahead their slots are fetched.
+    static constexpr std::size_t LOOK_AHEAD = 16;
+
 public:
     explicit KeyedRanges(const LargeVector<std::pair<std::uint64_t, int>>& entries)
     {
@@ -123,11 +126,22 @@ public:
         m_slots.assign(slotCount, Slot{});
         m_marks.assign(slotCount / 16, 0);
         // Count the values of each key, give each key its range, then fill the ranges.
+        // The slots of the entries a few ahead are fetched while one is filed: the slots
+        // of neighbouring entries lie scattered over the table.
+        const std::size_t count = entries.size();
+        LargeVector<std::uint32_t> slotOfEntry(count);
         LargeVector<std::uint32_t> firstCome;
-        for (const auto& [key, value] : entries) {
+        for (std::size_t e = 0; e < count; ++e) {
+            if (e + LOOK_AHEAD < count) {
+                const std::uint64_t ahead = entries[e + LOOK_AHEAD].first;
+                __builtin_prefetch(&m_slots[Hash(ahead)]);
+                __builtin_prefetch(&m_marks[MarkOf(ahead) / 64]);
+            }
+            const std::uint64_t key = entries[e].first;
             Slot& slot = SlotOf(key);
+            slotOfEntry[e] = std::uint32_t(&slot - m_slots.data());
             if (slot.end++ == 0)
-                firstCome.push_back(std::uint32_t(&slot - m_slots.data()));
+                firstCome.push_back(slotOfEntry[e]);
             const std::size_t mark = MarkOf(key);
             m_marks[mark / 64] |= std::uint64_t(1) << (mark % 64);
         }
@@ -138,18 +152,19 @@ public:
             next += slot.end;
             slot.end = slot.begin;
         }
-        m_values.resize(entries.size());
-        LargeVector<std::uint32_t> slotOfEntry(entries.size());
-        for (std::size_t e = 0; e < entries.size(); ++e) {
-            Slot& slot = SlotOf(entries[e].first);
-            m_values[slot.end++ - 1] = entries[e].second;
-            slotOfEntry[e] = std::uint32_t(&slot - m_slots.data());
+        m_values.resize(count);
+        for (std::size_t e = 0; e < count; ++e) {
+            if (e + LOOK_AHEAD < count)
+                __builtin_prefetch(&m_slots[slotOfEntry[e + LOOK_AHEAD]]);
+            m_values[m_slots[slotOfEntry[e]].end++ - 1] = entries[e].second;
         }
         m_keysInOrder.reserve(firstCome.size());
         for (const std::uint32_t index : firstCome)
             m_keysInOrder.push_back(m_slots[index]);
-        m_entryRanges.resize(entries.size());
-        for (std::size_t e = 0; e < entries.size(); ++e) {
+        m_entryRanges.resize(count);
+        for (std::size_t e = 0; e < count; ++e) {
+            if (e + LOOK_AHEAD < count)
+                __builtin_prefetch(&m_slots[slotOfEntry[e + LOOK_AHEAD]]);
             const Slot& slot = m_slots[slotOfEntry[e]];
             m_entryRanges[e] = {slot.begin, slot.end};
         }
