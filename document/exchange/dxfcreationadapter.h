@@ -81,7 +81,8 @@ private:
     // The entity being handed over lies in the drawing, not in a block definition nor
     // after the end of the file.
     bool IsDrawingEntity() const { return !m_completing.outsideDrawing; }
-    bool IsInPaperSpace() { return getAttributes().isInPaperSpace(); }
+    // Read in place: getAttributes answers a copy, layer and line type names included.
+    bool IsInPaperSpace() const { return attributes.isInPaperSpace(); }
     void FinishPolyline();
     void FinishSpline();
 
