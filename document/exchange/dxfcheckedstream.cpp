@@ -1,6 +1,9 @@
 #include "document/exchange/dxfcheckedstream.h"
 
+#include "platform/largearray.h"
+
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <stdio_ext.h>
 
@@ -31,6 +34,13 @@ CDxfCheckedStream::CDxfCheckedStream(QByteArrayView text, Checking checking)
     std::setvbuf(m_file.get(), m_buffer.get(), _IOFBF, BUFFER_SIZE);
     if (checking == Checking::BesideTheReading)
         m_checker = std::jthread([this](std::stop_token stop) { Check(stop); });
+}
+
+// data() makes the text this stream's own, copying it only where it is shared.
+CDxfCheckedStream::CDxfCheckedStream(QByteArray&& text, Checking checking)
+    : CDxfCheckedStream(QByteArrayView(text.data(), text.size()), checking)
+{
+    m_owned = std::move(text);
 }
 
 bool CDxfCheckedStream::Refused() const
@@ -85,5 +95,21 @@ ssize_t CDxfCheckedStream::Read(char* buffer, std::size_t size)
     if (count > 0)
         std::memcpy(buffer, m_text.data() + m_given, count);
     m_given += qsizetype(count);
+    ReleaseRead();
     return ssize_t(count);
+}
+
+void CDxfCheckedStream::ReleaseRead()
+{
+    // The check runs ahead of the reading and never looks back: the text read so far is
+    // read no more.
+    constexpr qsizetype RELEASE_STEP = 2 * qsizetype(HUGE_PAGE_SIZE);
+    if (m_owned.isNull())
+        return;
+    const auto start = reinterpret_cast<std::uintptr_t>(m_text.data());
+    const qsizetype upTo = qsizetype(((start + std::uintptr_t(m_given)) & ~std::uintptr_t(HUGE_PAGE_SIZE - 1)) - start);
+    if (upTo - m_released < RELEASE_STEP)
+        return;
+    ReleaseHugePages(const_cast<char*>(m_text.data()) + m_released, std::size_t(upTo - m_released));
+    m_released = upTo;
 }

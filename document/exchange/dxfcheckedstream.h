@@ -3,6 +3,7 @@
 #include "document/exchange/dxfgroupreader.h"
 #include "document/exchange/dxfinputcheck.h"
 
+#include <QByteArray>
 #include <QByteArrayView>
 
 #include <condition_variable>
@@ -29,6 +30,9 @@ public:
 
     // The text must outlive the stream. Starts the check.
     CDxfCheckedStream(QByteArrayView text, Checking checking);
+    // Takes the text over and gives its memory back to the system as it is read, for the
+    // contours made meanwhile to take (see ReleaseHugePages).
+    CDxfCheckedStream(QByteArray&& text, Checking checking);
     // The C stream calls back into this object, which therefore stays where it is.
     CDxfCheckedStream(const CDxfCheckedStream&) = delete;
     CDxfCheckedStream& operator=(const CDxfCheckedStream&) = delete;
@@ -49,8 +53,15 @@ private:
     // Fills the buffer with checked text, waiting for the check where none is left; 0 at
     // the end.
     ssize_t Read(char* buffer, std::size_t size);
+    // Gives back the memory of the text taken over that has been read, a few huge pages
+    // at a time.
+    void ReleaseRead();
 
+    // The text taken over, if any, and the text read.
+    QByteArray m_owned;
     QByteArrayView m_text;
+    // The memory of the text taken over before this place has been given back.
+    qsizetype m_released = 0;
     Checking m_checking;
     // The stream's buffer, which outlives the stream.
     std::unique_ptr<char[]> m_buffer;

@@ -21,11 +21,11 @@ namespace {
 // nothing on damaged data but what it throws (std::out_of_range for a short "dxflib"
 // comment, std::bad_alloc), which ends the reading, as does a failure to make the
 // contours.
-bool ReadWithDxflib(const QByteArray& text, CDxfCheckedStream::Checking checking, CDxfCreationAdapter& adapter,
+bool ReadWithDxflib(QByteArray&& text, CDxfCheckedStream::Checking checking, CDxfCreationAdapter& adapter,
                     ContourArray& contours)
 {
     const CClassicLocaleScope classic;
-    CDxfCheckedStream stream(text, checking);
+    CDxfCheckedStream stream(std::move(text), checking);
     if (!stream.File())
         return false;
     try {
@@ -65,7 +65,7 @@ bool CDxfReader::ReadEntities()
     CDxfCreationAdapter adapter(besides ? COutlineBuilder::Making::BesideTheReading : COutlineBuilder::Making::Inline);
     ContourArray contours;
     const bool read = m_opened
-                      && ReadWithDxflib(m_text,
+                      && ReadWithDxflib(std::move(m_text),
                                         besides ? CDxfCheckedStream::Checking::BesideTheReading
                                                 : CDxfCheckedStream::Checking::Inline,
                                         adapter, contours);

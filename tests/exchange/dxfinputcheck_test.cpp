@@ -123,6 +123,29 @@ TEST(DxfInputCheck, StreamEndsBeforeTheGroupTheCheckRefuses)
     }
 }
 
+// A stream that takes its text over gives the memory of what has been read back as it
+// goes: what it hands out stays the text, and a text shared with another owner stays
+// whole for that owner.
+TEST(DxfInputCheck, StreamThatTakesItsTextOverHandsOutTheWholeText)
+{
+    const std::string groups = Repeated(Head("LINE") + Point(10, 0, 0) + Point(11, 1, 0), 180000) + Group(0, "EOF");
+    const QByteArray shared = QByteArray::fromStdString(groups);
+    for (const auto checking : {CDxfCheckedStream::Checking::Inline, CDxfCheckedStream::Checking::BesideTheReading}) {
+        for (const bool share : {false, true}) {
+            QByteArray text = share ? shared : QByteArray::fromStdString(groups);
+            CDxfCheckedStream stream(std::move(text), checking);
+            ASSERT_NE(stream.File(), nullptr);
+            std::string read;
+            std::vector<char> buffer(100000);
+            for (std::size_t n; (n = std::fread(buffer.data(), 1, buffer.size(), stream.File())) > 0;)
+                read.append(buffer.data(), n);
+            EXPECT_TRUE(read == groups) << int(checking) << share;
+            EXPECT_FALSE(stream.Refused());
+        }
+    }
+    EXPECT_TRUE(shared.toStdString() == groups);
+}
+
 TEST(DxfInputCheck, StreamDroppedPartWayStopsItsCheck)
 {
     const QByteArray text = QByteArray::fromStdString(Repeated(Head("LINE") + Point(10, 0, 0), 200000));
