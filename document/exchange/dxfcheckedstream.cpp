@@ -15,8 +15,8 @@ constexpr std::size_t BUFFER_SIZE = 256 * 1024;
 } // namespace
 
 CDxfCheckedStream::CDxfCheckedStream(QByteArrayView text, Checking checking)
-    : m_text(text), m_checking(checking), m_buffer(std::make_unique_for_overwrite<char[]>(BUFFER_SIZE)), m_file(nullptr, &std::fclose),
-      m_reader(text)
+    : m_text(text), m_checking(checking), m_buffer(std::make_unique_for_overwrite<char[]>(BUFFER_SIZE)),
+      m_file(nullptr, &std::fclose), m_reader(text)
 {
     cookie_io_functions_t functions{};
     functions.read = [](void* cookie, char* buffer, std::size_t size) {
@@ -102,9 +102,12 @@ ssize_t CDxfCheckedStream::Read(char* buffer, std::size_t size)
 void CDxfCheckedStream::ReleaseRead()
 {
     // The check runs ahead of the reading and never looks back: the text read so far is
-    // read no more.
+    // read no more. A text this large has memory of its own, which goes back to the
+    // system as a whole when the text goes; the memory of a smaller one is kept for the
+    // next use, which would only have to take back what was given.
     constexpr qsizetype RELEASE_STEP = 2 * qsizetype(HUGE_PAGE_SIZE);
-    if (m_owned.isNull())
+    constexpr qsizetype RELEASED_TEXT_SIZE = qsizetype(32) << 20;
+    if (m_owned.isNull() || m_text.size() < RELEASED_TEXT_SIZE)
         return;
     const auto start = reinterpret_cast<std::uintptr_t>(m_text.data());
     const qsizetype upTo = qsizetype(((start + std::uintptr_t(m_given)) & ~std::uintptr_t(HUGE_PAGE_SIZE - 1)) - start);

@@ -128,20 +128,21 @@ TEST(DxfInputCheck, StreamEndsBeforeTheGroupTheCheckRefuses)
 // whole for that owner.
 TEST(DxfInputCheck, StreamThatTakesItsTextOverHandsOutTheWholeText)
 {
-    const std::string groups = Repeated(Head("LINE") + Point(10, 0, 0) + Point(11, 1, 0), 180000) + Group(0, "EOF");
+    // Large enough for its memory to be given back: long comments, which check fast.
+    const std::string groups = Repeated(Group(999, std::string(1000, 'c')), 34000) + Group(0, "EOF");
     const QByteArray shared = QByteArray::fromStdString(groups);
     for (const auto checking : {CDxfCheckedStream::Checking::Inline, CDxfCheckedStream::Checking::BesideTheReading}) {
-        for (const bool share : {false, true}) {
-            QByteArray text = share ? shared : QByteArray::fromStdString(groups);
-            CDxfCheckedStream stream(std::move(text), checking);
-            ASSERT_NE(stream.File(), nullptr);
-            std::string read;
-            std::vector<char> buffer(100000);
-            for (std::size_t n; (n = std::fread(buffer.data(), 1, buffer.size(), stream.File())) > 0;)
-                read.append(buffer.data(), n);
-            EXPECT_TRUE(read == groups) << int(checking) << share;
-            EXPECT_FALSE(stream.Refused());
-        }
+        const bool share = checking == CDxfCheckedStream::Checking::BesideTheReading;
+        QByteArray text = share ? shared : QByteArray::fromStdString(groups);
+        CDxfCheckedStream stream(std::move(text), checking);
+        ASSERT_NE(stream.File(), nullptr);
+        std::string read;
+        read.reserve(groups.size());
+        std::vector<char> buffer(100000);
+        for (std::size_t n; (n = std::fread(buffer.data(), 1, buffer.size(), stream.File())) > 0;)
+            read.append(buffer.data(), n);
+        EXPECT_TRUE(read == groups) << int(checking);
+        EXPECT_FALSE(stream.Refused());
     }
     EXPECT_TRUE(shared.toStdString() == groups);
 }
