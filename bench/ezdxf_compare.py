@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
 """DXF import of 100 000 and 1 000 000 entities beside ezdxf reading the same file.
 
-Each reading runs in a fresh process and times only the reading itself: the import
-(Open and ReadEntities, through `bench_dxf --import`) and ezdxf's first `readfile` after
-the module is loaded. Prints the median of the runs and "ImportDxf/N / ezdxf/N = r": the
-import's time as a share of ezdxf's (0.1 is ten times faster).
+ezdxf's first `readfile` in a fresh process, after the module is loaded, is timed against
+the import (Open and ReadEntities) timed two ways: alone in a fresh process (`bench_dxf
+--import`), which also pays for the memory the process takes from the system for the first
+time, and as bench_dxf's ImportDxf times it, repeated in one process. Prints the medians
+of the runs and "ImportDxf/N / ezdxf/N = r": the import's time as a share of ezdxf's (0.1
+is ten times faster).
 
     python3 bench/ezdxf_compare.py [--bench build/bench/bench_dxf] [--runs 3] [--rows 100 1000]
 
@@ -13,6 +15,7 @@ Never run under CTest: it takes minutes.
 """
 
 import argparse
+import json
 import os
 import statistics
 import subprocess
@@ -35,6 +38,17 @@ def seconds_of(command):
     return float(out[0])
 
 
+def benchmark_seconds(bench, rows, folder):
+    """The mean time of bench_dxf's ImportDxf of so many rows."""
+    report = os.path.join(folder, "import.json")
+    subprocess.run([bench, "--benchmark_filter=^ImportDxf/%d/" % rows, "--benchmark_out=" + report,
+                    "--benchmark_out_format=json"], check=True, capture_output=True)
+    with open(report) as file:
+        run = json.load(file)["benchmarks"][0]
+    scale = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}[run["time_unit"]]
+    return run["real_time"] * scale
+
+
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
@@ -52,9 +66,14 @@ def main():
                 imports.append(seconds_of([args.bench, "--import", path]))
                 ezdxf_reads.append(seconds_of([EZDXF_PYTHON, "-c", EZDXF_READ, path]))
             imported, read = statistics.median(imports), statistics.median(ezdxf_reads)
-            print("ImportDxf/%d: %.3f s (min %.3f), ezdxf/%d: %.3f s (min %.3f)"
-                  % (rows, imported, min(imports), rows, read, min(ezdxf_reads)))
-            print("ImportDxf/%d / ezdxf/%d = %.3f (%.1fx faster)" % (rows, rows, imported / read, read / imported))
+            repeated = statistics.median(benchmark_seconds(args.bench, rows, folder) for _ in range(args.runs))
+            print("ezdxf/%d: %.3f s (min %.3f); import alone in a fresh process: %.3f s (min %.3f); "
+                  "ImportDxf/%d in bench_dxf: %.3f s"
+                  % (rows, read, min(ezdxf_reads), imported, min(imports), rows, repeated))
+            print("fresh process: ImportDxf/%d / ezdxf/%d = %.3f (%.1fx faster)"
+                  % (rows, rows, imported / read, read / imported))
+            print("bench_dxf: ImportDxf/%d / ezdxf/%d = %.3f (%.1fx faster)"
+                  % (rows, rows, repeated / read, read / repeated))
             sys.stdout.flush()
 
 
