@@ -22,10 +22,14 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <bit>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <cstdlib>
 #include <string>
+#include <tuple>
 #include <utility>
 
 #include <stdio_ext.h>
@@ -133,6 +137,46 @@ void ImportDxf(benchmark::State& state)
 
 // The option that makes this program the fresh process of the plain read.
 const char PLAIN_READ_OPTION[] = "--plain-dxflib-read";
+// The options that make this program write the drawing of so many rows to a file, and
+// import a file once, for comparisons with other readers (see ezdxf_compare.py).
+const char WRITE_DRAWING_OPTION[] = "--write-drawing";
+const char IMPORT_OPTION[] = "--import";
+
+// A digest of the contours in order: each segment's kind and end points, bit for bit and
+// extents of each contour, so that a faster import can be seen to read the same.
+std::uint64_t Digest(const ContourArray& contours)
+{
+    std::uint64_t digest = 14695981039346656037ull;
+    const auto add = [&](double value) {
+        digest = (digest ^ std::bit_cast<std::uint64_t>(value)) * 1099511628211ull;
+    };
+    for (const auto& contour : contours) {
+        for (int i = 0; i < contour->GetCount(); ++i) {
+            const CCurve2D& segment = *contour->GetAt(i);
+            add(double(segment.GetKind()));
+            for (const CPoint2D& p : {segment.GetStartPoint(), segment.GetEndPoint()}) {
+                add(p.x);
+                add(p.y);
+            }
+        }
+        const CBox2D extents = contour->GetExtents();
+        for (const double v : {extents.xmin, extents.ymin, extents.xmax, extents.ymax, contour->GetArea()})
+            add(v);
+    }
+    return digest;
+}
+
+// The import of the file, in this process: answers its wall and CPU seconds, the
+// contours read (-1 when it fails) and their digest.
+std::tuple<double, double, long, std::uint64_t> TimedImport(const char* path)
+{
+    const auto start = std::chrono::steady_clock::now();
+    const double cpuBefore = ProcessCpuSeconds();
+    CDxfReader reader(QFile::decodeName(path), 1.0);
+    const long contours = reader.Open() && reader.ReadEntities() ? long(reader.GetContours().size()) : -1;
+    const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - start;
+    return {wall.count(), ProcessCpuSeconds() - cpuBefore, contours, Digest(reader.GetContours())};
+}
 
 // The plain read, in this process: answers its wall and CPU seconds.
 std::pair<double, double> PlainDxflibRead(const char* path)
@@ -195,6 +239,13 @@ int main(int argc, char** argv)
         const auto [wall, cpu] = PlainDxflibRead(argv[2]);
         std::printf("%.9f %.9f\n", wall, cpu);
         return 0;
+    }
+    if (argc == 4 && std::strcmp(argv[1], WRITE_DRAWING_OPTION) == 0)
+        return Export(QFile::decodeName(argv[3]), std::atoi(argv[2])) ? 0 : 1;
+    if (argc == 3 && std::strcmp(argv[1], IMPORT_OPTION) == 0) {
+        const auto [wall, cpu, contours, digest] = TimedImport(argv[2]);
+        std::printf("%.9f %.9f %ld %016llx\n", wall, cpu, contours, static_cast<unsigned long long>(digest));
+        return contours < 0 ? 1 : 0;
     }
     std::vector<RatioPair> ratios;
     for (const char* rows : {"/100", "/1000"}) {

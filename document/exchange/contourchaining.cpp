@@ -111,6 +111,9 @@ private:
 // per key and without sorting. The keys' ranges follow one another in the order the keys
 // first came, so that keys given close together find their values close together.
 class KeyedRanges {
+    // How many entries ahead their slots are fetched.
+    static constexpr std::size_t LOOK_AHEAD = 16;
+
 public:
     explicit KeyedRanges(const LargeVector<std::pair<std::uint64_t, int>>& entries)
     {
@@ -123,11 +126,22 @@ public:
         m_slots.assign(slotCount, Slot{});
         m_marks.assign(slotCount / 16, 0);
         // Count the values of each key, give each key its range, then fill the ranges.
+        // The slots of the entries a few ahead are fetched while one is filed: the slots
+        // of neighbouring entries lie scattered over the table.
+        const std::size_t count = entries.size();
+        LargeVector<std::uint32_t> slotOfEntry(count);
         LargeVector<std::uint32_t> firstCome;
-        for (const auto& [key, value] : entries) {
+        for (std::size_t e = 0; e < count; ++e) {
+            if (e + LOOK_AHEAD < count) {
+                const std::uint64_t ahead = entries[e + LOOK_AHEAD].first;
+                __builtin_prefetch(&m_slots[Hash(ahead)]);
+                __builtin_prefetch(&m_marks[MarkOf(ahead) / 64]);
+            }
+            const std::uint64_t key = entries[e].first;
             Slot& slot = SlotOf(key);
+            slotOfEntry[e] = std::uint32_t(&slot - m_slots.data());
             if (slot.end++ == 0)
-                firstCome.push_back(std::uint32_t(&slot - m_slots.data()));
+                firstCome.push_back(slotOfEntry[e]);
             const std::size_t mark = MarkOf(key);
             m_marks[mark / 64] |= std::uint64_t(1) << (mark % 64);
         }
@@ -138,9 +152,30 @@ public:
             next += slot.end;
             slot.end = slot.begin;
         }
-        m_values.resize(entries.size());
-        for (const auto& [key, value] : entries)
-            m_values[SlotOf(key).end++ - 1] = value;
+        m_values.resize(count);
+        for (std::size_t e = 0; e < count; ++e) {
+            if (e + LOOK_AHEAD < count)
+                __builtin_prefetch(&m_slots[slotOfEntry[e + LOOK_AHEAD]]);
+            m_values[m_slots[slotOfEntry[e]].end++ - 1] = entries[e].second;
+        }
+        m_keysInOrder.reserve(firstCome.size());
+        for (const std::uint32_t index : firstCome)
+            m_keysInOrder.push_back(m_slots[index]);
+        m_entryRanges.resize(count);
+        for (std::size_t e = 0; e < count; ++e) {
+            if (e + LOOK_AHEAD < count)
+                __builtin_prefetch(&m_slots[slotOfEntry[e + LOOK_AHEAD]]);
+            const Slot& slot = m_slots[slotOfEntry[e]];
+            m_entryRanges[e] = {slot.begin, slot.end};
+        }
+    }
+
+    // The values of the key of the entry given at that place: found without a look into
+    // the table, whose slots lie scattered over memory.
+    std::span<const int> ValuesOfEntry(std::size_t entry) const
+    {
+        const auto [begin, end] = m_entryRanges[entry];
+        return std::span(m_values.data() + (begin - 1), end - begin);
     }
 
     // The values of the key.
@@ -154,14 +189,13 @@ public:
         const Slot* slot = FindSlot(key);
         return slot ? Values(*slot) : std::span<const int>();
     }
-    // Calls f(key, values) for every key.
+    // Calls f(key, values) for every key, in the order the keys first came: values given
+    // close together are met close together.
     template <typename F>
     void ForEachKey(F&& f) const
     {
-        for (const Slot& slot : m_slots) {
-            if (slot.IsUsed())
-                f(slot.key, Values(slot));
-        }
+        for (const Slot& slot : m_keysInOrder)
+            f(slot.key, Values(slot));
     }
 
 private:
@@ -205,6 +239,10 @@ private:
     }
 
     LargeVector<int> m_values;
+    // Per entry given, the range of its key's values.
+    LargeVector<std::pair<std::uint32_t, std::uint32_t>> m_entryRanges;
+    // The slots of the keys in the order the keys first came.
+    LargeVector<Slot> m_keysInOrder;
     LargeVector<Slot> m_slots;
     LargeVector<std::uint64_t> m_marks;
     std::size_t m_mask = 0;
@@ -346,9 +384,17 @@ public:
 
     bool IsNear(const CPoint2D& a, const CPoint2D& b) const { return DistanceSquared(a, b) < m_toleranceSquared; }
 
+    // The end of a segment: twice its index, plus one for its end point.
+    static int EndOf(int segment, bool endPoint) { return 2 * segment + (endPoint ? 1 : 0); }
+
     // The first unused segment after the index that has an end near p; -1 when none has.
-    int FindNext(const CPoint2D& p, int after, const LargeVector<char>& used) const
+    // p lies at or next to the end `home`, whose cell's segments are known without a look
+    // into the table.
+    int FindNext(const CPoint2D& p, int home, int after, const LargeVector<char>& used) const
     {
+        const auto& [homeStart, homeEnd] = m_ends[std::size_t(home / 2)];
+        const CPoint2D& homePoint = home % 2 == 0 ? homeStart : homeEnd;
+        const std::uint64_t homeCell = GridCells::Key(m_grid.Cell(homePoint.x), m_grid.Cell(homePoint.y));
         // A little more than the tolerance, so that rounding cannot leave out a cell that
         // holds a near point, even far from the origin; an end at infinity is near nothing.
         double reach = m_tolerance * (1.0 + 1e-6) + 4.0 * DBL_EPSILON * std::max(std::fabs(p.x), std::fabs(p.y));
@@ -360,7 +406,8 @@ public:
         const std::int64_t y1 = m_grid.Cell(p.y + reach);
         for (std::int64_t x = m_grid.Cell(p.x - reach); x <= x1; ++x) {
             for (std::int64_t y = y0; y <= y1; ++y) {
-                for (const int i : m_cells.Find(GridCells::Key(x, y))) {
+                const std::uint64_t cell = GridCells::Key(x, y);
+                for (const int i : cell == homeCell ? m_cells.ValuesOfEntry(std::size_t(home)) : m_cells.Find(cell)) {
                     const auto& [start, end] = m_ends[std::size_t(i)];
                     if (i > after && (found < 0 || i < found) && !used[std::size_t(i)]
                         && (IsNear(start, p) || IsNear(end, p)))
@@ -415,6 +462,7 @@ public:
                 continue;
             m_used[std::size_t(seed)] = 1;
             auto chain = std::make_unique<CContour2D>(std::move(m_segments[std::size_t(seed)]));
+            m_chainEnd = EndpointGrid::EndOf(seed, true);
             // The last segment has nothing after it to join and stays as it is.
             if (seed + 1 < count)
                 Grow(*chain, seed);
@@ -439,13 +487,14 @@ private:
             if (turned)
                 return;
             chain.Reverse();
+            m_chainEnd = EndpointGrid::EndOf(seed, false);
             turned = true;
         }
     }
 
     int Find(const CContour2D& chain, int after) const
     {
-        return m_grid.FindNext(chain.GetLast()->GetEndPoint(), after, m_used);
+        return m_grid.FindNext(chain.GetLast()->GetEndPoint(), m_chainEnd, after, m_used);
     }
 
     // Appends the segment, turned round when its end meets the chain; true when the chain
@@ -454,8 +503,10 @@ private:
     {
         m_used[std::size_t(index)] = 1;
         std::unique_ptr<CCurve2D> segment = std::move(m_segments[std::size_t(index)]);
-        if (m_grid.IsNear(segment->GetEndPoint(), chain.GetLast()->GetEndPoint()))
+        const bool turn = m_grid.IsNear(segment->GetEndPoint(), chain.GetLast()->GetEndPoint());
+        if (turn)
             segment->Reverse();
+        m_chainEnd = EndpointGrid::EndOf(index, !turn);
         chain.AddJoined(std::move(segment));
         return m_grid.IsNear(chain.GetLast()->GetEndPoint(), chain.GetFirst()->GetStartPoint()) && chain.Close();
     }
@@ -463,6 +514,8 @@ private:
     CurveArray& m_segments;
     EndpointGrid m_grid;
     LargeVector<char> m_used;
+    // The segment end that the chain's end was taken from (see EndpointGrid::EndOf).
+    int m_chainEnd = 0;
 };
 
 } // namespace
@@ -561,23 +614,30 @@ void ChainContours(ContourArray& contours, double tolerance)
 
 void OrderByArea(ContourArray& contours)
 {
-    std::vector<std::pair<double, std::unique_ptr<CContour2D>>> sized;
-    sized.reserve(contours.size());
-    for (auto& contour : contours) {
-        const double area = contour->ComputeArea();
-        sized.emplace_back(area, std::move(contour));
-    }
-    std::stable_sort(sized.begin(), sized.end(),
-                     [](const auto& a, const auto& b) { return std::fabs(a.first) > std::fabs(b.first); });
-    contours.clear();
-    for (std::size_t i = 0; i < sized.size(); ++i) {
-        auto& contour = sized[i].second;
+    // The contours are renewed in their own order, in which they lie in memory, and only
+    // their places are sorted.
+    const std::size_t count = contours.size();
+    LargeVector<double> areas(count);
+    for (std::size_t i = 0; i < count; ++i)
+        areas[i] = contours[i]->ComputeArea();
+    LargeVector<std::pair<double, std::uint32_t>> order(count);
+    for (std::size_t i = 0; i < count; ++i)
+        order[i] = {std::fabs(areas[i]), std::uint32_t(i)};
+    std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) {
+        return a.first > b.first || (a.first == b.first && a.second < b.second);
+    });
+    for (std::size_t i = 0; i < count; ++i) {
+        auto& contour = contours[i];
         // The area of a contour left as it is was renewed above.
-        if (i > 0 && sized[i].first > REVERSE_AREA) {
+        if (i != order.front().second && areas[i] > REVERSE_AREA) {
             contour->Reverse();
             contour->ComputeArea();
         }
         contour->RecalcExtents();
-        contours.push_back(std::move(contour));
     }
+    ContourArray sorted;
+    sorted.reserve(count);
+    for (const auto& [size, index] : order)
+        sorted.push_back(std::move(contours[index]));
+    contours = std::move(sorted);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <string_view>
 
 namespace {
 
@@ -30,13 +31,16 @@ void CDxfCreationAdapter::processCodeValuePair(unsigned int groupCode, const std
     // dxflib starts a new object at codes 0 and 9, and only then hands the previous one
     // over: that one becomes the object being completed.
     if (groupCode == 0 || groupCode == 9) {
+        // Views compare their lengths before their bytes.
+        using namespace std::string_view_literals;
+        const std::string_view value = groupValue;
         m_completing = m_current;
-        if (groupValue == "ENDBLK" || groupValue == "ENDSEC")
+        if (value == "ENDBLK"sv || value == "ENDSEC"sv)
             m_inBlock = false;
-        if (groupCode == 0 && groupValue == "EOF")
+        if (groupCode == 0 && value == "EOF"sv)
             m_reachedEnd = true;
-        m_current = ObjectInfo{groupValue == "VERTEX", 0, m_inBlock || m_reachedEnd};
-        if (groupValue == "BLOCK")
+        m_current = ObjectInfo{value == "VERTEX"sv, 0, m_inBlock || m_reachedEnd};
+        if (value == "BLOCK"sv)
             m_inBlock = true;
     } else if (groupCode == 70) {
         m_current.flags = int(std::strtol(groupValue.c_str(), nullptr, 10));

@@ -16,14 +16,16 @@
 // is whatever lies inside a block definition, which belongs to the blocks rather than to
 // the drawing. Only x and y count. Whatever layer an entity names, declared or not, it is
 // read. The drawing ends at the end-of-file marker (group 0 "EOF"): whatever follows it is
-// not part of the drawing, and a file without it was cut short (see ReachedEnd). The
-// contours are made beside the reading, on the thread of a COutlineBuilder.
+// not part of the drawing, and a file without it was cut short (see ReachedEnd). A
+// COutlineBuilder makes the contours, inline or beside the reading.
 //
 // dxflib hands an entity over once the next one has begun, and it does not pass on the
 // flags of a VERTEX: the code/value hook follows the objects as they start and keeps the
 // type, the flags (group 70) and the block state of the one being handed over.
 class CDxfCreationAdapter : public DL_CreationAdapter {
 public:
+    explicit CDxfCreationAdapter(COutlineBuilder::Making making) : m_builder(making) {}
+
     void processCodeValuePair(unsigned int groupCode, const std::string& groupValue) override;
     void setVariableString(const std::string& key, const std::string& value, int code) override;
 
@@ -79,7 +81,8 @@ private:
     // The entity being handed over lies in the drawing, not in a block definition nor
     // after the end of the file.
     bool IsDrawingEntity() const { return !m_completing.outsideDrawing; }
-    bool IsInPaperSpace() { return getAttributes().isInPaperSpace(); }
+    // Read in place: getAttributes answers a copy, layer and line type names included.
+    bool IsInPaperSpace() const { return attributes.isInPaperSpace(); }
     void FinishPolyline();
     void FinishSpline();
 

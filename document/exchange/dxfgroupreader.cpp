@@ -39,6 +39,14 @@ qsizetype FindLineEndOrNul(const char* bytes, qsizetype count)
     return i;
 }
 
+// The length of the line without the line-end characters at its end.
+qsizetype WithoutLineEnds(const char* line, qsizetype length)
+{
+    while (length > 0 && IsLineEnd(line[length - 1]))
+        --length;
+    return length;
+}
+
 } // namespace
 
 // Most code lines are a few digits, with blanks before them in some files: those are read
@@ -103,16 +111,35 @@ bool CDxfGroupReader::NextLine(QByteArrayView& line, bool& startsWithNul, bool& 
     endsWithNewline = length < left;
     startsWithNul = nul == 0;
     // The line as dxflib keeps it: up to the first NUL byte, without line-end characters.
-    qsizetype kept = nul < 0 ? length : nul;
-    while (kept > 0 && IsLineEnd(start[kept - 1]))
-        --kept;
-    line = QByteArrayView(start, kept);
+    line = QByteArrayView(start, WithoutLineEnds(start, nul < 0 ? length : nul));
     m_pos += endsWithNewline ? length + 1 : length;
+    return true;
+}
+
+// Most groups are two short lines without NUL bytes far from the end of the text: those
+// are read here at once, anything else line by line as dxflib reads it.
+bool CDxfGroupReader::NextPlain()
+{
+    if (m_text.size() - m_pos <= 2 * (MAX_LINE_LENGTH + 1))
+        return false;
+    const char* const codeLine = m_text.data() + m_pos;
+    const qsizetype codeLength = FindLineEndOrNul(codeLine, MAX_LINE_LENGTH + 1);
+    if (codeLength > MAX_LINE_LENGTH || codeLine[codeLength] != '\n')
+        return false;
+    const char* const valueLine = codeLine + codeLength + 1;
+    const qsizetype valueLength = FindLineEndOrNul(valueLine, MAX_LINE_LENGTH + 1);
+    if (valueLength > MAX_LINE_LENGTH || valueLine[valueLength] != '\n')
+        return false;
+    m_code = CodeOf(QByteArrayView(codeLine, WithoutLineEnds(codeLine, codeLength)));
+    m_value = QByteArrayView(valueLine, WithoutLineEnds(valueLine, valueLength));
+    m_pos += codeLength + valueLength + 2;
     return true;
 }
 
 bool CDxfGroupReader::Next()
 {
+    if (NextPlain())
+        return true;
     QByteArrayView line;
     bool nul = false;
     bool newline = false;

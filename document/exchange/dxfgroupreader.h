@@ -32,6 +32,9 @@ public:
     QByteArrayView Value() const { return m_value; }
 
 private:
+    // Reads the next group when it is plain enough to be read at once; false, having read
+    // nothing, for any other.
+    bool NextPlain();
     // The next line as dxflib keeps it, whether it starts with a NUL byte and whether it
     // ends with a line end; false at the end of the text or at a line too long.
     bool NextLine(QByteArrayView& line, bool& startsWithNul, bool& endsWithNewline);

@@ -1,16 +1,20 @@
 #include "document/exchange/dxfinputcheck.h"
 
 #include <algorithm>
+#include <string_view>
 
 CDxfInputCheck::ObjectKind CDxfInputCheck::KindOf(QByteArrayView type)
 {
-    if (type == "LWPOLYLINE")
+    // Views compare their lengths before their bytes.
+    using namespace std::string_view_literals;
+    const std::string_view name(type.data(), std::size_t(type.size()));
+    if (name == "LWPOLYLINE"sv)
         return ObjectKind::LwPolyline;
-    if (type == "POLYLINE")
+    if (name == "POLYLINE"sv)
         return ObjectKind::Polyline;
-    if (type == "SPLINE")
+    if (name == "SPLINE"sv)
         return ObjectKind::Spline;
-    if (type == "LEADER")
+    if (name == "LEADER"sv)
         return ObjectKind::Leader;
     return ObjectKind::Other;
 }

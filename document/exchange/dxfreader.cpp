@@ -5,6 +5,7 @@
 #include "document/exchange/dxfcreationadapter.h"
 #include "document/exchange/dxfcheckedstream.h"
 #include "foundation/tolerance.h"
+#include "platform/cpucount.h"
 #include "platform/filebytes.h"
 
 #include <dl_dxf.h>
@@ -20,10 +21,11 @@ namespace {
 // nothing on damaged data but what it throws (std::out_of_range for a short "dxflib"
 // comment, std::bad_alloc), which ends the reading, as does a failure to make the
 // contours.
-bool ReadWithDxflib(const QByteArray& text, CDxfCreationAdapter& adapter, ContourArray& contours)
+bool ReadWithDxflib(QByteArray&& text, CDxfCheckedStream::Checking checking, CDxfCreationAdapter& adapter,
+                    ContourArray& contours)
 {
     const CClassicLocaleScope classic;
-    CDxfCheckedStream stream(text);
+    CDxfCheckedStream stream(std::move(text), checking);
     if (!stream.File())
         return false;
     try {
@@ -57,9 +59,16 @@ bool CDxfReader::Open()
 bool CDxfReader::ReadEntities()
 {
     m_contours.clear();
-    CDxfCreationAdapter adapter;
+    // The check and the making of contours run beside the reading only where there are
+    // processors for them.
+    const bool besides = UsableProcessorCount() > 1;
+    CDxfCreationAdapter adapter(besides ? COutlineBuilder::Making::BesideTheReading : COutlineBuilder::Making::Inline);
     ContourArray contours;
-    const bool read = m_opened && ReadWithDxflib(m_text, adapter, contours);
+    const bool read = m_opened
+                      && ReadWithDxflib(std::move(m_text),
+                                        besides ? CDxfCheckedStream::Checking::BesideTheReading
+                                                : CDxfCheckedStream::Checking::Inline,
+                                        adapter, contours);
     m_text.clear();
     if (!read || !adapter.ReachedEnd())
         return false;

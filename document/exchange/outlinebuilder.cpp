@@ -30,9 +30,11 @@ std::unique_ptr<CCurve2D> MakeSegment(const CPoint2D& a, const CPoint2D& b, doub
     return std::make_unique<CArc2D>(a, b, bulge);
 }
 
-COutlineBuilder::COutlineBuilder() : m_maker([this](std::stop_token stop) { Make(stop); })
+COutlineBuilder::COutlineBuilder(Making making)
 {
     m_filling.reserve(BATCH_SIZE);
+    if (making == Making::BesideTheReading)
+        m_maker = std::jthread([this](std::stop_token stop) { Make(stop); });
 }
 
 COutlineBuilder::~COutlineBuilder() = default;
@@ -85,6 +87,10 @@ void COutlineBuilder::AddContour(std::unique_ptr<CContour2D> contour, bool paper
 
 void COutlineBuilder::HandOver()
 {
+    if (!m_maker.joinable()) {
+        MakeAll(m_filling);
+        return;
+    }
     Batch batch;
     batch.reserve(BATCH_SIZE);
     std::swap(batch, m_filling);
@@ -97,15 +103,19 @@ void COutlineBuilder::HandOver()
 
 ContourArray COutlineBuilder::Finish()
 {
-    {
-        const std::lock_guard lock(m_mutex);
-        m_waiting.push_back(std::move(m_filling));
-        m_lastHandedOver = true;
+    if (m_maker.joinable()) {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_waiting.push_back(std::move(m_filling));
+            m_lastHandedOver = true;
+        }
+        m_handedOver.notify_one();
+        m_maker.join();
+        if (m_failure)
+            std::rethrow_exception(m_failure);
+    } else {
+        MakeAll(m_filling);
     }
-    m_handedOver.notify_one();
-    m_maker.join();
-    if (m_failure)
-        std::rethrow_exception(m_failure);
     ContourArray contours = std::move(m_model);
     contours.reserve(contours.size() + m_paper.size());
     for (auto& contour : m_paper)
@@ -128,16 +138,21 @@ void COutlineBuilder::Make(std::stop_token stop)
                 std::swap(taken, m_waiting);
                 last = m_lastHandedOver;
             }
-            for (Batch& batch : taken) {
-                for (Record& record : batch)
-                    MakeFrom(record);
-            }
+            for (Batch& batch : taken)
+                MakeAll(batch);
             if (last)
                 return;
         }
     } catch (...) {
         m_failure = std::current_exception();
     }
+}
+
+void COutlineBuilder::MakeAll(Batch& batch)
+{
+    for (Record& record : batch)
+        MakeFrom(record);
+    batch.clear();
 }
 
 void COutlineBuilder::MakeFrom(Record& record)

@@ -11,15 +11,21 @@
 #include <thread>
 #include <vector>
 
-// Makes the contours of the outlines a DXF reading finds, on a thread of its own, so
-// that the reading goes on while the geometry is made. The reading hands over the plain
-// values of each outline in file order; the contours come out in the same order, those
-// of model space first, then those of paper space (see Finish). An outline whose values
-// are not usable gives no contour, and neither does a segment of no length.
+// Makes the contours of the outlines a DXF reading finds. The reading hands over the
+// plain values of each outline in file order; the contours come out in the same order,
+// those of model space first, then those of paper space (see Finish). An outline whose
+// values are not usable gives no contour, and neither does a segment of no length.
+//
+// Beside the reading, the contours are made on a thread of its own, so that the reading
+// goes on while the geometry is made. Inline, the reading makes them itself, a batch at a
+// time: where only one processor is free, a thread would take turns with the reading
+// and add the cost of handing over.
 class COutlineBuilder {
 public:
-    // Starts the thread.
-    COutlineBuilder();
+    enum class Making { Inline, BesideTheReading };
+
+    // Starts the thread, if any.
+    explicit COutlineBuilder(Making making);
     COutlineBuilder(const COutlineBuilder&) = delete;
     COutlineBuilder& operator=(const COutlineBuilder&) = delete;
     // Stops the thread; what is not yet made is dropped.
@@ -59,6 +65,7 @@ private:
     void HandOver();
     // The thread: makes the contours of each batch handed over until the last one.
     void Make(std::stop_token stop);
+    void MakeAll(Batch& batch);
     void MakeFrom(Record& record);
     void Emit(std::unique_ptr<CContour2D> contour, bool paperSpace);
 
@@ -75,7 +82,7 @@ private:
     ContourArray m_model;
     ContourArray m_paper;
     std::exception_ptr m_failure;
-    // Declared last: it stops and joins the thread before the rest goes.
+    // Declared last: it stops and joins the thread before the rest goes; none inline.
     std::jthread m_maker;
 };
 

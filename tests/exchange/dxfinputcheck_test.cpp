@@ -107,25 +107,51 @@ TEST(DxfInputCheck, StreamEndsBeforeTheGroupTheCheckRefuses)
         {"count beyond the groups far into a long text", Repeated(line, 30000) + Head("SPLINE"), Group(73, "99"),
          true},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        const QByteArray text = QByteArray::fromStdString(c.handedOut + c.rest);
-        CDxfCheckedStream stream(text);
+    for (const auto checking : {CDxfCheckedStream::Checking::Inline, CDxfCheckedStream::Checking::BesideTheReading}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            const QByteArray text = QByteArray::fromStdString(c.handedOut + c.rest);
+            CDxfCheckedStream stream(text, checking);
+            ASSERT_NE(stream.File(), nullptr);
+            std::string read;
+            char buffer[7];
+            for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, stream.File())) > 0;)
+                read.append(buffer, n);
+            EXPECT_EQ(read, c.handedOut) << int(checking);
+            EXPECT_EQ(stream.Refused(), c.refused) << int(checking);
+        }
+    }
+}
+
+// A stream that takes its text over gives the memory of what has been read back as it
+// goes: what it hands out stays the text, and a text shared with another owner stays
+// whole for that owner.
+TEST(DxfInputCheck, StreamThatTakesItsTextOverHandsOutTheWholeText)
+{
+    // Large enough for its memory to be given back: long comments, which check fast.
+    const std::string groups = Repeated(Group(999, std::string(1000, 'c')), 34000) + Group(0, "EOF");
+    const QByteArray shared = QByteArray::fromStdString(groups);
+    for (const auto checking : {CDxfCheckedStream::Checking::Inline, CDxfCheckedStream::Checking::BesideTheReading}) {
+        const bool share = checking == CDxfCheckedStream::Checking::BesideTheReading;
+        QByteArray text = share ? shared : QByteArray::fromStdString(groups);
+        CDxfCheckedStream stream(std::move(text), checking);
         ASSERT_NE(stream.File(), nullptr);
         std::string read;
-        char buffer[7];
-        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, stream.File())) > 0;)
-            read.append(buffer, n);
-        EXPECT_EQ(read, c.handedOut);
-        EXPECT_EQ(stream.Refused(), c.refused);
+        read.reserve(groups.size());
+        std::vector<char> buffer(100000);
+        for (std::size_t n; (n = std::fread(buffer.data(), 1, buffer.size(), stream.File())) > 0;)
+            read.append(buffer.data(), n);
+        EXPECT_TRUE(read == groups) << int(checking);
+        EXPECT_FALSE(stream.Refused());
     }
+    EXPECT_TRUE(shared.toStdString() == groups);
 }
 
 TEST(DxfInputCheck, StreamDroppedPartWayStopsItsCheck)
 {
     const QByteArray text = QByteArray::fromStdString(Repeated(Head("LINE") + Point(10, 0, 0), 200000));
     for (const std::size_t readFirst : {std::size_t(0), std::size_t(10), std::size_t(300000)}) {
-        CDxfCheckedStream stream(text);
+        CDxfCheckedStream stream(text, CDxfCheckedStream::Checking::BesideTheReading);
         ASSERT_NE(stream.File(), nullptr);
         std::string read(readFirst, '\0');
         EXPECT_EQ(std::fread(read.data(), 1, readFirst, stream.File()), readFirst);

@@ -12,7 +12,10 @@
 #include <cmath>
 #include <functional>
 #include <locale>
+#include <thread>
 #include <vector>
+
+#include <sched.h>
 
 using namespace dxf;
 
@@ -224,6 +227,71 @@ TEST(DxfReader, KeepsTheOrderOfManyPiecesInModelAndPaperSpace)
         ASSERT_EQ(contour.GetCount(), i % 2 == 0 ? 1 : 2) << i;
         EXPECT_DOUBLE_EQ(contour.GetExtents().ymin, i) << i;
         EXPECT_DOUBLE_EQ(contour.GetExtents().xmin, i % 2 == 0 ? 0 : 5) << i;
+    }
+}
+
+namespace {
+
+// The contours as text: per contour its segments' kinds and end points, to the last bit.
+std::string Described(const ContourArray& contours)
+{
+    std::string text;
+    for (const auto& contour : contours) {
+        for (int i = 0; i < contour->GetCount(); ++i) {
+            const CCurve2D& segment = *contour->GetAt(i);
+            const CPoint2D a = segment.GetStartPoint();
+            const CPoint2D b = segment.GetEndPoint();
+            text += std::to_string(int(segment.GetKind())) + " " + Number(a.x) + " " + Number(a.y) + " " + Number(b.x)
+                    + " " + Number(b.y) + ";";
+        }
+        text += "\n";
+    }
+    return text;
+}
+
+// Whether it was read and what it gave, on a thread that may use one processor only.
+std::pair<bool, std::string> ReadOnOneProcessor(const QByteArray& text)
+{
+    std::pair<bool, std::string> outcome;
+    std::thread([&] {
+        cpu_set_t set;
+        CPU_ZERO(&set);
+        ASSERT_EQ(sched_getaffinity(0, sizeof set, &set), 0);
+        int first = 0;
+        while (!CPU_ISSET(first, &set))
+            ++first;
+        CPU_ZERO(&set);
+        CPU_SET(first, &set);
+        ASSERT_EQ(sched_setaffinity(0, sizeof set, &set), 0);
+        outcome.second = Described(ReadDxfText(text, 1.0, &outcome.first));
+    }).join();
+    return outcome;
+}
+
+} // namespace
+
+// On one processor the reading checks the text and makes the contours itself instead of
+// on threads beside it: what it reads, and what it refuses, stays the same.
+TEST(DxfReader, ReadsAlikeOnOneProcessor)
+{
+    std::string pieces;
+    for (int i = 0; i < 6000; ++i) {
+        pieces += i % 2 == 0 ? Line(i % 7, i % 5, i % 3, i % 11, "0", i % 3 == 0)
+                             : Polyline({{5, double(i % 13)}, {6, double(i % 17)}, {6, i % 19 + 0.5}}, i % 4 == 1);
+    }
+    std::vector<QByteArray> texts{Drawing(pieces), Drawing(pieces).chopped(6),
+                                  Drawing(pieces + Head("SPLINE") + Group(73, "99"))};
+    for (const char* file : {"POLI-ALL210_12.DXF", "issue1106.dxf", "small_r13.dxf", "Leica_Disto_S910.dxf"}) {
+        QFile sample(TestDataPath(QStringLiteral("dxf/") + QString::fromLatin1(file)));
+        ASSERT_TRUE(sample.open(QIODevice::ReadOnly)) << file;
+        texts.push_back(sample.readAll());
+    }
+    for (const QByteArray& text : texts) {
+        bool read = false;
+        const std::string contours = Described(ReadDxfText(text, 1.0, &read));
+        const auto [readOnOne, contoursOnOne] = ReadOnOneProcessor(text);
+        EXPECT_EQ(readOnOne, read);
+        EXPECT_EQ(contoursOnOne, contours);
     }
 }
 
