@@ -88,8 +88,9 @@ TEST(DxfGroupReader, KeepsLinesAsDxflibKeepsThem)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(ReadGroups(c.text), c.groups);
-        if (!c.atTheEnd)
+        if (!c.atTheEnd) {
             EXPECT_EQ(ReadGroupsBetweenFiller(c.text), FollowedByFiller(c.groups));
+        }
     }
 }
 

@@ -47,8 +47,9 @@ TEST(UsableProcessorCountTest, FollowsTheAffinityMask)
     ASSERT_GE(allowed, 1);
     EXPECT_EQ(UsableProcessorCount(), allowed);
     EXPECT_EQ(CountBoundTo(1), 1);
-    if (allowed >= 2)
+    if (allowed >= 2) {
         EXPECT_EQ(CountBoundTo(2), 2);
+    }
 }
 
 } // namespace
