@@ -23,13 +23,6 @@ bool MakeArcRun(double startAngle, double sweepAngle, ArcRun& run)
     return true;
 }
 
-int ArcCoordinate(int centre, double rt)
-{
-    // |r t| stays within the int range, where converting truncates toward zero.
-    return int(std::clamp<long long>(centre + static_cast<long long>(rt), std::numeric_limits<int>::min(),
-                                     std::numeric_limits<int>::max()));
-}
-
 double LastChordAngle(const ArcRun& run, double step)
 {
     const double limit = run.to - step;

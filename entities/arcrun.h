@@ -1,5 +1,8 @@
 #pragma once
 
+#include <algorithm>
+#include <limits>
+
 // The angles in radians over which an arc in degrees is drawn, counter-clockwise for a
 // positive sweep. More than a turn draws the same circle, so the start is kept within a
 // turn and the sweep within one either way. The degrees are converted with 2 pi in
@@ -23,4 +26,9 @@ bool MakeArcRun(double startAngle, double sweepAngle, ArcRun& run);
 
 // centre + trunc(r t) held within the int range: a point of an arc in logical units,
 // with r t its distance from the centre along an axis.
-int ArcCoordinate(int centre, double rt);
+inline int ArcCoordinate(int centre, double rt)
+{
+    // |r t| stays within the int range, where converting truncates toward zero.
+    return int(std::clamp<long long>(centre + static_cast<long long>(rt), std::numeric_limits<int>::min(),
+                                     std::numeric_limits<int>::max()));
+}

@@ -37,19 +37,6 @@ Qt::PenStyle ToPenStyle(int style)
     }
 }
 
-// Rounded half away from zero and held within the int range; NaN gives 0.
-inline int ClampedRound(double value)
-{
-    constexpr double low = std::numeric_limits<int>::min();
-    constexpr double high = std::numeric_limits<int>::max();
-    if (!(value > low && value < high)) // NaN fails both comparisons
-        return std::isnan(value) ? 0 : value > 0.0 ? std::numeric_limits<int>::max() : std::numeric_limits<int>::min();
-    // Converting truncates toward zero, and the fraction left over is exact.
-    const int whole = int(value);
-    const double fraction = value - whole;
-    return whole + (fraction >= 0.5 ? 1 : 0) - (fraction <= -0.5 ? 1 : 0);
-}
-
 // number * numerator / denominator rounded half away from zero.
 int MulDiv(int number, int numerator, int denominator)
 {
@@ -117,6 +104,9 @@ public:
 
     // The next point, at the angle whose cosine and sine are given, from the one at the
     // angle before; answers the point.
+    // An angle whose point lies off the chain's last pixel, just before the arc enters it.
+    double OffLastPixel() const { return m_offLastPixel; }
+
     QPoint To(double before, double at, double cosine, double sine)
     {
         const QPoint point = Point(cosine, sine);
@@ -129,14 +119,15 @@ public:
         return QPoint(ArcCoordinate(m_cx, m_r * cosine), ArcCoordinate(m_cy, m_r * sine));
     }
 
-    // The end point, a chord from the point before; answers the point.
-    QPoint LastChordTo(double cosine, double sine)
+    // The end point, a chord from the point at the angle before; answers the point.
+    QPoint LastChordTo(double before, double cosine, double sine)
     {
         const QPoint point = Point(cosine, sine);
         const QPoint pixel = m_dc.LPtoDP(point);
         if (pixel != m_last) {
             m_last = pixel;
             m_chain.push_back(pixel);
+            m_offLastPixel = before;
         }
         return point;
     }
@@ -164,6 +155,7 @@ private:
         }
         m_last = pixel;
         m_chain.push_back(pixel);
+        m_offLastPixel = before;
     }
 
     const CDeviceContext& m_dc;
@@ -173,6 +165,7 @@ private:
     double m_r;
     DeviceCircle m_circle;
     QPoint m_last;
+    double m_offLastPixel = 0.0;
 };
 
 // The cosines and sines of k chord steps, k = 0 .. CHORD_TURN_STEPS: an arc takes at
@@ -198,6 +191,30 @@ const ChordStepTable& ChordSteps()
     static const ChordStepTable table;
     return table;
 }
+
+} // namespace
+
+// The chord points of an arc, k chord steps from its start.
+struct CDeviceContext::ChordPoints {
+    int cx;
+    int cy;
+    double r;
+    double cos0;
+    double sin0;
+    // 1 counter-clockwise, -1 clockwise.
+    double turn;
+
+    // The cosines and sines of k chord steps.
+    const double* stepCosines;
+    const double* stepSines;
+
+    double Cosine(int k) const { return cos0 * stepCosines[k] - sin0 * turn * stepSines[k]; }
+    double Sine(int k) const { return sin0 * stepCosines[k] + cos0 * turn * stepSines[k]; }
+    int X(int k) const { return ArcCoordinate(cx, r * Cosine(k)); }
+    int Y(int k) const { return ArcCoordinate(cy, r * Sine(k)); }
+};
+
+namespace {
 
 bool Beside(const QPoint& a, const QPoint& b) { return std::abs(a.x() - b.x()) + std::abs(a.y() - b.y()) == 1; }
 
@@ -250,13 +267,6 @@ void CDeviceContext::UpdateScale()
     m_scaleY = double(m_viewportExt.height()) / m_windowExt.height();
 }
 
-QPoint CDeviceContext::ToDevicePixel(int x, int y) const
-{
-    const QPointF device = ToDevice(x, y);
-    return QPoint(ClampedRound(device.x()), ClampedRound(device.y()));
-}
-
-QPoint CDeviceContext::LPtoDP(const QPoint& logical) const { return ToDevicePixel(logical.x(), logical.y()); }
 
 QPoint CDeviceContext::DPtoLP(const QPoint& device) const
 {
@@ -433,15 +443,19 @@ void CDeviceContext::Arc(int cx, int cy, int radius, double startAngle, double s
     // the one from the last angle they reach to the end point, so that the hairline
     // paints the arc's end as it always has (where that chord crosses a corner, it
     // paints neither of its ends).
-    const double lastChord = LastChordAngle(run, sweepAngle >= 0.0 ? ARC_CHORD_STEP : -ARC_CHORD_STEP);
+    const double chordStep = sweepAngle >= 0.0 ? ARC_CHORD_STEP : -ARC_CHORD_STEP;
+    const double lastChord = LastChordAngle(run, chordStep);
+    const int lastChordSteps = std::clamp(int(std::lround((lastChord - run.from) / chordStep)), 0, CHORD_TURN_STEPS);
+    const ChordPoints chords{cx, cy, double(radius), std::cos(run.from), std::sin(run.from), chordStep > 0.0 ? 1.0 : -1.0,
+                             ChordSteps().cosines, ChordSteps().sines};
     const double sweep = lastChord - run.from;
     // Chords under a pixel long, so that next points fall on the same or next pixels.
     const int steps = int(std::ceil(std::fabs(sweep) * std::max(pixelRadius, 1.0)));
     const double step = steps > 0 ? sweep / steps : 0.0;
     const double cosStep = std::cos(step);
     const double sinStep = std::sin(step);
-    double cosine = std::cos(run.from);
-    double sine = std::sin(run.from);
+    double cosine = chords.cos0;
+    double sine = chords.sin0;
     const QPoint start(ArcCoordinate(cx, radius * cosine), ArcCoordinate(cy, radius * sine));
     CDeviceContext::MoveTo(start.x(), start.y());
     StartPolyline();
@@ -457,33 +471,25 @@ void CDeviceContext::Arc(int cx, int cy, int radius, double startAngle, double s
         walk.To(run.from + (i - 1) * step, run.from + i * step, cosine, sine);
     }
     if (steps > 0)
-        walk.To(lastChord - step, lastChord, std::cos(lastChord), std::sin(lastChord));
-    m_position = walk.LastChordTo(std::cos(run.to), std::sin(run.to));
-    EndAsTheChordsDo(cx, cy, radius, run, lastChord, sweepAngle >= 0.0 ? ARC_CHORD_STEP : -ARC_CHORD_STEP);
+        walk.To(lastChord - step, lastChord, chords.Cosine(lastChordSteps), chords.Sine(lastChordSteps));
+    m_position = walk.LastChordTo(lastChord, std::cos(run.to), std::sin(run.to));
+    const int offEnd = int(std::floor((walk.OffLastPixel() - run.from) / chordStep));
+    EndAsTheChordsDo(chords, lastChordSteps, std::clamp(offEnd, 0, lastChordSteps));
 }
 
-void CDeviceContext::EndAsTheChordsDo(int cx, int cy, int radius, const ArcRun& run, double lastChord, double step)
+void CDeviceContext::EndAsTheChordsDo(const ChordPoints& chords, int lastChordSteps, int offEnd)
 {
     const std::size_t n = m_polyline.size();
     if (n < 3)
         return;
-    // The chord points at the start and k steps on: the last one that falls off the end
-    // pixel, found by halving from one a few pixels back.
-    const ChordStepTable& table = ChordSteps();
-    const double cos0 = std::cos(run.from);
-    const double sin0 = std::sin(run.from);
-    const double turn = step > 0.0 ? 1.0 : -1.0;
-    const auto pixelAt = [&](int k) {
-        const double c = cos0 * table.cosines[k] - sin0 * turn * table.sines[k];
-        const double s = sin0 * table.cosines[k] + cos0 * turn * table.sines[k];
-        return ToDevicePixel(ArcCoordinate(cx, radius * c), ArcCoordinate(cy, radius * s));
-    };
+    // The last chord point that falls off the end pixel, found by halving from the one
+    // at offEnd steps, which the walk found off it.
+    const auto pixelAt = [&](int k) { return ToDevicePixel(chords.X(k), chords.Y(k)); };
     const QPoint end = m_polyline.back();
-    int hi = std::clamp(int(std::lround((lastChord - run.from) / step)), 0, CHORD_TURN_STEPS);
+    int hi = lastChordSteps;
     QPoint before = pixelAt(hi);
     if (before == end) {
-        const double pixelRadius = radius * std::max(std::fabs(m_scaleX), std::fabs(m_scaleY));
-        int lo = std::max(0, hi - int(std::ceil(2.0 / (ARC_CHORD_STEP * std::max(pixelRadius, 0.01)))));
+        int lo = offEnd;
         before = pixelAt(lo);
         if (before == end && lo > 0) {
             lo = 0;

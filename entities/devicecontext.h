@@ -1,6 +1,5 @@
 #pragma once
 
-#include "entities/arcrun.h"
 #include "platform/colorref.h"
 
 #include <QFont>
@@ -11,12 +10,27 @@
 #include <QSize>
 #include <QString>
 
+#include <cmath>
+#include <limits>
 #include <optional>
 #include <utility>
 #include <vector>
 
 class CPicture;
 class QPainter;
+
+// Rounded half away from zero and held within the int range; NaN gives 0.
+inline int ClampedRound(double value)
+{
+    constexpr double low = std::numeric_limits<int>::min();
+    constexpr double high = std::numeric_limits<int>::max();
+    if (!(value > low && value < high)) // NaN fails both comparisons
+        return std::isnan(value) ? 0 : value > 0.0 ? std::numeric_limits<int>::max() : std::numeric_limits<int>::min();
+    // Converting truncates toward zero, and the fraction left over is exact.
+    const int whole = int(value);
+    const double fraction = value - whole;
+    return whole + (fraction >= 0.5 ? 1 : 0) - (fraction <= -0.5 ? 1 : 0);
+}
 
 // Pen styles as entity properties and layers store them.
 inline constexpr int PS_SOLID = 0;
@@ -103,7 +117,7 @@ public:
     double GetDrawScale() const { return m_drawScale; }
 
     // Positions (with origins and directions), rounded to the nearest unit.
-    QPoint LPtoDP(const QPoint& logical) const;
+    QPoint LPtoDP(const QPoint& logical) const { return ToDevicePixel(logical.x(), logical.y()); }
     QPoint DPtoLP(const QPoint& device) const;
     // Sizes: scaled by the absolute extent ratios, without origins, rounded half away
     // from zero.
@@ -162,7 +176,11 @@ protected:
                        double(y - static_cast<long long>(m_windowOrg.y())) * m_scaleY + m_viewportOrg.y());
     }
     // The device pixel of a logical point, as LPtoDP gives it.
-    QPoint ToDevicePixel(int x, int y) const;
+    QPoint ToDevicePixel(int x, int y) const
+    {
+        const QPointF device = ToDevice(x, y);
+        return QPoint(ClampedRound(device.x()), ClampedRound(device.y()));
+    }
 
 private:
     // Sets up the painter with this pen, or with the selected brush, unless it holds it.
@@ -187,7 +205,8 @@ private:
     // Makes the chain of an arc's pixels end with the step that the chords of the arc
     // (DrawArcChords) take into its end pixel, from the side or across the corner: the
     // hairline paints the end of a polyline by that step.
-    void EndAsTheChordsDo(int cx, int cy, int radius, const ArcRun& run, double lastChord, double step);
+    struct ChordPoints;
+    void EndAsTheChordsDo(const ChordPoints& chords, int lastChordSteps, int offEnd);
     // Ends the chain of lines under way: paints it, or sets a chain of one line or one
     // pixel in a solid hairline pen to wait with the others.
     void FlushPolyline();
