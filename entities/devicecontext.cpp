@@ -1,8 +1,11 @@
 #include "entities/devicecontext.h"
 
+#include "entities/arcrun.h"
+#include "entities/scaleddc.h"
 #include "foundation/picture.h"
 
 #include <QFontMetricsF>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -34,19 +37,6 @@ Qt::PenStyle ToPenStyle(int style)
     }
 }
 
-// Rounded half away from zero and held within the int range; NaN gives 0.
-inline int ClampedRound(double value)
-{
-    constexpr double low = std::numeric_limits<int>::min();
-    constexpr double high = std::numeric_limits<int>::max();
-    if (!(value > low && value < high)) // NaN fails both comparisons
-        return std::isnan(value) ? 0 : value > 0.0 ? std::numeric_limits<int>::max() : std::numeric_limits<int>::min();
-    // Converting truncates toward zero, and the fraction left over is exact.
-    const int whole = int(value);
-    const double fraction = value - whole;
-    return whole + (fraction >= 0.5 ? 1 : 0) - (fraction <= -0.5 ? 1 : 0);
-}
-
 // number * numerator / denominator rounded half away from zero.
 int MulDiv(int number, int numerator, int denominator)
 {
@@ -74,11 +64,170 @@ double MapAxis(int value, int fromOrigin, double scale, int toOrigin)
     return double(value - static_cast<long long>(fromOrigin)) * scale + toOrigin;
 }
 
+// An arc of a larger radius in device pixels keeps its chords: the chain of its pixels
+// would be longer than the window shows.
+constexpr double MAX_PIXEL_CHAIN_RADIUS = 25.0;
+
+// A pen that paints one device pixel wide without a pattern: the lines and pixels in it
+// give the same picture in any order.
+bool IsSolidHairline(const LogicalPen& pen) { return pen.style == PS_SOLID && pen.width == 0; }
+
+// The circle an arc lies on, in device pixels.
+struct DeviceCircle {
+    QPointF centre;
+    double radiusX;
+    double radiusY;
+
+    // How far the pixel's centre lies off the circle, in a measure that grows with the
+    // distance: the power of the point scaled to a unit circle.
+    double Off(const QPoint& pixel) const
+    {
+        const double x = (pixel.x() - centre.x()) / radiusX;
+        const double y = (pixel.y() - centre.y()) / radiusY;
+        return std::fabs(x * x + y * y - 1.0);
+    }
+};
+
+// Walks an arc's points in logical units and adds their device pixels to a chain, each
+// next to the one before across a side, as the arc crosses them: where two points fall
+// more than a pixel apart, points between them are added, and where the next pixel lies
+// across a corner, the one of the two pixels beside both that the arc passes nearer
+// comes between. The hairline then paints every pixel of the chain.
+class ArcPixelWalk {
+public:
+    // The chain holds the pixel of the arc's start point last.
+    ArcPixelWalk(const CDeviceContext& dc, std::vector<QPoint>& chain, int cx, int cy, int radius,
+                 const DeviceCircle& circle)
+        : m_dc(dc), m_chain(chain), m_cx(cx), m_cy(cy), m_r(radius), m_circle(circle), m_last(chain.back())
+    {
+    }
+
+    // The next point, at the angle whose cosine and sine are given, from the one at the
+    // angle before; answers the point.
+    // An angle whose point lies off the chain's last pixel, just before the arc enters it.
+    double OffLastPixel() const { return m_offLastPixel; }
+
+    QPoint To(double before, double at, double cosine, double sine)
+    {
+        const QPoint point = Point(cosine, sine);
+        Add(before, at, m_dc.LPtoDP(point), MAX_SPLITS);
+        return point;
+    }
+
+    QPoint Point(double cosine, double sine) const
+    {
+        return QPoint(ArcCoordinate(m_cx, m_r * cosine), ArcCoordinate(m_cy, m_r * sine));
+    }
+
+    // The end point, a chord from the point at the angle before; answers the point.
+    QPoint LastChordTo(double before, double cosine, double sine)
+    {
+        const QPoint point = Point(cosine, sine);
+        const QPoint pixel = m_dc.LPtoDP(point);
+        if (pixel != m_last) {
+            m_last = pixel;
+            m_chain.push_back(pixel);
+            m_offLastPixel = before;
+        }
+        return point;
+    }
+
+private:
+    // Splits enough to fill the gaps that truncating to logical units leaves.
+    static constexpr int MAX_SPLITS = 4;
+
+    void Add(double before, double at, const QPoint& pixel, int splits)
+    {
+        const int dx = pixel.x() - m_last.x();
+        const int dy = pixel.y() - m_last.y();
+        if (splits > 0 && std::max(std::abs(dx), std::abs(dy)) > 1) {
+            const double middle = (before + at) / 2.0;
+            Add(before, middle, m_dc.LPtoDP(Point(std::cos(middle), std::sin(middle))), splits - 1);
+            Add(middle, at, pixel, splits - 1);
+            return;
+        }
+        if (dx == 0 && dy == 0)
+            return;
+        if (dx != 0 && dy != 0) {
+            const QPoint acrossX(pixel.x(), m_last.y());
+            const QPoint acrossY(m_last.x(), pixel.y());
+            m_chain.push_back(m_circle.Off(acrossX) <= m_circle.Off(acrossY) ? acrossX : acrossY);
+        }
+        m_last = pixel;
+        m_chain.push_back(pixel);
+        m_offLastPixel = before;
+    }
+
+    const CDeviceContext& m_dc;
+    std::vector<QPoint>& m_chain;
+    int m_cx;
+    int m_cy;
+    double m_r;
+    DeviceCircle m_circle;
+    QPoint m_last;
+    double m_offLastPixel = 0.0;
+};
+
+// The cosines and sines of k chord steps, k = 0 .. CHORD_TURN_STEPS: an arc takes at
+// most a turn, 2 pi / 0.04 = 157.1 steps. A chord point at a0 + k steps follows from
+// them by the angle sum.
+constexpr int CHORD_TURN_STEPS = 160;
+
+struct ChordStepTable {
+    ChordStepTable()
+    {
+        for (int k = 0; k <= CHORD_TURN_STEPS; ++k) {
+            cosines[k] = std::cos(k * ARC_CHORD_STEP);
+            sines[k] = std::sin(k * ARC_CHORD_STEP);
+        }
+    }
+
+    double cosines[CHORD_TURN_STEPS + 1];
+    double sines[CHORD_TURN_STEPS + 1];
+};
+
+const ChordStepTable& ChordSteps()
+{
+    static const ChordStepTable table;
+    return table;
+}
+
+} // namespace
+
+// The chord points of an arc, k chord steps from its start.
+struct CDeviceContext::ChordPoints {
+    int cx;
+    int cy;
+    double r;
+    double cos0;
+    double sin0;
+    // 1 counter-clockwise, -1 clockwise.
+    double turn;
+
+    // The cosines and sines of k chord steps.
+    const double* stepCosines;
+    const double* stepSines;
+
+    double Cosine(int k) const { return cos0 * stepCosines[k] - sin0 * turn * stepSines[k]; }
+    double Sine(int k) const { return sin0 * stepCosines[k] + cos0 * turn * stepSines[k]; }
+    int X(int k) const { return ArcCoordinate(cx, r * Cosine(k)); }
+    int Y(int k) const { return ArcCoordinate(cy, r * Sine(k)); }
+};
+
+namespace {
+
+bool Beside(const QPoint& a, const QPoint& b) { return std::abs(a.x() - b.x()) + std::abs(a.y() - b.y()) == 1; }
+
+bool AcrossCorner(const QPoint& a, const QPoint& b)
+{
+    return std::abs(a.x() - b.x()) == 1 && std::abs(a.y() - b.y()) == 1;
+}
+
 } // namespace
 
 CDeviceContext::CDeviceContext(QPainter* painter) : m_painter(painter) {}
 
-CDeviceContext::~CDeviceContext() { FlushPolyline(); }
+CDeviceContext::~CDeviceContext() { Flush(); }
 
 // A change of mapping ends the chain under way, whose pixels were worked out with the
 // old one; a pen's width follows the extents, so the painter's pen is set again.
@@ -116,17 +265,8 @@ void CDeviceContext::UpdateScale()
 {
     m_scaleX = double(m_viewportExt.width()) / m_windowExt.width();
     m_scaleY = double(m_viewportExt.height()) / m_windowExt.height();
-    m_unitsPerPixelX = std::fabs(1.0 / m_scaleX);
-    m_unitsPerPixelY = std::fabs(1.0 / m_scaleY);
 }
 
-QPoint CDeviceContext::ToDevicePixel(int x, int y) const
-{
-    const QPointF device = ToDevice(x, y);
-    return QPoint(ClampedRound(device.x()), ClampedRound(device.y()));
-}
-
-QPoint CDeviceContext::LPtoDP(const QPoint& logical) const { return ToDevicePixel(logical.x(), logical.y()); }
 
 QPoint CDeviceContext::DPtoLP(const QPoint& device) const
 {
@@ -205,22 +345,60 @@ void CDeviceContext::ApplyBrush()
     m_painterBrush = m_brush;
 }
 
+void CDeviceContext::Flush()
+{
+    FlushPolyline();
+    FlushWaiting();
+}
+
 void CDeviceContext::FlushPolyline()
 {
-    m_samePixelReach = PixelReach();
     if (m_polyline.empty())
         return;
-    ApplyPen(m_polylinePen);
-    if (m_polyline.size() == 1)
-        m_painter->drawPoint(m_polyline.front());
-    else
-        m_painter->drawPolyline(m_polyline.data(), int(m_polyline.size()));
+    if (m_polyline.size() <= 2 && IsSolidHairline(m_polylinePen)) {
+        WaitIn(m_polylinePen);
+        if (m_polyline.size() == 1)
+            m_waitingPoints.push_back(m_polyline.front());
+        else
+            m_waitingLines.emplace_back(m_polyline[0], m_polyline[1]);
+    } else {
+        FlushWaitingUnlessIn(m_polylinePen);
+        ApplyPen(m_polylinePen);
+        if (m_polyline.size() == 1)
+            m_painter->drawPoint(m_polyline.front());
+        else
+            m_painter->drawPolyline(m_polyline.data(), int(m_polyline.size()));
+    }
     m_polyline.clear();
+}
+
+void CDeviceContext::FlushWaiting()
+{
+    if (m_waitingLines.empty() && m_waitingPoints.empty())
+        return;
+    ApplyPen(m_waitingPen);
+    if (!m_waitingLines.empty())
+        m_painter->drawLines(m_waitingLines.data(), int(m_waitingLines.size()));
+    if (!m_waitingPoints.empty())
+        m_painter->drawPoints(m_waitingPoints.data(), int(m_waitingPoints.size()));
+    m_waitingLines.clear();
+    m_waitingPoints.clear();
+}
+
+void CDeviceContext::FlushWaitingUnlessIn(const LogicalPen& pen)
+{
+    if (m_waitingPen != pen)
+        FlushWaiting();
+}
+
+void CDeviceContext::WaitIn(const LogicalPen& pen)
+{
+    FlushWaitingUnlessIn(pen);
+    m_waitingPen = pen;
 }
 
 QPoint CDeviceContext::MoveTo(int x, int y)
 {
-    m_samePixelReach = PixelReach();
     if (QPoint(x, y) != m_position)
         FlushPolyline();
     return std::exchange(m_position, QPoint(x, y));
@@ -228,12 +406,14 @@ QPoint CDeviceContext::MoveTo(int x, int y)
 
 void CDeviceContext::LineTo(int x, int y)
 {
-    if (m_painter != nullptr)
-        AddToPolyline(x, y);
+    if (m_painter != nullptr) {
+        StartPolyline();
+        AddToPolyline(ToDevicePixel(x, y));
+    }
     m_position = QPoint(x, y);
 }
 
-void CDeviceContext::AddToPolyline(int x, int y)
+void CDeviceContext::StartPolyline()
 {
     if (!m_polyline.empty() && m_polylinePen != m_pen)
         FlushPolyline();
@@ -241,29 +421,108 @@ void CDeviceContext::AddToPolyline(int x, int y)
         m_polyline.push_back(ToDevicePixel(m_position.x(), m_position.y()));
         m_polylinePen = m_pen;
     }
-    const QPointF device = ToDevice(x, y);
-    const QPoint pixel(ClampedRound(device.x()), ClampedRound(device.y()));
-    if (pixel != m_polyline.back())
-        m_polyline.push_back(pixel);
-    // A device coordinate keeps its pixel while it stays strictly less than half a pixel
-    // from the pixel's centre; the margin covers the rounding of the mapping.
-    constexpr double MARGIN = 1e-6;
-    const double upX = (pixel.x() + (0.5 - MARGIN) - device.x()) * m_unitsPerPixelX;
-    const double downX = (device.x() - pixel.x() + (0.5 - MARGIN)) * m_unitsPerPixelX;
-    const double upY = (pixel.y() + (0.5 - MARGIN) - device.y()) * m_unitsPerPixelY;
-    const double downY = (device.y() - pixel.y() + (0.5 - MARGIN)) * m_unitsPerPixelY;
-    // A negative extent turns the axis round.
-    m_samePixelReach.minusX = m_scaleX > 0.0 ? downX : upX;
-    m_samePixelReach.plusX = m_scaleX > 0.0 ? upX : downX;
-    m_samePixelReach.minusY = m_scaleY > 0.0 ? downY : upY;
-    m_samePixelReach.plusY = m_scaleY > 0.0 ? upY : downY;
+}
+
+bool CDeviceContext::DrawsArcAsPixels(double pixelRadius) const
+{
+    return IsSolidHairline(m_pen) && pixelRadius <= MAX_PIXEL_CHAIN_RADIUS &&
+           m_painter->paintEngine()->type() == QPaintEngine::Raster;
+}
+
+void CDeviceContext::Arc(int cx, int cy, int radius, double startAngle, double sweepAngle)
+{
+    const double pixelRadius = std::fabs(radius * std::max(std::fabs(m_scaleX), std::fabs(m_scaleY)));
+    if (m_painter == nullptr || !DrawsArcAsPixels(pixelRadius)) {
+        DrawArcChords(*this, cx, cy, radius, startAngle, sweepAngle);
+        return;
+    }
+    ArcRun run;
+    if (!MakeArcRun(startAngle, sweepAngle, run))
+        return;
+    // The chain ends with the last of the chords the arc has always been drawn with,
+    // the one from the last angle they reach to the end point, so that the hairline
+    // paints the arc's end as it always has (where that chord crosses a corner, it
+    // paints neither of its ends).
+    const double chordStep = sweepAngle >= 0.0 ? ARC_CHORD_STEP : -ARC_CHORD_STEP;
+    const double lastChord = LastChordAngle(run, chordStep);
+    const int lastChordSteps = std::clamp(int(std::lround((lastChord - run.from) / chordStep)), 0, CHORD_TURN_STEPS);
+    const ChordPoints chords{cx, cy, double(radius), std::cos(run.from), std::sin(run.from), chordStep > 0.0 ? 1.0 : -1.0,
+                             ChordSteps().cosines, ChordSteps().sines};
+    const double sweep = lastChord - run.from;
+    // Chords under a pixel long, so that next points fall on the same or next pixels.
+    const int steps = int(std::ceil(std::fabs(sweep) * std::max(pixelRadius, 1.0)));
+    const double step = steps > 0 ? sweep / steps : 0.0;
+    const double cosStep = std::cos(step);
+    const double sinStep = std::sin(step);
+    double cosine = chords.cos0;
+    double sine = chords.sin0;
+    const QPoint start(ArcCoordinate(cx, radius * cosine), ArcCoordinate(cy, radius * sine));
+    CDeviceContext::MoveTo(start.x(), start.y());
+    StartPolyline();
+    const DeviceCircle circle{ToDevice(cx, cy), std::max(radius * std::fabs(m_scaleX), 0.5),
+                              std::max(radius * std::fabs(m_scaleY), 0.5)};
+    ArcPixelWalk walk(*this, m_polyline, cx, cy, radius, circle);
+    // The cosine and sine of each step follow from those of the one before by the
+    // angle sum; the last chord's ends are worked out as they stand.
+    for (int i = 1; i < steps; ++i) {
+        const double nextCosine = cosine * cosStep - sine * sinStep;
+        sine = sine * cosStep + cosine * sinStep;
+        cosine = nextCosine;
+        walk.To(run.from + (i - 1) * step, run.from + i * step, cosine, sine);
+    }
+    if (steps > 0)
+        walk.To(lastChord - step, lastChord, chords.Cosine(lastChordSteps), chords.Sine(lastChordSteps));
+    m_position = walk.LastChordTo(lastChord, std::cos(run.to), std::sin(run.to));
+    const int offEnd = int(std::floor((walk.OffLastPixel() - run.from) / chordStep));
+    EndAsTheChordsDo(chords, lastChordSteps, std::clamp(offEnd, 0, lastChordSteps));
+}
+
+void CDeviceContext::EndAsTheChordsDo(const ChordPoints& chords, int lastChordSteps, int offEnd)
+{
+    const std::size_t n = m_polyline.size();
+    if (n < 3)
+        return;
+    // The last chord point that falls off the end pixel, found by halving from the one
+    // at offEnd steps, which the walk found off it.
+    const auto pixelAt = [&](int k) { return ToDevicePixel(chords.X(k), chords.Y(k)); };
+    const QPoint end = m_polyline.back();
+    int hi = lastChordSteps;
+    QPoint before = pixelAt(hi);
+    if (before == end) {
+        int lo = offEnd;
+        before = pixelAt(lo);
+        if (before == end && lo > 0) {
+            lo = 0;
+            before = pixelAt(0);
+        }
+        if (before == end)
+            return;
+        while (hi - lo > 1) {
+            const int middle = (lo + hi) / 2;
+            const QPoint pixel = pixelAt(middle);
+            if (pixel == end) {
+                hi = middle;
+            } else {
+                lo = middle;
+                before = pixel;
+            }
+        }
+    }
+    QPoint& second = m_polyline[n - 2];
+    const QPoint third = m_polyline[n - 3];
+    if (second == before)
+        return;
+    if (AcrossCorner(before, end) && third == before && Beside(second, before) && Beside(second, end))
+        m_polyline.erase(m_polyline.end() - 2);
+    else if (Beside(before, end) && Beside(second, end) && AcrossCorner(third, end) && Beside(before, third))
+        second = before;
 }
 
 void CDeviceContext::Rectangle(int x1, int y1, int x2, int y2)
 {
     if (m_painter == nullptr)
         return;
-    FlushPolyline();
+    Flush();
     ApplyPen(m_pen);
     ApplyBrush();
     m_painter->drawRect(QRectF(ToDevice(x1, y1), ToDevice(x2, y2)).normalized());
@@ -273,7 +532,7 @@ void CDeviceContext::Ellipse(int left, int top, int right, int bottom)
 {
     if (m_painter == nullptr)
         return;
-    FlushPolyline();
+    Flush();
     ApplyPen(m_pen);
     ApplyBrush();
     m_painter->drawEllipse(QRectF(ToDevice(left, top), ToDevice(right, bottom)).normalized());
@@ -283,7 +542,7 @@ void CDeviceContext::TextOut(int x, int y, const QString& text)
 {
     if (m_painter == nullptr)
         return;
-    FlushPolyline();
+    Flush();
     m_painter->setFont(m_font);
     m_painter->setPen(ToColor(m_textColor));
     m_painterPen.reset();
@@ -295,7 +554,7 @@ void CDeviceContext::TextOutline(int x, int y, const QString& text)
 {
     if (m_painter == nullptr)
         return;
-    FlushPolyline();
+    Flush();
     ApplyPen(m_pen);
     QPainterPath path;
     path.addText(ToDevice(x, y) + QPointF(0.0, QFontMetricsF(m_font).ascent()), m_font, text);
@@ -306,7 +565,7 @@ void CDeviceContext::SetPixel(int x, int y, COLORREF color)
 {
     if (m_painter == nullptr)
         return;
-    FlushPolyline();
+    Flush();
     const QPointF device = ToDevice(x, y);
     m_painter->fillRect(QRectF(std::floor(device.x()), std::floor(device.y()), 1.0, 1.0), ToColor(color));
 }
@@ -315,7 +574,7 @@ void CDeviceContext::DrawPicture(const CPicture& picture, int left, int top, int
 {
     if (m_painter == nullptr)
         return;
-    FlushPolyline();
+    Flush();
     // The picture may leave the painter with a pen and brush of its own.
     ForgetPainterState();
     const QPointF topLeft = ToDevice(left, top);

@@ -3,18 +3,34 @@
 #include "platform/colorref.h"
 
 #include <QFont>
+#include <QLine>
 #include <QPoint>
 #include <QPointF>
 #include <QRect>
 #include <QSize>
 #include <QString>
 
+#include <cmath>
+#include <limits>
 #include <optional>
 #include <utility>
 #include <vector>
 
 class CPicture;
 class QPainter;
+
+// Rounded half away from zero and held within the int range; NaN gives 0.
+inline int ClampedRound(double value)
+{
+    constexpr double low = std::numeric_limits<int>::min();
+    constexpr double high = std::numeric_limits<int>::max();
+    if (!(value > low && value < high)) // NaN fails both comparisons
+        return std::isnan(value) ? 0 : value > 0.0 ? std::numeric_limits<int>::max() : std::numeric_limits<int>::min();
+    // Converting truncates toward zero, and the fraction left over is exact.
+    const int whole = int(value);
+    const double fraction = value - whole;
+    return whole + (fraction >= 0.5 ? 1 : 0) - (fraction <= -0.5 ? 1 : 0);
+}
 
 // Pen styles as entity properties and layers store them.
 inline constexpr int PS_SOLID = 0;
@@ -31,15 +47,6 @@ struct LogicalPen {
     COLORREF color = RGB(0, 0, 0);
 
     bool operator==(const LogicalPen&) const = default;
-};
-
-// How far a point may move from another, in logical units toward smaller and toward
-// greater x and y.
-struct PixelReach {
-    double minusX = 0.0;
-    double plusX = 0.0;
-    double minusY = 0.0;
-    double plusY = 0.0;
 };
 
 // Logical units per model unit (millimetre). On the screen a logical unit is 0.01 mm
@@ -69,10 +76,16 @@ struct LogicalBrush {
 // the other from a move gather into one polyline, a vertex that falls on the pixel of
 // the one before it adds nothing, and the polyline is painted in one call with its pen
 // when the chain ends (a move elsewhere, another pen, another kind of drawing, a change
-// of mapping, or the context's end). So an arc of a hundred chords a pixel long costs
-// the painter one call of a few points, a dashed pen runs on along a whole chain, and a
+// of mapping, or the context's end). So a dashed pen runs on along a whole chain, and a
 // chain drawn exclusive-or lights each of its pixels once. A chain that stays on one
-// pixel paints that pixel.
+// pixel paints that pixel. Chains of a single line in a solid hairline pen wait and are
+// painted together in one call when something is painted in another pen or another
+// kind of drawing, or the context is flushed or ends: lines of one colour give the same
+// pixels in any order, drawn over or exclusive-or.
+//
+// An arc is drawn by its size on the device: one a few pixels across as the chain of
+// its own pixels, each next to the one before; a larger one in chords that leave it by
+// at most a quarter of a pixel.
 //
 // The context hands the painter a pen or brush only when it differs from the one the
 // painter already holds from this context, so nobody else may change the painter's pen
@@ -104,7 +117,7 @@ public:
     double GetDrawScale() const { return m_drawScale; }
 
     // Positions (with origins and directions), rounded to the nearest unit.
-    QPoint LPtoDP(const QPoint& logical) const;
+    QPoint LPtoDP(const QPoint& logical) const { return ToDevicePixel(logical.x(), logical.y()); }
     QPoint DPtoLP(const QPoint& device) const;
     // Sizes: scaled by the absolute extent ratios, without origins, rounded half away
     // from zero.
@@ -120,12 +133,6 @@ public:
     const LogicalBrush& GetBrush() const { return m_brush; }
     QPoint GetCurrentPosition() const { return m_position; }
 
-    // While the context paints, right after a line: how far, in logical units, the end
-    // of a further line may lie from the current position in each direction and still
-    // fall on its device pixel. Such a line adds nothing to the picture, so one who draws
-    // many short lines may leave it out. All 0 otherwise, where every line drawn counts.
-    const PixelReach& SamePixelReach() const { return m_samePixelReach; }
-
     // The logical rectangle of what the painter shows, grown by the margin in device
     // pixels on every side; false without a painter (everything then counts as shown).
     bool GetClipBox(int marginPixels, QRect& logical) const;
@@ -133,14 +140,19 @@ public:
     // finer than the screen's); 0 without a painter.
     int GetDotsPerInchY() const;
 
-    // Paints the chain of lines under way now, for one who looks at the device while the
-    // context lives on.
-    void Flush() { FlushPolyline(); }
+    // Paints the chain of lines under way and the lines waiting now, for one who looks at
+    // the device while the context lives on.
+    void Flush();
 
     // Answers the previous current position.
     virtual QPoint MoveTo(int x, int y);
     // A line from the current position, which then moves to (x, y).
     virtual void LineTo(int x, int y);
+    // Moves to the arc's start point and draws it to its end point: centre and radius
+    // in logical units, angles in degrees, counter-clockwise for a positive sweep.
+    // Without a painter it goes to MoveTo and LineTo as chords of about 0.04 radians
+    // (DrawArcChords).
+    virtual void Arc(int cx, int cy, int radius, double startAngle, double sweepAngle);
     // Outlined with the pen and filled with the brush.
     virtual void Rectangle(int x1, int y1, int x2, int y2);
     virtual void Ellipse(int left, int top, int right, int bottom);
@@ -164,7 +176,11 @@ protected:
                        double(y - static_cast<long long>(m_windowOrg.y())) * m_scaleY + m_viewportOrg.y());
     }
     // The device pixel of a logical point, as LPtoDP gives it.
-    QPoint ToDevicePixel(int x, int y) const;
+    QPoint ToDevicePixel(int x, int y) const
+    {
+        const QPointF device = ToDevice(x, y);
+        return QPoint(ClampedRound(device.x()), ClampedRound(device.y()));
+    }
 
 private:
     // Sets up the painter with this pen, or with the selected brush, unless it holds it.
@@ -174,11 +190,32 @@ private:
     void ForgetPainterState();
     // Works out the factors of the mapping after a change of extents.
     void UpdateScale();
-    // Adds the device pixel of (x, y) to the chain under way, or starts one at the
-    // current position, and works out the same-pixel reach of (x, y).
-    void AddToPolyline(int x, int y);
-    // Paints the chain of lines under way and ends it.
+    // Starts a chain at the current position with the selected pen unless one with that
+    // pen is under way.
+    void StartPolyline();
+    // Adds the device pixel to the chain unless it is the chain's last one.
+    void AddToPolyline(const QPoint& pixel)
+    {
+        if (pixel != m_polyline.back())
+            m_polyline.push_back(pixel);
+    }
+    // Whether an arc of that radius in device pixels is drawn as the chain of its pixels
+    // (painting on a raster image over what is there, in a solid hairline pen).
+    bool DrawsArcAsPixels(double pixelRadius) const;
+    // Makes the chain of an arc's pixels end with the step that the chords of the arc
+    // (DrawArcChords) take into its end pixel, from the side or across the corner: the
+    // hairline paints the end of a polyline by that step.
+    struct ChordPoints;
+    void EndAsTheChordsDo(const ChordPoints& chords, int lastChordSteps, int offEnd);
+    // Ends the chain of lines under way: paints it, or sets a chain of one line or one
+    // pixel in a solid hairline pen to wait with the others.
     void FlushPolyline();
+    // Paints the lines and pixels waiting.
+    void FlushWaiting();
+    // Paints the lines and pixels waiting unless they are in this pen.
+    void FlushWaitingUnlessIn(const LogicalPen& pen);
+    // Lets lines and pixels in this pen wait from now on.
+    void WaitIn(const LogicalPen& pen);
 
     QPainter* m_painter;
     double m_drawScale = DRAW_SCALE_SCREEN;
@@ -189,11 +226,7 @@ private:
     // Viewport extent over window extent, per axis.
     double m_scaleX = 1.0;
     double m_scaleY = 1.0;
-    // Logical units per device pixel, per axis.
-    double m_unitsPerPixelX = 1.0;
-    double m_unitsPerPixelY = 1.0;
     QPoint m_position;
-    PixelReach m_samePixelReach;
     LogicalPen m_pen;
     LogicalBrush m_brush;
     QFont m_font;
@@ -206,6 +239,11 @@ private:
     // and its pen; empty when no chain is under way.
     std::vector<QPoint> m_polyline;
     LogicalPen m_polylinePen;
+    // The single lines and the pixels waiting to be painted, in device pixels, and
+    // their pen.
+    std::vector<QLine> m_waitingLines;
+    std::vector<QPoint> m_waitingPoints;
+    LogicalPen m_waitingPen;
 };
 
 // Selects a pen for the lifetime of the object and the previous one back afterwards.

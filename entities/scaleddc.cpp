@@ -1,16 +1,10 @@
 #include "entities/scaleddc.h"
 
+#include "entities/arcrun.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
-
-namespace {
-
-// The angle step of the chords in radians, and 2 pi, both as single-precision values.
-constexpr double CHORD_STEP = 0.03999999910593033;
-constexpr double TWO_PI_SINGLE = 6.283184051513672;
-
-} // namespace
 
 int TruncateToInt(double value)
 {
@@ -32,146 +26,24 @@ IntRect ScaleBox(const CDeviceContext& dc, const CBox2D& box)
                    ScaleToLogical(dc, box.ymax)};
 }
 
-namespace {
-
-// The cosines and sines of k chord steps, k = 0 .. CHORD_TURN_STEPS. An arc takes at
-// most a turn, 2 pi / 0.04 = 157.1 steps, so the loop's points never run past the
-// table. A chord point at a0 + k steps is worked out from it by the angle sum, which
-// costs a few multiplications where the cosine and sine themselves would cost the most
-// of drawing an arc.
-constexpr int CHORD_TURN_STEPS = 160;
-
-struct ChordStepTable {
-    ChordStepTable()
-    {
-        for (int k = 0; k <= CHORD_TURN_STEPS; ++k) {
-            cosines[k] = std::cos(k * CHORD_STEP);
-            sines[k] = std::sin(k * CHORD_STEP);
-        }
-    }
-
-    double cosines[CHORD_TURN_STEPS + 1];
-    double sines[CHORD_TURN_STEPS + 1];
-};
-
-const ChordStepTable& ChordSteps()
-{
-    static const ChordStepTable table;
-    return table;
-}
-
-// centre + trunc(r t); |r t| stays within the int range, where converting truncates
-// toward zero.
-int ChordCoordinate(int centre, double rt)
-{
-    return int(std::clamp<long long>(centre + static_cast<long long>(rt), std::numeric_limits<int>::min(),
-                                     std::numeric_limits<int>::max()));
-}
-
-// r t from the angle sum, unless it lies so close to a whole number that the angle sum's
-// rounding could truncate it to another one than r times the direct cosine or sine
-// would; then direct() gives it.
-template <class Direct>
-double ChordTerm(double r, double angleSum, Direct direct)
-{
-    // The angle sum and the running angle m differ by the rounding of at most a turn of
-    // additions (about 2e-13 radians); the tolerance bounds that fifty times over.
-    const double rt = r * angleSum;
-    const double tolerance = 1e-11 * std::fabs(r) + 1e-9;
-    const double fraction = std::fabs(rt - double(static_cast<long long>(rt)));
-    if (fraction > tolerance && fraction < 1.0 - tolerance)
-        return rt;
-    return r * direct();
-}
-
-// Whether the chord point j steps on from the last one drawn certainly falls on that
-// one's device pixel. Over j steps h from the angle m, the x of the exact point moves by
-// -r sin m j h, give or take r (j h)^2 / 2, and y by r cos m j h likewise. The
-// truncations add less than one unit either way, and the running angle's rounding less
-// than a millionth of a unit per million units of radius.
-class SamePixelSteps {
-public:
-    SamePixelSteps(double radius, double step)
-        : m_radius(radius), m_step(step), m_bend(std::fabs(radius) * step * step / 2.0),
-          m_slack(1.0 + 1e-12 * std::fabs(radius))
-    {
-    }
-
-    // Starts again from a point just drawn at the angle whose cosine and sine are given.
-    void DrawnAt(const CDeviceContext& dc, double cosM, double sinM)
-    {
-        m_reach = dc.SamePixelReach();
-        m_moveX = -m_radius * sinM * m_step;
-        m_moveY = m_radius * cosM * m_step;
-        m_steps = 0;
-    }
-
-    // Takes one more step and answers whether that point still falls on the pixel.
-    bool NextStaysOnPixel()
-    {
-        const double j = ++m_steps;
-        const double spread = m_bend * j * j + m_slack;
-        const double dx = m_moveX * j;
-        const double dy = m_moveY * j;
-        return spread + dx <= m_reach.plusX && spread - dx <= m_reach.minusX && spread + dy <= m_reach.plusY &&
-               spread - dy <= m_reach.minusY;
-    }
-
-private:
-    double m_radius;
-    double m_step;
-    double m_bend;
-    double m_slack;
-    PixelReach m_reach;
-    double m_moveX = 0.0;
-    double m_moveY = 0.0;
-    int m_steps = 0;
-};
-
-} // namespace
-
 bool DrawArcChords(CDeviceContext& dc, int cx, int cy, int radius, double startAngle, double sweepAngle)
 {
-    if (!std::isfinite(startAngle) || !std::isfinite(sweepAngle))
+    ArcRun run;
+    if (!MakeArcRun(startAngle, sweepAngle, run))
         return true;
-    // More than a turn draws the same circle; keeping the angles small bounds the loop.
-    if (std::fabs(startAngle) > 360.0)
-        startAngle = std::fmod(startAngle, 360.0);
-    sweepAngle = std::clamp(sweepAngle, -360.0, 360.0);
-
-    const double k = (1.0 / 360.0) * TWO_PI_SINGLE;
-    const double a0 = startAngle * k;
-    const double a1 = (startAngle + sweepAngle) * k;
-    const bool forward = sweepAngle >= 0.0;
-    const double step = forward ? CHORD_STEP : -CHORD_STEP;
-    const double turn = forward ? 1.0 : -1.0;
+    const double step = sweepAngle >= 0.0 ? ARC_CHORD_STEP : -ARC_CHORD_STEP;
     const double r = radius;
-
-    // Points that cannot leave the pixel of the last one drawn add nothing to the
-    // picture and are not worked out.
-    SamePixelSteps samePixel(r, step);
-
-    // The loop's points lie at m = a0 + k steps, the steps added one by one.
-    const ChordStepTable& steps = ChordSteps();
-    const double cos0 = std::cos(a0);
-    const double sin0 = std::sin(a0);
-    dc.MoveTo(ChordCoordinate(cx, r * cos0), ChordCoordinate(cy, r * sin0));
-    const double limit = a1 - step;
-    int index = 0;
-    for (double m = a0;; m += step, ++index) {
-        if (!samePixel.NextStaysOnPixel()) {
-            const double c = steps.cosines[index];
-            const double s = turn * steps.sines[index];
-            const double cosM = cos0 * c - sin0 * s;
-            const double sinM = sin0 * c + cos0 * s;
-            dc.LineTo(ChordCoordinate(cx, ChordTerm(r, cosM, [m] { return std::cos(m); })),
-                      ChordCoordinate(cy, ChordTerm(r, sinM, [m] { return std::sin(m); })));
-            samePixel.DrawnAt(dc, cosM, sinM);
-        }
-        if (forward ? m > limit : m < limit)
+    const auto lineTo = [&](double angle) {
+        dc.LineTo(ArcCoordinate(cx, r * std::cos(angle)), ArcCoordinate(cy, r * std::sin(angle)));
+    };
+    dc.MoveTo(ArcCoordinate(cx, r * std::cos(run.from)), ArcCoordinate(cy, r * std::sin(run.from)));
+    const double limit = run.to - step;
+    for (double m = run.from;; m += step) {
+        lineTo(m);
+        if (step > 0.0 ? m > limit : m < limit)
             break;
     }
-    dc.LineTo(ChordCoordinate(cx, r * std::cos(a1)), ChordCoordinate(cy, r * std::sin(a1)));
+    lineTo(run.to);
     return true;
 }
 
@@ -195,7 +67,8 @@ void CScaledDC::Ellipse(const CBox2D& box)
 
 bool CScaledDC::Arc(double cx, double cy, double radius, double startAngle, double sweepAngle)
 {
-    return DrawArcChords(m_dc, Logical(cx), Logical(cy), Logical(radius), startAngle, sweepAngle);
+    m_dc.Arc(Logical(cx), Logical(cy), Logical(radius), startAngle, sweepAngle);
+    return true;
 }
 
 void CScaledDC::TextOut(double x, double y, const QString& text) { m_dc.TextOut(Logical(x), Logical(y), text); }

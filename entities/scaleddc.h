@@ -26,9 +26,11 @@ struct IntRect {
 // {S(xmin), S(ymin), S(xmax), S(ymax)} with S = ScaleToLogical at the context's scale.
 IntRect ScaleBox(const CDeviceContext& dc, const CBox2D& box);
 
-// Draws an arc as chords of about 0.04 radians: centre and radius in logical units,
-// angles in degrees, counter-clockwise for a positive sweep. The first line goes to the
-// start point itself and the last one to the exact end point. Answers true.
+// Draws an arc as chords of about 0.04 radians through MoveTo and LineTo: centre and
+// radius in logical units, angles in degrees, counter-clockwise for a positive sweep.
+// The first line goes to the start point itself and the last one to the exact end point.
+// Answers true. A context that paints draws its arcs by their size on the device instead
+// (CDeviceContext::Arc).
 bool DrawArcChords(CDeviceContext& dc, int cx, int cy, int radius, double startAngle, double sweepAngle);
 
 // Draws model coordinates (millimetres) on a device context by converting every value

@@ -17,7 +17,8 @@
 namespace {
 
 // One call the painter made on the engine: a polyline (its points), points, lines (how
-// many in the call), rectangles or text, with the pen's colour at the time.
+// many in the call, and their ends), rectangles or text, with the pen's colour at the
+// time.
 struct EngineCall {
     enum Kind { Polyline, Points, Lines, Text, Rects };
     Kind kind;
@@ -54,7 +55,15 @@ public:
     }
     void drawPoints(const QPointF*, int count) override { calls.push_back({EngineCall::Points, count, m_penColor, {}}); }
     void drawLines(const QLineF*, int count) override { calls.push_back({EngineCall::Lines, count, m_penColor, {}}); }
-    void drawLines(const QLine*, int count) override { calls.push_back({EngineCall::Lines, count, m_penColor, {}}); }
+    void drawLines(const QLine* lines, int count) override
+    {
+        std::vector<QPoint> ends;
+        for (int i = 0; i < count; ++i) {
+            ends.push_back(lines[i].p1());
+            ends.push_back(lines[i].p2());
+        }
+        calls.push_back({EngineCall::Lines, count, m_penColor, ends});
+    }
     void drawRects(const QRectF*, int count) override { calls.push_back({EngineCall::Rects, count, m_penColor, {}}); }
     void drawTextItem(const QPointF&, const QTextItem&) override
     {
@@ -136,7 +145,7 @@ TEST_F(LayerPaintTest, AnArcGoesToThePainterAsOnePolylineWithThePenSetOnce)
     EXPECT_EQ(m_device.engine.penChanges, 1);
 }
 
-TEST_F(LayerPaintTest, EachEntityIsOneCallAndThePenIsSetOnlyWhenItChanges)
+TEST_F(LayerPaintTest, LinesInOnePenWaitForOneCallAndThePenIsSetOnlyWhenItChanges)
 {
     m_layer.AddEntity(std::make_unique<CEntLine>(CPoint2D(0.5, 0.5), CPoint2D(3, 1)));
     m_layer.AddEntity(std::make_unique<CEntLine>(CPoint2D(0.5, 1), CPoint2D(3, 1.5)));
@@ -146,14 +155,15 @@ TEST_F(LayerPaintTest, EachEntityIsOneCallAndThePenIsSetOnlyWhenItChanges)
     m_layer.AddEntity(std::make_unique<CEntLine>(CPoint2D(0.5, 2.5), CPoint2D(3, 2.8)));
 
     const std::vector<EngineCall>& calls = Paint();
-    ASSERT_EQ(calls.size(), 4u);
-    const QRgb colours[] = {qRgb(0, 255, 0), qRgb(0, 255, 0), qRgb(255, 0, 0), qRgb(0, 255, 0)};
+    ASSERT_EQ(calls.size(), 3u);
+    const QRgb colours[] = {qRgb(0, 255, 0), qRgb(255, 0, 0), qRgb(0, 255, 0)};
+    const int counts[] = {2, 1, 1};
     for (std::size_t i = 0; i < calls.size(); ++i) {
-        EXPECT_EQ(calls[i].kind, EngineCall::Polyline);
-        EXPECT_EQ(calls[i].count, 2);
+        EXPECT_EQ(calls[i].kind, EngineCall::Lines);
+        EXPECT_EQ(calls[i].count, counts[i]);
         EXPECT_EQ(calls[i].penColor, colours[i]);
     }
-    EXPECT_EQ(calls[0].points, (std::vector<QPoint>{{50, 250}, {300, 200}}));
+    EXPECT_EQ(calls[0].points, (std::vector<QPoint>{{50, 250}, {300, 200}, {50, 200}, {300, 150}}));
     EXPECT_EQ(m_device.engine.penChanges, 3);
 }
 
@@ -165,10 +175,28 @@ TEST_F(LayerPaintTest, LinesArePaintedBeforeWhatIsDrawnAfterThem)
 
     const std::vector<EngineCall>& calls = Paint();
     ASSERT_EQ(calls.size(), 3u);
-    EXPECT_EQ(calls[0].kind, EngineCall::Polyline);
+    EXPECT_EQ(calls[0].kind, EngineCall::Lines);
     EXPECT_EQ(calls[1].kind, EngineCall::Text);
-    EXPECT_EQ(calls[2].kind, EngineCall::Polyline);
+    EXPECT_EQ(calls[2].kind, EngineCall::Lines);
     // The text's colour does not stay on for the line after it.
+    EXPECT_EQ(calls[2].penColor, qRgb(0, 255, 0));
+}
+
+TEST_F(LayerPaintTest, AChainInAnotherPenPaintsTheLinesWaitingFirst)
+{
+    m_layer.AddEntity(std::make_unique<CEntLine>(CPoint2D(0.5, 0.5), CPoint2D(3, 1)));
+    auto arc = std::make_unique<CEntArc>(CArc2D(CPoint2D(2, 1.5), 1.0, 0.0, 90.0));
+    arc->GetProp().SetColor(int(RGB(255, 0, 0)));
+    m_layer.AddEntity(std::move(arc));
+    m_layer.AddEntity(std::make_unique<CEntArc>(CArc2D(CPoint2D(2, 1.5), 0.5, 0.0, 90.0)));
+
+    const std::vector<EngineCall>& calls = Paint();
+    ASSERT_EQ(calls.size(), 3u);
+    EXPECT_EQ(calls[0].kind, EngineCall::Lines);
+    EXPECT_EQ(calls[0].penColor, qRgb(0, 255, 0));
+    EXPECT_EQ(calls[1].kind, EngineCall::Polyline);
+    EXPECT_EQ(calls[1].penColor, qRgb(255, 0, 0));
+    EXPECT_EQ(calls[2].kind, EngineCall::Polyline);
     EXPECT_EQ(calls[2].penColor, qRgb(0, 255, 0));
 }
 
@@ -180,7 +208,7 @@ TEST_F(LayerPaintTest, EntitiesBeyondThePaintedAreaCostNoCall)
 
     const std::vector<EngineCall>& calls = Paint();
     ASSERT_EQ(calls.size(), 1u);
-    EXPECT_EQ(calls[0].count, 2);
+    EXPECT_EQ(calls[0].count, 1);
 }
 
 TEST_F(LayerPaintTest, AnEntitySmallerThanAPixelPaintsThatPixel)
@@ -190,11 +218,9 @@ TEST_F(LayerPaintTest, AnEntitySmallerThanAPixelPaintsThatPixel)
     m_layer.AddEntity(std::make_unique<CEntLine>(CPoint2D(2, 2), CPoint2D(2.003, 2)));
 
     const std::vector<EngineCall>& calls = Paint();
-    ASSERT_EQ(calls.size(), 2u);
+    ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].kind, EngineCall::Points);
-    EXPECT_EQ(calls[0].points, std::vector<QPoint>{QPoint(100, 200)});
-    EXPECT_EQ(calls[1].kind, EngineCall::Points);
-    EXPECT_EQ(calls[1].points, std::vector<QPoint>{QPoint(200, 100)});
+    EXPECT_EQ(calls[0].points, (std::vector<QPoint>{QPoint(100, 200), QPoint(200, 100)}));
 }
 
 TEST_F(LayerPaintTest, AWidePenReachingInFromOutsideIsDrawn)
@@ -206,10 +232,10 @@ TEST_F(LayerPaintTest, AWidePenReachingInFromOutsideIsDrawn)
     EXPECT_EQ(Paint().size(), 1u);
 }
 
-// Arcs drawn at many zooms leave out the chords that cannot leave the pixel of the last
-// one drawn: the painter gets exactly the pixels that working out every chord gives,
+// Arcs drawn at many zooms on a painter other than a raster image (a printer's, this
+// recording one): the painter gets exactly the pixels that working out every chord gives,
 // none repeated next to itself.
-TEST(ArcChordPixelsTest, LeavingOutChordsThatStayOnAPixelChangesNoVertex)
+TEST(ArcChordPixelsTest, APainterOtherThanARasterImageGetsThePixelsOfEveryChord)
 {
     struct Case {
         int cx;
@@ -245,12 +271,15 @@ TEST(ArcChordPixelsTest, LeavingOutChordsThatStayOnAPixelChangesNoVertex)
             {
                 CDeviceContext dc(&painter);
                 map(dc);
-                DrawArcChords(dc, c.cx, c.cy, c.radius, c.start, c.sweep);
+                dc.Arc(c.cx, c.cy, c.radius, c.start, c.sweep);
             }
             painter.end();
             const std::vector<EngineCall>& calls = device.engine.calls;
             ASSERT_EQ(calls.size(), 1u);
-            EXPECT_EQ(calls[0].kind, expected.size() == 1 ? EngineCall::Points : EngineCall::Polyline);
+            const EngineCall::Kind kind = expected.size() == 1   ? EngineCall::Points
+                                          : expected.size() == 2 ? EngineCall::Lines
+                                                                 : EngineCall::Polyline;
+            EXPECT_EQ(calls[0].kind, kind);
             EXPECT_EQ(calls[0].points, expected) << unitsPerPixel << " units per pixel, radius " << c.radius
                                                  << ", start " << c.start << ", sweep " << c.sweep;
         }

@@ -12,6 +12,7 @@
 #include "entities/entpline.h"
 #include "entities/entpolygon.h"
 #include "entities/layer.h"
+#include "entities/scaleddc.h"
 #include "geometry/arc2d.h"
 #include "geometry/contour2d.h"
 #include "geometry/line2d.h"
@@ -227,6 +228,49 @@ TEST(RepaintToleranceTest, TakesAnArcPixelMovedByOneAndNothingElse)
     QImage lineMoved = moved;
     lineMoved.setPixel(40, 40, green);
     EXPECT_NE(DifferencesBeyondOnePixel(lineMoved, before, arcs), ""); // the line moved by one
+}
+
+// Arcs of many sizes up to 25 pixels across, in every direction, each alone: the view
+// paints them as the chain of their pixels, and the picture may differ from that of the
+// arc's chords of 0.04 radians (as it was painted before) only by a pixel moved to the
+// next one.
+TEST(ArcPixelChainTest, PaintsTheArcsChordsButPixelsMovedByOne)
+{
+    const auto paint = [](int unitsPerPixel, bool chords, const auto& draw) {
+        QImage image = Blank();
+        QPainter painter(&image);
+        CDeviceContext dc(&painter);
+        dc.SetWindowExt(unitsPerPixel, unitsPerPixel);
+        dc.SetViewportExt(1, -1);
+        dc.SetViewportOrg(200, 150);
+        dc.SelectPen(LogicalPen{PS_SOLID, 0, RGB(0, 255, 0)});
+        draw(dc, chords);
+        painter.end();
+        return image;
+    };
+    std::string differences;
+    for (const int unitsPerPixel : {7, 37, 100, 251}) {
+        for (int i = 0; i < 120; ++i) {
+            const double pixelRadius = 0.3 + 0.21 * i;
+            const int radius = int(pixelRadius * unitsPerPixel);
+            const int cx = 13 * i + unitsPerPixel / 3;
+            const int cy = -29 * i;
+            const double start = 37.0 * i - 180.0;
+            const double sweep = i % 9 == 0 ? 360.0 : (i % 2 == 0 ? 1.0 : -1.0) * (20.0 + 11.0 * i);
+            const auto draw = [&](CDeviceContext& dc, bool chords) {
+                if (chords)
+                    DrawArcChords(dc, cx, cy, radius, start, sweep);
+                else
+                    dc.Arc(cx, cy, radius, start, sweep);
+            };
+            const QImage before = paint(unitsPerPixel, true, draw);
+            const QImage now = paint(unitsPerPixel, false, draw);
+            const std::string found = DifferencesBeyondOnePixel(now, before, now);
+            if (!found.empty())
+                differences += "arc " + std::to_string(i) + " at " + std::to_string(unitsPerPixel) + ": " + found;
+        }
+    }
+    EXPECT_EQ(differences, "");
 }
 
 TEST_P(RepaintTest, PaintsWhatItPaintedBeforeButArcsMovedByOnePixel)
