@@ -282,11 +282,6 @@ void CEntity::CopyProperties(const CEntity& other)
     m_prop.Copy(other.m_prop);
 }
 
-CBox2D CEntity::GetExtents() const
-{
-    return CBox2D(m_extentsOrigin.x, m_extentsOrigin.y, m_extentsOrigin.x + m_width, m_extentsOrigin.y + m_height);
-}
-
 // Asked of every entity at every repaint, so worked out without building boxes.
 bool CEntity::MayShowIn(const CBox2D& box) const
 {

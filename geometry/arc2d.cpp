@@ -174,7 +174,8 @@ void CArc2D::SetEndPoint(const CPoint2D& p)
 
 void CArc2D::Serialize(CArchive& archive)
 {
-    m_centre.Serialize(archive);
+    // The centre's fields directly: a job stores and loads a million arcs.
+    archive.Exchange(m_centre.x).Exchange(m_centre.y);
     archive.Exchange(m_radius);
     archive.Exchange(m_startAngle);
     archive.Exchange(m_includedAngle);

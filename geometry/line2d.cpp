@@ -41,8 +41,8 @@ void CLine2D::Reverse()
 
 void CLine2D::Serialize(CArchive& archive)
 {
-    m_start.Serialize(archive);
-    m_end.Serialize(archive);
+    // The points' fields directly: a job stores and loads a million lines.
+    archive.Exchange(m_start.x).Exchange(m_start.y).Exchange(m_end.x).Exchange(m_end.y);
 }
 
 CVector3D CLine2D::UnitDirection() const { return UnitVector(GetVector()); }

@@ -16,10 +16,6 @@ constexpr std::uint16_t WIDE_STRING_MARK = 0xFFFE;
 // The largest class name the class record may carry.
 constexpr std::uint16_t MAX_CLASS_NAME = 64;
 
-// What an empty string reads as: empty but not null, as a string made for no characters
-// is. It holds no buffer, so copying it costs no count.
-const QString EMPTY_STRING(qsizetype(0), Qt::Uninitialized);
-
 // The throws stay out of line, so that the checks before every field are inlined.
 [[noreturn]] void ThrowEndOfArchive(const char* what)
 {
@@ -27,6 +23,8 @@ const QString EMPTY_STRING(qsizetype(0), Qt::Uninitialized);
 }
 
 } // namespace
+
+const QString CArchive::EMPTY_STRING(qsizetype(0), Qt::Uninitialized);
 
 void CArchive::ThrowWrongDirection(const char* direction)
 {
@@ -214,7 +212,7 @@ std::uint32_t CArchive::ReadStringLength(bool& wide)
     return Get<std::uint32_t>("a string length");
 }
 
-CArchive& CArchive::operator>>(QString& v)
+CArchive& CArchive::ReadString(QString& v)
 {
     if constexpr (std::endian::native == std::endian::little) {
         // The usual short string, at once: 0xFF, the wide mark and a length below 0xFF.
@@ -225,8 +223,6 @@ CArchive& CArchive::operator>>(QString& v)
             if ((prefix & 0xFFFFFFu) == (0xFFu | std::uint32_t(WIDE_STRING_MARK) << 8) && length < 0xFF) {
                 m_position += qsizetype(sizeof(prefix));
                 if (length == 0) {
-                    // Most strings of a job are empty: the shared empty string, copied and
-                    // moved inline (assigning it would call out).
                     v = QString(EMPTY_STRING);
                     return *this;
                 }

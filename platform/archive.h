@@ -89,7 +89,26 @@ public:
     CArchive& operator>>(std::int32_t& v) { v = Get<std::int32_t>("a long"); return *this; }
     CArchive& operator>>(double& v) { v = Get<double>("a double"); return *this; }
     CArchive& operator>>(float& v) { v = Get<float>("a float"); return *this; }
-    CArchive& operator>>(QString& v);
+    // Most strings of a job are empty: such a string is read inline, any other out of line.
+    CArchive& operator>>(QString& v)
+    {
+        if (SkipEmptyString()) {
+            // The shared empty string, copied and moved inline (assigning it would call out).
+            v = QString(EMPTY_STRING);
+            return *this;
+        }
+        return ReadString(v);
+    }
+    // Loading only: consumes the next field when it is an empty string of UTF-16 text and
+    // answers whether it did; a record of many empty strings so reads them without making
+    // any.
+    bool SkipEmptyString()
+    {
+        if (!NextIsEmptyWideString())
+            return false;
+        m_position += qsizetype(sizeof(std::uint32_t));
+        return true;
+    }
     // Loading only: whether the next field starts as a string of UTF-16 text does (0xFF and
     // the wide mark), which is how this program writes every string; nothing is consumed.
     bool NextIsWideString();
@@ -184,6 +203,23 @@ private:
     // The next count bytes of the source, consumed, into target (which may be larger
     // than the window).
     void CopyOut(char* target, qsizetype count, const char* what);
+    // What an empty string reads as: empty but not null, as a string made for no characters
+    // is. It holds no buffer, so copying it costs no count.
+    static const QString EMPTY_STRING;
+    // Whether the window's next bytes are a whole empty string of UTF-16 text: 0xFF, the
+    // wide mark and the length 0.
+    bool NextIsEmptyWideString() const
+    {
+        if constexpr (std::endian::native != std::endian::little)
+            return false;
+        constexpr std::uint32_t EMPTY_WIDE_STRING = 0x00FFFEFFu;
+        if (m_storing || m_windowSize - m_position < qsizetype(sizeof(std::uint32_t)))
+            return false;
+        std::uint32_t start = 0;
+        std::memcpy(&start, m_window + m_position, sizeof(start));
+        return start == EMPTY_WIDE_STRING;
+    }
+    CArchive& ReadString(QString& v);
     std::uint32_t ReadStringLength(bool& wide);
     const CRuntimeClass* ReadClassRecord();
 
