@@ -104,7 +104,8 @@ void CEntity::Serialize(CArchive& archive)
                                                                 + " where kind " + std::to_string(m_kind)
                                                                 + " was announced");
     m_kind = kind;
-    archive >> m_name >> m_width >> m_height >> m_refPoint.x >> m_refPoint.y >> m_extentsOrigin.x >> m_extentsOrigin.y;
+    archive >> m_name;
+    archive.ReadFields(m_width, m_height, m_refPoint.x, m_refPoint.y, m_extentsOrigin.x, m_extentsOrigin.y);
     m_prop.Serialize(archive);
     m_layer = nullptr;
     ClearSelection();

@@ -71,7 +71,7 @@ void CEntProp::Serialize(CArchive& archive)
     std::int32_t width = 0;
     std::int32_t style = 0;
     std::int32_t count = 0;
-    archive >> color >> width >> style >> count;
+    archive.ReadFields(color, width, style, count);
     if (count < 0)
         throw CArchiveException(CArchiveException::badData, "Negative value count in a property record");
     // Values are only gathered from the first one that is not empty; a record of empty

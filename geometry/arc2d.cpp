@@ -175,10 +175,10 @@ void CArc2D::SetEndPoint(const CPoint2D& p)
 void CArc2D::Serialize(CArchive& archive)
 {
     // The centre's fields directly: a job stores and loads a million arcs.
-    archive.Exchange(m_centre.x).Exchange(m_centre.y);
-    archive.Exchange(m_radius);
-    archive.Exchange(m_startAngle);
-    archive.Exchange(m_includedAngle);
+    if (archive.IsLoading())
+        archive.ReadFields(m_centre.x, m_centre.y, m_radius, m_startAngle, m_includedAngle);
+    else
+        archive << m_centre.x << m_centre.y << m_radius << m_startAngle << m_includedAngle;
 }
 
 double CArc2D::GetParameter(const CPoint2D& p) const

@@ -42,7 +42,10 @@ void CLine2D::Reverse()
 void CLine2D::Serialize(CArchive& archive)
 {
     // The points' fields directly: a job stores and loads a million lines.
-    archive.Exchange(m_start.x).Exchange(m_start.y).Exchange(m_end.x).Exchange(m_end.y);
+    if (archive.IsLoading())
+        archive.ReadFields(m_start.x, m_start.y, m_end.x, m_end.y);
+    else
+        archive << m_start.x << m_start.y << m_end.x << m_end.y;
 }
 
 CVector3D CLine2D::UnitDirection() const { return UnitVector(GetVector()); }

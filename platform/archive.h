@@ -89,6 +89,15 @@ public:
     CArchive& operator>>(std::int32_t& v) { v = Get<std::int32_t>("a long"); return *this; }
     CArchive& operator>>(double& v) { v = Get<double>("a double"); return *this; }
     CArchive& operator>>(float& v) { v = Get<float>("a float"); return *this; }
+    // Loading only: the number fields in order, the data checked once for all of them (a
+    // job's entity records are runs of such fields).
+    template <class... T>
+    void ReadFields(T&... fields)
+    {
+        Want(qsizetype((sizeof(T) + ...)), "a record");
+        (Take(fields), ...);
+    }
+
     // Most strings of a job are empty: such a string is read inline, any other out of line.
     CArchive& operator>>(QString& v)
     {
@@ -187,17 +196,23 @@ private:
     }
     // Reads on from the reader until the window holds count unread bytes.
     void Refill(qsizetype count, const char* what);
+    // The next field from the window, which must hold it.
     template <class T>
-    T Get(const char* what)
+    void Take(T& v)
     {
-        Want(qsizetype(sizeof(T)), what);
-        T v;
         std::memcpy(&v, m_window + m_position, sizeof(T));
         if constexpr (std::endian::native == std::endian::big) {
             auto* bytes = reinterpret_cast<unsigned char*>(&v);
             std::reverse(bytes, bytes + sizeof(T));
         }
         m_position += qsizetype(sizeof(T));
+    }
+    template <class T>
+    T Get(const char* what)
+    {
+        Want(qsizetype(sizeof(T)), what);
+        T v;
+        Take(v);
         return v;
     }
     // The next count bytes of the source, consumed, into target (which may be larger
