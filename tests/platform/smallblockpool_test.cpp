@@ -64,16 +64,25 @@ void FreeAll(const std::vector<void*>& blocks)
 
 std::size_t SlabsInUse() { return SmallBlockSlabCount() - SmallBlockKeptSlabCount(); }
 
+// Whether blocks come from slabs: under the address sanitizer they come from the heap.
+bool BlocksComeFromSlabs()
+{
+    void* block = AllocateSmallBlock(64);
+    const bool fromSlabs = SmallBlockSlabCount() > 0;
+    FreeSmallBlock(block, 64);
+    return fromSlabs;
+}
+
 // A slab whose blocks are all free again goes back to the system, but for a few kept, and
 // never more kept than are in use.
 TEST(SmallBlockPool, EmptySlabsGoBack)
 {
+    if (!BlocksComeFromSlabs())
+        GTEST_SKIP() << "blocks come from the heap under the address sanitizer";
     const std::size_t inUseBefore = SlabsInUse();
     const std::vector<void*> blocks = FillSlabs(10);
     const std::size_t during = SmallBlockSlabCount();
     FreeAll(blocks);
-    if (during == 0)
-        GTEST_SKIP() << "blocks come from the heap under the address sanitizer";
     ASSERT_GE(during, 10u);
     EXPECT_EQ(SlabsInUse(), inUseBefore);
     EXPECT_LE(SmallBlockKeptSlabCount(), std::max<std::size_t>(4, inUseBefore));
@@ -84,12 +93,12 @@ TEST(SmallBlockPool, EmptySlabsGoBack)
 // is free they go back as above.
 TEST(SmallBlockPool, EmptySlabsServeTheNextBlocksWhileAsMuchIsInUse)
 {
+    if (!BlocksComeFromSlabs())
+        GTEST_SKIP() << "blocks come from the heap under the address sanitizer";
     const std::size_t inUseBefore = SlabsInUse();
     const std::vector<void*> live = FillSlabs(10);
     const std::vector<void*> replaced = FillSlabs(10);
     const std::size_t during = SmallBlockSlabCount();
-    if (during == 0)
-        GTEST_SKIP() << "blocks come from the heap under the address sanitizer";
     FreeAll(replaced);
     EXPECT_GE(SmallBlockKeptSlabCount(), 10u);
     EXPECT_EQ(SmallBlockSlabCount(), during);
