@@ -59,10 +59,14 @@ void CEntProp::SetAttributeValue(int i, const QString& text)
 void CEntProp::Serialize(CArchive& archive)
 {
     if (archive.IsStoring()) {
-        const QStringList& values = GetAttributeValues();
+        const bool noValues = m_values.isEmpty();
         archive << std::int32_t(m_color) << std::int32_t(m_width) << std::int32_t(m_style)
-                << std::int32_t(values.size());
-        for (const QString& value : values)
+                << std::int32_t(noValues ? GetAttributeCount() : m_values.size());
+        if (noValues) {
+            for (int i = 0; i < GetAttributeCount(); ++i)
+                archive.WriteEmptyString();
+        }
+        for (const QString& value : std::as_const(m_values))
             archive << value;
         return;
     }

@@ -164,7 +164,7 @@ void CArchive::WriteBytes(const QByteArray& bytes)
     Append(bytes.constData(), bytes.size());
 }
 
-CArchive& CArchive::operator<<(const QString& v)
+CArchive& CArchive::WriteString(const QString& v)
 {
     const auto length = static_cast<std::uint32_t>(v.size());
     if (length < 0xFF) {

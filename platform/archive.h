@@ -80,7 +80,18 @@ public:
     CArchive& operator<<(std::int32_t v) { Put(v); return *this; }
     CArchive& operator<<(double v) { Put(v); return *this; }
     CArchive& operator<<(float v) { Put(v); return *this; }
-    CArchive& operator<<(const QString& v);
+    // Most strings of a job are empty: such a string is written inline, any other out of
+    // line.
+    CArchive& operator<<(const QString& v)
+    {
+        if (v.isEmpty()) {
+            WriteEmptyString();
+            return *this;
+        }
+        return WriteString(v);
+    }
+    // An empty string, as operator<< writes it.
+    void WriteEmptyString() { Put<std::uint32_t>(EMPTY_WIDE_STRING); }
 
     CArchive& operator>>(std::uint8_t& v) { v = Get<std::uint8_t>("a byte"); return *this; }
     CArchive& operator>>(std::uint16_t& v) { v = Get<std::uint16_t>("a word"); return *this; }
@@ -221,13 +232,15 @@ private:
     // What an empty string reads as: empty but not null, as a string made for no characters
     // is. It holds no buffer, so copying it costs no count.
     static const QString EMPTY_STRING;
+    // An empty string of UTF-16 text, as a little-endian word: 0xFF, the wide mark and the
+    // length 0.
+    static constexpr std::uint32_t EMPTY_WIDE_STRING = 0x00FFFEFFu;
     // Whether the window's next bytes are a whole empty string of UTF-16 text: 0xFF, the
     // wide mark and the length 0.
     bool NextIsEmptyWideString() const
     {
         if constexpr (std::endian::native != std::endian::little)
             return false;
-        constexpr std::uint32_t EMPTY_WIDE_STRING = 0x00FFFEFFu;
         if (m_storing || m_windowSize - m_position < qsizetype(sizeof(std::uint32_t)))
             return false;
         std::uint32_t start = 0;
@@ -235,6 +248,7 @@ private:
         return start == EMPTY_WIDE_STRING;
     }
     CArchive& ReadString(QString& v);
+    CArchive& WriteString(const QString& v);
     std::uint32_t ReadStringLength(bool& wide);
     const CRuntimeClass* ReadClassRecord();
 
