@@ -215,17 +215,15 @@ std::uint32_t CArchive::ReadStringLength(bool& wide)
 CArchive& CArchive::ReadString(QString& v)
 {
     if constexpr (std::endian::native == std::endian::little) {
-        // The usual short string, at once: 0xFF, the wide mark and a length below 0xFF.
+        // The usual short string, at once: 0xFF, the wide mark and a length below 0xFF (not
+        // 0: operator>> took an empty one).
         if (!m_storing && m_windowSize - m_position >= qsizetype(sizeof(std::uint32_t))) {
             std::uint32_t prefix = 0;
             std::memcpy(&prefix, m_window + m_position, sizeof(prefix));
             const std::uint32_t length = prefix >> 24;
-            if ((prefix & 0xFFFFFFu) == (0xFFu | std::uint32_t(WIDE_STRING_MARK) << 8) && length < 0xFF) {
+            if ((prefix & 0xFFFFFFu) == (0xFFu | std::uint32_t(WIDE_STRING_MARK) << 8) && length > 0
+                && length < 0xFF) {
                 m_position += qsizetype(sizeof(prefix));
-                if (length == 0) {
-                    v = QString(EMPTY_STRING);
-                    return *this;
-                }
                 Require(2 * qint64(length), "a string");
                 QString text(qsizetype(length), Qt::Uninitialized);
                 CopyOut(reinterpret_cast<char*>(text.data()), 2 * qsizetype(length), "a string");
