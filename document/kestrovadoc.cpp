@@ -70,6 +70,19 @@ void EnsureStandardLayers(LayerList& layers)
     }
 }
 
+// Grows the extents by the boxes of the entities in order; while the extents have no
+// size, the next box replaces them.
+void AddEntityExtents(CBox2D& extents, const EntityList& entities)
+{
+    for (const auto& entity : entities) {
+        const CBox2D box = entity->GetExtents();
+        if (IsZero(extents.GetWidth()) && IsZero(extents.GetHeight()))
+            extents = box;
+        else
+            extents.Union(box);
+    }
+}
+
 // Hands every entity of the layer over to the other layer, in order.
 void MoveEntities(CLayer& from, CLayer& to)
 {
@@ -122,6 +135,9 @@ struct CKestrovaDoc::JobContents {
     CPartInfo partInfo;
     LayerList layers;
     std::uint32_t embeddedItems = 0;
+    // Of the entities read, worked out as each layer was read, while its entities were
+    // still at hand; not for a snapshot, whose picture layer changes afterwards.
+    CBox2D extents;
 };
 
 CKestrovaDoc* GetSerializingDoc() { return g_serializingDoc; }
@@ -163,7 +179,7 @@ void CKestrovaDoc::CreateInternalLayers()
 bool CKestrovaDoc::OnOpenDocument(const QString& path)
 {
     const JobFileStatus status = LoadJobFile(path, [this](CArchive& archive) {
-        JobContents contents = ReadJobContents(archive);
+        JobContents contents = ReadJobContents(archive, false);
         if (contents.embeddedItems != NO_EMBEDDED_ITEMS)
             return JobFileStatus::embeddedItems;
         ApplyJob(contents, false);
@@ -208,7 +224,7 @@ void CKestrovaDoc::SerializeJob(CArchive& archive, bool snapshot)
         StoreJob(archive, snapshot);
         return;
     }
-    JobContents contents = ReadJobContents(archive);
+    JobContents contents = ReadJobContents(archive, snapshot);
     if (contents.embeddedItems != NO_EMBEDDED_ITEMS)
         throw CArchiveException(CArchiveException::badClass, "The job holds embedded objects");
     ApplyJob(contents, snapshot);
@@ -230,7 +246,7 @@ void CKestrovaDoc::StoreJob(CArchive& archive, bool snapshot)
     archive << NO_EMBEDDED_ITEMS;
 }
 
-CKestrovaDoc::JobContents CKestrovaDoc::ReadJobContents(CArchive& archive)
+CKestrovaDoc::JobContents CKestrovaDoc::ReadJobContents(CArchive& archive, bool snapshot)
 {
     SerializingScope scope(this);
     JobContents contents;
@@ -248,6 +264,8 @@ CKestrovaDoc::JobContents CKestrovaDoc::ReadJobContents(CArchive& archive)
         std::unique_ptr<CLayer> layer = archive.ReadObjectAs<CLayer>();
         if (layer == nullptr)
             throw CArchiveException(CArchiveException::badData, "A job layer is missing");
+        if (!snapshot)
+            AddEntityExtents(contents.extents, layer->GetEntities());
         contents.layers.push_back(std::move(layer));
     }
     archive >> contents.embeddedItems;
@@ -274,10 +292,14 @@ void CKestrovaDoc::ApplyJob(JobContents& contents, bool snapshot)
     m_layers = std::move(contents.layers);
     m_partLayerIndex = IndexOfLayer(m_layers, PART_LAYER_NAME);
     NotifyLayersChanged();
-    // The markers stay while the rectangle goes back to the snapshot's corners.
-    if (snapshot)
+    if (snapshot) {
+        // The markers stay while the rectangle goes back to the snapshot's corners.
         SyncReferenceMarkers();
-    RecalcExtents();
+        // The picture entities and the markers changed after the layers were read.
+        RecalcExtents();
+    } else {
+        m_extents = contents.extents;
+    }
 }
 
 int CKestrovaDoc::FindLayer(const QString& name) const { return IndexOfLayer(m_layers, name); }
@@ -291,15 +313,8 @@ int CKestrovaDoc::AddLayer(std::unique_ptr<CLayer> layer)
 void CKestrovaDoc::RecalcExtents()
 {
     CBox2D extents;
-    for (const auto& layer : m_layers) {
-        for (const auto& entity : layer->GetEntities()) {
-            const CBox2D box = entity->GetExtents();
-            if (IsZero(extents.GetWidth()) && IsZero(extents.GetHeight()))
-                extents = box;
-            else
-                extents.Union(box);
-        }
-    }
+    for (const auto& layer : m_layers)
+        AddEntityExtents(extents, layer->GetEntities());
     m_extents = extents;
 }
 

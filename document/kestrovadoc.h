@@ -246,7 +246,8 @@ private:
     void InitNewJob();
     void CreateInternalLayers();
     void StoreJob(CArchive& archive, bool snapshot);
-    JobContents ReadJobContents(CArchive& archive);
+    // The snapshot form leaves the extents to ApplyJob.
+    JobContents ReadJobContents(CArchive& archive, bool snapshot);
     // Takes the contents over; the snapshot form keeps the present picture-layer
     // entities.
     void ApplyJob(JobContents& contents, bool snapshot);

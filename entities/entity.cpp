@@ -104,7 +104,8 @@ void CEntity::Serialize(CArchive& archive)
                                                                 + " where kind " + std::to_string(m_kind)
                                                                 + " was announced");
     m_kind = kind;
-    archive >> m_name >> m_width >> m_height >> m_refPoint.x >> m_refPoint.y >> m_extentsOrigin.x >> m_extentsOrigin.y;
+    archive >> m_name;
+    archive.ReadFields(m_width, m_height, m_refPoint.x, m_refPoint.y, m_extentsOrigin.x, m_extentsOrigin.y);
     m_prop.Serialize(archive);
     m_layer = nullptr;
     ClearSelection();
@@ -280,11 +281,6 @@ void CEntity::CopyProperties(const CEntity& other)
 {
     m_layer = other.m_layer;
     m_prop.Copy(other.m_prop);
-}
-
-CBox2D CEntity::GetExtents() const
-{
-    return CBox2D(m_extentsOrigin.x, m_extentsOrigin.y, m_extentsOrigin.x + m_width, m_extentsOrigin.y + m_height);
 }
 
 // Asked of every entity at every repaint, so worked out without building boxes.

@@ -173,7 +173,10 @@ public:
     // The other's layer and properties; every piece made from an entity gets them.
     void CopyProperties(const CEntity& other);
 
-    CBox2D GetExtents() const;
+    CBox2D GetExtents() const
+    {
+        return CBox2D(m_extentsOrigin.x, m_extentsOrigin.y, m_extentsOrigin.x + m_width, m_extentsOrigin.y + m_height);
+    }
     // Whether the extents, grown by half the pen's width, reach into the box: an entity
     // that does not need not be drawn there.
     bool MayShowIn(const CBox2D& box) const;

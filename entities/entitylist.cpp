@@ -55,7 +55,7 @@ void StoreEntities(CArchive& archive, const Entities& entities)
     }
 }
 
-EntityList LoadEntityList(CArchive& archive)
+EntityList LoadEntityList(CArchive& archive, CLayer* owner)
 {
     std::uint16_t count = 0;
     archive >> count;
@@ -71,6 +71,7 @@ EntityList LoadEntityList(CArchive& archive)
             throw CArchiveException(CArchiveException::badData,
                                     "Unknown entity kind " + std::to_string(kind) + " in entity list");
         entity->Serialize(archive);
+        entity->SetLayer(owner);
         loaded.push_back(std::move(entity));
     }
     return loaded;
@@ -107,13 +108,13 @@ std::unique_ptr<CEntity> CreateEntity(int kind)
 
 std::unique_ptr<CEntity> CloneEntity(const CEntity& entity) { return entity.Clone(); }
 
-void SerializeEntityList(CArchive& archive, EntityList& entities)
+void SerializeEntityList(CArchive& archive, EntityList& entities, CLayer* owner)
 {
     // A list is stored as it stands, without gathering its pointers first.
     if (archive.IsStoring())
         StoreEntities(archive, entities);
     else
-        entities = LoadEntityList(archive);
+        entities = LoadEntityList(archive, owner);
 }
 
 void StoreEntityList(CArchive& archive, std::span<CEntity* const> entities) { StoreEntities(archive, entities); }
@@ -126,7 +127,7 @@ bool SerializeEntityFile(const QString& path, EntityList& entities, bool load)
     if (!bytes)
         return false;
     CArchive archive = CArchive::ForLoading(*bytes);
-    entities = LoadEntityList(archive);
+    entities = LoadEntityList(archive, nullptr);
     return true;
 }
 

@@ -27,8 +27,9 @@ std::unique_ptr<CEntity> CloneEntity(const CEntity& entity);
 // Stores the list, or loads it and replaces the array's content with what was read. A
 // kind without a class, a damaged or short record fail the load with CArchiveException
 // and leave the array as it was; storing more than 65535 entities is refused the same
-// way before anything is written.
-void SerializeEntityList(CArchive& archive, EntityList& entities);
+// way before anything is written. Loading makes owner (when given) the layer of every
+// entity as it is read, while the entity is still at hand.
+void SerializeEntityList(CArchive& archive, EntityList& entities, CLayer* owner = nullptr);
 void StoreEntityList(CArchive& archive, std::span<CEntity* const> entities);
 
 // The list as a file of its own (the clipboard file). Loading reads the whole file;

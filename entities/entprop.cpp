@@ -8,21 +8,10 @@
 
 IMPLEMENT_SERIAL(CEntProp, 1)
 
-namespace {
-// An empty value for every attribute. Nearly every entity has only these, so they all
-// share this one list (a copy of it is only a reference) instead of each making its own.
-const QStringList& EmptyValues()
+const QStringList& CEntProp::EmptyValues()
 {
-    static const QStringList values(CEntProp::GetAttributeCount(), QString());
+    static const QStringList values(GetAttributeCount(), QString());
     return values;
-}
-} // namespace
-
-CEntProp::CEntProp() : CEntProp(-1, -1, -1) {}
-
-CEntProp::CEntProp(int color, int width, int style)
-    : m_color(color), m_width(width), m_style(style), m_values(EmptyValues())
-{
 }
 
 void CEntProp::Set(int color, int width, int style)
@@ -62,15 +51,22 @@ QString CEntProp::GetAttributeValue(int i) const
 void CEntProp::SetAttributeValue(int i, const QString& text)
 {
     assert(i >= 0 && i < GetAttributeCount());
+    if (m_values.isEmpty())
+        m_values = EmptyValues();
     m_values[i] = text.trimmed();
 }
 
 void CEntProp::Serialize(CArchive& archive)
 {
     if (archive.IsStoring()) {
+        const bool noValues = m_values.isEmpty();
         archive << std::int32_t(m_color) << std::int32_t(m_width) << std::int32_t(m_style)
-                << std::int32_t(m_values.size());
-        for (const QString& value : std::as_const(m_values)) // a shared list stays shared
+                << std::int32_t(noValues ? GetAttributeCount() : m_values.size());
+        if (noValues) {
+            for (int i = 0; i < GetAttributeCount(); ++i)
+                archive.WriteEmptyString();
+        }
+        for (const QString& value : std::as_const(m_values))
             archive << value;
         return;
     }
@@ -79,13 +75,15 @@ void CEntProp::Serialize(CArchive& archive)
     std::int32_t width = 0;
     std::int32_t style = 0;
     std::int32_t count = 0;
-    archive >> color >> width >> style >> count;
+    archive.ReadFields(color, width, style, count);
     if (count < 0)
         throw CArchiveException(CArchiveException::badData, "Negative value count in a property record");
     // Values are only gathered from the first one that is not empty; a record of empty
-    // values alone shares the list of empty values where it has no more than that.
+    // values alone holds no list where it has no more values than attributes.
     QStringList values;
     for (std::int32_t i = 0; i < count; ++i) {
+        if (values.isEmpty() && archive.SkipEmptyString())
+            continue;
         QString value;
         archive >> value;
         if (values.isEmpty() && value.isEmpty())
@@ -96,9 +94,9 @@ void CEntProp::Serialize(CArchive& archive)
     }
     Set(color, width, style);
     if (values.isEmpty() && count <= GetAttributeCount()) {
-        // A new entity's record shares them already; assigning would still count twice.
-        if (!m_values.isSharedWith(EmptyValues()))
-            m_values = EmptyValues();
+        // A new entity's record holds no list already; clearing would still call out.
+        if (!m_values.isEmpty())
+            m_values = QStringList();
         return;
     }
     if (values.isEmpty())

@@ -15,8 +15,8 @@ class CEntProp : public CObject {
     DECLARE_SERIAL(CEntProp)
 public:
     // Colour, width and style -1; an empty value for every attribute.
-    CEntProp();
-    CEntProp(int color, int width, int style);
+    CEntProp() = default;
+    CEntProp(int color, int width, int style) : m_color(color), m_width(width), m_style(style) {}
 
     int GetColor() const { return m_color; }
     int GetWidth() const { return m_width; }
@@ -32,15 +32,21 @@ public:
     QString GetAttributeValue(int i) const;
     // Stores the text trimmed at both ends; i must be below the attribute count.
     void SetAttributeValue(int i, const QString& text);
-    const QStringList& GetAttributeValues() const { return m_values; }
+    const QStringList& GetAttributeValues() const { return m_values.isEmpty() ? EmptyValues() : m_values; }
 
     // A negative value count fails the load. A record with fewer values than attributes
     // gets empty ones for the rest.
     void Serialize(CArchive& archive) override;
 
 private:
+    // An empty value for every attribute, the values of nearly every record.
+    static const QStringList& EmptyValues();
+
     int m_color = -1;
     int m_width = -1;
     int m_style = -1;
+    // Empty while every attribute's value is: a record then holds no list at all, and
+    // making, copying and deleting one costs no count of a shared list (a job loads a
+    // million records).
     QStringList m_values;
 };

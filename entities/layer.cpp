@@ -117,7 +117,7 @@ void CLayer::Serialize(CArchive& archive)
     CEntProp prop;
     prop.Serialize(archive);
     EntityList entities;
-    SerializeEntityList(archive, entities);
+    SerializeEntityList(archive, entities, this);
 
     m_name = name;
     m_remarks = remarks;
@@ -129,8 +129,6 @@ void CLayer::Serialize(CArchive& archive)
     m_spare = spare;
     m_prop.Copy(prop);
     m_entities = std::move(entities);
-    for (const auto& entity : m_entities)
-        entity->SetLayer(this);
 }
 
 QString CLayer::GetDescription() const

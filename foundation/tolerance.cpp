@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <utility>
 
-bool IsZero(double x) { return std::fabs(x) < EPSILON; }
 bool IsZeroLoose(double x) { return std::fabs(x) < LOOSE_EPSILON; }
 bool IsEqual(double a, double b) { return std::fabs(a - b) < EPSILON; }
 

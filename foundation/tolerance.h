@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cmath>
+
 // Program-wide tolerances, comparisons of doubles, angles in degrees, and small integer
 // helpers.
 
@@ -8,7 +10,8 @@ constexpr double EPSILON = 1e-5;
 // Coarser tests.
 constexpr double LOOSE_EPSILON = 0.001;
 
-bool IsZero(double x);
+// Inline: asked of every entity when a job's extents are worked out.
+inline bool IsZero(double x) { return std::fabs(x) < EPSILON; }
 bool IsZeroLoose(double x);
 bool IsEqual(double a, double b);
 // Same direction after normalising both to [0, 360]; 0 and 359.999999 differ.

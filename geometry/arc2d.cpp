@@ -174,10 +174,11 @@ void CArc2D::SetEndPoint(const CPoint2D& p)
 
 void CArc2D::Serialize(CArchive& archive)
 {
-    m_centre.Serialize(archive);
-    archive.Exchange(m_radius);
-    archive.Exchange(m_startAngle);
-    archive.Exchange(m_includedAngle);
+    // The centre's fields directly: a job stores and loads a million arcs.
+    if (archive.IsLoading())
+        archive.ReadFields(m_centre.x, m_centre.y, m_radius, m_startAngle, m_includedAngle);
+    else
+        archive << m_centre.x << m_centre.y << m_radius << m_startAngle << m_includedAngle;
 }
 
 double CArc2D::GetParameter(const CPoint2D& p) const

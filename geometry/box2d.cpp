@@ -33,18 +33,6 @@ void CBox2D::Move(double dx, double dy)
     ymax += dy;
 }
 
-double CBox2D::GetWidth() const { return std::fabs(xmax - xmin); }
-
-double CBox2D::GetHeight() const { return std::fabs(ymax - ymin); }
-
-void CBox2D::Union(const CBox2D& other)
-{
-    xmin = std::min(xmin, other.xmin);
-    ymin = std::min(ymin, other.ymin);
-    xmax = std::max(xmax, other.xmax);
-    ymax = std::max(ymax, other.ymax);
-}
-
 CPoint2D CBox2D::GetCenter() const { return CPoint2D(xmin + GetWidth() / 2.0, ymin + GetHeight() / 2.0); }
 
 void CBox2D::Inflate(double left, double bottom, double right, double top)

@@ -2,6 +2,9 @@
 
 #include "geometry/point2d.h"
 
+#include <algorithm>
+#include <cmath>
+
 // An axis-aligned rectangle of the drawing plane.
 class CBox2D {
 public:
@@ -20,10 +23,17 @@ public:
     bool Overlaps(const CBox2D& other) const;
 
     void Move(double dx, double dy);
-    double GetWidth() const;
-    double GetHeight() const;
+    // Inline, as Union: a job's extents ask them of every entity.
+    double GetWidth() const { return std::fabs(xmax - xmin); }
+    double GetHeight() const { return std::fabs(ymax - ymin); }
     // Grows this box to cover other as well.
-    void Union(const CBox2D& other);
+    void Union(const CBox2D& other)
+    {
+        xmin = std::min(xmin, other.xmin);
+        ymin = std::min(ymin, other.ymin);
+        xmax = std::max(xmax, other.xmax);
+        ymax = std::max(ymax, other.ymax);
+    }
     CPoint2D GetMinCorner() const { return CPoint2D(xmin, ymin); }
     CPoint2D GetCenter() const;
     void Inflate(double left, double bottom, double right, double top);

@@ -41,8 +41,11 @@ void CLine2D::Reverse()
 
 void CLine2D::Serialize(CArchive& archive)
 {
-    m_start.Serialize(archive);
-    m_end.Serialize(archive);
+    // The points' fields directly: a job stores and loads a million lines.
+    if (archive.IsLoading())
+        archive.ReadFields(m_start.x, m_start.y, m_end.x, m_end.y);
+    else
+        archive << m_start.x << m_start.y << m_end.x << m_end.y;
 }
 
 CVector3D CLine2D::UnitDirection() const { return UnitVector(GetVector()); }

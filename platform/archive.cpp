@@ -16,10 +16,6 @@ constexpr std::uint16_t WIDE_STRING_MARK = 0xFFFE;
 // The largest class name the class record may carry.
 constexpr std::uint16_t MAX_CLASS_NAME = 64;
 
-// What an empty string reads as: empty but not null, as a string made for no characters
-// is. It holds no buffer, so copying it costs no count.
-const QString EMPTY_STRING(qsizetype(0), Qt::Uninitialized);
-
 // The throws stay out of line, so that the checks before every field are inlined.
 [[noreturn]] void ThrowEndOfArchive(const char* what)
 {
@@ -27,6 +23,8 @@ const QString EMPTY_STRING(qsizetype(0), Qt::Uninitialized);
 }
 
 } // namespace
+
+const QString CArchive::EMPTY_STRING(qsizetype(0), Qt::Uninitialized);
 
 void CArchive::ThrowWrongDirection(const char* direction)
 {
@@ -166,7 +164,7 @@ void CArchive::WriteBytes(const QByteArray& bytes)
     Append(bytes.constData(), bytes.size());
 }
 
-CArchive& CArchive::operator<<(const QString& v)
+CArchive& CArchive::WriteString(const QString& v)
 {
     const auto length = static_cast<std::uint32_t>(v.size());
     if (length < 0xFF) {
@@ -214,22 +212,18 @@ std::uint32_t CArchive::ReadStringLength(bool& wide)
     return Get<std::uint32_t>("a string length");
 }
 
-CArchive& CArchive::operator>>(QString& v)
+CArchive& CArchive::ReadString(QString& v)
 {
     if constexpr (std::endian::native == std::endian::little) {
-        // The usual short string, at once: 0xFF, the wide mark and a length below 0xFF.
+        // The usual short string, at once: 0xFF, the wide mark and a length below 0xFF (not
+        // 0: operator>> took an empty one).
         if (!m_storing && m_windowSize - m_position >= qsizetype(sizeof(std::uint32_t))) {
             std::uint32_t prefix = 0;
             std::memcpy(&prefix, m_window + m_position, sizeof(prefix));
             const std::uint32_t length = prefix >> 24;
-            if ((prefix & 0xFFFFFFu) == (0xFFu | std::uint32_t(WIDE_STRING_MARK) << 8) && length < 0xFF) {
+            if ((prefix & 0xFFFFFFu) == (0xFFu | std::uint32_t(WIDE_STRING_MARK) << 8) && length > 0
+                && length < 0xFF) {
                 m_position += qsizetype(sizeof(prefix));
-                if (length == 0) {
-                    // Most strings of a job are empty: the shared empty string, copied and
-                    // moved inline (assigning it would call out).
-                    v = QString(EMPTY_STRING);
-                    return *this;
-                }
                 Require(2 * qint64(length), "a string");
                 QString text(qsizetype(length), Qt::Uninitialized);
                 CopyOut(reinterpret_cast<char*>(text.data()), 2 * qsizetype(length), "a string");

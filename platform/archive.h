@@ -80,7 +80,18 @@ public:
     CArchive& operator<<(std::int32_t v) { Put(v); return *this; }
     CArchive& operator<<(double v) { Put(v); return *this; }
     CArchive& operator<<(float v) { Put(v); return *this; }
-    CArchive& operator<<(const QString& v);
+    // Most strings of a job are empty: such a string is written inline, any other out of
+    // line.
+    CArchive& operator<<(const QString& v)
+    {
+        if (v.isEmpty()) {
+            WriteEmptyString();
+            return *this;
+        }
+        return WriteString(v);
+    }
+    // An empty string, as operator<< writes it.
+    void WriteEmptyString() { Put<std::uint32_t>(EMPTY_WIDE_STRING); }
 
     CArchive& operator>>(std::uint8_t& v) { v = Get<std::uint8_t>("a byte"); return *this; }
     CArchive& operator>>(std::uint16_t& v) { v = Get<std::uint16_t>("a word"); return *this; }
@@ -89,7 +100,35 @@ public:
     CArchive& operator>>(std::int32_t& v) { v = Get<std::int32_t>("a long"); return *this; }
     CArchive& operator>>(double& v) { v = Get<double>("a double"); return *this; }
     CArchive& operator>>(float& v) { v = Get<float>("a float"); return *this; }
-    CArchive& operator>>(QString& v);
+    // Loading only: the number fields in order, the data checked once for all of them (a
+    // job's entity records are runs of such fields).
+    template <class... T>
+    void ReadFields(T&... fields)
+    {
+        Want(qsizetype((sizeof(T) + ...)), "a record");
+        (Take(fields), ...);
+    }
+
+    // Most strings of a job are empty: such a string is read inline, any other out of line.
+    CArchive& operator>>(QString& v)
+    {
+        if (SkipEmptyString()) {
+            // The shared empty string, copied and moved inline (assigning it would call out).
+            v = QString(EMPTY_STRING);
+            return *this;
+        }
+        return ReadString(v);
+    }
+    // Loading only: consumes the next field when it is an empty string of UTF-16 text and
+    // answers whether it did; a record of many empty strings so reads them without making
+    // any.
+    bool SkipEmptyString()
+    {
+        if (!NextIsEmptyWideString())
+            return false;
+        m_position += qsizetype(sizeof(std::uint32_t));
+        return true;
+    }
     // Loading only: whether the next field starts as a string of UTF-16 text does (0xFF and
     // the wide mark), which is how this program writes every string; nothing is consumed.
     bool NextIsWideString();
@@ -168,22 +207,48 @@ private:
     }
     // Reads on from the reader until the window holds count unread bytes.
     void Refill(qsizetype count, const char* what);
+    // The next field from the window, which must hold it.
     template <class T>
-    T Get(const char* what)
+    void Take(T& v)
     {
-        Want(qsizetype(sizeof(T)), what);
-        T v;
         std::memcpy(&v, m_window + m_position, sizeof(T));
         if constexpr (std::endian::native == std::endian::big) {
             auto* bytes = reinterpret_cast<unsigned char*>(&v);
             std::reverse(bytes, bytes + sizeof(T));
         }
         m_position += qsizetype(sizeof(T));
+    }
+    template <class T>
+    T Get(const char* what)
+    {
+        Want(qsizetype(sizeof(T)), what);
+        T v;
+        Take(v);
         return v;
     }
     // The next count bytes of the source, consumed, into target (which may be larger
     // than the window).
     void CopyOut(char* target, qsizetype count, const char* what);
+    // What an empty string reads as: empty but not null, as a string made for no characters
+    // is. It holds no buffer, so copying it costs no count.
+    static const QString EMPTY_STRING;
+    // An empty string of UTF-16 text, as a little-endian word: 0xFF, the wide mark and the
+    // length 0.
+    static constexpr std::uint32_t EMPTY_WIDE_STRING = 0x00FFFEFFu;
+    // Whether the window's next bytes are a whole empty string of UTF-16 text: 0xFF, the
+    // wide mark and the length 0.
+    bool NextIsEmptyWideString() const
+    {
+        if constexpr (std::endian::native != std::endian::little)
+            return false;
+        if (m_storing || m_windowSize - m_position < qsizetype(sizeof(std::uint32_t)))
+            return false;
+        std::uint32_t start = 0;
+        std::memcpy(&start, m_window + m_position, sizeof(start));
+        return start == EMPTY_WIDE_STRING;
+    }
+    CArchive& ReadString(QString& v);
+    CArchive& WriteString(const QString& v);
     std::uint32_t ReadStringLength(bool& wide);
     const CRuntimeClass* ReadClassRecord();
 

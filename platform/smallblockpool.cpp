@@ -2,6 +2,7 @@
 
 #include "platform/largearray.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <mutex>
@@ -22,6 +23,7 @@
 void* AllocateSmallBlock(std::size_t size) { return ::operator new(size); }
 void FreeSmallBlock(void* block, std::size_t) noexcept { ::operator delete(block); }
 std::size_t SmallBlockSlabCount() { return 0; }
+std::size_t SmallBlockKeptSlabCount() { return 0; }
 
 #else
 
@@ -29,8 +31,13 @@ namespace {
 constexpr std::size_t GRAIN = 16;
 constexpr std::size_t CLASS_COUNT = MAX_SMALL_BLOCK / GRAIN;
 // Empty slabs kept for the next use instead of going back to the system at once, so
-// that making and dropping a few objects does not map and unmap a slab each time.
-constexpr std::size_t KEPT_EMPTY_SLABS = 4;
+// that making and dropping a few objects does not map and unmap a slab each time: at
+// least this many, and up to as many as are in use. A job is replaced (opened over,
+// restored by undo) by one of about its own size while it still lives; the slabs that
+// it gives back afterwards are what the next replacement needs, and taking them again
+// spares the system zeroing fresh pages for every one. Memory held idle so stays below
+// what the live objects take, and goes back as they go (a job closed or emptied).
+constexpr std::size_t MIN_KEPT_EMPTY_SLABS = 4;
 // Slabs that go on small pages: a small drawing does not take a huge page for each size
 // class it uses.
 constexpr std::size_t SMALL_PAGE_SLABS = 8;
@@ -100,6 +107,12 @@ public:
         return m_slabCount;
     }
 
+    std::size_t KeptSlabCount()
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_keptCount;
+    }
+
 private:
     void Link(std::size_t index, Slab* slab)
     {
@@ -126,8 +139,10 @@ private:
     Slab* TakeSlab(std::size_t blockSize)
     {
         void* memory = nullptr;
-        if (m_keptCount > 0) {
-            memory = m_kept[--m_keptCount];
+        if (m_kept != nullptr) {
+            memory = m_kept;
+            m_kept = m_kept->next;
+            --m_keptCount;
         } else {
             memory = MapSlab();
             ++m_slabCount;
@@ -138,14 +153,21 @@ private:
         return slab;
     }
 
+    // A slab that has just become empty joins the kept ones; then kept slabs go back to
+    // the system until they no longer outnumber those in use (nor the minimum). Only a
+    // slab emptied lowers the number in use, so checking here keeps the bound.
     void GiveBack(Slab* slab)
     {
-        if (m_keptCount < KEPT_EMPTY_SLABS) {
-            m_kept[m_keptCount++] = slab;
-            return;
+        slab->next = m_kept;
+        m_kept = slab;
+        ++m_keptCount;
+        while (m_keptCount > std::max(MIN_KEPT_EMPTY_SLABS, m_slabCount - m_keptCount)) {
+            Slab* surplus = m_kept;
+            m_kept = surplus->next;
+            --m_keptCount;
+            munmap(surplus, SMALL_BLOCK_SLAB);
+            --m_slabCount;
         }
-        munmap(slab, SMALL_BLOCK_SLAB);
-        --m_slabCount;
     }
 
     // A new slab at a multiple of its size: twice the size is mapped and the parts
@@ -171,7 +193,8 @@ private:
 
     std::mutex m_mutex;
     std::array<Slab*, CLASS_COUNT> m_partial{};
-    std::array<void*, KEPT_EMPTY_SLABS> m_kept{};
+    // The kept empty slabs, linked through their own heads.
+    Slab* m_kept = nullptr;
     std::size_t m_keptCount = 0;
     std::size_t m_slabCount = 0;
 };
@@ -202,5 +225,6 @@ void FreeSmallBlock(void* block, std::size_t size) noexcept
 }
 
 std::size_t SmallBlockSlabCount() { return ThePool().SlabCount(); }
+std::size_t SmallBlockKeptSlabCount() { return ThePool().KeptSlabCount(); }
 
 #endif

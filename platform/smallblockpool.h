@@ -7,7 +7,9 @@
 // SMALL_BLOCK_SLAB bytes, so that a million objects cost a few hundred slabs instead of a
 // million heap blocks: where the system allows, a slab is one huge page, which the
 // system maps at one fault instead of at one fault for every 4 KiB. A slab whose blocks
-// are all free again goes back to the system, except for a few kept for the next use.
+// are all free again is kept for the next use while the empty slabs kept do not
+// outnumber the slabs in use (a few are kept in any case); beyond that it goes back to
+// the system.
 // Larger sizes come from the ordinary heap. Any thread may allocate and free.
 //
 // Builds with the address sanitizer take every block from the ordinary heap, so that the
@@ -22,5 +24,7 @@ void* AllocateSmallBlock(std::size_t size);
 // Gives back a block that AllocateSmallBlock gave for the same size.
 void FreeSmallBlock(void* block, std::size_t size) noexcept;
 
-// Slabs now taken from the system, in use or kept (for the tests).
+// Slabs now taken from the system, in use or kept, and of those the empty ones kept (for
+// the tests).
 std::size_t SmallBlockSlabCount();
+std::size_t SmallBlockKeptSlabCount();

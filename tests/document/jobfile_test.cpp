@@ -136,6 +136,31 @@ TEST_F(JobFile, SavedJobReopensAsTheSameJobAndSavesToTheSameBytes)
     EXPECT_TRUE(m_messages.Ids().empty());
 }
 
+// Opening works the extents out as each layer is read: they are what working them out
+// afresh from every layer gives.
+TEST_F(JobFile, OpenedJobHasTheExtentsOfAllItsEntities)
+{
+    CKestrovaDoc doc;
+    FillJob(doc);
+    for (const EntityKind& kind : ENTITY_KINDS)
+        doc.GetVectorLayer()->AddEntity(kind.make());
+    AddLine(*doc.GetTempLayer(), -40.0, 12.0, -38.0, 90.0);
+    const QString path = FilePath(QStringLiteral("job.prj"));
+    ASSERT_TRUE(doc.OnSaveDocument(path));
+
+    std::unique_ptr<CKestrovaDoc> reopened = Open(path);
+    ASSERT_NE(reopened, nullptr);
+    const CBox2D opened = reopened->GetExtents();
+    reopened->RecalcExtents();
+    const CBox2D afresh = reopened->GetExtents();
+    EXPECT_EQ(opened.xmin, afresh.xmin);
+    EXPECT_EQ(opened.ymin, afresh.ymin);
+    EXPECT_EQ(opened.xmax, afresh.xmax);
+    EXPECT_EQ(opened.ymax, afresh.ymax);
+    EXPECT_DOUBLE_EQ(opened.xmin, -40.0);
+    EXPECT_DOUBLE_EQ(opened.ymax, 90.0);
+}
+
 TEST_F(JobFile, OutsideReaderFindsTheArchiveInTheStreamContents)
 {
     // A small archive lives in the compound file's short-stream area, a large one in

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <set>
@@ -46,20 +47,67 @@ TEST(SmallBlockPool, BlocksOfEverySizeAreDistinctAlignedAndReused)
     EXPECT_LE(SmallBlockSlabCount(), slabs);
 }
 
-// A slab whose blocks are all free again goes back to the system, but for the few kept.
-TEST(SmallBlockPool, EmptySlabsGoBack)
+// Blocks of one size enough to fill that many slabs.
+std::vector<void*> FillSlabs(std::size_t slabs)
 {
-    const std::size_t count = 10 * SMALL_BLOCK_SLAB / 64;
     std::vector<void*> blocks;
-    for (std::size_t i = 0; i < count; ++i)
+    for (std::size_t i = 0; i < slabs * SMALL_BLOCK_SLAB / 64; ++i)
         blocks.push_back(AllocateSmallBlock(64));
-    const std::size_t during = SmallBlockSlabCount();
+    return blocks;
+}
+
+void FreeAll(const std::vector<void*>& blocks)
+{
     for (void* block : blocks)
         FreeSmallBlock(block, 64);
-    if (during == 0)
+}
+
+std::size_t SlabsInUse() { return SmallBlockSlabCount() - SmallBlockKeptSlabCount(); }
+
+// Whether blocks come from slabs: under the address sanitizer they come from the heap.
+bool BlocksComeFromSlabs()
+{
+    void* block = AllocateSmallBlock(64);
+    const bool fromSlabs = SmallBlockSlabCount() > 0;
+    FreeSmallBlock(block, 64);
+    return fromSlabs;
+}
+
+// A slab whose blocks are all free again goes back to the system, but for a few kept, and
+// never more kept than are in use.
+TEST(SmallBlockPool, EmptySlabsGoBack)
+{
+    if (!BlocksComeFromSlabs())
         GTEST_SKIP() << "blocks come from the heap under the address sanitizer";
-    // The blocks filled at least ten slabs, of which no more than four are kept.
+    const std::size_t inUseBefore = SlabsInUse();
+    const std::vector<void*> blocks = FillSlabs(10);
+    const std::size_t during = SmallBlockSlabCount();
+    FreeAll(blocks);
     ASSERT_GE(during, 10u);
-    EXPECT_LE(SmallBlockSlabCount(), during - 6);
+    EXPECT_EQ(SlabsInUse(), inUseBefore);
+    EXPECT_LE(SmallBlockKeptSlabCount(), std::max<std::size_t>(4, inUseBefore));
+}
+
+// While as much is in use, the slabs of blocks freed are kept and serve the next blocks
+// without new slabs from the system (a job replaced by one of its size); once everything
+// is free they go back as above.
+TEST(SmallBlockPool, EmptySlabsServeTheNextBlocksWhileAsMuchIsInUse)
+{
+    if (!BlocksComeFromSlabs())
+        GTEST_SKIP() << "blocks come from the heap under the address sanitizer";
+    const std::size_t inUseBefore = SlabsInUse();
+    const std::vector<void*> live = FillSlabs(10);
+    const std::vector<void*> replaced = FillSlabs(10);
+    const std::size_t during = SmallBlockSlabCount();
+    FreeAll(replaced);
+    EXPECT_GE(SmallBlockKeptSlabCount(), 10u);
+    EXPECT_EQ(SmallBlockSlabCount(), during);
+
+    const std::vector<void*> again = FillSlabs(10);
+    EXPECT_EQ(SmallBlockSlabCount(), during);
+    FreeAll(again);
+    FreeAll(live);
+    EXPECT_EQ(SlabsInUse(), inUseBefore);
+    EXPECT_LE(SmallBlockKeptSlabCount(), std::max<std::size_t>(4, inUseBefore));
 }
 } // namespace
