@@ -9,9 +9,10 @@
 // Pictures read for processing and the processed copies written beside them. Any name
 // the user can pick works and no length limit of our own applies.
 
-// Reads the picture in colour (8-bit blue, green, red) with CPictureReader, as the
-// picture entity made from the same file reads it: the same formats, the pixels as
-// stored. A picture that cannot be read, that is of another format, or whose header
+// Reads the picture in colour (8-bit blue, green, red) as the picture entity made from
+// the same file reads it: the same formats, the pixels as stored. CPictureReader tells
+// the format and size; a JPEG photograph is decoded straight into the image (see
+// DecodeJpegPhotograph), anything else by CPictureReader. A picture that cannot be read, that is of another format, or whose header
 // states a size beyond the limits of IsTakenPictureSize is reported; false then, and
 // image is unchanged.
 bool ReadPicture(const QString& path, cv::Mat& image);

@@ -78,6 +78,15 @@ std::vector<Outline> Outlines(const CLayer& layer)
     return outlines;
 }
 
+// A drawing of that many circles in rows of a thousand.
+bool WriteCircles(const QString& path, int count)
+{
+    std::string circles;
+    for (int i = 0; i < count; ++i)
+        circles += Circle(10.0 * (i % 1000), 10.0 * (i / 1000), 4.0);
+    return WriteFileBytes(path, Drawing(circles));
+}
+
 } // namespace
 
 TEST(DocExchange, ExportWritesTheLayersFromPartOnAsGolden)
@@ -256,10 +265,7 @@ TEST(DocExchange, ImportThatWouldOverfillPartIsRefusedWithoutAddingAnything)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("outlines.dxf"));
-    std::string circles;
-    for (int i = 0; i < 100000; ++i)
-        circles += Circle(10.0 * (i % 1000), 10.0 * (i / 1000), 4.0);
-    ASSERT_TRUE(WriteFileBytes(path, Drawing(circles)));
+    ASSERT_TRUE(WriteCircles(path, 100000));
     CKestrovaDoc doc;
     CountingView view(doc);
     const MessageRecorder messages;
@@ -279,10 +285,7 @@ TEST(DocExchange, ImportFillsPartUpToWhatAJobFileStores)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("ten.dxf"));
-    std::string circles;
-    for (int i = 0; i < 10; ++i)
-        circles += Circle(10.0 * i, 0.0, 4.0);
-    ASSERT_TRUE(WriteFileBytes(path, Drawing(circles)));
+    ASSERT_TRUE(WriteCircles(path, 10));
     CKestrovaDoc doc;
     CLayer& part = PartLayerOf(doc);
     for (int i = 0; i < MAX_ENTITY_LIST_COUNT - 11; ++i)

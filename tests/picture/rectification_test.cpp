@@ -196,6 +196,13 @@ std::pair<double, double> DarkRun(const cv::Mat& line)
     return {into, outOf};
 }
 
+// The block picture rectified to a reference of that length and 100 mm width.
+bool RectifyBlock(const QTemporaryDir& dir, double length, ReferenceRectification& result)
+{
+    return RectifyToReference(WriteBlockPicture(dir), BLOCK_CORNERS, BLOCK_PICTURE.width, -BLOCK_PICTURE.height,
+                              length, 100.0, result);
+}
+
 // The corners picked on the drawn block go where the rectified picture puts them: the
 // block, widened four times about its middle, spans x = 100 to 500 and keeps y = 100 to
 // 200, at one pixel per millimetre.
@@ -204,8 +211,7 @@ TEST(Rectification, PickedCornersLandOnTheTargetOfTheDrawnPicture)
     QTemporaryDir dir;
     MessageRecorder messages;
     ReferenceRectification result;
-    ASSERT_TRUE(RectifyToReference(WriteBlockPicture(dir), BLOCK_CORNERS, BLOCK_PICTURE.width,
-                                   -BLOCK_PICTURE.height, 400.0, 100.0, result));
+    ASSERT_TRUE(RectifyBlock(dir, 400.0, result));
     ASSERT_DOUBLE_EQ(result.scaleX, 1.0);
     ASSERT_DOUBLE_EQ(result.scaleY, 1.0);
     const cv::Mat rectified = cv::imread(QFile::encodeName(result.rectifiedPath).toStdString());
@@ -226,8 +232,7 @@ TEST(Rectification, AreaOutsideThePictureGivesNoEdges)
     QTemporaryDir dir;
     MessageRecorder messages;
     ReferenceRectification result;
-    ASSERT_TRUE(RectifyToReference(WriteBlockPicture(dir), BLOCK_CORNERS, BLOCK_PICTURE.width,
-                                   -BLOCK_PICTURE.height, 50.0, 100.0, result));
+    ASSERT_TRUE(RectifyBlock(dir, 50.0, result));
     EdgeContours chains;
     ASSERT_TRUE(DetectEdges(result.rectifiedPath, chains, result.scaleX, result.scaleY));
     ASSERT_EQ(chains.size(), 1u);
