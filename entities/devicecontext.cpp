@@ -1,6 +1,7 @@
 #include "entities/devicecontext.h"
 
 #include "entities/arcrun.h"
+#include "entities/hairlinechain.h"
 #include "entities/scaleddc.h"
 #include "foundation/picture.h"
 
@@ -67,6 +68,9 @@ double MapAxis(int value, int fromOrigin, double scale, int toOrigin)
 // An arc of a larger radius in device pixels keeps its chords: the chain of its pixels
 // would be longer than the window shows.
 constexpr double MAX_PIXEL_CHAIN_RADIUS = 25.0;
+
+// The lines or pixels that wait at most before they are painted.
+constexpr std::size_t MAX_WAITING = 4096;
 
 // A pen that paints one device pixel wide without a pattern: the lines and pixels in it
 // give the same picture in any order.
@@ -361,6 +365,9 @@ void CDeviceContext::FlushPolyline()
             m_waitingPoints.push_back(m_polyline.front());
         else
             m_waitingLines.emplace_back(m_polyline[0], m_polyline[1]);
+    } else if (m_polylineIsOneArc && PaintsChainsAsPoints() && IsSteppedChainWithin(m_polyline, PointsArea())) {
+        WaitIn(m_polylinePen);
+        AppendSteppedChainPixels(m_polyline, m_waitingPoints);
     } else {
         FlushWaitingUnlessIn(m_polylinePen);
         ApplyPen(m_polylinePen);
@@ -370,6 +377,27 @@ void CDeviceContext::FlushPolyline()
             m_painter->drawPolyline(m_polyline.data(), int(m_polyline.size()));
     }
     m_polyline.clear();
+    m_polylineIsOneArc = false;
+}
+
+bool CDeviceContext::PaintsChainsAsPoints() const
+{
+    return m_painter->compositionMode() == QPainter::CompositionMode_SourceOver && !m_painter->hasClipping() &&
+           !m_painter->testRenderHint(QPainter::Antialiasing) && m_painter->worldTransform().isIdentity();
+}
+
+const QRect& CDeviceContext::PointsArea()
+{
+    if (!m_pointsArea) {
+        // The stroker clips a line that reaches near the edge of the device, and may then
+        // paint other pixels than the whole line's.
+        // A device of another pixel ratio paints a point larger than a pixel.
+        const QPaintDevice* device = m_painter->device();
+        m_pointsArea = device->devicePixelRatio() == 1.0
+                           ? QRect(0, 0, device->width(), device->height()).adjusted(2, 2, -2, -2)
+                           : QRect();
+    }
+    return *m_pointsArea;
 }
 
 void CDeviceContext::FlushWaiting()
@@ -394,6 +422,10 @@ void CDeviceContext::FlushWaitingUnlessIn(const LogicalPen& pen)
 void CDeviceContext::WaitIn(const LogicalPen& pen)
 {
     FlushWaitingUnlessIn(pen);
+    // Painted a few thousand at a time, those waiting stay in the cache and their room
+    // is reused.
+    if (m_waitingLines.size() >= MAX_WAITING || m_waitingPoints.size() >= MAX_WAITING)
+        FlushWaiting();
     m_waitingPen = pen;
 }
 
@@ -409,6 +441,7 @@ void CDeviceContext::LineTo(int x, int y)
     if (m_painter != nullptr) {
         StartPolyline();
         AddToPolyline(ToDevicePixel(x, y));
+        m_polylineIsOneArc = false;
     }
     m_position = QPoint(x, y);
 }
@@ -459,6 +492,7 @@ void CDeviceContext::Arc(int cx, int cy, int radius, double startAngle, double s
     const QPoint start(ArcCoordinate(cx, radius * cosine), ArcCoordinate(cy, radius * sine));
     CDeviceContext::MoveTo(start.x(), start.y());
     StartPolyline();
+    m_polylineIsOneArc = m_polyline.size() == 1;
     const DeviceCircle circle{ToDevice(cx, cy), std::max(radius * std::fabs(m_scaleX), 0.5),
                               std::max(radius * std::fabs(m_scaleY), 0.5)};
     ArcPixelWalk walk(*this, m_polyline, cx, cy, radius, circle);

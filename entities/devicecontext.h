@@ -210,6 +210,12 @@ private:
     // Ends the chain of lines under way: paints it, or sets a chain of one line or one
     // pixel in a solid hairline pen to wait with the others.
     void FlushPolyline();
+    // Whether the painter paints a stepped chain of pixels (hairlinechain.h) as it paints
+    // the pixels that the hairline would: drawing over what is there, unclipped and
+    // untransformed, without antialiasing.
+    bool PaintsChainsAsPoints() const;
+    // The device pixels within which a stepped chain may be painted as points.
+    const QRect& PointsArea();
     // Paints the lines and pixels waiting.
     void FlushWaiting();
     // Paints the lines and pixels waiting unless they are in this pen.
@@ -239,6 +245,10 @@ private:
     // and its pen; empty when no chain is under way.
     std::vector<QPoint> m_polyline;
     LogicalPen m_polylinePen;
+    // Whether the chain under way is one arc's pixels from a start of its own: drawn
+    // over what is there, it may wait as the pixels the hairline paints for it.
+    bool m_polylineIsOneArc = false;
+    std::optional<QRect> m_pointsArea;
     // The single lines and the pixels waiting to be painted, in device pixels, and
     // their pen.
     std::vector<QLine> m_waitingLines;
