@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdlib>
+#include <utility>
 
 namespace {
 
@@ -36,22 +37,27 @@ bool PaintsOneBeforeEnd(const QPoint& stepBefore, const QPoint& stepInto, const 
     return true;
 }
 
-// Whether no pixel of the chain within the box from low to high comes twice: each row of
-// the box is a mask of the pixels met on it (a box of more than 64 pixels either way
-// answers false).
-bool NeverComesBack(const std::vector<QPoint>& chain, const QPoint& low, const QPoint& high)
+// Whether the chain within the box from low to high comes back to a pixel only from a
+// spike, a step out and straight back: each row of the box is a mask of the pixels met
+// on it (a box of more than 64 pixels either way answers false).
+bool ComesBackOnlyFromSpikes(const std::vector<QPoint>& chain, const QPoint& low, const QPoint& high)
 {
     constexpr int SIDE = 64;
     if (high.x() - low.x() >= SIDE || high.y() - low.y() >= SIDE)
         return false;
     std::array<std::uint64_t, SIDE> rows;
     std::fill_n(rows.begin(), high.y() - low.y() + 1, 0);
-    for (const QPoint& pixel : chain) {
-        std::uint64_t& row = rows[pixel.y() - low.y()];
-        const std::uint64_t bit = std::uint64_t(1) << (pixel.x() - low.x());
-        if ((row & bit) != 0)
+    // Whether the pixels one and two before were met before.
+    bool backBefore = false;
+    bool backTwoBefore = false;
+    for (std::size_t i = 0; i < chain.size(); ++i) {
+        std::uint64_t& row = rows[chain[i].y() - low.y()];
+        const std::uint64_t bit = std::uint64_t(1) << (chain[i].x() - low.x());
+        const bool back = (row & bit) != 0;
+        if (back && (i < 2 || chain[i - 2] != chain[i] || backTwoBefore))
             return false;
         row |= bit;
+        backTwoBefore = std::exchange(backBefore, back);
     }
     return true;
 }
@@ -61,7 +67,7 @@ bool NeverComesBack(const std::vector<QPoint>& chain, const QPoint& low, const Q
 bool IsSteppedChainWithin(const std::vector<QPoint>& chain, const QRect& area)
 {
     const std::size_t n = chain.size();
-    if (n < 3)
+    if (n < 3 || chain.front() == chain.back())
         return false;
     QPoint low = chain.front();
     QPoint high = chain.front();
@@ -74,7 +80,7 @@ bool IsSteppedChainWithin(const std::vector<QPoint>& chain, const QRect& area)
     }
     if (!area.contains(low) || !area.contains(high))
         return false;
-    return NeverComesBack(chain, low, high);
+    return ComesBackOnlyFromSpikes(chain, low, high);
 }
 
 void AppendSteppedChainPixels(const std::vector<QPoint>& chain, std::vector<QPoint>& pixels)

@@ -58,8 +58,9 @@ std::string ChainText(const std::vector<QPoint>& chain)
     return text;
 }
 
-// Walks that step to a pixel beside the last one they have not been on, in
-// every turn, some ending with a step across a corner.
+// Walks that step to a pixel beside the last one they have not been on, in every turn,
+// some with spikes (a step out and straight back), some ending with a step across a
+// corner.
 std::vector<QPoint> RandomSteppedChain(std::mt19937& random)
 {
     const QPoint sides[] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
@@ -68,9 +69,13 @@ std::vector<QPoint> RandomSteppedChain(std::mt19937& random)
     std::set<std::pair<int, int>> seen{{80, 60}};
     const int steps = 2 + int(random() % 14);
     for (int i = 0; i < steps; ++i) {
-        const QPoint next = chain.back() + sides[random() % 4];
-        if (seen.insert({next.x(), next.y()}).second)
-            chain.push_back(next);
+        const QPoint step = sides[random() % 4];
+        const QPoint next = chain.back() + step;
+        if (!seen.insert({next.x(), next.y()}).second)
+            continue;
+        chain.push_back(next);
+        if (random() % 4 == 0)
+            chain.push_back(next - step);
     }
     const QPoint end = chain.back() + corners[random() % 4];
     if (random() % 3 == 0 && seen.insert({end.x(), end.y()}).second)
@@ -83,11 +88,18 @@ TEST(SteppedChainTest, ThePixelsAreThoseTheHairlinePaintsForThePolyline)
     std::mt19937 random(7);
     std::string differences;
     int tried = 0;
+    int spiked = 0;
     while (tried < 20000) {
         const std::vector<QPoint> chain = RandomSteppedChain(random);
         if (!IsSteppedChainWithin(chain, QRect(QPoint(0, 0), IMAGE_SIZE)))
             continue;
         ++tried;
+        for (std::size_t i = 2; i < chain.size(); ++i) {
+            if (chain[i] == chain[i - 2]) {
+                ++spiked;
+                break;
+            }
+        }
         std::vector<QPoint> pixels;
         AppendSteppedChainPixels(chain, pixels);
         const QImage expected = Paint([&](QPainter& painter) {
@@ -103,6 +115,7 @@ TEST(SteppedChainTest, ThePixelsAreThoseTheHairlinePaintsForThePolyline)
             differences += ChainText(chain) + " at " + found + "\n";
     }
     EXPECT_EQ(differences, "");
+    EXPECT_GT(spiked, tried / 4);
 }
 
 TEST(SteppedChainTest, TakesSideStepsAndALastCornerWithinTheArea)
