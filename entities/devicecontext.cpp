@@ -514,7 +514,8 @@ void CDeviceContext::Arc(int cx, int cy, int radius, double startAngle, double s
 void CDeviceContext::EndAsTheChordsDo(const ChordPoints& chords, int lastChordSteps, int offEnd)
 {
     const std::size_t n = m_polyline.size();
-    if (n < 3)
+    // Only a chain that turns into its end pixel may end otherwise.
+    if (n < 3 || !AcrossCorner(m_polyline[n - 3], m_polyline.back()))
         return;
     // The last chord point that falls off the end pixel, found by halving from the one
     // at offEnd steps, which the walk found off it.
