@@ -79,13 +79,15 @@ struct LogicalBrush {
 // of mapping, or the context's end). So a dashed pen runs on along a whole chain, and a
 // chain drawn exclusive-or lights each of its pixels once. A chain that stays on one
 // pixel paints that pixel. Chains of a single line in a solid hairline pen wait and are
-// painted together in one call when something is painted in another pen or another
-// kind of drawing, or the context is flushed or ends: lines of one colour give the same
-// pixels in any order, drawn over or exclusive-or.
+// painted together, a few thousand in a call, when something is painted in another pen
+// or another kind of drawing, or the context is flushed or ends: lines of one colour
+// give the same pixels in any order, drawn over or exclusive-or.
 //
 // An arc is drawn by its size on the device: one a few pixels across as the chain of
 // its own pixels, each next to the one before; a larger one in chords that leave it by
-// at most a quarter of a pixel.
+// at most a quarter of a pixel. Drawn over what is there, the chain of an arc alone
+// waits with the single lines as the pixels that the hairline paints for it
+// (hairlinechain.h).
 //
 // The context hands the painter a pen or brush only when it differs from the one the
 // painter already holds from this context, so nobody else may change the painter's pen

@@ -1,6 +1,5 @@
-// A screen arc's chain of pixels waits as the pixels that the hairline would
-// paint for it; the picture must be the one painted with the chain as a
-// polyline, pixel for pixel.
+// A screen arc's chain of pixels waits as the pixels that the hairline would paint for
+// it; the picture must be the one painted with the chain as a polyline, pixel for pixel.
 
 #include "entities/devicecontext.h"
 #include "entities/hairlinechain.h"
@@ -10,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <random>
 #include <set>
@@ -118,22 +118,25 @@ TEST(SteppedChainTest, ThePixelsAreThoseTheHairlinePaintsForThePolyline)
     EXPECT_GT(spiked, tried / 4);
 }
 
-TEST(SteppedChainTest, TakesSideStepsAndALastCornerWithinTheArea)
+TEST(SteppedChainTest, TakesSideStepsSpikesAndALastCornerWithinTheArea)
 {
-    const QRect area(0, 0, 10, 10);
-    EXPECT_TRUE(IsSteppedChainWithin({{1, 1}, {2, 1}, {2, 2}, {3, 3}}, area));
-    EXPECT_FALSE(IsSteppedChainWithin({{1, 1}, {2, 1}}, area)); // too short
-    EXPECT_FALSE(IsSteppedChainWithin({{1, 1}, {2, 2}, {2, 3}},
-                                      area));                           // a corner before the end
-    EXPECT_FALSE(IsSteppedChainWithin({{1, 1}, {3, 1}, {3, 2}}, area)); // a pixel left out
-    EXPECT_FALSE(IsSteppedChainWithin({{1, 1}, {2, 1}, {2, 2}, {1, 2}, {1, 1}},
-                                      area));                            // closed
-    EXPECT_FALSE(IsSteppedChainWithin({{8, 1}, {9, 1}, {10, 1}}, area)); // leaves the area
+    const auto takes = [](const std::vector<QPoint>& chain) {
+        return IsSteppedChainWithin(chain, QRect(0, 0, 10, 10));
+    };
+    EXPECT_TRUE(takes({{1, 1}, {2, 1}, {2, 2}, {3, 3}}));
+    EXPECT_FALSE(takes({{1, 1}, {2, 1}}));                                 // too short
+    EXPECT_FALSE(takes({{1, 1}, {2, 2}, {2, 3}}));                         // a corner before the end
+    EXPECT_FALSE(takes({{1, 1}, {3, 1}, {3, 2}}));                         // a pixel left out
+    EXPECT_FALSE(takes({{1, 1}, {2, 1}, {2, 2}, {1, 2}, {1, 1}}));         // closed
+    EXPECT_FALSE(takes({{8, 1}, {9, 1}, {10, 1}}));                        // leaves the area
+    EXPECT_TRUE(takes({{3, 3}, {4, 3}, {4, 2}, {4, 3}, {5, 3}}));          // a spike
+    EXPECT_TRUE(takes({{3, 3}, {4, 3}, {3, 3}, {3, 4}}));                  // one at the start
+    EXPECT_FALSE(takes({{3, 3}, {4, 3}, {3, 3}, {2, 3}, {3, 3}, {3, 4}})); // two on one pixel
+    EXPECT_FALSE(takes({{3, 3}, {4, 3}, {4, 4}, {3, 4}, {3, 3}, {3, 2}})); // round over its start
 }
 
-// How the arcs are painted: each on its own, or its chain continued by a line
-// that stays on its end pixel, which makes it a polyline as it has always been
-// painted.
+// How the arcs are painted: each on its own, or its chain continued by a line that stays
+// on its end pixel, which makes it a polyline as it has always been painted.
 enum class ArcEnd { AsItIs, ContinuedOnItsEndPixel };
 
 struct ArcCase {
@@ -144,8 +147,8 @@ struct ArcCase {
     double sweep;
 };
 
-// Arcs up to 25 pixels in radius and some larger, of every sweep, full circles
-// and arcs under a pixel among them, some across the image's edges.
+// Arcs up to 25 pixels in radius and some larger, of every sweep, full circles and arcs
+// under a pixel among them, some across the image's edges.
 std::vector<ArcCase> RandomArcs(std::mt19937& random, int unitsPerPixel, int count)
 {
     std::uniform_real_distribution<double> unit(0.0, 1.0);
@@ -201,8 +204,8 @@ QImage PaintArcs(const std::vector<ArcCase>& arcs, const Mapping& mapping, ArcEn
 
 class ArcAsPixelsTest : public ::testing::TestWithParam<Mapping> {};
 
-// Many arcs in one picture, one at a time (an arc's pixels must match its
-// polyline's alone, and never cancel another's in exclusive-or).
+// Many arcs, each alone in its picture, drawn over what is there and exclusive-or (which
+// keeps the polyline).
 TEST_P(ArcAsPixelsTest, PaintsWhatTheArcsPolylinesPaint)
 {
     std::mt19937 random(GetParam().unitsPerPixel);
@@ -225,8 +228,8 @@ TEST_P(ArcAsPixelsTest, PaintsWhatTheArcsPolylinesPaint)
     EXPECT_EQ(differences, "");
 }
 
-// Many arcs painted together, alone and after lines whose chains they continue
-// or not.
+// Many arcs painted together (their pixels wait together), alone and after lines whose
+// chains they continue or not.
 TEST_P(ArcAsPixelsTest, PaintsWhatThePolylinesPaintWithOthersAndAfterLines)
 {
     std::mt19937 random(GetParam().unitsPerPixel + 1);
