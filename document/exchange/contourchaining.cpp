@@ -53,8 +53,8 @@ LineGroups GroupEqualLines(const LargeVector<const CLine2D*>& lines)
     LineGroups groups;
     groups.groupOf.assign(lines.size(), -1);
     // Each group's ends, found through an open-addressing table of group numbers (-1 for
-    // a free slot) with at most one slot in two taken.
-    // At most one group a line: room that stays unused is never touched.
+    // a free slot) with at most one slot in two taken. There is at most one group a line;
+    // the room reserved for groups that never come is never touched.
     LargeVector<Ends> groupEnds;
     groupEnds.reserve(lines.size());
     groups.first.reserve(lines.size());
