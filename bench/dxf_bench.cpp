@@ -4,7 +4,8 @@
 // through a stream with a 256 KiB buffer and no locking. That plain read is the limit for
 // this design, and the ratios show what export and import cost on top of it (building the
 // segments, the safety check of the input, removing covered lines, chaining, ordering),
-// in wall time and in the CPU time of all threads.
+// in wall time and in the CPU time of all threads. The import and the plain read are
+// timed in turns (see Turns).
 
 #include "document/exchange/dxfreader.h"
 #include "document/exchange/dxfwriter.h"
@@ -28,9 +29,12 @@
 #include <cstdio>
 #include <cstring>
 #include <cstdlib>
+#include <map>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 #include <stdio_ext.h>
 #include <sys/resource.h>
@@ -120,21 +124,6 @@ double ProcessCpuSeconds()
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
-void ImportDxf(benchmark::State& state)
-{
-    const QString path = DrawingFile(Rows(state));
-    std::size_t contours = 0;
-    const double cpuBefore = ProcessCpuSeconds();
-    for (auto _ : state) {
-        CDxfReader reader(path, 1.0);
-        if (reader.Open() && reader.ReadEntities())
-            contours = reader.GetContours().size();
-        benchmark::DoNotOptimize(contours);
-    }
-    state.counters["contours"] = double(contours);
-    state.counters["cpu_s"] = (ProcessCpuSeconds() - cpuBefore) / double(state.iterations());
-}
-
 // The option that makes this program the fresh process of the plain read.
 const char PLAIN_READ_OPTION[] = "--plain-dxflib-read";
 // The options that make this program write the drawing of so many rows to a file, and
@@ -198,34 +187,103 @@ std::pair<double, double> PlainDxflibRead(const char* path)
     return {wall.count(), ProcessCpuSeconds() - cpuBefore};
 }
 
-// Each iteration starts this program afresh to read the file, and takes the times it
-// reports.
-void BareDxflibRead(benchmark::State& state)
+// The times of one import or plain read, in seconds.
+struct Timed {
+    double wall = 0.0;
+    double cpu = 0.0;
+};
+
+// The import of the file in this process and the plain read in a fresh process of this
+// program, taken in turns, so many times each, and the contours imported. On a shared
+// machine the speed drifts by a third over minutes: taken in turns, both meet the same
+// drift, which runs of one followed by runs of the other would put into their ratio.
+struct Turns {
+    std::vector<Timed> imports;
+    std::vector<Timed> plainReads;
+    std::size_t contours = 0;
+    bool plainReadRan = true;
+};
+
+// The import as the program makes it, from opening the file to dropping the contours.
+Timed TimeImport(const QString& path, std::size_t& contours)
 {
-    const QString path = DrawingFile(Rows(state));
+    const auto start = std::chrono::steady_clock::now();
+    const double cpuBefore = ProcessCpuSeconds();
+    {
+        CDxfReader reader(path, 1.0);
+        if (reader.Open() && reader.ReadEntities())
+            contours = reader.GetContours().size();
+        benchmark::DoNotOptimize(contours);
+    }
+    const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - start;
+    return {wall.count(), ProcessCpuSeconds() - cpuBefore};
+}
+
+// Starts this program afresh to read the file, and takes the times it reports; nothing
+// when it did not run.
+std::optional<Timed> TimePlainRead(const QString& path)
+{
     const QByteArray command = QFile::encodeName(QStringLiteral("'%1' %2 '%3'")
                                                      .arg(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget(),
                                                           QLatin1String(PLAIN_READ_OPTION), path));
+    std::FILE* child = popen(command.constData(), "r");
+    if (child == nullptr)
+        return std::nullopt;
+    Timed timed;
+    const bool read = std::fscanf(child, "%lf %lf", &timed.wall, &timed.cpu) == 2;
+    pclose(child);
+    return read ? std::optional(timed) : std::nullopt;
+}
+
+// The turns of the drawing of that many rows, taken once for both benchmarks.
+const Turns& TurnsOf(int rows, benchmark::IterationCount count)
+{
+    static std::map<int, Turns> taken;
+    const auto found = taken.find(rows);
+    if (found != taken.end() && benchmark::IterationCount(found->second.imports.size()) >= count)
+        return found->second;
+    Turns& turns = taken[rows];
+    turns = Turns{};
+    const QString path = DrawingFile(rows);
+    for (benchmark::IterationCount i = 0; i < count && turns.plainReadRan; ++i) {
+        turns.imports.push_back(TimeImport(path, turns.contours));
+        const std::optional<Timed> plain = TimePlainRead(path);
+        turns.plainReadRan = plain.has_value();
+        if (plain)
+            turns.plainReads.push_back(*plain);
+    }
+    return turns;
+}
+
+// Reports the times taken in turns, one an iteration, and their mean CPU seconds.
+void ReportTurns(benchmark::State& state, const std::vector<Timed>& times)
+{
     double cpu = 0.0;
+    std::size_t i = 0;
     for (auto _ : state) {
-        std::FILE* child = popen(command.constData(), "r");
-        double wall = 0.0;
-        double childCpu = 0.0;
-        if (child == nullptr || std::fscanf(child, "%lf %lf", &wall, &childCpu) != 2) {
+        if (i == times.size()) {
             state.SkipWithError("the plain read did not run");
             break;
         }
-        pclose(child);
-        state.SetIterationTime(wall);
-        cpu += childCpu;
+        state.SetIterationTime(times[i].wall);
+        cpu += times[i++].cpu;
     }
-    state.counters["cpu_s"] = cpu / double(std::max<benchmark::IterationCount>(1, state.iterations()));
+    state.counters["cpu_s"] = cpu / double(std::max<std::size_t>(1, i));
 }
+
+void ImportDxf(benchmark::State& state)
+{
+    const Turns& turns = TurnsOf(Rows(state), state.max_iterations);
+    ReportTurns(state, turns.imports);
+    state.counters["contours"] = double(turns.contours);
+}
+
+void BareDxflibRead(benchmark::State& state) { ReportTurns(state, TurnsOf(Rows(state), state.max_iterations).plainReads); }
 
 // 100 rows (100 000 entities) and 1000 rows (1 000 000 entities), each three times.
 #define DXF_BENCHMARKS(rows)                                                                                          \
     BENCHMARK(ExportDxf)->Arg(rows)->Unit(benchmark::kMillisecond)->Iterations(3);                                    \
-    BENCHMARK(ImportDxf)->Arg(rows)->Unit(benchmark::kMillisecond)->Iterations(3);                                    \
+    BENCHMARK(ImportDxf)->Arg(rows)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();                   \
     BENCHMARK(BareDxflibRead)->Arg(rows)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime()
 
 DXF_BENCHMARKS(100);

@@ -11,6 +11,9 @@
 
 // The size of a huge page where the system has them.
 inline constexpr std::size_t HUGE_PAGE_SIZE = std::size_t(2) << 20;
+// Arrays from this size on get memory of their own, advised for huge pages as a whole
+// (see AllocateLargeArray); smaller ones come from the ordinary heap.
+inline constexpr std::size_t LARGE_ARRAY_MIN_BYTES = std::size_t(256) << 10;
 
 // Asks the system to back the whole huge pages (2 MiB, at multiples of 2 MiB) within the
 // range with huge pages; the rest of the range is left as it is. Advice only: without
@@ -21,8 +24,35 @@ void AdviseHugePages(void* data, std::size_t size);
 // the range is left as it is. Memory given back early is soon taken again by the next
 // large arrays, which the system then need not find anew.
 void ReleaseHugePages(void* data, std::size_t size);
+// New memory of the size rounded up to whole huge pages, at a multiple of the huge page
+// size, advised for huge pages when asked; throws std::bad_alloc when there is none.
+void* MapHugePageAligned(std::size_t size, bool adviseHugePages);
+// Memory for an array of that many bytes, at least LARGE_ARRAY_MIN_BYTES: a mapping of
+// its own at a multiple of the huge page size, all of it advised for huge pages (a block
+// of the ordinary heap holds whole huge pages only in its middle). While a
+// CLargeArrayReuse lives, the memory of arrays given back is kept and handed out again.
+// Like the heap's, the memory handed out holds whatever it held before.
+void* AllocateLargeArray(std::size_t bytes);
+// Gives back what AllocateLargeArray gave for the same size.
+void FreeLargeArray(void* data, std::size_t bytes) noexcept;
 
-// The standard allocator, whose large blocks are advised for huge pages.
+// While one lives, the memory of large arrays given back is kept and handed out again
+// to the next ones that fit, instead of going back to the system and being mapped and
+// faulted in anew: a step of work that makes and drops tables one after another (an
+// import) then takes its memory from the system about once. The last one to go gives
+// the memory kept back to the system. Any thread may make one.
+class CLargeArrayReuse {
+public:
+    CLargeArrayReuse();
+    ~CLargeArrayReuse();
+    CLargeArrayReuse(const CLargeArrayReuse&) = delete;
+    CLargeArrayReuse& operator=(const CLargeArrayReuse&) = delete;
+};
+
+// The bytes of large array memory now kept for reuse (for the tests).
+std::size_t KeptLargeArrayBytes();
+
+// The standard allocator for small arrays; large ones come from AllocateLargeArray.
 template <typename T>
 struct LargeArrayAllocator : std::allocator<T> {
     template <typename U>
@@ -38,9 +68,19 @@ struct LargeArrayAllocator : std::allocator<T> {
 
     T* allocate(std::size_t count)
     {
-        T* data = std::allocator<T>::allocate(count);
-        AdviseHugePages(data, count * sizeof(T));
-        return data;
+        if (count * sizeof(T) < LARGE_ARRAY_MIN_BYTES)
+            return std::allocator<T>::allocate(count);
+        if (count > std::allocator_traits<std::allocator<T>>::max_size(*this))
+            throw std::bad_array_new_length();
+        return static_cast<T*>(AllocateLargeArray(count * sizeof(T)));
+    }
+
+    void deallocate(T* data, std::size_t count) noexcept
+    {
+        if (count * sizeof(T) < LARGE_ARRAY_MIN_BYTES)
+            std::allocator<T>::deallocate(data, count);
+        else
+            FreeLargeArray(data, count * sizeof(T));
     }
 };
 

@@ -1,5 +1,6 @@
 #include "platform/smallblockpool.h"
 
+#include "platform/addresssanitizer.h"
 #include "platform/largearray.h"
 
 #include <algorithm>
@@ -8,17 +9,7 @@
 #include <mutex>
 #include <new>
 
-#include <sys/mman.h>
-
-#if defined(__SANITIZE_ADDRESS__)
-#define KESTROVA_POOL_UNDER_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define KESTROVA_POOL_UNDER_ASAN 1
-#endif
-#endif
-
-#ifdef KESTROVA_POOL_UNDER_ASAN
+#ifdef KESTROVA_UNDER_ASAN
 
 void* AllocateSmallBlock(std::size_t size) { return ::operator new(size); }
 void FreeSmallBlock(void* block, std::size_t) noexcept { ::operator delete(block); }
@@ -38,9 +29,6 @@ constexpr std::size_t CLASS_COUNT = MAX_SMALL_BLOCK / GRAIN;
 // spares the system zeroing fresh pages for every one. Memory held idle so stays below
 // what the live objects take, and goes back as they go (a job closed or emptied).
 constexpr std::size_t MIN_KEPT_EMPTY_SLABS = 4;
-// Slabs that go on small pages: a small drawing does not take a huge page for each size
-// class it uses.
-constexpr std::size_t SMALL_PAGE_SLABS = 8;
 
 // The head of every slab; the slab's blocks follow it. A slab lies at a multiple of its
 // size, so that the slab of a block is the block's address rounded down.
@@ -68,7 +56,7 @@ public:
         const std::lock_guard lock(m_mutex);
         Slab* slab = m_partial[index];
         if (slab == nullptr) {
-            slab = TakeSlab((index + 1) * GRAIN);
+            slab = TakeSlab(index);
             Link(index, slab);
         }
         void* block = nullptr;
@@ -97,6 +85,7 @@ public:
             Link(index, slab);
         if (slab->liveBlocks == 0) {
             Unlink(index, slab);
+            --m_classSlabs[index];
             GiveBack(slab);
         }
     }
@@ -135,8 +124,8 @@ private:
         slab->listed = false;
     }
 
-    // An empty slab for blocks of that size: a kept one, else a new one.
-    Slab* TakeSlab(std::size_t blockSize)
+    // An empty slab for blocks of the size class: a kept one, else a new one.
+    Slab* TakeSlab(std::size_t index)
     {
         void* memory = nullptr;
         if (m_kept != nullptr) {
@@ -144,11 +133,12 @@ private:
             m_kept = m_kept->next;
             --m_keptCount;
         } else {
-            memory = MapSlab();
+            memory = MapSlab(index);
             ++m_slabCount;
         }
+        ++m_classSlabs[index];
         auto* slab = new (memory) Slab;
-        slab->blockSize = blockSize;
+        slab->blockSize = (index + 1) * GRAIN;
         slab->unused = reinterpret_cast<char*>(slab + 1);
         return slab;
     }
@@ -165,30 +155,19 @@ private:
             Slab* surplus = m_kept;
             m_kept = surplus->next;
             --m_keptCount;
-            munmap(surplus, SMALL_BLOCK_SLAB);
+            FreeLargeArray(surplus, SMALL_BLOCK_SLAB);
             --m_slabCount;
         }
     }
 
-    // A new slab at a multiple of its size: twice the size is mapped and the parts
-    // before and after the aligned slab go back.
-    void* MapSlab() const
+    // A new slab at a multiple of its size. A size class's first slab goes on small
+    // pages, so that a small drawing does not take a huge page for each size class it
+    // uses; the class's further slabs are large arrays, on huge pages where the system
+    // allows, and taken from the memory of arrays dropped while that is reused.
+    void* MapSlab(std::size_t index) const
     {
-        void* mapped = mmap(nullptr, 2 * SMALL_BLOCK_SLAB, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (mapped == MAP_FAILED)
-            throw std::bad_alloc();
-        const auto start = reinterpret_cast<std::uintptr_t>(mapped);
-        const std::uintptr_t aligned = (start + SMALL_BLOCK_SLAB - 1) & ~(SMALL_BLOCK_SLAB - 1);
-        if (aligned > start)
-            munmap(mapped, aligned - start);
-        const std::uintptr_t end = start + 2 * SMALL_BLOCK_SLAB;
-        if (end > aligned + SMALL_BLOCK_SLAB)
-            munmap(reinterpret_cast<void*>(aligned + SMALL_BLOCK_SLAB), end - aligned - SMALL_BLOCK_SLAB);
-        auto* slab = reinterpret_cast<void*>(aligned);
-        // Advice only: without huge pages the slab still works, at more faults.
-        if (m_slabCount >= SMALL_PAGE_SLABS)
-            AdviseHugePages(slab, SMALL_BLOCK_SLAB);
-        return slab;
+        return m_classSlabs[index] > 0 ? AllocateLargeArray(SMALL_BLOCK_SLAB)
+                                       : MapHugePageAligned(SMALL_BLOCK_SLAB, false);
     }
 
     std::mutex m_mutex;
@@ -197,6 +176,8 @@ private:
     Slab* m_kept = nullptr;
     std::size_t m_keptCount = 0;
     std::size_t m_slabCount = 0;
+    // The slabs in use of each size class.
+    std::array<std::size_t, CLASS_COUNT> m_classSlabs{};
 };
 
 // Never destroyed: objects freed by other static destructors still find it.

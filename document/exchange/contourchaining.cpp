@@ -53,8 +53,11 @@ LineGroups GroupEqualLines(const LargeVector<const CLine2D*>& lines)
     LineGroups groups;
     groups.groupOf.assign(lines.size(), -1);
     // Each group's ends, found through an open-addressing table of group numbers (-1 for
-    // a free slot) with at most one slot in two taken.
+    // a free slot) with at most one slot in two taken. There is at most one group a line;
+    // the room reserved for groups that never come is never touched.
     LargeVector<Ends> groupEnds;
+    groupEnds.reserve(lines.size());
+    groups.first.reserve(lines.size());
     std::size_t slotCount = 16;
     while (slotCount < 2 * lines.size())
         slotCount *= 2;
@@ -314,15 +317,26 @@ CoverPartners CoveringGroups(const LargeVector<const CLine2D*>& lines, const Lin
 
     const double perBox = double(std::max<std::size_t>(count, 1));
     const GridCells grid(std::max(sizes / perBox, std::sqrt(all.GetWidth() * all.GetHeight() / perBox)));
+    // The cells of each box are counted first, so that the entries take their memory once.
+    const auto cellsOf = [&](std::size_t g) {
+        return (grid.Cell(boxes[g].xmax) - grid.Cell(boxes[g].xmin) + 1)
+               * (grid.Cell(boxes[g].ymax) - grid.Cell(boxes[g].ymin) + 1);
+    };
+    std::size_t filedCount = 0;
+    for (std::size_t g = 0; g < count; ++g) {
+        if (const std::int64_t cells = cellsOf(g); cells <= MAX_BOX_CELLS)
+            filedCount += std::size_t(cells);
+    }
     LargeVector<std::pair<std::uint64_t, int>> filed;
+    filed.reserve(filedCount);
     std::vector<int> large;
     for (std::size_t g = 0; g < count; ++g) {
-        const std::int64_t x0 = grid.Cell(boxes[g].xmin), x1 = grid.Cell(boxes[g].xmax);
-        const std::int64_t y0 = grid.Cell(boxes[g].ymin), y1 = grid.Cell(boxes[g].ymax);
-        if ((x1 - x0 + 1) * (y1 - y0 + 1) > MAX_BOX_CELLS) {
+        if (cellsOf(g) > MAX_BOX_CELLS) {
             large.push_back(int(g));
             continue;
         }
+        const std::int64_t x0 = grid.Cell(boxes[g].xmin), x1 = grid.Cell(boxes[g].xmax);
+        const std::int64_t y0 = grid.Cell(boxes[g].ymin), y1 = grid.Cell(boxes[g].ymax);
         for (std::int64_t x = x0; x <= x1; ++x)
             for (std::int64_t y = y0; y <= y1; ++y)
                 filed.emplace_back(GridCells::Key(x, y), int(g));

@@ -7,6 +7,7 @@
 #include "foundation/tolerance.h"
 #include "platform/cpucount.h"
 #include "platform/filebytes.h"
+#include "platform/largearray.h"
 
 #include <dl_dxf.h>
 
@@ -59,6 +60,9 @@ bool CDxfReader::Open()
 bool CDxfReader::ReadEntities()
 {
     m_contours.clear();
+    // The tables of the reading and the tidying are made and dropped one after another:
+    // each takes the memory of those before it instead of new memory from the system.
+    const CLargeArrayReuse reuse;
     // The check and the making of contours run beside the reading only where there are
     // processors for them.
     const bool besides = UsableProcessorCount() > 1;

@@ -116,12 +116,13 @@ ContourArray COutlineBuilder::Finish()
     } else {
         MakeAll(m_filling);
     }
-    ContourArray contours = std::move(m_model);
-    contours.reserve(contours.size() + m_paper.size());
-    for (auto& contour : m_paper)
-        contours.push_back(std::move(contour));
-    m_model.clear();
-    m_paper.clear();
+    ContourArray contours;
+    contours.reserve(m_model.size() + m_paper.size());
+    for (auto* made : {&m_model, &m_paper}) {
+        for (auto& contour : *made)
+            contours.push_back(std::move(contour));
+        made->clear();
+    }
     return contours;
 }
 
@@ -174,25 +175,33 @@ void COutlineBuilder::MakeFrom(Record& record)
                  record.paperSpace);
         break;
     case Kind::PolylineSegment:
-        if (auto segment = MakeSegment(CPoint2D(v[0], v[1]), CPoint2D(v[2], v[3]), v[4])) {
-            if (!m_polyline)
-                m_polyline = std::make_unique<CContour2D>();
-            m_polyline->Add(std::move(segment));
-        }
+        if (auto segment = MakeSegment(CPoint2D(v[0], v[1]), CPoint2D(v[2], v[3]), v[4]))
+            m_polyline.push_back(std::move(segment));
         break;
     case Kind::PolylineEnd:
-        if (!m_polyline)
-            break;
-        if (record.closed && !m_polyline->IsClosed()) {
-            if (auto segment = MakeSegment(CPoint2D(v[0], v[1]), m_polyline->GetFirst()->GetStartPoint(), v[2]))
-                m_polyline->Add(std::move(segment));
-        }
-        Emit(std::move(m_polyline), record.paperSpace);
+        EndPolylineFrom(record);
         break;
     case Kind::Contour:
         Emit(std::move(record.contour), record.paperSpace);
         break;
     }
+}
+
+void COutlineBuilder::EndPolylineFrom(const Record& record)
+{
+    if (m_polyline.empty())
+        return;
+    const CPoint2D start = m_polyline.front()->GetStartPoint();
+    if (record.closed && !IsSamePoint(start, m_polyline.back()->GetEndPoint())) {
+        const double* v = record.values;
+        if (auto segment = MakeSegment(CPoint2D(v[0], v[1]), start, v[2]))
+            m_polyline.push_back(std::move(segment));
+    }
+    // The segments gathered in a buffer that keeps its room move to an array of their
+    // number: one block for the contour's segments, however many it has.
+    CurveArray segments(std::make_move_iterator(m_polyline.begin()), std::make_move_iterator(m_polyline.end()));
+    m_polyline.clear();
+    Emit(std::make_unique<CContour2D>(std::move(segments)), record.paperSpace);
 }
 
 void COutlineBuilder::Emit(std::unique_ptr<CContour2D> contour, bool paperSpace)

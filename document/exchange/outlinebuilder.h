@@ -2,6 +2,7 @@
 
 #include "geometry/contour2d.h"
 #include "geometry/point2d.h"
+#include "platform/largearray.h"
 
 #include <condition_variable>
 #include <exception>
@@ -67,6 +68,8 @@ private:
     void Make(std::stop_token stop);
     void MakeAll(Batch& batch);
     void MakeFrom(Record& record);
+    // Makes the polyline of the segments gathered, closed as the record says.
+    void EndPolylineFrom(const Record& record);
     void Emit(std::unique_ptr<CContour2D> contour, bool paperSpace);
 
     // The batch being filled by the reading.
@@ -77,10 +80,11 @@ private:
     std::condition_variable_any m_handedOver;
     std::vector<Batch> m_waiting;
     bool m_lastHandedOver = false;
-    // Owned by the thread until it ends.
-    std::unique_ptr<CContour2D> m_polyline;
-    ContourArray m_model;
-    ContourArray m_paper;
+    // Owned by the thread until it ends: the segments of the polyline being made, and the
+    // contours made.
+    CurveArray m_polyline;
+    LargeVector<std::unique_ptr<CContour2D>> m_model;
+    LargeVector<std::unique_ptr<CContour2D>> m_paper;
     std::exception_ptr m_failure;
     // Declared last: it stops and joins the thread before the rest goes; none inline.
     std::jthread m_maker;
