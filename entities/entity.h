@@ -41,7 +41,8 @@ inline constexpr std::uint16_t KIND_GROUP = 12;
 QString KindName(std::uint16_t kind);
 
 // Entities owned in order (a layer's list, pieces made by an operation, a loaded list).
-using EntityList = std::vector<std::unique_ptr<CEntity>>;
+// The arrays come from the entities' own pool (see smallblockpool.h).
+using EntityList = std::vector<std::unique_ptr<CEntity>, PooledArrayAllocator<std::unique_ptr<CEntity>>>;
 // Entities that someone else owns (a selection, candidates of a command).
 using EntityPtrArray = std::vector<CEntity*>;
 
