@@ -55,7 +55,9 @@ public:
     static CArchive ForLoadingFrom(Reader reader, qint64 size);
 
     static constexpr qsizetype WRITE_PIECE = 1 << 16;
-    static constexpr qsizetype READ_PIECE = 1 << 16;
+    // A reader is asked for pieces this large: reading a file, each system call costs
+    // about as much as copying 100 KiB does.
+    static constexpr qsizetype READ_PIECE = 1 << 19;
 
     bool IsStoring() const { return m_storing; }
     bool IsLoading() const { return !m_storing; }
@@ -265,6 +267,12 @@ private:
     qint64 m_windowStart = 0;
     qint64 m_sourceSize = 0;
     Reader m_reader;
+    // The window of a reader's source, a block of the small-block pool's arrays: one job
+    // opened after another takes the same memory again instead of fresh pages.
+    struct WindowRelease {
+        void operator()(char* window) const noexcept;
+    };
+    std::unique_ptr<char[], WindowRelease> m_readWindow;
 
     // Storing: the bytes not yet moved to the data or the writer. Fields are copied
     // here, since appending a few bytes at a time to the data costs far more.
