@@ -91,6 +91,12 @@ void CEntProp::Serialize(CArchive& archive)
     archive.ReadFields(color, width, style, count);
     if (count < 0)
         throw CArchiveException(CArchiveException::badData, "Negative value count in a property record");
+    // Nearly every record: an empty value for every attribute.
+    if (count == GetAttributeCount() && archive.SkipEmptyStrings(count)) {
+        Set(color, width, style);
+        m_values.reset();
+        return;
+    }
     // Values are only gathered from the first one that is not empty; a record of empty
     // values alone holds no list where it has no more values than attributes.
     QStringList values;

@@ -131,6 +131,25 @@ public:
         m_position += qsizetype(sizeof(std::uint32_t));
         return true;
     }
+    // Loading only: consumes the next count fields when they are all empty strings of
+    // UTF-16 text lying in the window, and answers whether it did; otherwise consumes
+    // nothing. A property record of empty values alone so reads without a call per value.
+    bool SkipEmptyStrings(std::int32_t count)
+    {
+        if constexpr (std::endian::native != std::endian::little)
+            return false;
+        const qsizetype size = qsizetype(count) * qsizetype(sizeof(std::uint32_t));
+        if (m_storing || count < 0 || m_windowSize - m_position < size)
+            return false;
+        for (qsizetype at = m_position; at < m_position + size; at += qsizetype(sizeof(std::uint32_t))) {
+            std::uint32_t start = 0;
+            std::memcpy(&start, m_window + at, sizeof(start));
+            if (start != EMPTY_WIDE_STRING)
+                return false;
+        }
+        m_position += size;
+        return true;
+    }
     // Loading only: whether the next field starts as a string of UTF-16 text does (0xFF and
     // the wide mark), which is how this program writes every string; nothing is consumed.
     bool NextIsWideString();

@@ -109,6 +109,26 @@ TEST(ArchiveStrings, EmptyStringReplacesTheTargetAndReadsOn)
     EXPECT_EQ(in.Remaining(), 0);
 }
 
+// A run of empty strings is skipped whole or not at all: a string with text, an empty
+// string of eight-bit text or too few bytes left leave every field to be read as before.
+TEST(ArchiveStrings, RunOfEmptyStringsIsSkippedWholeOrNotAtAll)
+{
+    CArchive all = CArchive::ForLoading(HexBytes("FF FEFF 00 FF FEFF 00 07"));
+    EXPECT_TRUE(all.SkipEmptyStrings(2));
+    std::uint8_t next = 0;
+    all >> next;
+    EXPECT_EQ(next, 7);
+
+    for (const char* hex : {"FF FEFF 00 FF FEFF 01 4100", "FF FEFF 00 00", "FF FEFF 00 FF FE"}) {
+        CArchive in = CArchive::ForLoading(HexBytes(hex));
+        EXPECT_FALSE(in.SkipEmptyStrings(2)) << hex;
+        EXPECT_EQ(in.Remaining(), HexBytes(hex).size()) << hex;
+    }
+    CArchive none = CArchive::ForLoading(HexBytes("07"));
+    EXPECT_TRUE(none.SkipEmptyStrings(0));
+    EXPECT_EQ(none.Remaining(), 1);
+}
+
 TEST(ArchiveStrings, ReadsEightBitStringsInCodePage1252)
 {
     // "€a" as code page 1252 bytes, in each of the three length forms.
