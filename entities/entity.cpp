@@ -74,7 +74,7 @@ QString KindName(std::uint16_t kind)
 
 CEntity::CEntity(const CEntity& other)
     : CObject(other),
-      m_name(other.m_name),
+      m_name(other.m_name == nullptr ? nullptr : std::make_unique<QString>(*other.m_name)),
       m_refPoint(other.m_refPoint),
       m_extentsOrigin(other.m_extentsOrigin),
       m_width(other.m_width),
@@ -91,7 +91,7 @@ void CEntity::Serialize(CArchive& archive)
 {
     if (archive.IsStoring()) {
         // The points' fields directly: the points' own Serialize is out of line.
-        archive << m_kind << m_name << m_width << m_height << m_refPoint.x << m_refPoint.y << m_extentsOrigin.x
+        archive << m_kind << GetName() << m_width << m_height << m_refPoint.x << m_refPoint.y << m_extentsOrigin.x
                 << m_extentsOrigin.y;
         m_prop.Serialize(archive);
         return;
@@ -104,7 +104,13 @@ void CEntity::Serialize(CArchive& archive)
                                                                 + " where kind " + std::to_string(m_kind)
                                                                 + " was announced");
     m_kind = kind;
-    archive >> m_name;
+    if (archive.SkipEmptyString()) {
+        m_name.reset();
+    } else {
+        QString name;
+        archive >> name;
+        SetNameAsIs(name);
+    }
     archive.ReadFields(m_width, m_height, m_refPoint.x, m_refPoint.y, m_extentsOrigin.x, m_extentsOrigin.y);
     m_prop.Serialize(archive);
     m_layer = nullptr;
@@ -238,7 +244,23 @@ bool CEntity::GetAttribute(const QString& /*name*/, double& /*value*/) const { r
 
 std::unique_ptr<CContour2D> CEntity::MakeContour() const { return nullptr; }
 
-void CEntity::SetName(const QString& name) { m_name = name.trimmed(); }
+void CEntity::SetName(const QString& name) { SetNameAsIs(name.trimmed()); }
+
+void CEntity::SetNameAsIs(const QString& name)
+{
+    if (name.isEmpty())
+        m_name.reset();
+    else if (m_name == nullptr)
+        m_name = std::make_unique<QString>(name);
+    else
+        *m_name = name;
+}
+
+const QString& CEntity::NoName()
+{
+    static const QString none;
+    return none;
+}
 
 void CEntity::SetRefPoint(const CPoint2D& point)
 {

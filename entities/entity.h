@@ -41,7 +41,8 @@ inline constexpr std::uint16_t KIND_GROUP = 12;
 QString KindName(std::uint16_t kind);
 
 // Entities owned in order (a layer's list, pieces made by an operation, a loaded list).
-using EntityList = std::vector<std::unique_ptr<CEntity>>;
+// The arrays come from the entities' own pool (see smallblockpool.h).
+using EntityList = std::vector<std::unique_ptr<CEntity>, PooledArrayAllocator<std::unique_ptr<CEntity>>>;
 // Entities that someone else owns (a selection, candidates of a command).
 using EntityPtrArray = std::vector<CEntity*>;
 
@@ -145,7 +146,7 @@ public:
     // The value of a named attribute (a string-table text such as "Length").
     virtual bool GetAttribute(const QString& name, double& value) const;
 
-    const QString& GetName() const { return m_name; }
+    const QString& GetName() const { return m_name == nullptr ? NoName() : *m_name; }
     // Trims white space at both ends.
     void SetName(const QString& name);
     CPoint2D GetRefPoint() const { return m_refPoint; }
@@ -222,7 +223,12 @@ protected:
     virtual void DoTrim(const CEntity& boundary, const CPoint2D& pick, EntityList& pieces) const;
 
 private:
-    QString m_name;
+    static const QString& NoName();
+    void SetNameAsIs(const QString& name);
+
+    // Null while the entity has no name, as nearly every one: a name inline would make
+    // every entity of a large job larger by a string.
+    std::unique_ptr<QString> m_name;
     CPoint2D m_refPoint;
     CPoint2D m_extentsOrigin;
     double m_width = -1.0;

@@ -16,6 +16,7 @@
 #include <QIODevice>
 
 #include <algorithm>
+#include <cstdint>
 #include <limits>
 #include <string>
 
@@ -41,13 +42,16 @@ void StoreEntities(CArchive& archive, const Entities& entities)
                                 "An entity list holds at most 65535 entities, not " + std::to_string(entities.size()));
     archive << std::uint16_t(entities.size());
     // A list's entities lie scattered in memory, so each is fetched a few entities ahead
-    // of its turn: otherwise storing waits on memory for every one.
+    // of its turn: otherwise storing waits on memory for every one. Every cache line of
+    // the commonest entities (lines and arcs) is fetched, wherever in a line they start.
     constexpr std::size_t FETCH_AHEAD = 4;
+    constexpr std::uintptr_t CACHE_LINE = 64;
+    constexpr std::size_t FETCHED_BYTES = std::max(sizeof(CEntLine), sizeof(CEntArc));
     for (std::size_t i = 0; i < entities.size(); ++i) {
         if (i + FETCH_AHEAD < entities.size()) {
-            const auto* ahead = reinterpret_cast<const char*>(&*entities[i + FETCH_AHEAD]);
-            for (std::size_t line = 0; line < sizeof(CEntity); line += 64)
-                __builtin_prefetch(ahead + line);
+            const auto ahead = reinterpret_cast<std::uintptr_t>(&*entities[i + FETCH_AHEAD]);
+            for (std::uintptr_t line = ahead & ~(CACHE_LINE - 1); line < ahead + FETCHED_BYTES; line += CACHE_LINE)
+                __builtin_prefetch(reinterpret_cast<const void*>(line));
         }
         CEntity& entity = *entities[i];
         archive << entity.GetKind();

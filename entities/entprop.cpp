@@ -6,7 +6,24 @@
 #include <cstdint>
 #include <utility>
 
-IMPLEMENT_SERIAL(CEntProp, 1)
+namespace {
+std::unique_ptr<QStringList> CopyOf(const std::unique_ptr<QStringList>& values)
+{
+    return values == nullptr ? nullptr : std::make_unique<QStringList>(*values);
+}
+} // namespace
+
+CEntProp::CEntProp(const CEntProp& other)
+    : m_values(CopyOf(other.m_values)), m_color(other.m_color), m_width(other.m_width), m_style(other.m_style)
+{
+}
+
+CEntProp& CEntProp::operator=(const CEntProp& other)
+{
+    if (this != &other)
+        Copy(other);
+    return *this;
+}
 
 const QStringList& CEntProp::EmptyValues()
 {
@@ -24,7 +41,7 @@ void CEntProp::Set(int color, int width, int style)
 void CEntProp::Copy(const CEntProp& other)
 {
     Set(other.m_color, other.m_width, other.m_style);
-    m_values = other.m_values;
+    m_values = CopyOf(other.m_values);
 }
 
 int CEntProp::GetAttributeCount()
@@ -43,30 +60,26 @@ QString CEntProp::GetAttributeName(int i)
 
 QString CEntProp::GetAttributeValue(int i) const
 {
-    if (i < 0 || i >= GetAttributeCount() || i >= m_values.size())
+    if (i < 0 || i >= GetAttributeCount() || m_values == nullptr || i >= m_values->size())
         return {};
-    return m_values[i];
+    return (*m_values)[i];
 }
 
 void CEntProp::SetAttributeValue(int i, const QString& text)
 {
     assert(i >= 0 && i < GetAttributeCount());
-    if (m_values.isEmpty())
-        m_values = EmptyValues();
-    m_values[i] = text.trimmed();
+    if (m_values == nullptr)
+        m_values = std::make_unique<QStringList>(EmptyValues());
+    (*m_values)[i] = text.trimmed();
 }
 
 void CEntProp::Serialize(CArchive& archive)
 {
     if (archive.IsStoring()) {
-        const bool noValues = m_values.isEmpty();
+        const QStringList& values = GetAttributeValues();
         archive << std::int32_t(m_color) << std::int32_t(m_width) << std::int32_t(m_style)
-                << std::int32_t(noValues ? GetAttributeCount() : m_values.size());
-        if (noValues) {
-            for (int i = 0; i < GetAttributeCount(); ++i)
-                archive.WriteEmptyString();
-        }
-        for (const QString& value : std::as_const(m_values))
+                << std::int32_t(values.size());
+        for (const QString& value : values)
             archive << value;
         return;
     }
@@ -78,6 +91,12 @@ void CEntProp::Serialize(CArchive& archive)
     archive.ReadFields(color, width, style, count);
     if (count < 0)
         throw CArchiveException(CArchiveException::badData, "Negative value count in a property record");
+    // Nearly every record: an empty value for every attribute.
+    if (count == GetAttributeCount() && archive.SkipEmptyStrings(count)) {
+        Set(color, width, style);
+        m_values.reset();
+        return;
+    }
     // Values are only gathered from the first one that is not empty; a record of empty
     // values alone holds no list where it has no more values than attributes.
     QStringList values;
@@ -94,14 +113,12 @@ void CEntProp::Serialize(CArchive& archive)
     }
     Set(color, width, style);
     if (values.isEmpty() && count <= GetAttributeCount()) {
-        // A new entity's record holds no list already; clearing would still call out.
-        if (!m_values.isEmpty())
-            m_values = QStringList();
+        m_values.reset();
         return;
     }
     if (values.isEmpty())
         values = QStringList(count, QString());
     while (values.size() < GetAttributeCount())
         values.append(QString());
-    m_values = std::move(values);
+    m_values = std::make_unique<QStringList>(std::move(values));
 }

@@ -5,18 +5,27 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 // The display properties of an entity or a layer (colour, line width, line style; -1
 // leaves the value to the layer) and the CNC attribute values that travel with an
 // entity into the NC job file, one text per attribute of g_cncAttributeNames.
 //
 // Stored as plain fields inside its owner, never with a class tag:
 // colour, width, style (int32), the value count (int32), the values (strings).
-class CEntProp : public CObject {
-    DECLARE_SERIAL(CEntProp)
+//
+// Every entity holds one, so it is kept small: no class of its own in an archive, and
+// the values out of line, as nearly every record has none.
+class CEntProp {
 public:
     // Colour, width and style -1; an empty value for every attribute.
     CEntProp() = default;
     CEntProp(int color, int width, int style) : m_color(color), m_width(width), m_style(style) {}
+    CEntProp(const CEntProp& other);
+    CEntProp& operator=(const CEntProp& other);
+    CEntProp(CEntProp&&) noexcept = default;
+    CEntProp& operator=(CEntProp&&) noexcept = default;
+    ~CEntProp() = default;
 
     int GetColor() const { return m_color; }
     int GetWidth() const { return m_width; }
@@ -32,21 +41,21 @@ public:
     QString GetAttributeValue(int i) const;
     // Stores the text trimmed at both ends; i must be below the attribute count.
     void SetAttributeValue(int i, const QString& text);
-    const QStringList& GetAttributeValues() const { return m_values.isEmpty() ? EmptyValues() : m_values; }
+    const QStringList& GetAttributeValues() const { return m_values == nullptr ? EmptyValues() : *m_values; }
 
     // A negative value count fails the load. A record with fewer values than attributes
     // gets empty ones for the rest.
-    void Serialize(CArchive& archive) override;
+    void Serialize(CArchive& archive);
 
 private:
     // An empty value for every attribute, the values of nearly every record.
     static const QStringList& EmptyValues();
 
+    // Null while every attribute's value is empty, never an empty list: a record then
+    // holds no list at all, and making, copying and deleting one costs no count of a
+    // shared list (a job loads a million records).
+    std::unique_ptr<QStringList> m_values;
     int m_color = -1;
     int m_width = -1;
     int m_style = -1;
-    // Empty while every attribute's value is: a record then holds no list at all, and
-    // making, copying and deleting one costs no count of a shared list (a job loads a
-    // million records).
-    QStringList m_values;
 };

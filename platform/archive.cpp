@@ -1,6 +1,7 @@
 #include "platform/archive.h"
 
 #include "platform/codepage.h"
+#include "platform/smallblockpool.h"
 
 #include <algorithm>
 #include <bit>
@@ -97,11 +98,13 @@ CArchive CArchive::ForLoadingFrom(Reader reader, qint64 size)
 {
     CArchive archive(false);
     archive.m_reader = std::move(reader);
-    archive.m_data.resize(READ_PIECE);
-    archive.m_window = archive.m_data.constData();
+    archive.m_readWindow.reset(static_cast<char*>(AllocateArrayBlock(READ_PIECE)));
+    archive.m_window = archive.m_readWindow.get();
     archive.m_sourceSize = std::max<qint64>(size, 0);
     return archive;
 }
+
+void CArchive::WindowRelease::operator()(char* window) const noexcept { FreeArrayBlock(window, READ_PIECE); }
 
 void CArchive::Require(qint64 count, const char* what) const
 {
@@ -114,11 +117,11 @@ void CArchive::Refill(qsizetype count, const char* what)
     // A source in memory is in the window whole, so only a reader's source can have more.
     Require(count, what);
     const qsizetype unread = m_windowSize - m_position;
-    char* buffer = m_data.data();
+    char* buffer = m_readWindow.get();
     std::memmove(buffer, buffer + m_position, std::size_t(unread));
     m_windowStart += m_position;
     m_position = 0;
-    const auto piece = qsizetype(std::min<qint64>(m_data.size() - unread, m_sourceSize - m_windowStart - unread));
+    const auto piece = qsizetype(std::min<qint64>(READ_PIECE - unread, m_sourceSize - m_windowStart - unread));
     m_window = buffer;
     m_windowSize = unread;
     if (!m_reader(buffer + unread, piece))
@@ -137,7 +140,7 @@ void CArchive::CopyOut(char* target, qsizetype count, const char* what)
         count -= piece;
         if (count == 0)
             return;
-        Refill(std::min(count, m_data.size()), what);
+        Refill(std::min(count, READ_PIECE), what);
     }
 }
 

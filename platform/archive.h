@@ -55,7 +55,9 @@ public:
     static CArchive ForLoadingFrom(Reader reader, qint64 size);
 
     static constexpr qsizetype WRITE_PIECE = 1 << 16;
-    static constexpr qsizetype READ_PIECE = 1 << 16;
+    // A reader is asked for pieces this large: reading a file, each system call costs
+    // about as much as copying 100 KiB does.
+    static constexpr qsizetype READ_PIECE = 1 << 19;
 
     bool IsStoring() const { return m_storing; }
     bool IsLoading() const { return !m_storing; }
@@ -127,6 +129,25 @@ public:
         if (!NextIsEmptyWideString())
             return false;
         m_position += qsizetype(sizeof(std::uint32_t));
+        return true;
+    }
+    // Loading only: consumes the next count fields when they are all empty strings of
+    // UTF-16 text lying in the window, and answers whether it did; otherwise consumes
+    // nothing. A property record of empty values alone so reads without a call per value.
+    bool SkipEmptyStrings(std::int32_t count)
+    {
+        if constexpr (std::endian::native != std::endian::little)
+            return false;
+        const qsizetype size = qsizetype(count) * qsizetype(sizeof(std::uint32_t));
+        if (m_storing || count < 0 || m_windowSize - m_position < size)
+            return false;
+        for (qsizetype at = m_position; at < m_position + size; at += qsizetype(sizeof(std::uint32_t))) {
+            std::uint32_t start = 0;
+            std::memcpy(&start, m_window + at, sizeof(start));
+            if (start != EMPTY_WIDE_STRING)
+                return false;
+        }
+        m_position += size;
         return true;
     }
     // Loading only: whether the next field starts as a string of UTF-16 text does (0xFF and
@@ -265,6 +286,12 @@ private:
     qint64 m_windowStart = 0;
     qint64 m_sourceSize = 0;
     Reader m_reader;
+    // The window of a reader's source, a block of the small-block pool's arrays: one job
+    // opened after another takes the same memory again instead of fresh pages.
+    struct WindowRelease {
+        void operator()(char* window) const noexcept;
+    };
+    std::unique_ptr<char[], WindowRelease> m_readWindow;
 
     // Storing: the bytes not yet moved to the data or the writer. Fields are copied
     // here, since appending a few bytes at a time to the data costs far more.

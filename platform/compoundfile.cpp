@@ -23,8 +23,11 @@
 
 namespace {
 const QByteArray SIGNATURE = QByteArray::fromHex("D0CF11E0A1B11AE1");
-// Stream data are copied in pieces of this size.
+// Stream data are written in pieces of this size.
 constexpr gsf_off_t CHUNK_SIZE = 1 << 16;
+// And read in pieces of up to this size: each piece read from the file costs a system
+// call, which costs about as much as copying 100 KiB.
+constexpr gsf_off_t READ_CHUNK_SIZE = 1 << 21;
 // The buffer of the file being written: the system is asked to write once per megabyte
 // rather than once per 4 KiB, which costs a job of a hundred megabytes dearly.
 constexpr std::size_t FILE_BUFFER_SIZE = std::size_t(1) << 20;
@@ -47,7 +50,7 @@ void InitGsf()
 bool ReadAll(GsfInput* stream, gsf_off_t size, char* bytes)
 {
     for (gsf_off_t done = 0; done < size;) {
-        const gsf_off_t piece = std::min(CHUNK_SIZE, size - done);
+        const gsf_off_t piece = std::min(READ_CHUNK_SIZE, size - done);
         if (gsf_input_read(stream, size_t(piece), reinterpret_cast<guint8*>(bytes + done)) == nullptr)
             return false;
         done += piece;

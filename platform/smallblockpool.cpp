@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <mutex>
 #include <new>
@@ -13,6 +14,8 @@
 
 void* AllocateSmallBlock(std::size_t size) { return ::operator new(size); }
 void FreeSmallBlock(void* block, std::size_t) noexcept { ::operator delete(block); }
+void* AllocateArrayBlock(std::size_t size) { return ::operator new(size); }
+void FreeArrayBlock(void* block, std::size_t) noexcept { ::operator delete(block); }
 std::size_t SmallBlockSlabCount() { return 0; }
 std::size_t SmallBlockKeptSlabCount() { return 0; }
 
@@ -20,7 +23,28 @@ std::size_t SmallBlockKeptSlabCount() { return 0; }
 
 namespace {
 constexpr std::size_t GRAIN = 16;
-constexpr std::size_t CLASS_COUNT = MAX_SMALL_BLOCK / GRAIN;
+constexpr std::size_t SMALL_CLASS_COUNT = MAX_SMALL_BLOCK / GRAIN;
+// The array classes are the powers of two above MAX_SMALL_BLOCK up to MAX_ARRAY_BLOCK.
+constexpr std::size_t ARRAY_CLASS_COUNT = std::bit_width(MAX_ARRAY_BLOCK) - std::bit_width(MAX_SMALL_BLOCK);
+constexpr std::size_t CLASS_COUNT = SMALL_CLASS_COUNT + ARRAY_CLASS_COUNT;
+static_assert(std::has_single_bit(MAX_SMALL_BLOCK) && std::has_single_bit(MAX_ARRAY_BLOCK));
+static_assert(MAX_ARRAY_BLOCK <= SMALL_BLOCK_SLAB / 2);
+
+// The size class of a block of that size (at most MAX_ARRAY_BLOCK).
+std::size_t ClassOf(std::size_t size)
+{
+    if (size <= MAX_SMALL_BLOCK)
+        return (size + GRAIN - 1) / GRAIN - 1;
+    return SMALL_CLASS_COUNT - 1 + std::bit_width(size - 1) - std::bit_width(MAX_SMALL_BLOCK - 1);
+}
+
+std::size_t BlockSizeOf(std::size_t index)
+{
+    if (index < SMALL_CLASS_COUNT)
+        return (index + 1) * GRAIN;
+    return MAX_SMALL_BLOCK << (index - SMALL_CLASS_COUNT + 1);
+}
+
 // Empty slabs kept for the next use instead of going back to the system at once, so
 // that making and dropping a few objects does not map and unmap a slab each time: at
 // least this many, and up to as many as are in use. A job is replaced (opened over,
@@ -52,7 +76,7 @@ class Pool {
 public:
     void* Allocate(std::size_t size)
     {
-        const std::size_t index = (size + GRAIN - 1) / GRAIN - 1;
+        const std::size_t index = ClassOf(size);
         const std::lock_guard lock(m_mutex);
         Slab* slab = m_partial[index];
         if (slab == nullptr) {
@@ -76,7 +100,7 @@ public:
     void Free(void* block)
     {
         auto* slab = reinterpret_cast<Slab*>(reinterpret_cast<std::uintptr_t>(block) & ~(SMALL_BLOCK_SLAB - 1));
-        const std::size_t index = slab->blockSize / GRAIN - 1;
+        const std::size_t index = ClassOf(slab->blockSize);
         const std::lock_guard lock(m_mutex);
         *static_cast<void**>(block) = slab->freeBlocks;
         slab->freeBlocks = block;
@@ -138,7 +162,7 @@ private:
         }
         ++m_classSlabs[index];
         auto* slab = new (memory) Slab;
-        slab->blockSize = (index + 1) * GRAIN;
+        slab->blockSize = BlockSizeOf(index);
         slab->unused = reinterpret_cast<char*>(slab + 1);
         return slab;
     }
@@ -186,24 +210,30 @@ Pool& ThePool()
     static Pool* pool = new Pool;
     return *pool;
 }
-} // namespace
 
-void* AllocateSmallBlock(std::size_t size)
+// A block from the slabs when its size is at most largest, else from the heap.
+void* Allocate(std::size_t size, std::size_t largest)
 {
-    if (size == 0 || size > MAX_SMALL_BLOCK)
+    if (size == 0 || size > largest)
         return ::operator new(size);
     return ThePool().Allocate(size);
 }
 
-void FreeSmallBlock(void* block, std::size_t size) noexcept
+void Free(void* block, std::size_t size, std::size_t largest) noexcept
 {
     if (block == nullptr)
         return;
-    if (size == 0 || size > MAX_SMALL_BLOCK)
+    if (size == 0 || size > largest)
         ::operator delete(block);
     else
         ThePool().Free(block);
 }
+} // namespace
+
+void* AllocateSmallBlock(std::size_t size) { return Allocate(size, MAX_SMALL_BLOCK); }
+void FreeSmallBlock(void* block, std::size_t size) noexcept { Free(block, size, MAX_SMALL_BLOCK); }
+void* AllocateArrayBlock(std::size_t size) { return Allocate(size, MAX_ARRAY_BLOCK); }
+void FreeArrayBlock(void* block, std::size_t size) noexcept { Free(block, size, MAX_ARRAY_BLOCK); }
 
 std::size_t SmallBlockSlabCount() { return ThePool().SlabCount(); }
 std::size_t SmallBlockKeptSlabCount() { return ThePool().KeptSlabCount(); }

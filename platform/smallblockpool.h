@@ -12,17 +12,52 @@
 // the system.
 // Larger sizes come from the ordinary heap. Any thread may allocate and free.
 //
+// The arrays that hold a drawing's objects (a layer's entity list, up to 64 Ki pointers)
+// come from the same slabs, in size classes of powers of two up to MAX_ARRAY_BLOCK: a
+// job opened over another then finds the memory of the arrays it replaces, which the
+// ordinary heap would have given back to the system and taken anew, at a page fault for
+// every 4 KiB.
+//
 // Builds with the address sanitizer take every block from the ordinary heap, so that the
 // sanitizer sees each one.
 
 inline constexpr std::size_t MAX_SMALL_BLOCK = 512;
 inline constexpr std::size_t SMALL_BLOCK_SLAB = std::size_t(2) << 20;
+inline constexpr std::size_t MAX_ARRAY_BLOCK = std::size_t(512) << 10;
 
 // A block of at least size bytes, aligned to 16 bytes; throws std::bad_alloc when there is
 // no memory.
 void* AllocateSmallBlock(std::size_t size);
 // Gives back a block that AllocateSmallBlock gave for the same size.
 void FreeSmallBlock(void* block, std::size_t size) noexcept;
+
+// A block of at least size bytes for an array, aligned to 16 bytes: from the slabs up to
+// MAX_ARRAY_BLOCK, beyond that from the heap; throws std::bad_alloc when there is no
+// memory.
+void* AllocateArrayBlock(std::size_t size);
+// Gives back a block that AllocateArrayBlock gave for the same size.
+void FreeArrayBlock(void* block, std::size_t size) noexcept;
+
+// The allocator of arrays whose blocks come from AllocateArrayBlock.
+template <typename T>
+struct PooledArrayAllocator {
+    using value_type = T;
+
+    PooledArrayAllocator() = default;
+    template <typename U>
+    PooledArrayAllocator(const PooledArrayAllocator<U>&) noexcept
+    {
+    }
+
+    T* allocate(std::size_t count) { return static_cast<T*>(AllocateArrayBlock(count * sizeof(T))); }
+    void deallocate(T* data, std::size_t count) noexcept { FreeArrayBlock(data, count * sizeof(T)); }
+
+    template <typename U>
+    bool operator==(const PooledArrayAllocator<U>&) const noexcept
+    {
+        return true;
+    }
+};
 
 // Slabs now taken from the system, in use or kept, and of those the empty ones kept (for
 // the tests).

@@ -189,7 +189,7 @@ TEST_F(JobFile, JobLongerThanManyReadPiecesReopensAsTheSameJob)
 {
     CKestrovaDoc doc;
     FillJob(doc);
-    for (int i = 0; i < 5000; ++i) {
+    for (int i = 0; i < 20000; ++i) {
         auto line = std::make_unique<CEntLine>(CPoint2D(i, 0.5 * i), CPoint2D(i + 3.0, 7.0));
         line->SetName(QStringLiteral("cut %1").arg(i));
         line->GetProp().SetAttributeValue(i % 2, QString(i % 37, QChar(u'p')));

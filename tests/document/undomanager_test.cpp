@@ -50,7 +50,7 @@ TEST_F(Undo, KeepsTheNewestSixteenSteps)
 // was taken of.
 TEST_F(Undo, SnapshotLongerThanManyReadPiecesRestoresTheJob)
 {
-    for (int i = 0; i < 5000; ++i)
+    for (int i = 0; i < 25000; ++i)
         AddLine(PartLayer(m_doc), i, 0.25 * i, i + 2, 9);
     PartLayer(m_doc).GetEntity(4321)->SetName(QStringLiteral("the one"));
     const QByteArray before = JobArchive(m_doc);

@@ -182,7 +182,11 @@ TEST_F(LineEntityTest, CloneIsIndependentAndKeepsLayerAndSelection)
     EXPECT_EQ(clone->GetName(), QStringLiteral("edge"));
     EXPECT_EQ(clone->GetSelectionStamp(), line.GetSelectionStamp());
     clone->Move(0, 5);
+    clone->SetName(QStringLiteral("copy"));
+    clone->GetProp().SetAttributeValue(0, QStringLiteral("7"));
     ExpectLine(line, CPoint2D(0, 0), CPoint2D(10, 0));
+    EXPECT_EQ(line.GetName(), QStringLiteral("edge"));
+    EXPECT_TRUE(line.GetProp().GetAttributeValue(0).isEmpty());
 }
 
 TEST_F(LineEntityTest, RecordRoundTripsAndRefusesAnotherKind)
@@ -198,6 +202,11 @@ TEST_F(LineEntityTest, RecordRoundTripsAndRefusesAnotherKind)
     ExpectLine(loaded, CPoint2D(1, 2), CPoint2D(3, 4));
     EXPECT_EQ(loaded.GetName(), QStringLiteral("a"));
     EXPECT_EQ(loaded.GetExtents().xmax, 3.0);
+    // A record without a name read over a named entity leaves it without one.
+    CEntLine unnamed(CPoint2D(1, 2), CPoint2D(3, 4));
+    CArchive again = CArchive::ForLoading(StoredBytes(unnamed));
+    loaded.Serialize(again);
+    EXPECT_TRUE(loaded.GetName().isEmpty());
 
     QByteArray arcKind = bytes;
     arcKind[0] = char(KIND_ARC);

@@ -42,6 +42,25 @@ TEST(EntityProperties, AttributesAreTheCncNames)
     EXPECT_EQ(copy.GetAttributeValue(1), QStringLiteral("120"));
 }
 
+// Copies made every way keep their values apart from the original's.
+TEST(EntityProperties, CopiesHaveValuesOfTheirOwn)
+{
+    CEntProp prop;
+    prop.SetAttributeValue(0, QStringLiteral("1"));
+    CEntProp constructed(prop);
+    CEntProp assigned;
+    assigned = prop;
+    CEntProp copied;
+    copied.Copy(prop);
+    for (CEntProp* copy : {&constructed, &assigned, &copied}) {
+        EXPECT_EQ(copy->GetAttributeValue(0), QStringLiteral("1"));
+        copy->SetAttributeValue(0, QStringLiteral("2"));
+    }
+    EXPECT_EQ(prop.GetAttributeValue(0), QStringLiteral("1"));
+    assigned = CEntProp();
+    EXPECT_EQ(assigned.GetAttributeValues(), QStringList({QString(), QString()}));
+}
+
 TEST(EntityProperties, GoldenRecord)
 {
     CEntProp prop(int(RGB(255, 0, 0)), 2, 1);

@@ -109,6 +109,26 @@ TEST(ArchiveStrings, EmptyStringReplacesTheTargetAndReadsOn)
     EXPECT_EQ(in.Remaining(), 0);
 }
 
+// A run of empty strings is skipped whole or not at all: a string with text, an empty
+// string of eight-bit text or too few bytes left leave every field to be read as before.
+TEST(ArchiveStrings, RunOfEmptyStringsIsSkippedWholeOrNotAtAll)
+{
+    CArchive all = CArchive::ForLoading(HexBytes("FF FEFF 00 FF FEFF 00 07"));
+    EXPECT_TRUE(all.SkipEmptyStrings(2));
+    std::uint8_t next = 0;
+    all >> next;
+    EXPECT_EQ(next, 7);
+
+    for (const char* hex : {"FF FEFF 00 FF FEFF 01 4100", "FF FEFF 00 00", "FF FEFF 00 FF FE"}) {
+        CArchive in = CArchive::ForLoading(HexBytes(hex));
+        EXPECT_FALSE(in.SkipEmptyStrings(2)) << hex;
+        EXPECT_EQ(in.Remaining(), HexBytes(hex).size()) << hex;
+    }
+    CArchive none = CArchive::ForLoading(HexBytes("07"));
+    EXPECT_TRUE(none.SkipEmptyStrings(0));
+    EXPECT_EQ(none.Remaining(), 1);
+}
+
 TEST(ArchiveStrings, ReadsEightBitStringsInCodePage1252)
 {
     // "€a" as code page 1252 bytes, in each of the three length forms.
@@ -245,17 +265,21 @@ TEST(ArchiveObjects, BigClassIndexUsesTheEscapedTag)
 } // namespace
 
 namespace {
+// Records enough to fill many read pieces, and a length longer than a piece of either kind.
+constexpr int MIXTURE_RECORDS = 160000;
+constexpr qsizetype LONGER_THAN_A_PIECE = 2 * std::max(CArchive::WRITE_PIECE, CArchive::READ_PIECE) + 3;
+
 // Numbers, strings longer than a piece, a long block and tagged objects.
 void StoreMixture(CArchive& ar)
 {
     CSampleA a;
-    for (int i = 0; i < 20000; ++i) {
+    for (int i = 0; i < MIXTURE_RECORDS; ++i) {
         a.value = i;
         ar << std::uint16_t(i) << double(i) / 7.0 << QStringLiteral("entity %1").arg(i);
         ar.WriteObject(&a);
     }
-    ar << QString(3 * CArchive::WRITE_PIECE, QChar(u'\u00e9'));
-    ar.WriteBytes(QByteArray(2 * CArchive::WRITE_PIECE + 3, '\x7F'));
+    ar << QString(LONGER_THAN_A_PIECE, QChar(u'\u00e9'));
+    ar.WriteBytes(QByteArray(LONGER_THAN_A_PIECE, '\x7F'));
     ar << std::uint8_t(1);
 }
 
@@ -298,7 +322,7 @@ namespace {
 void LoadMixture(CArchive& ar)
 {
     CSampleA a;
-    for (int i = 0; i < 20000; ++i) {
+    for (int i = 0; i < MIXTURE_RECORDS; ++i) {
         std::uint16_t word = 0;
         double number = 0.0;
         QString text;
@@ -311,8 +335,8 @@ void LoadMixture(CArchive& ar)
     }
     QString longText;
     ar >> longText;
-    EXPECT_EQ(longText, QString(3 * CArchive::WRITE_PIECE, QChar(u'\u00e9')));
-    EXPECT_EQ(ar.ReadBytes(2 * CArchive::WRITE_PIECE + 3), QByteArray(2 * CArchive::WRITE_PIECE + 3, '\x7F'));
+    EXPECT_EQ(longText, QString(LONGER_THAN_A_PIECE, QChar(u'\u00e9')));
+    EXPECT_EQ(ar.ReadBytes(LONGER_THAN_A_PIECE), QByteArray(LONGER_THAN_A_PIECE, '\x7F'));
     std::uint8_t last = 0;
     ar >> last;
     EXPECT_EQ(last, 1);

@@ -47,6 +47,48 @@ TEST(SmallBlockPool, BlocksOfEverySizeAreDistinctAlignedAndReused)
     EXPECT_LE(SmallBlockSlabCount(), slabs);
 }
 
+// Array blocks of every class (and beyond the largest) stay apart and aligned, each
+// filled whole; given back, they serve arrays of the same sizes again without new slabs.
+TEST(SmallBlockPool, ArrayBlocksOfEveryClassAreDistinctAlignedAndReused)
+{
+    const std::vector<std::size_t> sizes = {1,      MAX_SMALL_BLOCK + 1, 1000,   1024, 1025, 4096, 200000,
+                                            262145, MAX_ARRAY_BLOCK,     MAX_ARRAY_BLOCK + 1};
+    std::vector<Block> blocks;
+    for (int round = 0; round < 8; ++round) {
+        for (std::size_t size : sizes) {
+            void* block = AllocateArrayBlock(size);
+            ASSERT_EQ(reinterpret_cast<std::uintptr_t>(block) % 16, 0u);
+            std::memset(block, int(blocks.size() & 0xFF), size);
+            blocks.push_back({block, size});
+        }
+    }
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        const auto* bytes = static_cast<const unsigned char*>(blocks[i].address);
+        EXPECT_EQ(bytes[0], i & 0xFF);
+        EXPECT_EQ(bytes[blocks[i].size - 1], i & 0xFF);
+    }
+    const std::size_t slabs = SmallBlockSlabCount();
+    for (const Block& block : blocks)
+        FreeArrayBlock(block.address, block.size);
+    for (Block& block : blocks)
+        block.address = AllocateArrayBlock(block.size);
+    EXPECT_EQ(SmallBlockSlabCount(), slabs);
+    for (const Block& block : blocks)
+        FreeArrayBlock(block.address, block.size);
+}
+
+// A vector on the pool's allocator grows and shrinks like any other.
+TEST(SmallBlockPool, VectorOnThePoolKeepsItsElements)
+{
+    std::vector<std::uint64_t, PooledArrayAllocator<std::uint64_t>> values;
+    for (std::uint64_t i = 0; i < 100000; ++i)
+        values.push_back(i * 7);
+    values.resize(1000);
+    values.shrink_to_fit();
+    for (std::size_t i = 0; i < values.size(); ++i)
+        ASSERT_EQ(values[i], i * 7);
+}
+
 // Blocks of one size enough to fill that many slabs.
 std::vector<void*> FillSlabs(std::size_t slabs)
 {
