@@ -106,16 +106,16 @@ public:
     {
     }
 
-    // The next point, at the angle whose cosine and sine are given, from the one at the
-    // angle before; answers the point.
     // An angle whose point lies off the chain's last pixel, just before the arc enters it.
     double OffLastPixel() const { return m_offLastPixel; }
 
+    // The next point, at the angle whose cosine and sine are given, from the one at the
+    // angle before; answers its pixel.
     QPoint To(double before, double at, double cosine, double sine)
     {
-        const QPoint point = Point(cosine, sine);
-        Add(before, at, m_dc.LPtoDP(point), MAX_SPLITS);
-        return point;
+        const QPoint pixel = m_dc.LPtoDP(Point(cosine, sine));
+        Add(before, at, pixel, MAX_SPLITS);
+        return pixel;
     }
 
     QPoint Point(double cosine, double sine) const
@@ -203,6 +203,8 @@ struct CDeviceContext::ChordPoints {
     int cx;
     int cy;
     double r;
+    double from;
+    double step;
     double cos0;
     double sin0;
     // 1 counter-clockwise, -1 clockwise.
@@ -216,6 +218,8 @@ struct CDeviceContext::ChordPoints {
     double Sine(int k) const { return sin0 * stepCosines[k] + cos0 * turn * stepSines[k]; }
     int X(int k) const { return ArcCoordinate(cx, r * Cosine(k)); }
     int Y(int k) const { return ArcCoordinate(cy, r * Sine(k)); }
+    // The steps of the last chord point at or before the angle.
+    int StepsUpTo(double angle) const { return int(std::floor((angle - from) / step)); }
 };
 
 namespace {
@@ -477,11 +481,19 @@ void CDeviceContext::Arc(int cx, int cy, int radius, double startAngle, double s
     // paints the arc's end as it always has (where that chord crosses a corner, it
     // paints neither of its ends).
     const double chordStep = sweepAngle >= 0.0 ? ARC_CHORD_STEP : -ARC_CHORD_STEP;
-    const double lastChord = LastChordAngle(run, chordStep);
-    const int lastChordSteps = std::clamp(int(std::lround((lastChord - run.from) / chordStep)), 0, CHORD_TURN_STEPS);
-    const ChordPoints chords{cx, cy, double(radius), std::cos(run.from), std::sin(run.from), chordStep > 0.0 ? 1.0 : -1.0,
-                             ChordSteps().cosines, ChordSteps().sines};
-    const double sweep = lastChord - run.from;
+    const LastChord last = LastChordOf(run, chordStep);
+    const int lastChordSteps = std::min(last.steps, CHORD_TURN_STEPS);
+    const ChordPoints chords{cx,
+                             cy,
+                             double(radius),
+                             run.from,
+                             chordStep,
+                             std::cos(run.from),
+                             std::sin(run.from),
+                             chordStep > 0.0 ? 1.0 : -1.0,
+                             ChordSteps().cosines,
+                             ChordSteps().sines};
+    const double sweep = last.angle - run.from;
     // Chords under a pixel long, so that next points fall on the same or next pixels.
     const int steps = int(std::ceil(std::fabs(sweep) * std::max(pixelRadius, 1.0)));
     const double step = steps > 0 ? sweep / steps : 0.0;
@@ -504,14 +516,16 @@ void CDeviceContext::Arc(int cx, int cy, int radius, double startAngle, double s
         cosine = nextCosine;
         walk.To(run.from + (i - 1) * step, run.from + i * step, cosine, sine);
     }
-    if (steps > 0)
-        walk.To(lastChord - step, lastChord, chords.Cosine(lastChordSteps), chords.Sine(lastChordSteps));
-    m_position = walk.LastChordTo(lastChord, std::cos(run.to), std::sin(run.to));
-    const int offEnd = int(std::floor((walk.OffLastPixel() - run.from) / chordStep));
-    EndAsTheChordsDo(chords, lastChordSteps, std::clamp(offEnd, 0, lastChordSteps));
+    // With no steps the last chord point is the start.
+    const QPoint lastChordPixel =
+        steps > 0 ? walk.To(last.angle - step, last.angle, chords.Cosine(lastChordSteps), chords.Sine(lastChordSteps))
+                  : ToDevicePixel(start.x(), start.y());
+    m_position = walk.LastChordTo(last.angle, std::cos(run.to), std::sin(run.to));
+    EndAsTheChordsDo(chords, lastChordSteps, lastChordPixel, walk.OffLastPixel());
 }
 
-void CDeviceContext::EndAsTheChordsDo(const ChordPoints& chords, int lastChordSteps, int offEnd)
+void CDeviceContext::EndAsTheChordsDo(const ChordPoints& chords, int lastChordSteps, const QPoint& lastChordPixel,
+                                      double offEndAngle)
 {
     const std::size_t n = m_polyline.size();
     // Only a chain that turns into its end pixel may end otherwise.
@@ -522,9 +536,9 @@ void CDeviceContext::EndAsTheChordsDo(const ChordPoints& chords, int lastChordSt
     const auto pixelAt = [&](int k) { return ToDevicePixel(chords.X(k), chords.Y(k)); };
     const QPoint end = m_polyline.back();
     int hi = lastChordSteps;
-    QPoint before = pixelAt(hi);
+    QPoint before = lastChordPixel;
     if (before == end) {
-        int lo = offEnd;
+        int lo = std::clamp(chords.StepsUpTo(offEndAngle), 0, lastChordSteps);
         before = pixelAt(lo);
         if (before == end && lo > 0) {
             lo = 0;

@@ -208,7 +208,10 @@ private:
     // (DrawArcChords) take into its end pixel, from the side or across the corner: the
     // hairline paints the end of a polyline by that step.
     struct ChordPoints;
-    void EndAsTheChordsDo(const ChordPoints& chords, int lastChordSteps, int offEnd);
+    // The walk knows the pixel of the last chord point and an angle whose point lies off
+    // the end pixel.
+    void EndAsTheChordsDo(const ChordPoints& chords, int lastChordSteps, const QPoint& lastChordPixel,
+                          double offEndAngle);
     // Ends the chain of lines under way: paints it, or sets a chain of one line or one
     // pixel in a solid hairline pen to wait with the others.
     void FlushPolyline();
