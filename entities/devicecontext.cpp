@@ -78,9 +78,10 @@ bool IsSolidHairline(const LogicalPen& pen) { return pen.style == PS_SOLID && pe
 
 // The circle an arc lies on, in device pixels.
 struct DeviceCircle {
-    QPointF centre;
-    double radiusX;
-    double radiusY;
+    DeviceCircle(const QPointF& centre, double radiusX, double radiusY)
+        : centre(centre), radiusX(radiusX), radiusY(radiusY), perRadiusX(1.0 / radiusX), perRadiusY(1.0 / radiusY)
+    {
+    }
 
     // How far the pixel's centre lies off the circle, in a measure that grows with the
     // distance: the power of the point scaled to a unit circle.
@@ -90,6 +91,32 @@ struct DeviceCircle {
         const double y = (pixel.y() - centre.y()) / radiusY;
         return std::fabs(x * x + y * y - 1.0);
     }
+
+    // Whether a lies no farther off than b. The measure is first taken multiplying by
+    // the radii's reciprocals, which puts it out by a few units in the last place of the
+    // squares' sum; only where that leaves the answer in doubt is Off asked.
+    bool NoFartherOff(const QPoint& a, const QPoint& b) const
+    {
+        const double offA = RoughOff(a);
+        const double offB = RoughOff(b);
+        if (std::fabs(offA - offB) > 1e-12 * (1.0 + offA + offB))
+            return offA < offB;
+        return Off(a) <= Off(b);
+    }
+
+private:
+    double RoughOff(const QPoint& pixel) const
+    {
+        const double x = (pixel.x() - centre.x()) * perRadiusX;
+        const double y = (pixel.y() - centre.y()) * perRadiusY;
+        return std::fabs(x * x + y * y - 1.0);
+    }
+
+    QPointF centre;
+    double radiusX;
+    double radiusY;
+    double perRadiusX;
+    double perRadiusY;
 };
 
 // Walks an arc's points in logical units and adds their device pixels to a chain, each
@@ -155,7 +182,7 @@ private:
         if (dx != 0 && dy != 0) {
             const QPoint acrossX(pixel.x(), m_last.y());
             const QPoint acrossY(m_last.x(), pixel.y());
-            m_chain.push_back(m_circle.Off(acrossX) <= m_circle.Off(acrossY) ? acrossX : acrossY);
+            m_chain.push_back(m_circle.NoFartherOff(acrossX, acrossY) ? acrossX : acrossY);
         }
         m_last = pixel;
         m_chain.push_back(pixel);

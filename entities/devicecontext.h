@@ -26,10 +26,10 @@ inline int ClampedRound(double value)
     constexpr double high = std::numeric_limits<int>::max();
     if (!(value > low && value < high)) // NaN fails both comparisons
         return std::isnan(value) ? 0 : value > 0.0 ? std::numeric_limits<int>::max() : std::numeric_limits<int>::min();
-    // Converting truncates toward zero, and the fraction left over is exact.
-    const int whole = int(value);
-    const double fraction = value - whole;
-    return whole + (fraction >= 0.5 ? 1 : 0) - (fraction <= -0.5 ? 1 : 0);
+    // Converting truncates toward zero; the largest double under a half, added, carries a
+    // fraction of a half or more to the next whole number and leaves one under a half
+    // short of it.
+    return int(value + std::copysign(0.49999999999999994, value));
 }
 
 // Pen styles as entity properties and layers store them.
