@@ -127,9 +127,9 @@ private:
 class ArcPixelWalk {
 public:
     // The chain holds the pixel of the arc's start point last.
-    ArcPixelWalk(const CDeviceContext& dc, std::vector<QPoint>& chain, int cx, int cy, int radius,
+    ArcPixelWalk(const DeviceMapping& mapping, std::vector<QPoint>& chain, int cx, int cy, int radius,
                  const DeviceCircle& circle)
-        : m_dc(dc), m_chain(chain), m_cx(cx), m_cy(cy), m_r(radius), m_circle(circle), m_last(chain.back())
+        : m_mapping(mapping), m_chain(chain), m_cx(cx), m_cy(cy), m_r(radius), m_circle(circle), m_last(chain.back())
     {
     }
 
@@ -140,7 +140,7 @@ public:
     // angle before; answers its pixel.
     QPoint To(double before, double at, double cosine, double sine)
     {
-        const QPoint pixel = m_dc.LPtoDP(Point(cosine, sine));
+        const QPoint pixel = m_mapping.Pixel(Point(cosine, sine));
         Add(before, at, pixel, MAX_SPLITS);
         return pixel;
     }
@@ -154,7 +154,7 @@ public:
     QPoint LastChordTo(double before, double cosine, double sine)
     {
         const QPoint point = Point(cosine, sine);
-        const QPoint pixel = m_dc.LPtoDP(point);
+        const QPoint pixel = m_mapping.Pixel(point);
         if (pixel != m_last) {
             m_last = pixel;
             m_chain.push_back(pixel);
@@ -173,7 +173,7 @@ private:
         const int dy = pixel.y() - m_last.y();
         if (splits > 0 && std::max(std::abs(dx), std::abs(dy)) > 1) {
             const double middle = (before + at) / 2.0;
-            Add(before, middle, m_dc.LPtoDP(Point(std::cos(middle), std::sin(middle))), splits - 1);
+            Add(before, middle, m_mapping.Pixel(Point(std::cos(middle), std::sin(middle))), splits - 1);
             Add(middle, at, pixel, splits - 1);
             return;
         }
@@ -189,7 +189,7 @@ private:
         m_offLastPixel = before;
     }
 
-    const CDeviceContext& m_dc;
+    DeviceMapping m_mapping;
     std::vector<QPoint>& m_chain;
     int m_cx;
     int m_cy;
@@ -534,7 +534,7 @@ void CDeviceContext::Arc(int cx, int cy, int radius, double startAngle, double s
     m_polylineIsOneArc = m_polyline.size() == 1;
     const DeviceCircle circle{ToDevice(cx, cy), std::max(radius * std::fabs(m_scaleX), 0.5),
                               std::max(radius * std::fabs(m_scaleY), 0.5)};
-    ArcPixelWalk walk(*this, m_polyline, cx, cy, radius, circle);
+    ArcPixelWalk walk(Mapping(), m_polyline, cx, cy, radius, circle);
     // The cosine and sine of each step follow from those of the one before by the
     // angle sum; the last chord's ends are worked out as they stand.
     for (int i = 1; i < steps; ++i) {
@@ -560,7 +560,8 @@ void CDeviceContext::EndAsTheChordsDo(const ChordPoints& chords, int lastChordSt
         return;
     // The last chord point that falls off the end pixel, found by halving from the one
     // at offEnd steps, which the walk found off it.
-    const auto pixelAt = [&](int k) { return ToDevicePixel(chords.X(k), chords.Y(k)); };
+    const DeviceMapping mapping = Mapping();
+    const auto pixelAt = [&](int k) { return mapping.Pixel(chords.X(k), chords.Y(k)); };
     const QPoint end = m_polyline.back();
     int hi = lastChordSteps;
     QPoint before = lastChordPixel;

@@ -32,6 +32,30 @@ inline int ClampedRound(double value)
     return int(value + std::copysign(0.49999999999999994, value));
 }
 
+// The mapping of logical units to device pixels held as values of its own, so that a
+// loop that also stores pixels keeps it in registers.
+struct DeviceMapping {
+    long long windowOrgX;
+    long long windowOrgY;
+    double scaleX;
+    double scaleY;
+    double viewportOrgX;
+    double viewportOrgY;
+
+    // The exact device position of a logical point.
+    QPointF Device(int x, int y) const
+    {
+        return QPointF(double(x - windowOrgX) * scaleX + viewportOrgX, double(y - windowOrgY) * scaleY + viewportOrgY);
+    }
+    // The device pixel of a logical point.
+    QPoint Pixel(int x, int y) const
+    {
+        const QPointF device = Device(x, y);
+        return QPoint(ClampedRound(device.x()), ClampedRound(device.y()));
+    }
+    QPoint Pixel(const QPoint& logical) const { return Pixel(logical.x(), logical.y()); }
+};
+
 // Pen styles as entity properties and layers store them.
 inline constexpr int PS_SOLID = 0;
 inline constexpr int PS_DASH = 1;
@@ -172,16 +196,13 @@ public:
 protected:
     QPainter* Painter() const { return m_painter; }
     // The exact device position of a logical point, for painting.
-    QPointF ToDevice(int x, int y) const
-    {
-        return QPointF(double(x - static_cast<long long>(m_windowOrg.x())) * m_scaleX + m_viewportOrg.x(),
-                       double(y - static_cast<long long>(m_windowOrg.y())) * m_scaleY + m_viewportOrg.y());
-    }
+    QPointF ToDevice(int x, int y) const { return Mapping().Device(x, y); }
     // The device pixel of a logical point, as LPtoDP gives it.
-    QPoint ToDevicePixel(int x, int y) const
+    QPoint ToDevicePixel(int x, int y) const { return Mapping().Pixel(x, y); }
+    DeviceMapping Mapping() const
     {
-        const QPointF device = ToDevice(x, y);
-        return QPoint(ClampedRound(device.x()), ClampedRound(device.y()));
+        return DeviceMapping{m_windowOrg.x(), m_windowOrg.y(), m_scaleX, m_scaleY, double(m_viewportOrg.x()),
+                             double(m_viewportOrg.y())};
     }
 
 private:
