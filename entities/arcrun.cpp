@@ -23,7 +23,7 @@ bool MakeArcRun(double startAngle, double sweepAngle, ArcRun& run)
     return true;
 }
 
-double LastChordAngle(const ArcRun& run, double step)
+LastChord LastChordOf(const ArcRun& run, double step)
 {
     const double limit = run.to - step;
     const auto shortOfEnd = [&](double k) {
@@ -31,11 +31,13 @@ double LastChordAngle(const ArcRun& run, double step)
         return step > 0.0 ? m <= limit : m >= limit;
     };
     if (!shortOfEnd(0.0))
-        return run.from;
-    double k = std::floor((limit - run.from) / step);
+        return {run.from, 0};
+    // A first guess of the steps, put right by the loops: the angles grow with k.
+    const double perStep = step > 0.0 ? 1.0 / ARC_CHORD_STEP : -1.0 / ARC_CHORD_STEP;
+    double k = std::floor((limit - run.from) * perStep);
     while (k > 0.0 && !shortOfEnd(k))
         --k;
     while (shortOfEnd(k + 1.0))
         ++k;
-    return run.from + (k + 1.0) * step;
+    return {run.from + (k + 1.0) * step, int(k) + 1};
 }

@@ -16,10 +16,16 @@ struct ArcRun {
 // value.
 inline constexpr double ARC_CHORD_STEP = 0.03999999910593033;
 
-// The last angle the chords reach before the one to the end: they run from the start by
-// the step (ARC_CHORD_STEP, negative for a negative sweep) while the angle before stays a
-// step short of the end.
-double LastChordAngle(const ArcRun& run, double step);
+// The last angle the chords reach before the one to the end, and the steps it lies from
+// the start: they run from the start by the step (ARC_CHORD_STEP, negative for a
+// negative sweep) while the angle before stays a step short of the end. Another step
+// gives the same answer, found more slowly.
+struct LastChord {
+    double angle = 0.0;
+    int steps = 0;
+};
+
+LastChord LastChordOf(const ArcRun& run, double step);
 
 // False for an angle that is not finite: such an arc draws nothing.
 bool MakeArcRun(double startAngle, double sweepAngle, ArcRun& run);

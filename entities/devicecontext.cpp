@@ -78,9 +78,10 @@ bool IsSolidHairline(const LogicalPen& pen) { return pen.style == PS_SOLID && pe
 
 // The circle an arc lies on, in device pixels.
 struct DeviceCircle {
-    QPointF centre;
-    double radiusX;
-    double radiusY;
+    DeviceCircle(const QPointF& centre, double radiusX, double radiusY)
+        : centre(centre), radiusX(radiusX), radiusY(radiusY), perRadiusX(1.0 / radiusX), perRadiusY(1.0 / radiusY)
+    {
+    }
 
     // How far the pixel's centre lies off the circle, in a measure that grows with the
     // distance: the power of the point scaled to a unit circle.
@@ -90,6 +91,32 @@ struct DeviceCircle {
         const double y = (pixel.y() - centre.y()) / radiusY;
         return std::fabs(x * x + y * y - 1.0);
     }
+
+    // Whether a lies no farther off than b. The measure is first taken multiplying by
+    // the radii's reciprocals, which puts it out by a few units in the last place of the
+    // squares' sum; only where that leaves the answer in doubt is Off asked.
+    bool NoFartherOff(const QPoint& a, const QPoint& b) const
+    {
+        const double offA = RoughOff(a);
+        const double offB = RoughOff(b);
+        if (std::fabs(offA - offB) > 1e-12 * (1.0 + offA + offB))
+            return offA < offB;
+        return Off(a) <= Off(b);
+    }
+
+private:
+    double RoughOff(const QPoint& pixel) const
+    {
+        const double x = (pixel.x() - centre.x()) * perRadiusX;
+        const double y = (pixel.y() - centre.y()) * perRadiusY;
+        return std::fabs(x * x + y * y - 1.0);
+    }
+
+    QPointF centre;
+    double radiusX;
+    double radiusY;
+    double perRadiusX;
+    double perRadiusY;
 };
 
 // Walks an arc's points in logical units and adds their device pixels to a chain, each
@@ -100,22 +127,22 @@ struct DeviceCircle {
 class ArcPixelWalk {
 public:
     // The chain holds the pixel of the arc's start point last.
-    ArcPixelWalk(const CDeviceContext& dc, std::vector<QPoint>& chain, int cx, int cy, int radius,
+    ArcPixelWalk(const DeviceMapping& mapping, std::vector<QPoint>& chain, int cx, int cy, int radius,
                  const DeviceCircle& circle)
-        : m_dc(dc), m_chain(chain), m_cx(cx), m_cy(cy), m_r(radius), m_circle(circle), m_last(chain.back())
+        : m_mapping(mapping), m_chain(chain), m_cx(cx), m_cy(cy), m_r(radius), m_circle(circle), m_last(chain.back())
     {
     }
 
-    // The next point, at the angle whose cosine and sine are given, from the one at the
-    // angle before; answers the point.
     // An angle whose point lies off the chain's last pixel, just before the arc enters it.
     double OffLastPixel() const { return m_offLastPixel; }
 
+    // The next point, at the angle whose cosine and sine are given, from the one at the
+    // angle before; answers its pixel.
     QPoint To(double before, double at, double cosine, double sine)
     {
-        const QPoint point = Point(cosine, sine);
-        Add(before, at, m_dc.LPtoDP(point), MAX_SPLITS);
-        return point;
+        const QPoint pixel = m_mapping.Pixel(Point(cosine, sine));
+        Add(before, at, pixel, MAX_SPLITS);
+        return pixel;
     }
 
     QPoint Point(double cosine, double sine) const
@@ -127,7 +154,7 @@ public:
     QPoint LastChordTo(double before, double cosine, double sine)
     {
         const QPoint point = Point(cosine, sine);
-        const QPoint pixel = m_dc.LPtoDP(point);
+        const QPoint pixel = m_mapping.Pixel(point);
         if (pixel != m_last) {
             m_last = pixel;
             m_chain.push_back(pixel);
@@ -146,7 +173,7 @@ private:
         const int dy = pixel.y() - m_last.y();
         if (splits > 0 && std::max(std::abs(dx), std::abs(dy)) > 1) {
             const double middle = (before + at) / 2.0;
-            Add(before, middle, m_dc.LPtoDP(Point(std::cos(middle), std::sin(middle))), splits - 1);
+            Add(before, middle, m_mapping.Pixel(Point(std::cos(middle), std::sin(middle))), splits - 1);
             Add(middle, at, pixel, splits - 1);
             return;
         }
@@ -155,14 +182,14 @@ private:
         if (dx != 0 && dy != 0) {
             const QPoint acrossX(pixel.x(), m_last.y());
             const QPoint acrossY(m_last.x(), pixel.y());
-            m_chain.push_back(m_circle.Off(acrossX) <= m_circle.Off(acrossY) ? acrossX : acrossY);
+            m_chain.push_back(m_circle.NoFartherOff(acrossX, acrossY) ? acrossX : acrossY);
         }
         m_last = pixel;
         m_chain.push_back(pixel);
         m_offLastPixel = before;
     }
 
-    const CDeviceContext& m_dc;
+    DeviceMapping m_mapping;
     std::vector<QPoint>& m_chain;
     int m_cx;
     int m_cy;
@@ -203,6 +230,8 @@ struct CDeviceContext::ChordPoints {
     int cx;
     int cy;
     double r;
+    double from;
+    double step;
     double cos0;
     double sin0;
     // 1 counter-clockwise, -1 clockwise.
@@ -216,6 +245,8 @@ struct CDeviceContext::ChordPoints {
     double Sine(int k) const { return sin0 * stepCosines[k] + cos0 * turn * stepSines[k]; }
     int X(int k) const { return ArcCoordinate(cx, r * Cosine(k)); }
     int Y(int k) const { return ArcCoordinate(cy, r * Sine(k)); }
+    // The steps of the last chord point at or before the angle.
+    int StepsUpTo(double angle) const { return int(std::floor((angle - from) / step)); }
 };
 
 namespace {
@@ -477,11 +508,19 @@ void CDeviceContext::Arc(int cx, int cy, int radius, double startAngle, double s
     // paints the arc's end as it always has (where that chord crosses a corner, it
     // paints neither of its ends).
     const double chordStep = sweepAngle >= 0.0 ? ARC_CHORD_STEP : -ARC_CHORD_STEP;
-    const double lastChord = LastChordAngle(run, chordStep);
-    const int lastChordSteps = std::clamp(int(std::lround((lastChord - run.from) / chordStep)), 0, CHORD_TURN_STEPS);
-    const ChordPoints chords{cx, cy, double(radius), std::cos(run.from), std::sin(run.from), chordStep > 0.0 ? 1.0 : -1.0,
-                             ChordSteps().cosines, ChordSteps().sines};
-    const double sweep = lastChord - run.from;
+    const LastChord last = LastChordOf(run, chordStep);
+    const int lastChordSteps = std::min(last.steps, CHORD_TURN_STEPS);
+    const ChordPoints chords{cx,
+                             cy,
+                             double(radius),
+                             run.from,
+                             chordStep,
+                             std::cos(run.from),
+                             std::sin(run.from),
+                             chordStep > 0.0 ? 1.0 : -1.0,
+                             ChordSteps().cosines,
+                             ChordSteps().sines};
+    const double sweep = last.angle - run.from;
     // Chords under a pixel long, so that next points fall on the same or next pixels.
     const int steps = int(std::ceil(std::fabs(sweep) * std::max(pixelRadius, 1.0)));
     const double step = steps > 0 ? sweep / steps : 0.0;
@@ -495,7 +534,7 @@ void CDeviceContext::Arc(int cx, int cy, int radius, double startAngle, double s
     m_polylineIsOneArc = m_polyline.size() == 1;
     const DeviceCircle circle{ToDevice(cx, cy), std::max(radius * std::fabs(m_scaleX), 0.5),
                               std::max(radius * std::fabs(m_scaleY), 0.5)};
-    ArcPixelWalk walk(*this, m_polyline, cx, cy, radius, circle);
+    ArcPixelWalk walk(Mapping(), m_polyline, cx, cy, radius, circle);
     // The cosine and sine of each step follow from those of the one before by the
     // angle sum; the last chord's ends are worked out as they stand.
     for (int i = 1; i < steps; ++i) {
@@ -504,14 +543,16 @@ void CDeviceContext::Arc(int cx, int cy, int radius, double startAngle, double s
         cosine = nextCosine;
         walk.To(run.from + (i - 1) * step, run.from + i * step, cosine, sine);
     }
-    if (steps > 0)
-        walk.To(lastChord - step, lastChord, chords.Cosine(lastChordSteps), chords.Sine(lastChordSteps));
-    m_position = walk.LastChordTo(lastChord, std::cos(run.to), std::sin(run.to));
-    const int offEnd = int(std::floor((walk.OffLastPixel() - run.from) / chordStep));
-    EndAsTheChordsDo(chords, lastChordSteps, std::clamp(offEnd, 0, lastChordSteps));
+    // With no steps the last chord point is the start.
+    const QPoint lastChordPixel =
+        steps > 0 ? walk.To(last.angle - step, last.angle, chords.Cosine(lastChordSteps), chords.Sine(lastChordSteps))
+                  : ToDevicePixel(start.x(), start.y());
+    m_position = walk.LastChordTo(last.angle, std::cos(run.to), std::sin(run.to));
+    EndAsTheChordsDo(chords, lastChordSteps, lastChordPixel, walk.OffLastPixel());
 }
 
-void CDeviceContext::EndAsTheChordsDo(const ChordPoints& chords, int lastChordSteps, int offEnd)
+void CDeviceContext::EndAsTheChordsDo(const ChordPoints& chords, int lastChordSteps, const QPoint& lastChordPixel,
+                                      double offEndAngle)
 {
     const std::size_t n = m_polyline.size();
     // Only a chain that turns into its end pixel may end otherwise.
@@ -519,12 +560,13 @@ void CDeviceContext::EndAsTheChordsDo(const ChordPoints& chords, int lastChordSt
         return;
     // The last chord point that falls off the end pixel, found by halving from the one
     // at offEnd steps, which the walk found off it.
-    const auto pixelAt = [&](int k) { return ToDevicePixel(chords.X(k), chords.Y(k)); };
+    const DeviceMapping mapping = Mapping();
+    const auto pixelAt = [&](int k) { return mapping.Pixel(chords.X(k), chords.Y(k)); };
     const QPoint end = m_polyline.back();
     int hi = lastChordSteps;
-    QPoint before = pixelAt(hi);
+    QPoint before = lastChordPixel;
     if (before == end) {
-        int lo = offEnd;
+        int lo = std::clamp(chords.StepsUpTo(offEndAngle), 0, lastChordSteps);
         before = pixelAt(lo);
         if (before == end && lo > 0) {
             lo = 0;

@@ -26,11 +26,35 @@ inline int ClampedRound(double value)
     constexpr double high = std::numeric_limits<int>::max();
     if (!(value > low && value < high)) // NaN fails both comparisons
         return std::isnan(value) ? 0 : value > 0.0 ? std::numeric_limits<int>::max() : std::numeric_limits<int>::min();
-    // Converting truncates toward zero, and the fraction left over is exact.
-    const int whole = int(value);
-    const double fraction = value - whole;
-    return whole + (fraction >= 0.5 ? 1 : 0) - (fraction <= -0.5 ? 1 : 0);
+    // Converting truncates toward zero; the largest double under a half, added, carries a
+    // fraction of a half or more to the next whole number and leaves one under a half
+    // short of it.
+    return int(value + std::copysign(0.49999999999999994, value));
 }
+
+// The mapping of logical units to device pixels held as values of its own, so that a
+// loop that also stores pixels keeps it in registers.
+struct DeviceMapping {
+    long long windowOrgX;
+    long long windowOrgY;
+    double scaleX;
+    double scaleY;
+    double viewportOrgX;
+    double viewportOrgY;
+
+    // The exact device position of a logical point.
+    QPointF Device(int x, int y) const
+    {
+        return QPointF(double(x - windowOrgX) * scaleX + viewportOrgX, double(y - windowOrgY) * scaleY + viewportOrgY);
+    }
+    // The device pixel of a logical point.
+    QPoint Pixel(int x, int y) const
+    {
+        const QPointF device = Device(x, y);
+        return QPoint(ClampedRound(device.x()), ClampedRound(device.y()));
+    }
+    QPoint Pixel(const QPoint& logical) const { return Pixel(logical.x(), logical.y()); }
+};
 
 // Pen styles as entity properties and layers store them.
 inline constexpr int PS_SOLID = 0;
@@ -172,16 +196,13 @@ public:
 protected:
     QPainter* Painter() const { return m_painter; }
     // The exact device position of a logical point, for painting.
-    QPointF ToDevice(int x, int y) const
-    {
-        return QPointF(double(x - static_cast<long long>(m_windowOrg.x())) * m_scaleX + m_viewportOrg.x(),
-                       double(y - static_cast<long long>(m_windowOrg.y())) * m_scaleY + m_viewportOrg.y());
-    }
+    QPointF ToDevice(int x, int y) const { return Mapping().Device(x, y); }
     // The device pixel of a logical point, as LPtoDP gives it.
-    QPoint ToDevicePixel(int x, int y) const
+    QPoint ToDevicePixel(int x, int y) const { return Mapping().Pixel(x, y); }
+    DeviceMapping Mapping() const
     {
-        const QPointF device = ToDevice(x, y);
-        return QPoint(ClampedRound(device.x()), ClampedRound(device.y()));
+        return DeviceMapping{m_windowOrg.x(), m_windowOrg.y(), m_scaleX, m_scaleY, double(m_viewportOrg.x()),
+                             double(m_viewportOrg.y())};
     }
 
 private:
@@ -208,7 +229,10 @@ private:
     // (DrawArcChords) take into its end pixel, from the side or across the corner: the
     // hairline paints the end of a polyline by that step.
     struct ChordPoints;
-    void EndAsTheChordsDo(const ChordPoints& chords, int lastChordSteps, int offEnd);
+    // The walk knows the pixel of the last chord point and an angle whose point lies off
+    // the end pixel.
+    void EndAsTheChordsDo(const ChordPoints& chords, int lastChordSteps, const QPoint& lastChordPixel,
+                          double offEndAngle);
     // Ends the chain of lines under way: paints it, or sets a chain of one line or one
     // pixel in a solid hairline pen to wait with the others.
     void FlushPolyline();

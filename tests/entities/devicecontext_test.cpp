@@ -14,6 +14,9 @@
 #include <QPaintEngine>
 #include <QPainter>
 
+#include <cmath>
+#include <limits>
+
 namespace {
 
 // One call the painter made on the engine: a polyline (its points), points, lines (how
@@ -284,6 +287,37 @@ TEST(ArcChordPixelsTest, APainterOtherThanARasterImageGetsThePixelsOfEveryChord)
                                                  << ", start " << c.start << ", sweep " << c.sweep;
         }
     }
+}
+
+// Device pixels are rounded half away from zero: a value just under a half, whose sum
+// with a half rounds up to a whole number, stays short of it.
+TEST(ClampedRoundTest, HalvesGoAwayFromZeroAndTheDoublesJustUnderThemDoNot)
+{
+    constexpr int MAX = std::numeric_limits<int>::max();
+    constexpr int MIN = std::numeric_limits<int>::min();
+    const struct {
+        double value;
+        int rounded;
+    } cases[] = {
+        {0.0, 0},
+        {0.49999999999999994, 0},
+        {-0.49999999999999994, 0},
+        {0.5, 1},
+        {-0.5, -1},
+        {std::nextafter(1.5, 0.0), 1},
+        {1.5, 2},
+        {2.5, 3},
+        {-2.5, -3},
+        {std::nextafter(-2.5, 0.0), -2},
+        {2147483646.5, MAX},
+        {std::nextafter(2147483646.5, 0.0), MAX - 1},
+        {-2147483647.5, MIN},
+        {1e300, MAX},
+        {-1e300, MIN},
+        {std::numeric_limits<double>::quiet_NaN(), 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ClampedRound(c.value), c.rounded) << c.value;
 }
 
 } // namespace
