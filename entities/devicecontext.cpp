@@ -6,6 +6,7 @@
 #include "foundation/picture.h"
 
 #include <QFontMetricsF>
+#include <QImage>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
@@ -438,10 +439,39 @@ void CDeviceContext::FlushWaiting()
     ApplyPen(m_waitingPen);
     if (!m_waitingLines.empty())
         m_painter->drawLines(m_waitingLines.data(), int(m_waitingLines.size()));
-    if (!m_waitingPoints.empty())
-        m_painter->drawPoints(m_waitingPoints.data(), int(m_waitingPoints.size()));
+    if (!m_waitingPoints.empty()) {
+        if (QImage* image = ImageTakingPixelsDirectly())
+            SetPixels(*image, m_waitingPoints, ToColor(m_waitingPen.color).rgb());
+        else
+            m_painter->drawPoints(m_waitingPoints.data(), int(m_waitingPoints.size()));
+    }
     m_waitingLines.clear();
     m_waitingPoints.clear();
+}
+
+QImage* CDeviceContext::ImageTakingPixelsDirectly() const
+{
+    QPaintDevice* device = m_painter->device();
+    if (!m_painter->isActive() || device->devType() != QInternal::Image || m_painter->opacity() != 1.0 ||
+        !PaintsChainsAsPoints())
+        return nullptr;
+    auto* image = static_cast<QImage*>(device);
+    const QImage::Format format = image->format();
+    const bool opaqueOver32Bits = format == QImage::Format_RGB32 || format == QImage::Format_ARGB32 ||
+                                  format == QImage::Format_ARGB32_Premultiplied;
+    return opaqueOver32Bits && image->devicePixelRatio() == 1.0 ? image : nullptr;
+}
+
+void CDeviceContext::SetPixels(QImage& image, const std::vector<QPoint>& pixels, QRgb colour)
+{
+    // The painter paints into this very memory; bits() could detach the image from it.
+    uchar* bits = const_cast<uchar*>(image.constBits());
+    const qsizetype stride = image.bytesPerLine();
+    const QRect area = image.rect();
+    for (const QPoint& pixel : pixels) {
+        if (area.contains(pixel))
+            reinterpret_cast<QRgb*>(bits + pixel.y() * stride)[pixel.x()] = colour;
+    }
 }
 
 void CDeviceContext::FlushWaitingUnlessIn(const LogicalPen& pen)

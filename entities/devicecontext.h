@@ -7,6 +7,7 @@
 #include <QPoint>
 #include <QPointF>
 #include <QRect>
+#include <QRgb>
 #include <QSize>
 #include <QString>
 
@@ -17,6 +18,7 @@
 #include <vector>
 
 class CPicture;
+class QImage;
 class QPainter;
 
 // Rounded half away from zero and held within the int range; NaN gives 0.
@@ -244,6 +246,13 @@ private:
     const QRect& PointsArea();
     // Paints the lines and pixels waiting.
     void FlushWaiting();
+    // The image painted on when the waiting pixels may be set in its memory: the pen is
+    // opaque (a device context's always is), so a pixel painted over what is there
+    // unclipped and untransformed on a 32-bit image takes the pen's colour, which the
+    // painter would blend in one pixel at a time; else null.
+    QImage* ImageTakingPixelsDirectly() const;
+    // Sets those of the pixels that lie on the image to the colour.
+    static void SetPixels(QImage& image, const std::vector<QPoint>& pixels, QRgb colour);
     // Paints the lines and pixels waiting unless they are in this pen.
     void FlushWaitingUnlessIn(const LogicalPen& pen);
     // Lets lines and pixels in this pen wait from now on.

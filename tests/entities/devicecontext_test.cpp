@@ -10,11 +10,13 @@
 #include "entities/scaleddc.h"
 #include "geometry/arc2d.h"
 
+#include <QImage>
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <QPainter>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 
 namespace {
@@ -321,3 +323,56 @@ TEST(ClampedRoundTest, HalvesGoAwayFromZeroAndTheDoublesJustUnderThemDoNot)
 }
 
 } // namespace
+
+namespace {
+
+// What the device context paints, on an image of that format, for single pixels (some
+// off the image) in one pen, after the painter was set up by prepare.
+QImage PaintPixels(QImage::Format format, const std::vector<QPoint>& pixels, bool throughContext,
+                   const std::function<void(QPainter&)>& prepare)
+{
+    QImage image(64, 48, format);
+    image.fill(qRgb(30, 60, 90));
+    QPainter painter(&image);
+    prepare(painter);
+    if (throughContext) {
+        CDeviceContext dc(&painter);
+        dc.SelectPen(LogicalPen{PS_SOLID, 0, RGB(250, 120, 10)});
+        for (const QPoint& pixel : pixels) {
+            dc.MoveTo(pixel.x(), pixel.y());
+            dc.LineTo(pixel.x(), pixel.y());
+        }
+    } else {
+        QPen pen(QColor(250, 120, 10));
+        pen.setWidth(0);
+        painter.setPen(pen);
+        painter.drawPoints(pixels.data(), int(pixels.size()));
+    }
+    painter.end();
+    return image;
+}
+
+} // namespace
+
+// Waiting pixels may be set straight in a 32-bit image's memory: whatever the format
+// and the painter's state, the picture is the one the painter paints for those points.
+TEST(WaitingPixelsTest, PaintWhatThePainterPaintsForThePoints)
+{
+    std::vector<QPoint> pixels;
+    for (int i = 0; i < 400; ++i)
+        pixels.emplace_back((i * 37) % 80 - 8, (i * 53) % 64 - 8); // a margin of 8 off each side
+    const std::vector<std::pair<const char*, std::function<void(QPainter&)>>> states = {
+        {"plain", [](QPainter&) {}},
+        {"half opaque", [](QPainter& painter) { painter.setOpacity(0.5); }},
+        {"clipped", [](QPainter& painter) { painter.setClipRect(QRect(10, 10, 30, 20)); }},
+        {"exclusive-or", [](QPainter& painter) { painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination); }},
+        {"moved", [](QPainter& painter) { painter.translate(3, -2); }},
+    };
+    for (const QImage::Format format : {QImage::Format_RGB32, QImage::Format_ARGB32, QImage::Format_ARGB32_Premultiplied,
+                                        QImage::Format_RGB888, QImage::Format_RGB16}) {
+        for (const auto& [name, prepare] : states) {
+            SCOPED_TRACE(std::string(name) + ", format " + std::to_string(int(format)));
+            EXPECT_EQ(PaintPixels(format, pixels, true, prepare), PaintPixels(format, pixels, false, prepare));
+        }
+    }
+}

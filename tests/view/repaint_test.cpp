@@ -245,6 +245,7 @@ TEST(ArcPixelChainTest, PaintsTheArcsChordsButPixelsMovedByOne)
         dc.SetViewportOrg(200, 150);
         dc.SelectPen(LogicalPen{PS_SOLID, 0, RGB(0, 255, 0)});
         draw(dc, chords);
+        dc.Flush();
         painter.end();
         return image;
     };
