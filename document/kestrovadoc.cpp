@@ -70,19 +70,6 @@ void EnsureStandardLayers(LayerList& layers)
     }
 }
 
-// Grows the extents by the boxes of the entities in order; while the extents have no
-// size, the next box replaces them.
-void AddEntityExtents(CBox2D& extents, const EntityList& entities)
-{
-    for (const auto& entity : entities) {
-        const CBox2D box = entity->GetExtents();
-        if (IsZero(extents.GetWidth()) && IsZero(extents.GetHeight()))
-            extents = box;
-        else
-            extents.Union(box);
-    }
-}
-
 // Hands every entity of the layer over to the other layer, in order.
 void MoveEntities(CLayer& from, CLayer& to)
 {
@@ -265,7 +252,7 @@ CKestrovaDoc::JobContents CKestrovaDoc::ReadJobContents(CArchive& archive, bool 
         if (layer == nullptr)
             throw CArchiveException(CArchiveException::badData, "A job layer is missing");
         if (!snapshot)
-            AddEntityExtents(contents.extents, layer->GetEntities());
+            AddEntityArrayExtents(contents.extents, layer->GetEntities());
         contents.layers.push_back(std::move(layer));
     }
     archive >> contents.embeddedItems;
@@ -314,7 +301,7 @@ void CKestrovaDoc::RecalcExtents()
 {
     CBox2D extents;
     for (const auto& layer : m_layers)
-        AddEntityExtents(extents, layer->GetEntities());
+        AddEntityArrayExtents(extents, layer->GetEntities());
     m_extents = extents;
 }
 

@@ -436,9 +436,8 @@ std::vector<int> ListedLayerIndices(const LayerList& layers)
     return indices;
 }
 
-int GetEntityArrayExtents(CBox2D& box, const EntityList& entities)
+void AddEntityArrayExtents(CBox2D& box, const EntityList& entities)
 {
-    box = CBox2D();
     for (const auto& entity : entities) {
         const CBox2D extents = entity->GetExtents();
         if (IsZero(box.GetWidth()) && IsZero(box.GetHeight()))
@@ -446,5 +445,11 @@ int GetEntityArrayExtents(CBox2D& box, const EntityList& entities)
         else
             box.Union(extents);
     }
+}
+
+int GetEntityArrayExtents(CBox2D& box, const EntityList& entities)
+{
+    box = CBox2D();
+    AddEntityArrayExtents(box, entities);
     return int(entities.size());
 }

@@ -172,3 +172,6 @@ int CollectLayerNames(const LayerList& layers, QStringList& names);
 std::vector<int> ListedLayerIndices(const LayerList& layers);
 // The extents of the entities, starting from the all-zero box; answers their number.
 int GetEntityArrayExtents(CBox2D& box, const EntityList& entities);
+// Grows the box by the extents of the entities in order; while the box has no size, the
+// next extents replace it.
+void AddEntityArrayExtents(CBox2D& box, const EntityList& entities);
