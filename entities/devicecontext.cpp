@@ -250,17 +250,6 @@ struct CDeviceContext::ChordPoints {
     int StepsUpTo(double angle) const { return int(std::floor((angle - from) / step)); }
 };
 
-namespace {
-
-bool Beside(const QPoint& a, const QPoint& b) { return std::abs(a.x() - b.x()) + std::abs(a.y() - b.y()) == 1; }
-
-bool AcrossCorner(const QPoint& a, const QPoint& b)
-{
-    return std::abs(a.x() - b.x()) == 1 && std::abs(a.y() - b.y()) == 1;
-}
-
-} // namespace
-
 CDeviceContext::CDeviceContext(QPainter* painter) : m_painter(painter) {}
 
 CDeviceContext::~CDeviceContext() { Flush(); }
@@ -302,7 +291,6 @@ void CDeviceContext::UpdateScale()
     m_scaleX = double(m_viewportExt.width()) / m_windowExt.width();
     m_scaleY = double(m_viewportExt.height()) / m_windowExt.height();
 }
-
 
 QPoint CDeviceContext::DPtoLP(const QPoint& device) const
 {

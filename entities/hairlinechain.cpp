@@ -8,10 +8,6 @@
 
 namespace {
 
-bool IsSideStep(const QPoint& step) { return std::abs(step.x()) + std::abs(step.y()) == 1; }
-
-bool IsCornerStep(const QPoint& step) { return std::abs(step.x()) == 1 && std::abs(step.y()) == 1; }
-
 const QPoint RIGHT(1, 0);
 const QPoint LEFT(-1, 0);
 const QPoint UP(0, -1);
@@ -72,8 +68,7 @@ bool IsSteppedChainWithin(const std::vector<QPoint>& chain, const QRect& area)
     QPoint low = chain.front();
     QPoint high = chain.front();
     for (std::size_t i = 1; i < n; ++i) {
-        const QPoint step = chain[i] - chain[i - 1];
-        if (!IsSideStep(step) && !(i == n - 1 && IsCornerStep(step)))
+        if (!Beside(chain[i - 1], chain[i]) && !(i == n - 1 && AcrossCorner(chain[i - 1], chain[i])))
             return false;
         low = QPoint(std::min(low.x(), chain[i].x()), std::min(low.y(), chain[i].y()));
         high = QPoint(std::max(high.x(), chain[i].x()), std::max(high.y(), chain[i].y()));

@@ -3,7 +3,17 @@
 #include <QPoint>
 #include <QRect>
 
+#include <cstdlib>
 #include <vector>
+
+// Whether two pixels share a side.
+inline bool Beside(const QPoint& a, const QPoint& b) { return std::abs(a.x() - b.x()) + std::abs(a.y() - b.y()) == 1; }
+
+// Whether two pixels share only a corner.
+inline bool AcrossCorner(const QPoint& a, const QPoint& b)
+{
+    return std::abs(a.x() - b.x()) == 1 && std::abs(a.y() - b.y()) == 1;
+}
 
 // The pixels that the raster engine's one-pixel cosmetic pen (Qt 6.4) paints for a
 // polyline through device pixels that steps to a pixel beside the one before, perhaps
