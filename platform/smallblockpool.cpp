@@ -16,6 +16,7 @@ void* AllocateSmallBlock(std::size_t size) { return ::operator new(size); }
 void FreeSmallBlock(void* block, std::size_t) noexcept { ::operator delete(block); }
 void* AllocateArrayBlock(std::size_t size) { return ::operator new(size); }
 void FreeArrayBlock(void* block, std::size_t) noexcept { ::operator delete(block); }
+void GiveBackCachedSmallBlocks() noexcept {}
 std::size_t SmallBlockSlabCount() { return 0; }
 std::size_t SmallBlockKeptSlabCount() { return 0; }
 
@@ -38,7 +39,7 @@ std::size_t ClassOf(std::size_t size)
     return SMALL_CLASS_COUNT - 1 + std::bit_width(size - 1) - std::bit_width(MAX_SMALL_BLOCK - 1);
 }
 
-std::size_t BlockSizeOf(std::size_t index)
+constexpr std::size_t BlockSizeOf(std::size_t index)
 {
     if (index < SMALL_CLASS_COUNT)
         return (index + 1) * GRAIN;
@@ -72,45 +73,73 @@ struct alignas(GRAIN) Slab {
     bool HasFreeBlock() { return freeBlocks != nullptr || std::size_t(End() - unused) >= blockSize; }
 };
 
+// What a thread takes from the pool at once for one size class: a free block given
+// back, or else a run of count never used blocks that follow one another, left
+// untouched until they are given out.
+struct BlockBatch {
+    void* freeBlock = nullptr;
+    char* run = nullptr;
+    char* runEnd = nullptr;
+    std::size_t count = 0;
+};
+
 class Pool {
 public:
-    void* Allocate(std::size_t size)
+    void* Allocate(std::size_t index)
     {
-        const std::size_t index = ClassOf(size);
         const std::lock_guard lock(m_mutex);
-        Slab* slab = m_partial[index];
-        if (slab == nullptr) {
-            slab = TakeSlab(index);
-            Link(index, slab);
-        }
-        void* block = nullptr;
-        if (slab->freeBlocks != nullptr) {
-            block = slab->freeBlocks;
-            slab->freeBlocks = *static_cast<void**>(block);
-        } else {
-            block = slab->unused;
-            slab->unused += slab->blockSize;
-        }
-        ++slab->liveBlocks;
-        if (!slab->HasFreeBlock())
-            Unlink(index, slab);
+        Slab* slab = PartialSlab(index);
+        void* block = slab->freeBlocks != nullptr ? PopFreeBlock(slab) : Carve(slab, 1);
+        Taken(index, slab, 1);
         return block;
     }
 
     void Free(void* block)
     {
-        auto* slab = reinterpret_cast<Slab*>(reinterpret_cast<std::uintptr_t>(block) & ~(SMALL_BLOCK_SLAB - 1));
-        const std::size_t index = ClassOf(slab->blockSize);
         const std::lock_guard lock(m_mutex);
-        *static_cast<void**>(block) = slab->freeBlocks;
-        slab->freeBlocks = block;
-        --slab->liveBlocks;
-        if (!slab->listed)
-            Link(index, slab);
-        if (slab->liveBlocks == 0) {
-            Unlink(index, slab);
-            --m_classSlabs[index];
-            GiveBack(slab);
+        PutBlock(block);
+    }
+
+    // Blocks of the size class under one lock: a free block given back, or else a run of
+    // up to count never used ones. Taking many free blocks at once would read each (for
+    // the next one's address) one after another, waiting for memory at every one; taken
+    // one by one, that read overlaps the caller's work on the previous block.
+    BlockBatch AllocateBatch(std::size_t index, std::size_t count)
+    {
+        const std::lock_guard lock(m_mutex);
+        Slab* slab = PartialSlab(index);
+        BlockBatch batch;
+        if (slab->freeBlocks != nullptr) {
+            batch.freeBlock = PopFreeBlock(slab);
+            batch.count = 1;
+        } else {
+            batch.count = std::min(count, std::size_t(slab->End() - slab->unused) / slab->blockSize);
+            batch.run = Carve(slab, batch.count);
+            batch.runEnd = slab->unused;
+        }
+        Taken(index, slab, batch.count);
+        return batch;
+    }
+
+    // Gives back blocks linked through their first words (the last to nullptr), the most
+    // recently freed first, under one lock. The slabs take them back oldest first, as they would have had each block come
+    // back at once, so that their free blocks are given out again in the reverse order of
+    // their freeing: blocks freed one after another mostly lie one after another, and
+    // given out so, they are read from memory ahead of their use.
+    void FreeBatch(void* chain) noexcept
+    {
+        void* oldest = nullptr;
+        while (chain != nullptr) {
+            void* next = *static_cast<void**>(chain);
+            *static_cast<void**>(chain) = oldest;
+            oldest = chain;
+            chain = next;
+        }
+        const std::lock_guard lock(m_mutex);
+        while (oldest != nullptr) {
+            void* next = *static_cast<void**>(oldest);
+            PutBlock(oldest);
+            oldest = next;
         }
     }
 
@@ -127,6 +156,55 @@ public:
     }
 
 private:
+    // The slab that the size class's next blocks come from.
+    Slab* PartialSlab(std::size_t index)
+    {
+        Slab* slab = m_partial[index];
+        if (slab == nullptr) {
+            slab = TakeSlab(index);
+            Link(index, slab);
+        }
+        return slab;
+    }
+
+    static void* PopFreeBlock(Slab* slab)
+    {
+        void* block = slab->freeBlocks;
+        slab->freeBlocks = *static_cast<void**>(block);
+        return block;
+    }
+
+    // The first of that many never used blocks that follow one another.
+    static char* Carve(Slab* slab, std::size_t blocks)
+    {
+        char* first = slab->unused;
+        slab->unused += blocks * slab->blockSize;
+        return first;
+    }
+
+    void Taken(std::size_t index, Slab* slab, std::size_t blocks)
+    {
+        slab->liveBlocks += blocks;
+        if (!slab->HasFreeBlock())
+            Unlink(index, slab);
+    }
+
+    void PutBlock(void* block) noexcept
+    {
+        auto* slab = reinterpret_cast<Slab*>(reinterpret_cast<std::uintptr_t>(block) & ~(SMALL_BLOCK_SLAB - 1));
+        const std::size_t index = ClassOf(slab->blockSize);
+        *static_cast<void**>(block) = slab->freeBlocks;
+        slab->freeBlocks = block;
+        --slab->liveBlocks;
+        if (!slab->listed)
+            Link(index, slab);
+        if (slab->liveBlocks == 0) {
+            Unlink(index, slab);
+            --m_classSlabs[index];
+            GiveBack(slab);
+        }
+    }
+
     void Link(std::size_t index, Slab* slab)
     {
         slab->previous = nullptr;
@@ -211,29 +289,210 @@ Pool& ThePool()
     return *pool;
 }
 
-// A block from the slabs when its size is at most largest, else from the heap.
-void* Allocate(std::size_t size, std::size_t largest)
+// Every thread keeps a few free blocks of each small size class, so that most blocks
+// are given out and taken back without the pool's lock: a thread that runs out takes a
+// batch under one lock, and one that holds too many gives them back under one lock. A
+// block may be freed on another thread than the one it came from; it then joins that
+// thread's blocks. The blocks a thread holds count as in use for their slabs until they
+// go back to the pool: when the thread ends, or when it asks to (GiveBackCachedSmallBlocks).
+//
+// The blocks held stay below CACHE_BYTES for each size class, but a class holds at least
+// MIN_CACHED_BLOCKS and at most MAX_CACHED_BLOCKS; a batch taken is half of that.
+constexpr std::size_t CACHE_BYTES = std::size_t(16) << 10;
+constexpr std::size_t MIN_CACHED_BLOCKS = 16;
+constexpr std::size_t MAX_CACHED_BLOCKS = 128;
+
+constexpr std::uint32_t CacheCapacityOf(std::size_t index)
 {
-    if (size == 0 || size > largest)
-        return ::operator new(size);
-    return ThePool().Allocate(size);
+    return std::uint32_t(std::clamp(CACHE_BYTES / BlockSizeOf(index), MIN_CACHED_BLOCKS, MAX_CACHED_BLOCKS));
 }
 
-void Free(void* block, std::size_t size, std::size_t largest) noexcept
+// The blocks of one thread, trivially destroyed so that using them needs no check
+// whether they have been made. For each class: the blocks to give out next, a chain of
+// free blocks linked through their first words and a run of never used ones (see
+// BlockBatch), and apart from them the blocks freed since, which become the chain once
+// those run out; room for how many more blocks the class may hold, and whether it held
+// too many since the thread last took blocks from the pool.
+//
+// Room is nought before the thread's first block and again after the thread has given
+// its blocks back at its end, so that then every block takes the slow way (StartOrBypass).
+struct ThreadBlocks {
+    std::array<void*, SMALL_CLASS_COUNT> chain;
+    std::array<char*, SMALL_CLASS_COUNT> run;
+    std::array<char*, SMALL_CLASS_COUNT> runEnd;
+    std::array<void*, SMALL_CLASS_COUNT> freed;
+    std::array<std::uint32_t, SMALL_CLASS_COUNT> room;
+    std::array<bool, SMALL_CLASS_COUNT> overflowed;
+    bool started;
+    bool ended;
+};
+constinit thread_local ThreadBlocks t_blocks{};
+
+// Gives a class's blocks back to the pool.
+void GiveBackClass(std::size_t index) noexcept
+{
+    void* chain = t_blocks.chain[index];
+    for (char* block = t_blocks.run[index]; block != t_blocks.runEnd[index]; block += BlockSizeOf(index)) {
+        *reinterpret_cast<void**>(block) = chain;
+        chain = block;
+    }
+    ThePool().FreeBatch(chain);
+    ThePool().FreeBatch(t_blocks.freed[index]);
+    t_blocks.chain[index] = t_blocks.freed[index] = nullptr;
+    t_blocks.run[index] = t_blocks.runEnd[index] = nullptr;
+    t_blocks.room[index] = CacheCapacityOf(index);
+}
+
+void GiveBackHeldBlocks() noexcept
+{
+    for (std::size_t index = 0; index < SMALL_CLASS_COUNT; ++index) {
+        if (t_blocks.room[index] != CacheCapacityOf(index))
+            GiveBackClass(index);
+    }
+}
+
+// Gives the thread's blocks back when it ends; from then on its blocks come from and go
+// to the pool directly, which serves the objects that thread-local and, on the main
+// thread, static destructors free later.
+struct ThreadBlocksOwner {
+    ~ThreadBlocksOwner()
+    {
+        GiveBackHeldBlocks();
+        t_blocks.room.fill(0);
+        t_blocks.ended = true;
+    }
+};
+
+// Whether the thread may hold blocks: on its first block, makes the owner that gives
+// them back at the thread's end; after that end, no longer.
+bool StartOrBypass()
+{
+    if (t_blocks.ended)
+        return false;
+    if (!t_blocks.started) {
+        static thread_local ThreadBlocksOwner owner;
+        for (std::size_t index = 0; index < SMALL_CLASS_COUNT; ++index)
+            t_blocks.room[index] = CacheCapacityOf(index);
+        t_blocks.started = true;
+    }
+    return true;
+}
+
+// Whether the size goes to the small classes: 1 to MAX_SMALL_BLOCK bytes.
+bool IsSmall(std::size_t size) { return size - 1 < MAX_SMALL_BLOCK; }
+
+void* TakeFromRun(std::size_t index)
+{
+    char* block = t_blocks.run[index];
+    t_blocks.run[index] += BlockSizeOf(index);
+    ++t_blocks.room[index];
+    return block;
+}
+
+void* TakeFromChain(std::size_t index)
+{
+    void* block = t_blocks.chain[index];
+    t_blocks.chain[index] = *static_cast<void**>(block);
+    ++t_blocks.room[index];
+    return block;
+}
+
+// Gives out a block when the chain is empty: from the run, else from the blocks freed
+// since, else from the pool (see AllocateBatch). When the thread has freed more than it
+// may hold since it last took blocks from the pool (a drawing dropped), it gives all its
+// blocks back first: its last ones would otherwise keep their slab from being emptied
+// and used anew from its start.
+[[gnu::noinline]] void* AllocateWithNoneHeld(std::size_t index)
+{
+    if (t_blocks.run[index] != t_blocks.runEnd[index])
+        return TakeFromRun(index);
+    if (!StartOrBypass())
+        return ThePool().Allocate(index);
+    if (t_blocks.freed[index] != nullptr && !t_blocks.overflowed[index]) {
+        t_blocks.chain[index] = t_blocks.freed[index];
+        t_blocks.freed[index] = nullptr;
+        return TakeFromChain(index);
+    }
+    if (t_blocks.overflowed[index]) {
+        GiveBackClass(index);
+        t_blocks.overflowed[index] = false;
+    }
+    const BlockBatch batch = ThePool().AllocateBatch(index, CacheCapacityOf(index) / 2);
+    if (batch.freeBlock != nullptr)
+        return batch.freeBlock;
+    t_blocks.run[index] = batch.run;
+    t_blocks.runEnd[index] = batch.runEnd;
+    t_blocks.room[index] -= std::uint32_t(batch.count);
+    return TakeFromRun(index);
+}
+
+void PutFreed(void* block, std::size_t index)
+{
+    *static_cast<void**>(block) = t_blocks.freed[index];
+    t_blocks.freed[index] = block;
+    --t_blocks.room[index];
+}
+
+// Takes a block freed when the class holds as many as it may: gives them all back.
+[[gnu::noinline]] void FreeWithNoRoom(void* block, std::size_t index) noexcept
+{
+    if (!StartOrBypass()) {
+        ThePool().Free(block);
+        return;
+    }
+    if (t_blocks.room[index] == 0) {
+        GiveBackClass(index);
+        t_blocks.overflowed[index] = true;
+    }
+    PutFreed(block, index);
+}
+} // namespace
+
+void* AllocateSmallBlock(std::size_t size)
+{
+    if (!IsSmall(size))
+        return ::operator new(size);
+    const std::size_t index = ClassOf(size);
+    if (t_blocks.chain[index] == nullptr)
+        return AllocateWithNoneHeld(index);
+    return TakeFromChain(index);
+}
+
+void FreeSmallBlock(void* block, std::size_t size) noexcept
 {
     if (block == nullptr)
         return;
-    if (size == 0 || size > largest)
+    if (!IsSmall(size)) {
+        ::operator delete(block);
+        return;
+    }
+    const std::size_t index = ClassOf(size);
+    if (t_blocks.room[index] == 0)
+        FreeWithNoRoom(block, index);
+    else
+        PutFreed(block, index);
+}
+
+// The array classes are used too seldom to be worth holding per thread, and their blocks
+// are large.
+void* AllocateArrayBlock(std::size_t size)
+{
+    if (size == 0 || size > MAX_ARRAY_BLOCK)
+        return ::operator new(size);
+    return ThePool().Allocate(ClassOf(size));
+}
+
+void FreeArrayBlock(void* block, std::size_t size) noexcept
+{
+    if (block == nullptr)
+        return;
+    if (size == 0 || size > MAX_ARRAY_BLOCK)
         ::operator delete(block);
     else
         ThePool().Free(block);
 }
-} // namespace
 
-void* AllocateSmallBlock(std::size_t size) { return Allocate(size, MAX_SMALL_BLOCK); }
-void FreeSmallBlock(void* block, std::size_t size) noexcept { Free(block, size, MAX_SMALL_BLOCK); }
-void* AllocateArrayBlock(std::size_t size) { return Allocate(size, MAX_ARRAY_BLOCK); }
-void FreeArrayBlock(void* block, std::size_t size) noexcept { Free(block, size, MAX_ARRAY_BLOCK); }
+void GiveBackCachedSmallBlocks() noexcept { GiveBackHeldBlocks(); }
 
 std::size_t SmallBlockSlabCount() { return ThePool().SlabCount(); }
 std::size_t SmallBlockKeptSlabCount() { return ThePool().KeptSlabCount(); }
