@@ -7,6 +7,7 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <limits>
 #include <mutex>
 #include <new>
 
@@ -121,26 +122,15 @@ public:
         return batch;
     }
 
-    // Gives back blocks linked through their first words (the last to nullptr), the most
-    // recently freed first, under one lock. The slabs take them back oldest first, as they would have had each block come
-    // back at once, so that their free blocks are given out again in the reverse order of
-    // their freeing: blocks freed one after another mostly lie one after another, and
-    // given out so, they are read from memory ahead of their use.
-    void FreeBatch(void* chain) noexcept
+    // Gives back that many blocks under one lock, in the order of their freeing, so that
+    // the slabs give them out again as they would have had each come back at once: in
+    // the reverse order, in which blocks freed one after another mostly lie one after
+    // another and are read from memory ahead of their use.
+    void FreeBlocks(void* const* blocks, std::size_t count) noexcept
     {
-        void* oldest = nullptr;
-        while (chain != nullptr) {
-            void* next = *static_cast<void**>(chain);
-            *static_cast<void**>(chain) = oldest;
-            oldest = chain;
-            chain = next;
-        }
         const std::lock_guard lock(m_mutex);
-        while (oldest != nullptr) {
-            void* next = *static_cast<void**>(oldest);
-            PutBlock(oldest);
-            oldest = next;
-        }
+        for (std::size_t i = 0; i < count; ++i)
+            PutBlock(blocks[i]);
     }
 
     std::size_t SlabCount()
@@ -290,65 +280,81 @@ Pool& ThePool()
 }
 
 // Every thread keeps a few free blocks of each small size class, so that most blocks
-// are given out and taken back without the pool's lock: a thread that runs out takes a
-// batch under one lock, and one that holds too many gives them back under one lock. A
-// block may be freed on another thread than the one it came from; it then joins that
+// are given out and taken back without the pool's lock: a thread that runs out takes
+// blocks under one lock, and one that holds too many gives them all back under one lock.
+// A block may be freed on another thread than the one it came from; it then joins that
 // thread's blocks. The blocks a thread holds count as in use for their slabs until they
 // go back to the pool: when the thread ends, or when it asks to (GiveBackCachedSmallBlocks).
 //
-// The blocks held stay below CACHE_BYTES for each size class, but a class holds at least
-// MIN_CACHED_BLOCKS and at most MAX_CACHED_BLOCKS; a batch taken is half of that.
-constexpr std::size_t CACHE_BYTES = std::size_t(16) << 10;
+// A class holds up to CACHE_BYTES of freed blocks, but at least MIN_CACHED_BLOCKS and
+// at most MAX_CACHED_BLOCKS, and a run of never used blocks half as long.
+constexpr std::size_t CACHE_BYTES = std::size_t(8) << 10;
 constexpr std::size_t MIN_CACHED_BLOCKS = 16;
-constexpr std::size_t MAX_CACHED_BLOCKS = 128;
+constexpr std::size_t MAX_CACHED_BLOCKS = 64;
 
 constexpr std::uint32_t CacheCapacityOf(std::size_t index)
 {
     return std::uint32_t(std::clamp(CACHE_BYTES / BlockSizeOf(index), MIN_CACHED_BLOCKS, MAX_CACHED_BLOCKS));
 }
 
+// Where each class's freed blocks begin in the one array of all classes.
+constexpr std::array<std::uint32_t, SMALL_CLASS_COUNT + 1> SLOT_OFFSETS = [] {
+    std::array<std::uint32_t, SMALL_CLASS_COUNT + 1> offsets{};
+    for (std::size_t index = 0; index < SMALL_CLASS_COUNT; ++index)
+        offsets[index + 1] = offsets[index] + CacheCapacityOf(index);
+    return offsets;
+}();
+
+// A floor that no count of freed blocks reaches.
+constexpr std::uint32_t NEVER = std::numeric_limits<std::uint32_t>::max();
+
 // The blocks of one thread, trivially destroyed so that using them needs no check
-// whether they have been made. For each class: the blocks to give out next, a chain of
-// free blocks linked through their first words and a run of never used ones (see
-// BlockBatch), and apart from them the blocks freed since, which become the chain once
-// those run out; room for how many more blocks the class may hold, and whether it held
-// too many since the thread last took blocks from the pool.
+// whether they have been made. For each class: its freed blocks, the oldest first, kept
+// in an array rather than linked through the blocks, so that giving many back does not
+// wait for memory at each block; how many there are, and the capacity for them; a run
+// of never used blocks (see BlockBatch); and the number of freed blocks that must stay
+// (floor): allocation takes the newest freed blocks down to it, then the run, then
+// blocks from the pool.
 //
-// Room is nought before the thread's first block and again after the thread has given
-// its blocks back at its end, so that then every block takes the slow way (StartOrBypass).
+// The capacity is nought and the floor NEVER before the thread's first block and after
+// the thread has given its blocks back at its end, so that then every block takes the
+// slow way (StartOrBypass). After the thread has freed more than it may hold since it
+// last took blocks from the pool (a drawing dropped), the floor is NEVER too: the next
+// allocation gives all the class's blocks back first, as their last ones would
+// otherwise keep their slab from being emptied and used anew from its start.
 struct ThreadBlocks {
-    std::array<void*, SMALL_CLASS_COUNT> chain;
+    std::array<void*, SLOT_OFFSETS.back()> freed;
+    std::array<std::uint32_t, SMALL_CLASS_COUNT> freedCount;
+    std::array<std::uint32_t, SMALL_CLASS_COUNT> capacity;
+    std::array<std::uint32_t, SMALL_CLASS_COUNT> floor;
     std::array<char*, SMALL_CLASS_COUNT> run;
     std::array<char*, SMALL_CLASS_COUNT> runEnd;
-    std::array<void*, SMALL_CLASS_COUNT> freed;
-    std::array<std::uint32_t, SMALL_CLASS_COUNT> room;
-    std::array<bool, SMALL_CLASS_COUNT> overflowed;
     bool started;
     bool ended;
 };
-constinit thread_local ThreadBlocks t_blocks{};
+constinit thread_local ThreadBlocks t_blocks = [] {
+    ThreadBlocks blocks{};
+    blocks.floor.fill(NEVER);
+    return blocks;
+}();
+
+void** FreedOf(std::size_t index) { return t_blocks.freed.data() + SLOT_OFFSETS[index]; }
 
 // Gives a class's blocks back to the pool.
 void GiveBackClass(std::size_t index) noexcept
 {
-    void* chain = t_blocks.chain[index];
-    for (char* block = t_blocks.run[index]; block != t_blocks.runEnd[index]; block += BlockSizeOf(index)) {
-        *reinterpret_cast<void**>(block) = chain;
-        chain = block;
-    }
-    ThePool().FreeBatch(chain);
-    ThePool().FreeBatch(t_blocks.freed[index]);
-    t_blocks.chain[index] = t_blocks.freed[index] = nullptr;
+    if (t_blocks.freedCount[index] != 0)
+        ThePool().FreeBlocks(FreedOf(index), t_blocks.freedCount[index]);
+    t_blocks.freedCount[index] = 0;
+    for (char* block = t_blocks.run[index]; block != t_blocks.runEnd[index]; block += BlockSizeOf(index))
+        ThePool().Free(block);
     t_blocks.run[index] = t_blocks.runEnd[index] = nullptr;
-    t_blocks.room[index] = CacheCapacityOf(index);
 }
 
 void GiveBackHeldBlocks() noexcept
 {
-    for (std::size_t index = 0; index < SMALL_CLASS_COUNT; ++index) {
-        if (t_blocks.room[index] != CacheCapacityOf(index))
-            GiveBackClass(index);
-    }
+    for (std::size_t index = 0; index < SMALL_CLASS_COUNT; ++index)
+        GiveBackClass(index);
 }
 
 // Gives the thread's blocks back when it ends; from then on its blocks come from and go
@@ -358,7 +364,8 @@ struct ThreadBlocksOwner {
     ~ThreadBlocksOwner()
     {
         GiveBackHeldBlocks();
-        t_blocks.room.fill(0);
+        t_blocks.capacity.fill(0);
+        t_blocks.floor.fill(NEVER);
         t_blocks.ended = true;
     }
 };
@@ -371,8 +378,10 @@ bool StartOrBypass()
         return false;
     if (!t_blocks.started) {
         static thread_local ThreadBlocksOwner owner;
-        for (std::size_t index = 0; index < SMALL_CLASS_COUNT; ++index)
-            t_blocks.room[index] = CacheCapacityOf(index);
+        for (std::size_t index = 0; index < SMALL_CLASS_COUNT; ++index) {
+            t_blocks.capacity[index] = CacheCapacityOf(index);
+            t_blocks.floor[index] = 0;
+        }
         t_blocks.started = true;
     }
     return true;
@@ -385,52 +394,27 @@ void* TakeFromRun(std::size_t index)
 {
     char* block = t_blocks.run[index];
     t_blocks.run[index] += BlockSizeOf(index);
-    ++t_blocks.room[index];
     return block;
 }
 
-void* TakeFromChain(std::size_t index)
-{
-    void* block = t_blocks.chain[index];
-    t_blocks.chain[index] = *static_cast<void**>(block);
-    ++t_blocks.room[index];
-    return block;
-}
-
-// Gives out a block when the chain is empty: from the run, else from the blocks freed
-// since, else from the pool (see AllocateBatch). When the thread has freed more than it
-// may hold since it last took blocks from the pool (a drawing dropped), it gives all its
-// blocks back first: its last ones would otherwise keep their slab from being emptied
-// and used anew from its start.
+// Gives out a block when no freed block may be: from the run, else from the pool (see
+// AllocateBatch), after giving all the class's blocks back if the floor says so.
 [[gnu::noinline]] void* AllocateWithNoneHeld(std::size_t index)
 {
     if (t_blocks.run[index] != t_blocks.runEnd[index])
         return TakeFromRun(index);
     if (!StartOrBypass())
         return ThePool().Allocate(index);
-    if (t_blocks.freed[index] != nullptr && !t_blocks.overflowed[index]) {
-        t_blocks.chain[index] = t_blocks.freed[index];
-        t_blocks.freed[index] = nullptr;
-        return TakeFromChain(index);
-    }
-    if (t_blocks.overflowed[index]) {
+    if (t_blocks.floor[index] == NEVER) {
         GiveBackClass(index);
-        t_blocks.overflowed[index] = false;
+        t_blocks.floor[index] = 0;
     }
     const BlockBatch batch = ThePool().AllocateBatch(index, CacheCapacityOf(index) / 2);
     if (batch.freeBlock != nullptr)
         return batch.freeBlock;
     t_blocks.run[index] = batch.run;
     t_blocks.runEnd[index] = batch.runEnd;
-    t_blocks.room[index] -= std::uint32_t(batch.count);
     return TakeFromRun(index);
-}
-
-void PutFreed(void* block, std::size_t index)
-{
-    *static_cast<void**>(block) = t_blocks.freed[index];
-    t_blocks.freed[index] = block;
-    --t_blocks.room[index];
 }
 
 // Takes a block freed when the class holds as many as it may: gives them all back.
@@ -440,11 +424,11 @@ void PutFreed(void* block, std::size_t index)
         ThePool().Free(block);
         return;
     }
-    if (t_blocks.room[index] == 0) {
+    if (t_blocks.freedCount[index] == t_blocks.capacity[index]) {
         GiveBackClass(index);
-        t_blocks.overflowed[index] = true;
+        t_blocks.floor[index] = NEVER;
     }
-    PutFreed(block, index);
+    FreedOf(index)[t_blocks.freedCount[index]++] = block;
 }
 } // namespace
 
@@ -453,9 +437,9 @@ void* AllocateSmallBlock(std::size_t size)
     if (!IsSmall(size))
         return ::operator new(size);
     const std::size_t index = ClassOf(size);
-    if (t_blocks.chain[index] == nullptr)
+    if (t_blocks.freedCount[index] <= t_blocks.floor[index])
         return AllocateWithNoneHeld(index);
-    return TakeFromChain(index);
+    return FreedOf(index)[--t_blocks.freedCount[index]];
 }
 
 void FreeSmallBlock(void* block, std::size_t size) noexcept
@@ -467,10 +451,10 @@ void FreeSmallBlock(void* block, std::size_t size) noexcept
         return;
     }
     const std::size_t index = ClassOf(size);
-    if (t_blocks.room[index] == 0)
+    if (t_blocks.freedCount[index] == t_blocks.capacity[index])
         FreeWithNoRoom(block, index);
     else
-        PutFreed(block, index);
+        FreedOf(index)[t_blocks.freedCount[index]++] = block;
 }
 
 // The array classes are used too seldom to be worth holding per thread, and their blocks

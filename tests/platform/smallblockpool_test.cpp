@@ -306,7 +306,8 @@ struct FreedAtExit {
     {
         for (void* block : blocks)
             FreeSmallBlock(block, 64);
-        if (SlabsInUse() != inUseBefore)
+        // Counted as they are, without asking the thread to give back what it keeps.
+        if (SmallBlockSlabCount() - SmallBlockKeptSlabCount() != inUseBefore)
             std::_Exit(1);
     }
 };
