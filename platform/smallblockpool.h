@@ -14,8 +14,8 @@
 //
 // Each thread keeps a few free blocks of every size class (up to 12 KiB of each), so
 // that most blocks come and go without the lock the threads share: they are taken and
-// given back many at once under one lock. Those blocks count as in use for their slabs until the
-// thread ends or calls GiveBackCachedSmallBlocks.
+// given back many at once under one lock. Those blocks count as in use for their slabs
+// until the thread ends or calls GiveBackCachedSmallBlocks.
 //
 // The arrays that hold a drawing's objects (a layer's entity list, up to 64 Ki pointers)
 // come from the same slabs, in size classes of powers of two up to MAX_ARRAY_BLOCK: a
