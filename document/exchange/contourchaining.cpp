@@ -55,11 +55,12 @@ LineGroups GroupEqualLines(const LargeVector<const CLine2D*>& lines)
     // Each group's ends, found through an open-addressing table of group numbers (-1 for
     // a free slot) with at most one slot in two taken. There is at most one group a line;
     // the room reserved for groups that never come is never touched.
+    const auto lineCount = std::size_t(std::count_if(lines.begin(), lines.end(), [](auto* line) { return line; }));
     LargeVector<Ends> groupEnds;
-    groupEnds.reserve(lines.size());
-    groups.first.reserve(lines.size());
+    groupEnds.reserve(lineCount);
+    groups.first.reserve(lineCount);
     std::size_t slotCount = 16;
-    while (slotCount < 2 * lines.size())
+    while (slotCount < 2 * lineCount)
         slotCount *= 2;
     const int shift = 64 - std::countr_zero(slotCount);
     LargeVector<int> table(slotCount, -1);
@@ -112,13 +113,22 @@ private:
 // Values filed by a key: every key's values lie together, in the order they were
 // given, and are found through a hash table of the keys' ranges, without an allocation
 // per key and without sorting. The keys' ranges follow one another in the order the keys
-// first came, so that keys given close together find their values close together.
+// first came, so that keys given close together find their values close together. Only
+// what the one use asks for is kept: the table and the entries' ranges cost a pass over
+// memory each and take more room than the values themselves.
 class KeyedRanges {
     // How many entries ahead their slots are fetched.
     static constexpr std::size_t LOOK_AHEAD = 16;
 
 public:
-    explicit KeyedRanges(const LargeVector<std::pair<std::uint64_t, int>>& entries)
+    enum class Use {
+        // Every key's values in the order the keys first came (ForEachKey).
+        KeysInOrder,
+        // The values of any key (Find) and of the key of any entry (ValuesOfEntry).
+        Lookup,
+    };
+
+    KeyedRanges(const LargeVector<std::pair<std::uint64_t, int>>& entries, Use use)
     {
         // At most two slots in three are taken, even when every key differs.
         std::size_t slotCount = 16;
@@ -127,7 +137,9 @@ public:
         m_mask = slotCount - 1;
         m_hashShift = 64 - std::countr_zero(slotCount);
         m_slots.assign(slotCount, Slot{});
-        m_marks.assign(slotCount / 16, 0);
+        const bool lookup = use == Use::Lookup;
+        if (lookup)
+            m_marks.assign(slotCount / 16, 0);
         // Count the values of each key, give each key its range, then fill the ranges.
         // The slots of the entries a few ahead are fetched while one is filed: the slots
         // of neighbouring entries lie scattered over the table.
@@ -138,15 +150,18 @@ public:
             if (e + LOOK_AHEAD < count) {
                 const std::uint64_t ahead = entries[e + LOOK_AHEAD].first;
                 __builtin_prefetch(&m_slots[Hash(ahead)]);
-                __builtin_prefetch(&m_marks[MarkOf(ahead) / 64]);
+                if (lookup)
+                    __builtin_prefetch(&m_marks[MarkOf(ahead) / 64]);
             }
             const std::uint64_t key = entries[e].first;
             Slot& slot = SlotOf(key);
             slotOfEntry[e] = std::uint32_t(&slot - m_slots.data());
             if (slot.end++ == 0)
                 firstCome.push_back(slotOfEntry[e]);
-            const std::size_t mark = MarkOf(key);
-            m_marks[mark / 64] |= std::uint64_t(1) << (mark % 64);
+            if (lookup) {
+                const std::size_t mark = MarkOf(key);
+                m_marks[mark / 64] |= std::uint64_t(1) << (mark % 64);
+            }
         }
         std::uint32_t next = 1;
         for (const std::uint32_t index : firstCome) {
@@ -161,9 +176,13 @@ public:
                 __builtin_prefetch(&m_slots[slotOfEntry[e + LOOK_AHEAD]]);
             m_values[m_slots[slotOfEntry[e]].end++ - 1] = entries[e].second;
         }
-        m_keysInOrder.reserve(firstCome.size());
-        for (const std::uint32_t index : firstCome)
-            m_keysInOrder.push_back(m_slots[index]);
+        if (!lookup) {
+            m_keysInOrder.reserve(firstCome.size());
+            for (const std::uint32_t index : firstCome)
+                m_keysInOrder.push_back(m_slots[index]);
+            m_slots = {};
+            return;
+        }
         m_entryRanges.resize(count);
         for (std::size_t e = 0; e < count; ++e) {
             if (e + LOOK_AHEAD < count)
@@ -174,14 +193,14 @@ public:
     }
 
     // The values of the key of the entry given at that place: found without a look into
-    // the table, whose slots lie scattered over memory.
+    // the table, whose slots lie scattered over memory. For Use::Lookup.
     std::span<const int> ValuesOfEntry(std::size_t entry) const
     {
         const auto [begin, end] = m_entryRanges[entry];
         return std::span(m_values.data() + (begin - 1), end - begin);
     }
 
-    // The values of the key.
+    // The values of the key. For Use::Lookup.
     std::span<const int> Find(std::uint64_t key) const
     {
         // Most keys looked for have no values: the marks, four bits a slot and small enough
@@ -193,7 +212,7 @@ public:
         return slot ? Values(*slot) : std::span<const int>();
     }
     // Calls f(key, values) for every key, in the order the keys first came: values given
-    // close together are met close together.
+    // close together are met close together. For Use::KeysInOrder.
     template <typename F>
     void ForEachKey(F&& f) const
     {
@@ -341,15 +360,15 @@ CoverPartners CoveringGroups(const LargeVector<const CLine2D*>& lines, const Lin
             for (std::int64_t y = y0; y <= y1; ++y)
                 filed.emplace_back(GridCells::Key(x, y), int(g));
     }
-    KeyedRanges(filed).ForEachKey([&](std::uint64_t cell, std::span<const int> filedHere) {
-        for (std::size_t a = 0; a < filedHere.size(); ++a) {
-            for (std::size_t b = a + 1; b < filedHere.size(); ++b) {
-                const CBox2D& first = boxes[std::size_t(filedHere[a])];
-                const CBox2D& second = boxes[std::size_t(filedHere[b])];
+    KeyedRanges(filed, KeyedRanges::Use::KeysInOrder).ForEachKey([&](std::uint64_t cell, std::span<const int> here) {
+        for (std::size_t a = 0; a < here.size(); ++a) {
+            for (std::size_t b = a + 1; b < here.size(); ++b) {
+                const CBox2D& first = boxes[std::size_t(here[a])];
+                const CBox2D& second = boxes[std::size_t(here[b])];
                 const std::uint64_t home = GridCells::Key(grid.Cell(std::max(first.xmin, second.xmin)),
                                                           grid.Cell(std::max(first.ymin, second.ymin)));
                 if (home == cell)
-                    compare(filedHere[a], filedHere[b]);
+                    compare(here[a], here[b]);
             }
         }
     });
@@ -451,7 +470,7 @@ private:
             for (const CPoint2D& end : {ends[std::size_t(i)].first, ends[std::size_t(i)].second})
                 filed.emplace_back(GridCells::Key(grid.Cell(end.x), grid.Cell(end.y)), i);
         }
-        return KeyedRanges(filed);
+        return KeyedRanges(filed, KeyedRanges::Use::Lookup);
     }
 
     LargeVector<Ends> m_ends;
