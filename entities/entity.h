@@ -3,6 +3,7 @@
 #include "entities/devicecontext.h"
 #include "entities/entprop.h"
 #include "entities/scaleddc.h"
+#include "foundation/tolerance.h"
 #include "geometry/box2d.h"
 #include "geometry/ncmove.h"
 #include "geometry/point2d.h"
@@ -241,6 +242,17 @@ private:
     std::uint16_t m_selectionStamp = 0;
     mutable bool m_highlighted = false;
 };
+
+// Grows the box by the entity's extents; while the box has no size, the entity's extents
+// replace it. Inline: opening a job grows its extents by every entity as it is loaded.
+inline void AddEntityExtents(CBox2D& box, const CEntity& entity)
+{
+    const CBox2D extents = entity.GetExtents();
+    if (IsZero(box.GetWidth()) && IsZero(box.GetHeight()))
+        box = extents;
+    else
+        box.Union(extents);
+}
 
 // A contour of the entity's outline that the caller owns; null for entities without one
 // (markers, texts, pictures, symbols).

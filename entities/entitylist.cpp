@@ -59,7 +59,9 @@ void StoreEntities(CArchive& archive, const Entities& entities)
     }
 }
 
-EntityList LoadEntityList(CArchive& archive, CLayer* owner)
+} // namespace
+
+EntityList LoadEntityList(CArchive& archive, CLayer* owner, CBox2D* extents)
 {
     std::uint16_t count = 0;
     archive >> count;
@@ -76,11 +78,12 @@ EntityList LoadEntityList(CArchive& archive, CLayer* owner)
                                     "Unknown entity kind " + std::to_string(kind) + " in entity list");
         entity->Serialize(archive);
         entity->SetLayer(owner);
+        if (extents != nullptr)
+            AddEntityExtents(*extents, *entity);
         loaded.push_back(std::move(entity));
     }
     return loaded;
 }
-} // namespace
 
 std::unique_ptr<CEntity> CreateEntity(int kind)
 {

@@ -163,6 +163,10 @@ public:
     // Reads a class-tagged object; null for the null tag. When required is given, any
     // other class fails the read with badClass. The caller owns the result.
     std::unique_ptr<CObject> ReadObject(const CRuntimeClass* required = nullptr);
+    // Reads the class tag of an object of the required class, which the caller then makes
+    // and reads itself; false for the null tag. Any other class fails the read with
+    // badClass.
+    bool ReadObjectTag(const CRuntimeClass& required) { return ReadTag(&required) != nullptr; }
 
     template <class T>
     std::unique_ptr<T> ReadObjectAs()
@@ -272,6 +276,9 @@ private:
     CArchive& WriteString(const QString& v);
     std::uint32_t ReadStringLength(bool& wide);
     const CRuntimeClass* ReadClassRecord();
+    // The class of the object that the next tag announces, counted as an object; null for
+    // the null tag.
+    const CRuntimeClass* ReadTag(const CRuntimeClass* required);
 
     bool m_storing;
     // Storing: the bytes kept. Loading: the whole source, or the window of it that the
