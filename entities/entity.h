@@ -212,6 +212,12 @@ protected:
     virtual std::unique_ptr<CContour2D> MakeContour() const;
 
     void SetExtents(const CBox2D& box);
+    // The size of the plain form of the record: this entity's kind, no name, the numbers
+    // and properties of empty values alone, as nearly every entity of a job stores it.
+    static qsizetype PlainRecordSize() { return PLAIN_HEAD_SIZE + CEntProp::PlainRecordSize(); }
+    // Takes a record of the plain form from bytes (PlainRecordSize of them) and answers
+    // true, as Serialize would load it; any other record changes nothing and answers false.
+    bool TakePlainRecord(const char* bytes);
     // Sets the reference point without updating derived data.
     void StoreRefPoint(const CPoint2D& point) { m_refPoint = point; }
     // The pen that strokes the entity on that device context: resolved style, width (at
@@ -224,6 +230,8 @@ protected:
     virtual void DoTrim(const CEntity& boundary, const CPoint2D& pick, EntityList& pieces) const;
 
 private:
+    // Kind, empty name and the six numbers.
+    static constexpr qsizetype PLAIN_HEAD_SIZE = sizeof(std::uint16_t) + sizeof(std::uint32_t) + 6 * sizeof(double);
     static const QString& NoName();
     void SetNameAsIs(const QString& name);
 

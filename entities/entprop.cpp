@@ -73,6 +73,22 @@ void CEntProp::SetAttributeValue(int i, const QString& text)
     (*m_values)[i] = text.trimmed();
 }
 
+bool CEntProp::TakePlainRecord(const char* bytes)
+{
+    constexpr qsizetype FIELD = sizeof(std::int32_t);
+    const auto count = CArchive::Decode<std::int32_t>(bytes + 3 * FIELD);
+    if (count != GetAttributeCount())
+        return false;
+    for (const char* value = bytes + 4 * FIELD; value < bytes + 4 * FIELD + count * FIELD; value += FIELD) {
+        if (CArchive::Decode<std::uint32_t>(value) != CArchive::EMPTY_WIDE_STRING)
+            return false;
+    }
+    Set(CArchive::Decode<std::int32_t>(bytes), CArchive::Decode<std::int32_t>(bytes + FIELD),
+        CArchive::Decode<std::int32_t>(bytes + 2 * FIELD));
+    m_values.reset();
+    return true;
+}
+
 void CEntProp::Serialize(CArchive& archive)
 {
     if (archive.IsStoring()) {

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
 #include <memory>
 
 // The display properties of an entity or a layer (colour, line width, line style; -1
@@ -46,6 +47,12 @@ public:
     // A negative value count fails the load. A record with fewer values than attributes
     // gets empty ones for the rest.
     void Serialize(CArchive& archive);
+    // The size of the plain form of the record, an empty value for every attribute, as
+    // nearly every entity stores it.
+    static qsizetype PlainRecordSize() { return 4 * qsizetype(sizeof(std::int32_t)) + GetAttributeCount() * 4; }
+    // Takes a record of the plain form from bytes (PlainRecordSize of them) and answers
+    // true, as Serialize would load it; any other record changes nothing and answers false.
+    bool TakePlainRecord(const char* bytes);
 
 private:
     // An empty value for every attribute, the values of nearly every record.

@@ -176,9 +176,18 @@ void CArc2D::Serialize(CArchive& archive)
 {
     // The centre's fields directly: a job stores and loads a million arcs.
     if (archive.IsLoading())
-        archive.ReadFields(m_centre.x, m_centre.y, m_radius, m_startAngle, m_includedAngle);
+        TakeFields(archive.ReadRecord(FIELDS_SIZE));
     else
         archive << m_centre.x << m_centre.y << m_radius << m_startAngle << m_includedAngle;
+}
+
+void CArc2D::TakeFields(const char* bytes)
+{
+    const auto number = [bytes](int i) { return CArchive::Decode<double>(bytes + i * sizeof(double)); };
+    m_centre = CPoint2D(number(0), number(1));
+    m_radius = number(2);
+    m_startAngle = number(3);
+    m_includedAngle = number(4);
 }
 
 double CArc2D::GetParameter(const CPoint2D& p) const

@@ -57,6 +57,9 @@ public:
     void SetEndPoint(const CPoint2D& p) override;
     // Centre, radius, start angle, included angle.
     void Serialize(CArchive& archive) override;
+    // The size of the fields that Serialize stores, and the fields loaded from such bytes.
+    static constexpr int FIELDS_SIZE = 5 * sizeof(double);
+    void TakeFields(const char* bytes);
     // Points off the arc get parameters below 0 or above 1: the gap of the circle is
     // split at its middle between the start side and the end side.
     double GetParameter(const CPoint2D& p) const override;

@@ -43,9 +43,16 @@ void CLine2D::Serialize(CArchive& archive)
 {
     // The points' fields directly: a job stores and loads a million lines.
     if (archive.IsLoading())
-        archive.ReadFields(m_start.x, m_start.y, m_end.x, m_end.y);
+        TakeFields(archive.ReadRecord(FIELDS_SIZE));
     else
         archive << m_start.x << m_start.y << m_end.x << m_end.y;
+}
+
+void CLine2D::TakeFields(const char* bytes)
+{
+    const auto number = [bytes](int i) { return CArchive::Decode<double>(bytes + i * sizeof(double)); };
+    m_start = CPoint2D(number(0), number(1));
+    m_end = CPoint2D(number(2), number(3));
 }
 
 CVector3D CLine2D::UnitDirection() const { return UnitVector(GetVector()); }

@@ -25,6 +25,9 @@ public:
     void SetEndPoint(const CPoint2D& p) override { m_end = p; }
     // Start point, end point.
     void Serialize(CArchive& archive) override;
+    // The size of the fields that Serialize stores, and the fields loaded from such bytes.
+    static constexpr int FIELDS_SIZE = 4 * sizeof(double);
+    void TakeFields(const char* bytes);
     // The parameter of p's projection on the infinite line, not clamped; 0 for a line
     // of zero length.
     double GetParameter(const CPoint2D& p) const override;
