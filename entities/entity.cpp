@@ -117,25 +117,6 @@ void CEntity::Serialize(CArchive& archive)
     ClearSelection();
 }
 
-bool CEntity::TakePlainRecord(const char* bytes)
-{
-    // A record of another kind takes the way of Serialize, which fails it.
-    if (m_kind == 0 || CArchive::Decode<std::uint16_t>(bytes) != m_kind
-        || CArchive::Decode<std::uint32_t>(bytes + sizeof(std::uint16_t)) != CArchive::EMPTY_WIDE_STRING
-        || !m_prop.TakePlainRecord(bytes + PLAIN_HEAD_SIZE))
-        return false;
-    const char* numbers = bytes + sizeof(std::uint16_t) + sizeof(std::uint32_t);
-    const auto number = [numbers](int i) { return CArchive::Decode<double>(numbers + i * sizeof(double)); };
-    m_width = number(0);
-    m_height = number(1);
-    m_refPoint = CPoint2D(number(2), number(3));
-    m_extentsOrigin = CPoint2D(number(4), number(5));
-    m_name.reset();
-    m_layer = nullptr;
-    ClearSelection();
-    return true;
-}
-
 std::unique_ptr<CEntity> CEntity::Clone() const { return nullptr; }
 
 bool CEntity::HitTest(const CPoint2D& point, double tolerance) const
@@ -178,12 +159,6 @@ void CEntity::StampSelection(std::uint16_t tag)
     m_selectionStamp = g_selectionSequence;
     if (++g_selectionSequence > LAST_SELECTION_STAMP)
         g_selectionSequence = 1;
-}
-
-void CEntity::ClearSelection()
-{
-    m_selectionTag = 0;
-    m_selectionStamp = 0;
 }
 
 void CEntity::RecalcExtents()

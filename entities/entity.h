@@ -98,7 +98,11 @@ public:
     // Deselects a selected entity (false), else selects it (true).
     bool ToggleSelect(std::uint16_t tag);
     void StampSelection(std::uint16_t tag);
-    void ClearSelection();
+    void ClearSelection()
+    {
+        m_selectionTag = 0;
+        m_selectionStamp = 0;
+    }
     bool IsSelected() const { return m_selectionStamp != 0; }
     std::uint16_t GetSelectionStamp() const { return m_selectionStamp; }
     std::uint16_t GetSelectionTag() const { return m_selectionTag; }
@@ -217,6 +221,7 @@ protected:
     static qsizetype PlainRecordSize() { return PLAIN_HEAD_SIZE + CEntProp::PlainRecordSize(); }
     // Takes a record of the plain form from bytes (PlainRecordSize of them) and answers
     // true, as Serialize would load it; any other record changes nothing and answers false.
+    // Inline: a job loads a million records.
     bool TakePlainRecord(const char* bytes);
     // Sets the reference point without updating derived data.
     void StoreRefPoint(const CPoint2D& point) { m_refPoint = point; }
@@ -250,6 +255,25 @@ private:
     std::uint16_t m_selectionStamp = 0;
     mutable bool m_highlighted = false;
 };
+
+inline bool CEntity::TakePlainRecord(const char* bytes)
+{
+    // A record of another kind takes the way of Serialize, which fails it.
+    if (m_kind == 0 || CArchive::Decode<std::uint16_t>(bytes) != m_kind
+        || CArchive::Decode<std::uint32_t>(bytes + sizeof(std::uint16_t)) != CArchive::EMPTY_WIDE_STRING
+        || !m_prop.TakePlainRecord(bytes + PLAIN_HEAD_SIZE))
+        return false;
+    const char* numbers = bytes + sizeof(std::uint16_t) + sizeof(std::uint32_t);
+    const auto number = [numbers](int i) { return CArchive::Decode<double>(numbers + i * sizeof(double)); };
+    m_width = number(0);
+    m_height = number(1);
+    m_refPoint = CPoint2D(number(2), number(3));
+    m_extentsOrigin = CPoint2D(number(4), number(5));
+    m_name.reset();
+    m_layer = nullptr;
+    ClearSelection();
+    return true;
+}
 
 // Grows the box by the entity's extents; while the box has no size, the entity's extents
 // replace it. Inline: opening a job grows its extents by every entity as it is loaded.

@@ -31,24 +31,10 @@ const QStringList& CEntProp::EmptyValues()
     return values;
 }
 
-void CEntProp::Set(int color, int width, int style)
-{
-    m_color = color;
-    m_width = width;
-    m_style = style;
-}
-
 void CEntProp::Copy(const CEntProp& other)
 {
     Set(other.m_color, other.m_width, other.m_style);
     m_values = CopyOf(other.m_values);
-}
-
-int CEntProp::GetAttributeCount()
-{
-    // Asked for every entity a job loads: the table is counted once.
-    static const int count = CountEntries(g_cncAttributeNames);
-    return count;
 }
 
 QString CEntProp::GetAttributeName(int i)
@@ -71,22 +57,6 @@ void CEntProp::SetAttributeValue(int i, const QString& text)
     if (m_values == nullptr)
         m_values = std::make_unique<QStringList>(EmptyValues());
     (*m_values)[i] = text.trimmed();
-}
-
-bool CEntProp::TakePlainRecord(const char* bytes)
-{
-    constexpr qsizetype FIELD = sizeof(std::int32_t);
-    const auto count = CArchive::Decode<std::int32_t>(bytes + 3 * FIELD);
-    if (count != GetAttributeCount())
-        return false;
-    for (const char* value = bytes + 4 * FIELD; value < bytes + 4 * FIELD + count * FIELD; value += FIELD) {
-        if (CArchive::Decode<std::uint32_t>(value) != CArchive::EMPTY_WIDE_STRING)
-            return false;
-    }
-    Set(CArchive::Decode<std::int32_t>(bytes), CArchive::Decode<std::int32_t>(bytes + FIELD),
-        CArchive::Decode<std::int32_t>(bytes + 2 * FIELD));
-    m_values.reset();
-    return true;
 }
 
 void CEntProp::Serialize(CArchive& archive)
