@@ -181,15 +181,6 @@ void CArc2D::Serialize(CArchive& archive)
         archive << m_centre.x << m_centre.y << m_radius << m_startAngle << m_includedAngle;
 }
 
-void CArc2D::TakeFields(const char* bytes)
-{
-    const auto number = [bytes](int i) { return CArchive::Decode<double>(bytes + i * sizeof(double)); };
-    m_centre = CPoint2D(number(0), number(1));
-    m_radius = number(2);
-    m_startAngle = number(3);
-    m_includedAngle = number(4);
-}
-
 double CArc2D::GetParameter(const CPoint2D& p) const
 {
     const double sweep = std::fabs(m_includedAngle);

@@ -48,13 +48,6 @@ void CLine2D::Serialize(CArchive& archive)
         archive << m_start.x << m_start.y << m_end.x << m_end.y;
 }
 
-void CLine2D::TakeFields(const char* bytes)
-{
-    const auto number = [bytes](int i) { return CArchive::Decode<double>(bytes + i * sizeof(double)); };
-    m_start = CPoint2D(number(0), number(1));
-    m_end = CPoint2D(number(2), number(3));
-}
-
 CVector3D CLine2D::UnitDirection() const { return UnitVector(GetVector()); }
 
 double CLine2D::GetParameter(const CPoint2D& p) const
