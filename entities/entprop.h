@@ -60,7 +60,11 @@ public:
     void Serialize(CArchive& archive);
     // The size of the plain form of the record, an empty value for every attribute, as
     // nearly every entity stores it.
-    static qsizetype PlainRecordSize() { return 4 * qsizetype(sizeof(std::int32_t)) + GetAttributeCount() * 4; }
+    static qsizetype PlainRecordSize()
+    {
+        constexpr qsizetype EMPTY = sizeof(CArchive::EMPTY_WIDE_STRING);
+        return 4 * qsizetype(sizeof(std::int32_t)) + GetAttributeCount() * EMPTY;
+    }
     // Takes a record of the plain form from bytes (PlainRecordSize of them) and answers
     // true, as Serialize would load it; any other record changes nothing and answers false.
     // Inline: a job loads a million records.
@@ -70,7 +74,8 @@ public:
         const auto count = CArchive::Decode<std::int32_t>(bytes + 3 * FIELD);
         if (count != GetAttributeCount())
             return false;
-        for (const char* value = bytes + 4 * FIELD; value < bytes + 4 * FIELD + count * FIELD; value += FIELD) {
+        constexpr qsizetype EMPTY = sizeof(CArchive::EMPTY_WIDE_STRING);
+        for (const char* value = bytes + 4 * FIELD; value < bytes + 4 * FIELD + count * EMPTY; value += EMPTY) {
             if (CArchive::Decode<std::uint32_t>(value) != CArchive::EMPTY_WIDE_STRING)
                 return false;
         }
