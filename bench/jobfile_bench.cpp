@@ -2,8 +2,9 @@
 // and restoring one undo snapshot of it. Saving is measured against a plain program that
 // writes the job file's bytes to a new file, syncs it and renames it into place (what a
 // safe save has to do at least), opening against a plain read of the job file, and the
-// snapshot against a plain write and a plain read of the snapshot's own bytes. The ratios show what building the archive, the compound file and the objects
-// costs on top of moving the bytes.
+// snapshot against a plain write and a plain read of the snapshot's own bytes. The ratios
+// show what building the archive, the compound file and the objects costs on top of
+// moving the bytes. Opening and restoring run once untimed first (see RunOnceUntimed).
 
 #include "document/kestrovadoc.h"
 #include "entities/entarc.h"
@@ -17,6 +18,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -131,13 +133,33 @@ void BM_StoreArchive(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * job.fileSize);
 }
 
+// The first run of work, outside the timing, reported as the counter "first_ms". The
+// first time a process takes that much memory, the system (here a virtual machine) pays
+// for pages it has never handed out, up to a millisecond for each megabyte, which a
+// second run finds again. The plain programs measure with a buffer that they touched
+// before their timing starts, so the measured ones are timed on memory already held too;
+// the counter keeps what the first time costs in sight.
+template <class Work>
+void RunOnceUntimed(benchmark::State& state, Work work)
+{
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    state.counters["first_ms"] =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+void OpenAndClose(const BenchJob& job)
+{
+    CKestrovaDoc doc;
+    benchmark::DoNotOptimize(doc.OnOpenDocument(job.path));
+}
+
 void BM_OpenJob(benchmark::State& state)
 {
     BenchJob& job = Job(state);
-    for (auto _ : state) {
-        CKestrovaDoc doc;
-        benchmark::DoNotOptimize(doc.OnOpenDocument(job.path));
-    }
+    RunOnceUntimed(state, [&job] { OpenAndClose(job); });
+    for (auto _ : state)
+        OpenAndClose(job);
     state.SetBytesProcessed(state.iterations() * job.fileSize);
 }
 
@@ -160,8 +182,12 @@ void BM_RestoreSnapshot(benchmark::State& state)
 {
     BenchJob& job = Job(state);
     const CUndoSnapshot snapshot = job.doc.GetUndoManager().WriteSnapshot(1);
-    for (auto _ : state)
+    const auto restore = [&job, &snapshot] {
         benchmark::DoNotOptimize(job.doc.GetUndoManager().RestoreSnapshot(snapshot));
+    };
+    RunOnceUntimed(state, restore);
+    for (auto _ : state)
+        restore();
     state.SetBytesProcessed(state.iterations() * QFileInfo(snapshot.path).size());
     QFile::remove(snapshot.path);
 }

@@ -7,6 +7,7 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <limits>
 #include <mutex>
 #include <new>
 
@@ -16,6 +17,7 @@ void* AllocateSmallBlock(std::size_t size) { return ::operator new(size); }
 void FreeSmallBlock(void* block, std::size_t) noexcept { ::operator delete(block); }
 void* AllocateArrayBlock(std::size_t size) { return ::operator new(size); }
 void FreeArrayBlock(void* block, std::size_t) noexcept { ::operator delete(block); }
+void GiveBackCachedSmallBlocks() noexcept {}
 std::size_t SmallBlockSlabCount() { return 0; }
 std::size_t SmallBlockKeptSlabCount() { return 0; }
 
@@ -38,7 +40,7 @@ std::size_t ClassOf(std::size_t size)
     return SMALL_CLASS_COUNT - 1 + std::bit_width(size - 1) - std::bit_width(MAX_SMALL_BLOCK - 1);
 }
 
-std::size_t BlockSizeOf(std::size_t index)
+constexpr std::size_t BlockSizeOf(std::size_t index)
 {
     if (index < SMALL_CLASS_COUNT)
         return (index + 1) * GRAIN;
@@ -72,46 +74,63 @@ struct alignas(GRAIN) Slab {
     bool HasFreeBlock() { return freeBlocks != nullptr || std::size_t(End() - unused) >= blockSize; }
 };
 
+// What a thread takes from the pool at once for one size class: a free block given
+// back, or else a run of count never used blocks that follow one another, left
+// untouched until they are given out.
+struct BlockBatch {
+    void* freeBlock = nullptr;
+    char* run = nullptr;
+    char* runEnd = nullptr;
+    std::size_t count = 0;
+};
+
 class Pool {
 public:
-    void* Allocate(std::size_t size)
+    void* Allocate(std::size_t index)
     {
-        const std::size_t index = ClassOf(size);
         const std::lock_guard lock(m_mutex);
-        Slab* slab = m_partial[index];
-        if (slab == nullptr) {
-            slab = TakeSlab(index);
-            Link(index, slab);
-        }
-        void* block = nullptr;
-        if (slab->freeBlocks != nullptr) {
-            block = slab->freeBlocks;
-            slab->freeBlocks = *static_cast<void**>(block);
-        } else {
-            block = slab->unused;
-            slab->unused += slab->blockSize;
-        }
-        ++slab->liveBlocks;
-        if (!slab->HasFreeBlock())
-            Unlink(index, slab);
+        Slab* slab = PartialSlab(index);
+        void* block = slab->freeBlocks != nullptr ? PopFreeBlock(slab) : Carve(slab, 1);
+        Taken(index, slab, 1);
         return block;
     }
 
     void Free(void* block)
     {
-        auto* slab = reinterpret_cast<Slab*>(reinterpret_cast<std::uintptr_t>(block) & ~(SMALL_BLOCK_SLAB - 1));
-        const std::size_t index = ClassOf(slab->blockSize);
         const std::lock_guard lock(m_mutex);
-        *static_cast<void**>(block) = slab->freeBlocks;
-        slab->freeBlocks = block;
-        --slab->liveBlocks;
-        if (!slab->listed)
-            Link(index, slab);
-        if (slab->liveBlocks == 0) {
-            Unlink(index, slab);
-            --m_classSlabs[index];
-            GiveBack(slab);
+        PutBlock(block);
+    }
+
+    // Blocks of the size class under one lock: a free block given back, or else a run of
+    // up to count never used ones. Taking many free blocks at once would read each (for
+    // the next one's address) one after another, waiting for memory at every one; taken
+    // one by one, that read overlaps the caller's work on the previous block.
+    BlockBatch AllocateBatch(std::size_t index, std::size_t count)
+    {
+        const std::lock_guard lock(m_mutex);
+        Slab* slab = PartialSlab(index);
+        BlockBatch batch;
+        if (slab->freeBlocks != nullptr) {
+            batch.freeBlock = PopFreeBlock(slab);
+            batch.count = 1;
+        } else {
+            batch.count = std::min(count, std::size_t(slab->End() - slab->unused) / slab->blockSize);
+            batch.run = Carve(slab, batch.count);
+            batch.runEnd = slab->unused;
         }
+        Taken(index, slab, batch.count);
+        return batch;
+    }
+
+    // Gives back that many blocks under one lock, in the order of their freeing, so that
+    // the slabs give them out again as they would have had each come back at once: in
+    // the reverse order, in which blocks freed one after another mostly lie one after
+    // another and are read from memory ahead of their use.
+    void FreeBlocks(void* const* blocks, std::size_t count) noexcept
+    {
+        const std::lock_guard lock(m_mutex);
+        for (std::size_t i = 0; i < count; ++i)
+            PutBlock(blocks[i]);
     }
 
     std::size_t SlabCount()
@@ -127,6 +146,55 @@ public:
     }
 
 private:
+    // The slab that the size class's next blocks come from.
+    Slab* PartialSlab(std::size_t index)
+    {
+        Slab* slab = m_partial[index];
+        if (slab == nullptr) {
+            slab = TakeSlab(index);
+            Link(index, slab);
+        }
+        return slab;
+    }
+
+    static void* PopFreeBlock(Slab* slab)
+    {
+        void* block = slab->freeBlocks;
+        slab->freeBlocks = *static_cast<void**>(block);
+        return block;
+    }
+
+    // The first of that many never used blocks that follow one another.
+    static char* Carve(Slab* slab, std::size_t blocks)
+    {
+        char* first = slab->unused;
+        slab->unused += blocks * slab->blockSize;
+        return first;
+    }
+
+    void Taken(std::size_t index, Slab* slab, std::size_t blocks)
+    {
+        slab->liveBlocks += blocks;
+        if (!slab->HasFreeBlock())
+            Unlink(index, slab);
+    }
+
+    void PutBlock(void* block) noexcept
+    {
+        auto* slab = reinterpret_cast<Slab*>(reinterpret_cast<std::uintptr_t>(block) & ~(SMALL_BLOCK_SLAB - 1));
+        const std::size_t index = ClassOf(slab->blockSize);
+        *static_cast<void**>(block) = slab->freeBlocks;
+        slab->freeBlocks = block;
+        --slab->liveBlocks;
+        if (!slab->listed)
+            Link(index, slab);
+        if (slab->liveBlocks == 0) {
+            Unlink(index, slab);
+            --m_classSlabs[index];
+            GiveBack(slab);
+        }
+    }
+
     void Link(std::size_t index, Slab* slab)
     {
         slab->previous = nullptr;
@@ -211,29 +279,204 @@ Pool& ThePool()
     return *pool;
 }
 
-// A block from the slabs when its size is at most largest, else from the heap.
-void* Allocate(std::size_t size, std::size_t largest)
+// Every thread keeps a few free blocks of each small size class, so that most blocks
+// are given out and taken back without the pool's lock: a thread that runs out takes
+// blocks under one lock, and one that holds too many gives them all back under one lock.
+// A block may be freed on another thread than the one it came from; it then joins that
+// thread's blocks. The blocks a thread holds count as in use for their slabs until they
+// go back to the pool: when the thread ends, or when it asks to (GiveBackCachedSmallBlocks).
+//
+// A class holds up to CACHE_BYTES of freed blocks, but at least MIN_CACHED_BLOCKS and
+// at most MAX_CACHED_BLOCKS, and a run of never used blocks half as long.
+constexpr std::size_t CACHE_BYTES = std::size_t(8) << 10;
+constexpr std::size_t MIN_CACHED_BLOCKS = 16;
+constexpr std::size_t MAX_CACHED_BLOCKS = 64;
+
+constexpr std::uint32_t CacheCapacityOf(std::size_t index)
 {
-    if (size == 0 || size > largest)
-        return ::operator new(size);
-    return ThePool().Allocate(size);
+    return std::uint32_t(std::clamp(CACHE_BYTES / BlockSizeOf(index), MIN_CACHED_BLOCKS, MAX_CACHED_BLOCKS));
 }
 
-void Free(void* block, std::size_t size, std::size_t largest) noexcept
+// Where each class's freed blocks begin in the one array of all classes.
+constexpr std::array<std::uint32_t, SMALL_CLASS_COUNT + 1> SLOT_OFFSETS = [] {
+    std::array<std::uint32_t, SMALL_CLASS_COUNT + 1> offsets{};
+    for (std::size_t index = 0; index < SMALL_CLASS_COUNT; ++index)
+        offsets[index + 1] = offsets[index] + CacheCapacityOf(index);
+    return offsets;
+}();
+
+// A floor that no count of freed blocks reaches.
+constexpr std::uint32_t NEVER = std::numeric_limits<std::uint32_t>::max();
+
+// The blocks of one thread, trivially destroyed so that using them needs no check
+// whether they have been made. For each class: its freed blocks, the oldest first, kept
+// in an array rather than linked through the blocks, so that giving many back does not
+// wait for memory at each block; how many there are, and the capacity for them; a run
+// of never used blocks (see BlockBatch); and the number of freed blocks that must stay
+// (floor): allocation takes the newest freed blocks down to it, then the run, then
+// blocks from the pool.
+//
+// The capacity is nought and the floor NEVER before the thread's first block and after
+// the thread has given its blocks back at its end, so that then every block takes the
+// slow way (StartOrBypass). After the thread has freed more than it may hold since it
+// last took blocks from the pool (a drawing dropped), the floor is NEVER too: the next
+// allocation gives all the class's blocks back first, as their last ones would
+// otherwise keep their slab from being emptied and used anew from its start.
+struct ThreadBlocks {
+    std::array<void*, SLOT_OFFSETS.back()> freed;
+    std::array<std::uint32_t, SMALL_CLASS_COUNT> freedCount;
+    std::array<std::uint32_t, SMALL_CLASS_COUNT> capacity;
+    std::array<std::uint32_t, SMALL_CLASS_COUNT> floor;
+    std::array<char*, SMALL_CLASS_COUNT> run;
+    std::array<char*, SMALL_CLASS_COUNT> runEnd;
+    bool started;
+    bool ended;
+};
+constinit thread_local ThreadBlocks t_blocks = [] {
+    ThreadBlocks blocks{};
+    blocks.floor.fill(NEVER);
+    return blocks;
+}();
+
+void** FreedOf(std::size_t index) { return t_blocks.freed.data() + SLOT_OFFSETS[index]; }
+
+// Gives a class's blocks back to the pool.
+void GiveBackClass(std::size_t index) noexcept
+{
+    if (t_blocks.freedCount[index] != 0)
+        ThePool().FreeBlocks(FreedOf(index), t_blocks.freedCount[index]);
+    t_blocks.freedCount[index] = 0;
+    for (char* block = t_blocks.run[index]; block != t_blocks.runEnd[index]; block += BlockSizeOf(index))
+        ThePool().Free(block);
+    t_blocks.run[index] = t_blocks.runEnd[index] = nullptr;
+}
+
+void GiveBackHeldBlocks() noexcept
+{
+    for (std::size_t index = 0; index < SMALL_CLASS_COUNT; ++index)
+        GiveBackClass(index);
+}
+
+// Gives the thread's blocks back when it ends; from then on its blocks come from and go
+// to the pool directly, which serves the objects that thread-local and, on the main
+// thread, static destructors free later.
+struct ThreadBlocksOwner {
+    ~ThreadBlocksOwner()
+    {
+        GiveBackHeldBlocks();
+        t_blocks.capacity.fill(0);
+        t_blocks.floor.fill(NEVER);
+        t_blocks.ended = true;
+    }
+};
+
+// Whether the thread may hold blocks: on its first block, makes the owner that gives
+// them back at the thread's end; after that end, no longer.
+bool StartOrBypass()
+{
+    if (t_blocks.ended)
+        return false;
+    if (!t_blocks.started) {
+        static thread_local ThreadBlocksOwner owner;
+        for (std::size_t index = 0; index < SMALL_CLASS_COUNT; ++index) {
+            t_blocks.capacity[index] = CacheCapacityOf(index);
+            t_blocks.floor[index] = 0;
+        }
+        t_blocks.started = true;
+    }
+    return true;
+}
+
+// Whether the size goes to the small classes: 1 to MAX_SMALL_BLOCK bytes.
+bool IsSmall(std::size_t size) { return size - 1 < MAX_SMALL_BLOCK; }
+
+void* TakeFromRun(std::size_t index)
+{
+    char* block = t_blocks.run[index];
+    t_blocks.run[index] += BlockSizeOf(index);
+    return block;
+}
+
+// Gives out a block when no freed block may be: from the run, else from the pool (see
+// AllocateBatch), after giving all the class's blocks back if the floor says so.
+[[gnu::noinline]] void* AllocateWithNoneHeld(std::size_t index)
+{
+    if (t_blocks.run[index] != t_blocks.runEnd[index])
+        return TakeFromRun(index);
+    if (!StartOrBypass())
+        return ThePool().Allocate(index);
+    if (t_blocks.floor[index] == NEVER) {
+        GiveBackClass(index);
+        t_blocks.floor[index] = 0;
+    }
+    const BlockBatch batch = ThePool().AllocateBatch(index, CacheCapacityOf(index) / 2);
+    if (batch.freeBlock != nullptr)
+        return batch.freeBlock;
+    t_blocks.run[index] = batch.run;
+    t_blocks.runEnd[index] = batch.runEnd;
+    return TakeFromRun(index);
+}
+
+// Takes a block freed when the class holds as many as it may: gives them all back.
+[[gnu::noinline]] void FreeWithNoRoom(void* block, std::size_t index) noexcept
+{
+    if (!StartOrBypass()) {
+        ThePool().Free(block);
+        return;
+    }
+    if (t_blocks.freedCount[index] == t_blocks.capacity[index]) {
+        GiveBackClass(index);
+        t_blocks.floor[index] = NEVER;
+    }
+    FreedOf(index)[t_blocks.freedCount[index]++] = block;
+}
+} // namespace
+
+void* AllocateSmallBlock(std::size_t size)
+{
+    if (!IsSmall(size))
+        return ::operator new(size);
+    const std::size_t index = ClassOf(size);
+    if (t_blocks.freedCount[index] <= t_blocks.floor[index])
+        return AllocateWithNoneHeld(index);
+    return FreedOf(index)[--t_blocks.freedCount[index]];
+}
+
+void FreeSmallBlock(void* block, std::size_t size) noexcept
 {
     if (block == nullptr)
         return;
-    if (size == 0 || size > largest)
+    if (!IsSmall(size)) {
+        ::operator delete(block);
+        return;
+    }
+    const std::size_t index = ClassOf(size);
+    if (t_blocks.freedCount[index] == t_blocks.capacity[index])
+        FreeWithNoRoom(block, index);
+    else
+        FreedOf(index)[t_blocks.freedCount[index]++] = block;
+}
+
+// The array classes are used too seldom to be worth holding per thread, and their blocks
+// are large.
+void* AllocateArrayBlock(std::size_t size)
+{
+    if (size == 0 || size > MAX_ARRAY_BLOCK)
+        return ::operator new(size);
+    return ThePool().Allocate(ClassOf(size));
+}
+
+void FreeArrayBlock(void* block, std::size_t size) noexcept
+{
+    if (block == nullptr)
+        return;
+    if (size == 0 || size > MAX_ARRAY_BLOCK)
         ::operator delete(block);
     else
         ThePool().Free(block);
 }
-} // namespace
 
-void* AllocateSmallBlock(std::size_t size) { return Allocate(size, MAX_SMALL_BLOCK); }
-void FreeSmallBlock(void* block, std::size_t size) noexcept { Free(block, size, MAX_SMALL_BLOCK); }
-void* AllocateArrayBlock(std::size_t size) { return Allocate(size, MAX_ARRAY_BLOCK); }
-void FreeArrayBlock(void* block, std::size_t size) noexcept { Free(block, size, MAX_ARRAY_BLOCK); }
+void GiveBackCachedSmallBlocks() noexcept { GiveBackHeldBlocks(); }
 
 std::size_t SmallBlockSlabCount() { return ThePool().SlabCount(); }
 std::size_t SmallBlockKeptSlabCount() { return ThePool().KeptSlabCount(); }

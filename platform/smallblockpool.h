@@ -12,6 +12,11 @@
 // the system.
 // Larger sizes come from the ordinary heap. Any thread may allocate and free.
 //
+// Each thread keeps a few free blocks of every size class (up to 12 KiB of each), so
+// that most blocks come and go without the lock the threads share: they are taken and
+// given back many at once under one lock. Those blocks count as in use for their slabs
+// until the thread ends or calls GiveBackCachedSmallBlocks.
+//
 // The arrays that hold a drawing's objects (a layer's entity list, up to 64 Ki pointers)
 // come from the same slabs, in size classes of powers of two up to MAX_ARRAY_BLOCK: a
 // job opened over another then finds the memory of the arrays it replaces, which the
@@ -30,6 +35,10 @@ inline constexpr std::size_t MAX_ARRAY_BLOCK = std::size_t(512) << 10;
 void* AllocateSmallBlock(std::size_t size);
 // Gives back a block that AllocateSmallBlock gave for the same size.
 void FreeSmallBlock(void* block, std::size_t size) noexcept;
+
+// Gives the blocks that the calling thread keeps back to the slabs, so that a slab whose
+// blocks are all free again can go back to the system.
+void GiveBackCachedSmallBlocks() noexcept;
 
 // A block of at least size bytes for an array, aligned to 16 bytes: from the slabs up to
 // MAX_ARRAY_BLOCK, beyond that from the heap; throws std::bad_alloc when there is no

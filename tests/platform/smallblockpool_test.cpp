@@ -5,7 +5,11 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <cstdlib>
+#include <mutex>
+#include <random>
 #include <set>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -98,13 +102,20 @@ std::vector<void*> FillSlabs(std::size_t slabs)
     return blocks;
 }
 
+// Frees the blocks, and gives back the blocks that the thread keeps, so that their slabs
+// count as free.
 void FreeAll(const std::vector<void*>& blocks)
 {
     for (void* block : blocks)
         FreeSmallBlock(block, 64);
+    GiveBackCachedSmallBlocks();
 }
 
-std::size_t SlabsInUse() { return SmallBlockSlabCount() - SmallBlockKeptSlabCount(); }
+std::size_t SlabsInUse()
+{
+    GiveBackCachedSmallBlocks();
+    return SmallBlockSlabCount() - SmallBlockKeptSlabCount();
+}
 
 // Whether blocks come from slabs: under the address sanitizer they come from the heap.
 bool BlocksComeFromSlabs()
@@ -151,5 +162,168 @@ TEST(SmallBlockPool, EmptySlabsServeTheNextBlocksWhileAsMuchIsInUse)
     FreeAll(live);
     EXPECT_EQ(SlabsInUse(), inUseBefore);
     EXPECT_LE(SmallBlockKeptSlabCount(), std::max<std::size_t>(4, inUseBefore));
+}
+
+// A block that its owner marks with its own tag in every word, to find a block given to
+// two owners at once.
+struct TaggedBlock {
+    void* address;
+    std::size_t size;
+    std::uint64_t tag;
+
+    void Mark() const
+    {
+        for (std::size_t i = 0; i < size / 8; ++i)
+            static_cast<std::uint64_t*>(address)[i] = tag;
+    }
+
+    bool IsIntact() const
+    {
+        for (std::size_t i = 0; i < size / 8; ++i) {
+            if (static_cast<const std::uint64_t*>(address)[i] != tag)
+                return false;
+        }
+        return true;
+    }
+};
+
+// Blocks handed from thread to thread, freed by a thread that did not allocate them.
+class Mailbox {
+public:
+    void Post(const TaggedBlock& block)
+    {
+        const std::lock_guard lock(m_mutex);
+        m_blocks.push_back(block);
+    }
+
+    bool Take(TaggedBlock& block)
+    {
+        const std::lock_guard lock(m_mutex);
+        if (m_blocks.empty())
+            return false;
+        block = m_blocks.back();
+        m_blocks.pop_back();
+        return true;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::vector<TaggedBlock> m_blocks;
+};
+
+// Threads allocating and freeing blocks of several sizes at once, each freeing its own
+// blocks and those that others posted: no block is ever given to two owners, and once the
+// threads have ended and their last blocks are freed, every slab they took is free again.
+TEST(SmallBlockPool, ThreadsAllocatingAndFreeingEachOthersBlocksNeverShareOne)
+{
+    constexpr int THREADS = 4;
+    constexpr int STEPS = 200000;
+    const std::size_t inUseBefore = SlabsInUse();
+    Mailbox mailbox;
+    std::vector<int> damaged(THREADS, 0);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < THREADS; ++t) {
+        threads.emplace_back([&mailbox, &damaged, t] {
+            constexpr std::size_t SIZES[] = {8, 16, 24, 48, 144, 152, 200, MAX_SMALL_BLOCK};
+            std::mt19937 random(unsigned(t + 1));
+            std::vector<TaggedBlock> own;
+            auto check = [&](const TaggedBlock& block) {
+                if (!block.IsIntact())
+                    ++damaged[std::size_t(t)];
+                FreeSmallBlock(block.address, block.size);
+            };
+            for (std::uint64_t step = 0; step < STEPS; ++step) {
+                const unsigned choice = random() % 8;
+                if (choice < 4 || own.empty()) {
+                    const std::size_t size = SIZES[random() % std::size(SIZES)];
+                    own.push_back({AllocateSmallBlock(size), size, (std::uint64_t(t) << 32) | step});
+                    own.back().Mark();
+                } else if (choice < 6) {
+                    const std::size_t pick = random() % own.size();
+                    check(own[pick]);
+                    own[pick] = own.back();
+                    own.pop_back();
+                } else if (choice == 6) {
+                    mailbox.Post(own.back());
+                    own.pop_back();
+                } else if (TaggedBlock posted{}; mailbox.Take(posted)) {
+                    check(posted);
+                }
+            }
+            // Some blocks outlive the thread that allocated them.
+            for (std::size_t i = 0; i < own.size(); ++i) {
+                if (i % 2 == 0)
+                    mailbox.Post(own[i]);
+                else
+                    check(own[i]);
+            }
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    for (TaggedBlock posted{}; mailbox.Take(posted);) {
+        EXPECT_TRUE(posted.IsIntact());
+        FreeSmallBlock(posted.address, posted.size);
+    }
+    for (int t = 0; t < THREADS; ++t)
+        EXPECT_EQ(damaged[std::size_t(t)], 0) << "thread " << t;
+    EXPECT_EQ(SlabsInUse(), inUseBefore);
+}
+
+// Frees its blocks when the thread ends, after the thread has given back the blocks it
+// kept when it was made before the thread's first block.
+struct FreedAtThreadEnd {
+    std::vector<void*> blocks;
+
+    ~FreedAtThreadEnd()
+    {
+        for (void* block : blocks)
+            FreeSmallBlock(block, 64);
+    }
+};
+
+// Blocks freed by thread-local destructors that run after the thread has given back its
+// kept blocks still go back to their slabs.
+TEST(SmallBlockPool, BlocksFreedAtTheEndOfAThreadGoBackToTheSlabs)
+{
+    if (!BlocksComeFromSlabs())
+        GTEST_SKIP() << "blocks come from the heap under the address sanitizer";
+    const std::size_t inUseBefore = SlabsInUse();
+    std::thread([] {
+        static thread_local FreedAtThreadEnd late;
+        late.blocks = FillSlabs(2);
+    }).join();
+    EXPECT_EQ(SlabsInUse(), inUseBefore);
+}
+
+// Frees its blocks at the program's exit, after the main thread's thread-local objects
+// are gone, and ends the program with code 1 if their slabs are not free again then.
+struct FreedAtExit {
+    std::vector<void*> blocks;
+    std::size_t inUseBefore = 0;
+
+    ~FreedAtExit()
+    {
+        for (void* block : blocks)
+            FreeSmallBlock(block, 64);
+        // Counted as they are, without asking the thread to give back what it keeps.
+        if (SmallBlockSlabCount() - SmallBlockKeptSlabCount() != inUseBefore)
+            std::_Exit(1);
+    }
+};
+
+TEST(SmallBlockPoolDeathTest, BlocksFreedByStaticDestructorsAtExitGoBackToTheSlabs)
+{
+    if (!BlocksComeFromSlabs())
+        GTEST_SKIP() << "blocks come from the heap under the address sanitizer";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            static FreedAtExit late;
+            late.inUseBefore = SlabsInUse();
+            late.blocks = FillSlabs(2);
+            std::exit(0);
+        },
+        testing::ExitedWithCode(0), "");
 }
 } // namespace
