@@ -248,11 +248,12 @@ CKestrovaDoc::JobContents CKestrovaDoc::ReadJobContents(CArchive& archive, bool 
     contents.partInfo.Serialize(archive);
     const std::uint32_t layerCount = archive.ReadCount();
     for (std::uint32_t i = 0; i < layerCount; ++i) {
-        std::unique_ptr<CLayer> layer = archive.ReadObjectAs<CLayer>();
-        if (layer == nullptr)
+        if (!archive.ReadObjectTag(CLayer::runtimeClass))
             throw CArchiveException(CArchiveException::badData, "A job layer is missing");
-        if (!snapshot)
-            AddEntityArrayExtents(contents.extents, layer->GetEntities());
+        // A job's extents grow while each entity is loaded; a snapshot's are worked out
+        // once its picture entities are back.
+        auto layer = std::make_unique<CLayer>();
+        layer->Load(archive, snapshot ? nullptr : &contents.extents);
         contents.layers.push_back(std::move(layer));
     }
     archive >> contents.embeddedItems;

@@ -13,6 +13,8 @@ public:
     explicit CEntArc(const CArc2D& arc);
     CEntArc(const CEntArc& other);
 
+    // Loads a plain record (see CEntity::TakePlainRecord) at once.
+    void Serialize(CArchive& archive) override;
     std::unique_ptr<CEntity> Clone() const override;
     QString PropertiesText() const override;
     // A full circle: its point at the start angle; else start, middle and end point.

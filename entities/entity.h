@@ -3,6 +3,7 @@
 #include "entities/devicecontext.h"
 #include "entities/entprop.h"
 #include "entities/scaleddc.h"
+#include "foundation/tolerance.h"
 #include "geometry/box2d.h"
 #include "geometry/ncmove.h"
 #include "geometry/point2d.h"
@@ -97,7 +98,11 @@ public:
     // Deselects a selected entity (false), else selects it (true).
     bool ToggleSelect(std::uint16_t tag);
     void StampSelection(std::uint16_t tag);
-    void ClearSelection();
+    void ClearSelection()
+    {
+        m_selectionTag = 0;
+        m_selectionStamp = 0;
+    }
     bool IsSelected() const { return m_selectionStamp != 0; }
     std::uint16_t GetSelectionStamp() const { return m_selectionStamp; }
     std::uint16_t GetSelectionTag() const { return m_selectionTag; }
@@ -211,6 +216,13 @@ protected:
     virtual std::unique_ptr<CContour2D> MakeContour() const;
 
     void SetExtents(const CBox2D& box);
+    // The size of the plain form of the record: this entity's kind, no name, the numbers
+    // and properties of empty values alone, as nearly every entity of a job stores it.
+    static qsizetype PlainRecordSize() { return PLAIN_HEAD_SIZE + CEntProp::PlainRecordSize(); }
+    // Takes a record of the plain form from bytes (PlainRecordSize of them) and answers
+    // true, as Serialize would load it; any other record changes nothing and answers false.
+    // Inline: a job loads a million records.
+    bool TakePlainRecord(const char* bytes);
     // Sets the reference point without updating derived data.
     void StoreRefPoint(const CPoint2D& point) { m_refPoint = point; }
     // The pen that strokes the entity on that device context: resolved style, width (at
@@ -223,6 +235,8 @@ protected:
     virtual void DoTrim(const CEntity& boundary, const CPoint2D& pick, EntityList& pieces) const;
 
 private:
+    // Kind, empty name and the six numbers.
+    static constexpr qsizetype PLAIN_HEAD_SIZE = sizeof(std::uint16_t) + sizeof(std::uint32_t) + 6 * sizeof(double);
     static const QString& NoName();
     void SetNameAsIs(const QString& name);
 
@@ -241,6 +255,36 @@ private:
     std::uint16_t m_selectionStamp = 0;
     mutable bool m_highlighted = false;
 };
+
+inline bool CEntity::TakePlainRecord(const char* bytes)
+{
+    // A record of another kind takes the way of Serialize, which fails it.
+    if (m_kind == 0 || CArchive::Decode<std::uint16_t>(bytes) != m_kind
+        || CArchive::Decode<std::uint32_t>(bytes + sizeof(std::uint16_t)) != CArchive::EMPTY_WIDE_STRING
+        || !m_prop.TakePlainRecord(bytes + PLAIN_HEAD_SIZE))
+        return false;
+    const char* numbers = bytes + sizeof(std::uint16_t) + sizeof(std::uint32_t);
+    const auto number = [numbers](int i) { return CArchive::Decode<double>(numbers + i * sizeof(double)); };
+    m_width = number(0);
+    m_height = number(1);
+    m_refPoint = CPoint2D(number(2), number(3));
+    m_extentsOrigin = CPoint2D(number(4), number(5));
+    m_name.reset();
+    m_layer = nullptr;
+    ClearSelection();
+    return true;
+}
+
+// Grows the box by the entity's extents; while the box has no size, the entity's extents
+// replace it. Inline: opening a job grows its extents by every entity as it is loaded.
+inline void AddEntityExtents(CBox2D& box, const CEntity& entity)
+{
+    const CBox2D extents = entity.GetExtents();
+    if (IsZero(box.GetWidth()) && IsZero(box.GetHeight()))
+        box = extents;
+    else
+        box.Union(extents);
+}
 
 // A contour of the entity's outline that the caller owns; null for entities without one
 // (markers, texts, pictures, symbols).

@@ -59,7 +59,9 @@ void StoreEntities(CArchive& archive, const Entities& entities)
     }
 }
 
-EntityList LoadEntityList(CArchive& archive, CLayer* owner)
+} // namespace
+
+EntityList LoadEntityList(CArchive& archive, CLayer* owner, CBox2D* extents)
 {
     std::uint16_t count = 0;
     archive >> count;
@@ -67,6 +69,9 @@ EntityList LoadEntityList(CArchive& archive, CLayer* owner)
     // Each entity takes at least its kind word, so a damaged count reserves no more than
     // the data could hold.
     loaded.reserve(std::size_t(std::min<qint64>(count, archive.Remaining() / qint64(sizeof(std::uint16_t)))));
+    // The box grows in a local: the entities' fields could be the caller's box for all the
+    // compiler knows, which would be loaded and stored again for every entity.
+    CBox2D box = extents != nullptr ? *extents : CBox2D();
     for (std::uint16_t i = 0; i < count; ++i) {
         std::uint16_t kind = 0;
         archive >> kind;
@@ -76,11 +81,14 @@ EntityList LoadEntityList(CArchive& archive, CLayer* owner)
                                     "Unknown entity kind " + std::to_string(kind) + " in entity list");
         entity->Serialize(archive);
         entity->SetLayer(owner);
+        if (extents != nullptr)
+            AddEntityExtents(box, *entity);
         loaded.push_back(std::move(entity));
     }
+    if (extents != nullptr)
+        *extents = box;
     return loaded;
 }
-} // namespace
 
 std::unique_ptr<CEntity> CreateEntity(int kind)
 {

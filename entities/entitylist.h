@@ -30,6 +30,10 @@ std::unique_ptr<CEntity> CloneEntity(const CEntity& entity);
 // way before anything is written. Loading makes owner (when given) the layer of every
 // entity as it is read, while the entity is still at hand.
 void SerializeEntityList(CArchive& archive, EntityList& entities, CLayer* owner = nullptr);
+// Loads a list as SerializeEntityList does and answers it. When extents is given, it grows
+// by each entity's extents in order (see AddEntityExtents) as the entity is read; a load
+// that fails leaves it as it was.
+EntityList LoadEntityList(CArchive& archive, CLayer* owner, CBox2D* extents = nullptr);
 void StoreEntityList(CArchive& archive, std::span<CEntity* const> entities);
 
 // The list as a file of its own (the clipboard file). Loading reads the whole file;

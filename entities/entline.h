@@ -12,6 +12,8 @@ public:
     CEntLine(const CPoint2D& start, const CPoint2D& end);
     CEntLine(const CEntLine& other);
 
+    // Loads a plain record (see CEntity::TakePlainRecord) at once.
+    void Serialize(CArchive& archive) override;
     std::unique_ptr<CEntity> Clone() const override;
     QString PropertiesText() const override;
     // Start and end.

@@ -31,24 +31,10 @@ const QStringList& CEntProp::EmptyValues()
     return values;
 }
 
-void CEntProp::Set(int color, int width, int style)
-{
-    m_color = color;
-    m_width = width;
-    m_style = style;
-}
-
 void CEntProp::Copy(const CEntProp& other)
 {
     Set(other.m_color, other.m_width, other.m_style);
     m_values = CopyOf(other.m_values);
-}
-
-int CEntProp::GetAttributeCount()
-{
-    // Asked for every entity a job loads: the table is counted once.
-    static const int count = CountEntries(g_cncAttributeNames);
-    return count;
 }
 
 QString CEntProp::GetAttributeName(int i)

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "foundation/nametable.h"
 #include "platform/archive.h"
 
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
 #include <memory>
 
 // The display properties of an entity or a layer (colour, line width, line style; -1
@@ -31,11 +33,21 @@ public:
     int GetWidth() const { return m_width; }
     int GetStyle() const { return m_style; }
     void SetColor(int color) { m_color = color; }
-    void Set(int color, int width, int style);
+    void Set(int color, int width, int style)
+    {
+        m_color = color;
+        m_width = width;
+        m_style = style;
+    }
     // Colour, width, style and every CNC value.
     void Copy(const CEntProp& other);
 
-    static int GetAttributeCount();
+    // Inline and counted once: asked for every entity a job loads.
+    static int GetAttributeCount()
+    {
+        static const int count = CountEntries(g_cncAttributeNames);
+        return count;
+    }
     // Empty for i at or beyond the count.
     static QString GetAttributeName(int i);
     QString GetAttributeValue(int i) const;
@@ -46,6 +58,32 @@ public:
     // A negative value count fails the load. A record with fewer values than attributes
     // gets empty ones for the rest.
     void Serialize(CArchive& archive);
+    // The size of the plain form of the record, an empty value for every attribute, as
+    // nearly every entity stores it.
+    static qsizetype PlainRecordSize()
+    {
+        constexpr qsizetype EMPTY = sizeof(CArchive::EMPTY_WIDE_STRING);
+        return 4 * qsizetype(sizeof(std::int32_t)) + GetAttributeCount() * EMPTY;
+    }
+    // Takes a record of the plain form from bytes (PlainRecordSize of them) and answers
+    // true, as Serialize would load it; any other record changes nothing and answers false.
+    // Inline: a job loads a million records.
+    bool TakePlainRecord(const char* bytes)
+    {
+        constexpr qsizetype FIELD = sizeof(std::int32_t);
+        const auto count = CArchive::Decode<std::int32_t>(bytes + 3 * FIELD);
+        if (count != GetAttributeCount())
+            return false;
+        constexpr qsizetype EMPTY = sizeof(CArchive::EMPTY_WIDE_STRING);
+        for (const char* value = bytes + 4 * FIELD; value < bytes + 4 * FIELD + count * EMPTY; value += EMPTY) {
+            if (CArchive::Decode<std::uint32_t>(value) != CArchive::EMPTY_WIDE_STRING)
+                return false;
+        }
+        Set(CArchive::Decode<std::int32_t>(bytes), CArchive::Decode<std::int32_t>(bytes + FIELD),
+            CArchive::Decode<std::int32_t>(bytes + 2 * FIELD));
+        m_values.reset();
+        return true;
+    }
 
 private:
     // An empty value for every attribute, the values of nearly every record.

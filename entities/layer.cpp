@@ -109,15 +109,18 @@ void CLayer::Serialize(CArchive& archive)
         SerializeEntityList(archive, m_entities);
         return;
     }
+    Load(archive, nullptr);
+}
 
+void CLayer::Load(CArchive& archive, CBox2D* extents)
+{
     QString name;
     QString remarks;
     std::int32_t visible = 0, pickable = 0, locked = 0, internal = 0, transparency = 0, spare = 0;
     archive >> name >> remarks >> visible >> pickable >> locked >> internal >> transparency >> spare;
     CEntProp prop;
     prop.Serialize(archive);
-    EntityList entities;
-    SerializeEntityList(archive, entities, this);
+    EntityList entities = LoadEntityList(archive, this, extents);
 
     m_name = name;
     m_remarks = remarks;
@@ -438,13 +441,8 @@ std::vector<int> ListedLayerIndices(const LayerList& layers)
 
 void AddEntityArrayExtents(CBox2D& box, const EntityList& entities)
 {
-    for (const auto& entity : entities) {
-        const CBox2D extents = entity->GetExtents();
-        if (IsZero(box.GetWidth()) && IsZero(box.GetHeight()))
-            box = extents;
-        else
-            box.Union(extents);
-    }
+    for (const auto& entity : entities)
+        AddEntityExtents(box, *entity);
 }
 
 int GetEntityArrayExtents(CBox2D& box, const EntityList& entities)

@@ -45,6 +45,10 @@ public:
     // Loading replaces the entities only once the whole record has been read, and makes
     // this layer their owner.
     void Serialize(CArchive& archive) override;
+    // Loads as Serialize does and grows extents (when given) by the extents of each entity
+    // as it is read, as AddEntityArrayExtents would after the load, while each is still
+    // in the cache.
+    void Load(CArchive& archive, CBox2D* extents);
 
     const QString& GetName() const { return m_name; }
     void SetName(const QString& name) { m_name = name; }

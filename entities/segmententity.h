@@ -42,6 +42,23 @@ protected:
     // not change under a mirror.
     virtual bool MirrorSegment(bool aboutX) = 0;
 
+    // Loads the entity record and the segment's at once when the entity record has its
+    // plain form (see TakePlainRecord) and the source holds both, as nearly every line and
+    // arc of a job; otherwise consumes nothing and answers false. The segment's class is
+    // known here, so its fields are taken without a virtual call.
+    template <class Segment>
+    bool LoadPlainRecord(CArchive& archive, Segment& segment)
+    {
+        const qsizetype head = PlainRecordSize();
+        const qsizetype size = head + Segment::FIELDS_SIZE;
+        const char* bytes = archive.PeekBytes(size);
+        if (bytes == nullptr || !TakePlainRecord(bytes))
+            return false;
+        segment.TakeFields(bytes + head);
+        archive.Skip(size);
+        return true;
+    }
+
     // p with its y (aboutX) or its x negated.
     static CPoint2D MirroredPoint(CPoint2D p, bool aboutX);
     // The reference point follows the start point; derived data are refreshed.

@@ -2,6 +2,7 @@
 
 #include "geometry/box2d.h"
 #include "geometry/curve2d.h"
+#include "platform/archive.h"
 
 // A circular segment: centre, radius, start angle in [0, 360) and a signed included
 // angle (positive counter-clockwise; +-360 is a full circle). Angles are degrees. The
@@ -57,6 +58,17 @@ public:
     void SetEndPoint(const CPoint2D& p) override;
     // Centre, radius, start angle, included angle.
     void Serialize(CArchive& archive) override;
+    // The size of the fields that Serialize stores, and the fields loaded from such bytes.
+    static constexpr int FIELDS_SIZE = 5 * sizeof(double);
+    // Inline: a job loads a million segments.
+    void TakeFields(const char* bytes)
+    {
+        const auto number = [bytes](int i) { return CArchive::Decode<double>(bytes + i * sizeof(double)); };
+        m_centre = CPoint2D(number(0), number(1));
+        m_radius = number(2);
+        m_startAngle = number(3);
+        m_includedAngle = number(4);
+    }
     // Points off the arc get parameters below 0 or above 1: the gap of the circle is
     // split at its middle between the start side and the end side.
     double GetParameter(const CPoint2D& p) const override;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "geometry/curve2d.h"
+#include "platform/archive.h"
 
 // A straight segment from start to end. Its parameter is linear along the infinite line
 // through both points. A line may have zero length; chains refuse lines shorter than
@@ -25,6 +26,15 @@ public:
     void SetEndPoint(const CPoint2D& p) override { m_end = p; }
     // Start point, end point.
     void Serialize(CArchive& archive) override;
+    // The size of the fields that Serialize stores, and the fields loaded from such bytes.
+    static constexpr int FIELDS_SIZE = 4 * sizeof(double);
+    // Inline: a job loads a million segments.
+    void TakeFields(const char* bytes)
+    {
+        const auto number = [bytes](int i) { return CArchive::Decode<double>(bytes + i * sizeof(double)); };
+        m_start = CPoint2D(number(0), number(1));
+        m_end = CPoint2D(number(2), number(3));
+    }
     // The parameter of p's projection on the infinite line, not clamped; 0 for a line
     // of zero length.
     double GetParameter(const CPoint2D& p) const override;

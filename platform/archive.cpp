@@ -317,7 +317,7 @@ const CRuntimeClass* CArchive::ReadClassRecord()
     return runtimeClass;
 }
 
-std::unique_ptr<CObject> CArchive::ReadObject(const CRuntimeClass* required)
+const CRuntimeClass* CArchive::ReadTag(const CRuntimeClass* required)
 {
     const auto tag = Get<std::uint16_t>("an object tag");
     if (tag == NULL_TAG)
@@ -345,6 +345,14 @@ std::unique_ptr<CObject> CArchive::ReadObject(const CRuntimeClass* required)
         throw CArchiveException(CArchiveException::badClass,
                                 std::string("Unexpected class in archive: ") + runtimeClass->name);
     ++m_mapCount; // the object's own index
+    return runtimeClass;
+}
+
+std::unique_ptr<CObject> CArchive::ReadObject(const CRuntimeClass* required)
+{
+    const CRuntimeClass* runtimeClass = ReadTag(required);
+    if (runtimeClass == nullptr)
+        return nullptr;
     std::unique_ptr<CObject> object(runtimeClass->create());
     object->Serialize(*this);
     return object;

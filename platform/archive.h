@@ -107,9 +107,51 @@ public:
     template <class... T>
     void ReadFields(T&... fields)
     {
-        Want(qsizetype((sizeof(T) + ...)), "a record");
-        (Take(fields), ...);
+        // The fields are read through a local pointer: a copy into a field could otherwise
+        // change the archive's members for all the compiler knows, which would be loaded
+        // again after every field.
+        const char* source = ReadRecord(qsizetype((sizeof(T) + ...)));
+        ((fields = Decode<T>(source), source += sizeof(T)), ...);
     }
+    // Loading only: the next count bytes, consumed, where they lie in the window (until the
+    // next read); a record of number fields is read from them with Decode.
+    const char* ReadRecord(qsizetype count)
+    {
+        Want(count, "a record");
+        const char* record = m_window + m_position;
+        m_position += count;
+        return record;
+    }
+    // Loading only: the next count bytes, still unread, when the source holds that many;
+    // null (and nothing thrown) when it does not. A record of a known shape is so checked
+    // at once, read with Decode and consumed with Skip.
+    const char* PeekBytes(qsizetype count)
+    {
+        RequireLoading();
+        if (m_windowSize - m_position < count) [[unlikely]] {
+            if (count > Remaining())
+                return nullptr;
+            Refill(count, "a record");
+        }
+        return m_window + m_position;
+    }
+    // Consumes count bytes that PeekBytes answered.
+    void Skip(qsizetype count) { m_position += count; }
+    // The number field stored at bytes.
+    template <class T>
+    static T Decode(const char* bytes)
+    {
+        T v;
+        std::memcpy(&v, bytes, sizeof(T));
+        if constexpr (std::endian::native == std::endian::big) {
+            auto* reversed = reinterpret_cast<unsigned char*>(&v);
+            std::reverse(reversed, reversed + sizeof(T));
+        }
+        return v;
+    }
+    // An empty string of UTF-16 text, as a little-endian dword: 0xFF, the wide mark and the
+    // length 0.
+    static constexpr std::uint32_t EMPTY_WIDE_STRING = 0x00FFFEFFu;
 
     // Most strings of a job are empty: such a string is read inline, any other out of line.
     CArchive& operator>>(QString& v)
@@ -163,6 +205,10 @@ public:
     // Reads a class-tagged object; null for the null tag. When required is given, any
     // other class fails the read with badClass. The caller owns the result.
     std::unique_ptr<CObject> ReadObject(const CRuntimeClass* required = nullptr);
+    // Reads the class tag of an object of the required class, which the caller then makes
+    // and reads itself; false for the null tag. Any other class fails the read with
+    // badClass.
+    bool ReadObjectTag(const CRuntimeClass& required) { return ReadTag(&required) != nullptr; }
 
     template <class T>
     std::unique_ptr<T> ReadObjectAs()
@@ -228,24 +274,13 @@ private:
     }
     // Reads on from the reader until the window holds count unread bytes.
     void Refill(qsizetype count, const char* what);
-    // The next field from the window, which must hold it.
-    template <class T>
-    void Take(T& v)
-    {
-        std::memcpy(&v, m_window + m_position, sizeof(T));
-        if constexpr (std::endian::native == std::endian::big) {
-            auto* bytes = reinterpret_cast<unsigned char*>(&v);
-            std::reverse(bytes, bytes + sizeof(T));
-        }
-        m_position += qsizetype(sizeof(T));
-    }
     template <class T>
     T Get(const char* what)
     {
         Want(qsizetype(sizeof(T)), what);
-        T v;
-        Take(v);
-        return v;
+        const char* source = m_window + m_position;
+        m_position += qsizetype(sizeof(T));
+        return Decode<T>(source);
     }
     // The next count bytes of the source, consumed, into target (which may be larger
     // than the window).
@@ -253,9 +288,6 @@ private:
     // What an empty string reads as: empty but not null, as a string made for no characters
     // is. It holds no buffer, so copying it costs no count.
     static const QString EMPTY_STRING;
-    // An empty string of UTF-16 text, as a little-endian word: 0xFF, the wide mark and the
-    // length 0.
-    static constexpr std::uint32_t EMPTY_WIDE_STRING = 0x00FFFEFFu;
     // Whether the window's next bytes are a whole empty string of UTF-16 text: 0xFF, the
     // wide mark and the length 0.
     bool NextIsEmptyWideString() const
@@ -272,6 +304,9 @@ private:
     CArchive& WriteString(const QString& v);
     std::uint32_t ReadStringLength(bool& wide);
     const CRuntimeClass* ReadClassRecord();
+    // The class of the object that the next tag announces, counted as an object; null for
+    // the null tag.
+    const CRuntimeClass* ReadTag(const CRuntimeClass* required);
 
     bool m_storing;
     // Storing: the bytes kept. Loading: the whole source, or the window of it that the

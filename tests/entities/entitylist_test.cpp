@@ -10,6 +10,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <cstring>
+
 namespace {
 
 using EntityListTest = EntityTest;
@@ -91,6 +93,110 @@ TEST_F(EntityListTest, ShortDataFailsWithoutReservingForTheCount)
         EXPECT_THROW(SerializeEntityList(in, entities), CArchiveException);
         EXPECT_TRUE(entities.empty());
     }
+}
+
+// A list of one line record from (0, 0) to (10, 0) of colour 5, whose name and property
+// values (their count first) are given as stored.
+QByteArray OneLineList(const char* name, const char* values)
+{
+    return HexBytes("0100 0200 0200") + HexBytes(name)
+           + HexBytes("0000000000002440 0000000000000040 0000000000000000 0000000000000000"
+                      "0000000000000000 000000000000F0BF 05000000 FFFFFFFF FFFFFFFF")
+           + HexBytes(values) + HexBytes("0000000000000000 0000000000000000 0000000000002440 0000000000000000");
+}
+
+// Nearly every record has no name and an empty value for every attribute, and loads at
+// once; every other record loads as it always did.
+TEST_F(EntityListTest, RecordsWithAndWithoutNamesAndValuesLoadAsStored)
+{
+    const QString none;
+    const struct {
+        const char* name;
+        const char* values;
+        QString loadedName;
+        QStringList loadedValues;
+    } cases[] = {
+        {"FFFEFF00", "02000000 FFFEFF00 FFFEFF00", none, {none, none}},
+        {"FFFEFF01 4100", "02000000 FFFEFF00 FFFEFF00", QStringLiteral("A"), {none, none}},
+        {"FFFEFF00", "02000000 FFFEFF00 FFFEFF01 3700", none, {none, QStringLiteral("7")}},
+        {"FFFEFF00", "03000000 FFFEFF00 FFFEFF00 FFFEFF00", none, {none, none, none}},
+        {"FFFEFF00", "01000000 FFFEFF00", none, {none, none}},
+        {"FFFEFF00", "00000000", none, {none, none}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " / " + c.values);
+        CArchive in = CArchive::ForLoading(OneLineList(c.name, c.values));
+        EntityList loaded;
+        SerializeEntityList(in, loaded);
+        EXPECT_EQ(in.Remaining(), 0);
+        ASSERT_EQ(loaded.size(), 1u);
+        const auto* line = dynamic_cast<const CEntLine*>(loaded[0].get());
+        ASSERT_NE(line, nullptr);
+        EXPECT_EQ(line->GetName(), c.loadedName);
+        EXPECT_EQ(line->GetProp().GetAttributeValues(), c.loadedValues);
+        EXPECT_EQ(line->GetProp().GetColor(), 5);
+        EXPECT_EQ(line->GetExtents().ymin, -1.0);
+        ExpectNear(line->GetLine().GetEndPoint(), CPoint2D(10, 0));
+    }
+}
+
+TEST_F(EntityListTest, RecordOfAnotherKindThanTheListAnnouncesFailsTheLoad)
+{
+    QByteArray arcAnnounced = OneLineList("FFFEFF00", "02000000 FFFEFF00 FFFEFF00");
+    arcAnnounced[2] = char(KIND_ARC); // the list's kind word, not the record's
+    CArchive in = CArchive::ForLoading(arcAnnounced + QByteArray(64, '\0'));
+    EntityList entities = LineAndArc();
+    try {
+        SerializeEntityList(in, entities);
+        ADD_FAILURE() << "a line record loaded as an arc";
+    } catch (const CArchiveException& e) {
+        EXPECT_EQ(e.GetCause(), CArchiveException::badData);
+    }
+    ExpectLineThenArc(entities);
+}
+
+TEST_F(EntityListTest, ListCutAnywhereFailsTheLoadAtItsEnd)
+{
+    const QByteArray whole = HexBytes("0200") + LineAndArcListEntries();
+    for (qsizetype size = 0; size < whole.size(); ++size) {
+        CArchive in = CArchive::ForLoading(whole.left(size));
+        EntityList entities;
+        try {
+            SerializeEntityList(in, entities);
+            ADD_FAILURE() << "a list cut at " << size << " bytes loaded";
+        } catch (const CArchiveException& e) {
+            EXPECT_EQ(e.GetCause(), CArchiveException::endOfFile) << size;
+        }
+    }
+}
+
+// A reader's source comes into a window piece by piece, and records run across the
+// pieces' borders at every offset.
+TEST_F(EntityListTest, LongListFromAReaderLoadsWhole)
+{
+    EntityList entities;
+    for (int i = 0; i < 20000; ++i) {
+        if (i % 3 == 0)
+            entities.push_back(std::make_unique<CEntArc>(CArc2D(CPoint2D(i, -i), 1.0 + i % 7, 10.0, 90.0)));
+        else
+            entities.push_back(std::make_unique<CEntLine>(CPoint2D(i, 1), CPoint2D(2, i)));
+        if (i % 1000 == 0)
+            entities.back()->SetName(QStringLiteral("n%1").arg(i));
+    }
+    const QByteArray stored = Stored(entities);
+    ASSERT_GT(stored.size(), 3 * CArchive::READ_PIECE);
+    qsizetype at = 0;
+    CArchive in = CArchive::ForLoadingFrom(
+        [&](char* bytes, qsizetype count) {
+            std::memcpy(bytes, stored.constData() + at, std::size_t(count));
+            at += count;
+            return true;
+        },
+        stored.size());
+    EntityList loaded;
+    SerializeEntityList(in, loaded);
+    EXPECT_EQ(in.Remaining(), 0);
+    EXPECT_EQ(Stored(loaded), stored);
 }
 
 TEST_F(EntityListTest, MoreThan65535EntitiesAreRefusedBeforeWriting)
