@@ -88,11 +88,8 @@ class Pool {
 public:
     void* Allocate(std::size_t index)
     {
-        const std::lock_guard lock(m_mutex);
-        Slab* slab = PartialSlab(index);
-        void* block = slab->freeBlocks != nullptr ? PopFreeBlock(slab) : Carve(slab, 1);
-        Taken(index, slab, 1);
-        return block;
+        const BlockBatch batch = AllocateBatch(index, 1);
+        return batch.freeBlock != nullptr ? batch.freeBlock : batch.run;
     }
 
     void Free(void* block)
@@ -351,19 +348,13 @@ void GiveBackClass(std::size_t index) noexcept
     t_blocks.run[index] = t_blocks.runEnd[index] = nullptr;
 }
 
-void GiveBackHeldBlocks() noexcept
-{
-    for (std::size_t index = 0; index < SMALL_CLASS_COUNT; ++index)
-        GiveBackClass(index);
-}
-
 // Gives the thread's blocks back when it ends; from then on its blocks come from and go
 // to the pool directly, which serves the objects that thread-local and, on the main
 // thread, static destructors free later.
 struct ThreadBlocksOwner {
     ~ThreadBlocksOwner()
     {
-        GiveBackHeldBlocks();
+        GiveBackCachedSmallBlocks();
         t_blocks.capacity.fill(0);
         t_blocks.floor.fill(NEVER);
         t_blocks.ended = true;
@@ -476,7 +467,11 @@ void FreeArrayBlock(void* block, std::size_t size) noexcept
         ThePool().Free(block);
 }
 
-void GiveBackCachedSmallBlocks() noexcept { GiveBackHeldBlocks(); }
+void GiveBackCachedSmallBlocks() noexcept
+{
+    for (std::size_t index = 0; index < SMALL_CLASS_COUNT; ++index)
+        GiveBackClass(index);
+}
 
 std::size_t SmallBlockSlabCount() { return ThePool().SlabCount(); }
 std::size_t SmallBlockKeptSlabCount() { return ThePool().KeptSlabCount(); }
