@@ -29,13 +29,6 @@ CEntArc::CEntArc(const CArc2D& arc) : CSegmentEntity(KIND_ARC), m_arc(arc)
 
 CEntArc::CEntArc(const CEntArc& other) : CSegmentEntity(other), m_arc(other.m_arc) { RecalcExtents(); }
 
-void CEntArc::Serialize(CArchive& archive)
-{
-    if (archive.IsLoading() && LoadPlainRecord(archive, m_arc))
-        return;
-    CSegmentEntity::Serialize(archive);
-}
-
 std::unique_ptr<CEntity> CEntArc::Clone() const { return std::make_unique<CEntArc>(*this); }
 
 QString CEntArc::PropertiesText() const

@@ -12,9 +12,9 @@ public:
     CEntArc();
     explicit CEntArc(const CArc2D& arc);
     CEntArc(const CEntArc& other);
+    // From a plain record (see CSegmentEntity::TakePlainRecord).
+    explicit CEntArc(PlainRecord record) : CSegmentEntity(KIND_ARC, record) { m_arc.TakeFields(SegmentFields(record)); }
 
-    // Loads a plain record (see CEntity::TakePlainRecord) at once.
-    void Serialize(CArchive& archive) override;
     std::unique_ptr<CEntity> Clone() const override;
     QString PropertiesText() const override;
     // A full circle: its point at the start angle; else start, middle and end point.

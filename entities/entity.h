@@ -70,6 +70,13 @@ class CEntity : public CObject {
 public:
     CEntity() = default;
     explicit CEntity(std::uint16_t kind) : m_kind(kind) {}
+
+    // The bytes of a record of the plain form: the entity's kind, no name, the numbers, and
+    // properties whose values are all empty, as nearly every line and arc of a job is
+    // stored. A loaded entity is built from them at once (see CSegmentEntity::TakePlainRecord).
+    struct PlainRecord {
+        const char* bytes;
+    };
     // Copies everything but the highlight flag, which starts clear.
     CEntity(const CEntity& other);
     CEntity& operator=(const CEntity&) = delete;
@@ -215,14 +222,15 @@ protected:
     // The class part of CreateContour; the base has no outline.
     virtual std::unique_ptr<CContour2D> MakeContour() const;
 
+    // From a record that IsPlainRecord accepts, as Serialize would load it; no layer.
+    CEntity(std::uint16_t kind, PlainRecord record);
+
     void SetExtents(const CBox2D& box);
-    // The size of the plain form of the record: this entity's kind, no name, the numbers
-    // and properties of empty values alone, as nearly every entity of a job stores it.
-    static qsizetype PlainRecordSize() { return PLAIN_HEAD_SIZE + CEntProp::PlainRecordSize(); }
-    // Takes a record of the plain form from bytes (PlainRecordSize of them) and answers
-    // true, as Serialize would load it; any other record changes nothing and answers false.
-    // Inline: a job loads a million records.
-    bool TakePlainRecord(const char* bytes);
+    // The size of the entity's part of a plain record; the class's own fields follow it.
+    static constexpr qsizetype PlainRecordSize() { return PLAIN_HEAD_SIZE + CEntProp::PlainRecordSize(); }
+    // Whether bytes (PlainRecordSize of them) hold the entity's part of a plain record of
+    // that kind. Inline, as the constructor: a job loads a million records.
+    static bool IsPlainRecord(const char* bytes, std::uint16_t kind);
     // Sets the reference point without updating derived data.
     void StoreRefPoint(const CPoint2D& point) { m_refPoint = point; }
     // The pen that strokes the entity on that device context: resolved style, width (at
@@ -237,6 +245,11 @@ protected:
 private:
     // Kind, empty name and the six numbers.
     static constexpr qsizetype PLAIN_HEAD_SIZE = sizeof(std::uint16_t) + sizeof(std::uint32_t) + 6 * sizeof(double);
+    // The number field i of a plain record: width, height, reference point, extents origin.
+    static double PlainNumber(const char* bytes, int i)
+    {
+        return CArchive::Decode<double>(bytes + sizeof(std::uint16_t) + sizeof(std::uint32_t) + i * sizeof(double));
+    }
     static const QString& NoName();
     void SetNameAsIs(const QString& name);
 
@@ -256,23 +269,22 @@ private:
     mutable bool m_highlighted = false;
 };
 
-inline bool CEntity::TakePlainRecord(const char* bytes)
+inline bool CEntity::IsPlainRecord(const char* bytes, std::uint16_t kind)
 {
     // A record of another kind takes the way of Serialize, which fails it.
-    if (m_kind == 0 || CArchive::Decode<std::uint16_t>(bytes) != m_kind
-        || CArchive::Decode<std::uint32_t>(bytes + sizeof(std::uint16_t)) != CArchive::EMPTY_WIDE_STRING
-        || !m_prop.TakePlainRecord(bytes + PLAIN_HEAD_SIZE))
-        return false;
-    const char* numbers = bytes + sizeof(std::uint16_t) + sizeof(std::uint32_t);
-    const auto number = [numbers](int i) { return CArchive::Decode<double>(numbers + i * sizeof(double)); };
-    m_width = number(0);
-    m_height = number(1);
-    m_refPoint = CPoint2D(number(2), number(3));
-    m_extentsOrigin = CPoint2D(number(4), number(5));
-    m_name.reset();
-    m_layer = nullptr;
-    ClearSelection();
-    return true;
+    return CArchive::Decode<std::uint16_t>(bytes) == kind
+           && CArchive::Decode<std::uint32_t>(bytes + sizeof(std::uint16_t)) == CArchive::EMPTY_WIDE_STRING
+           && CEntProp::IsPlainRecord(bytes + PLAIN_HEAD_SIZE);
+}
+
+inline CEntity::CEntity(std::uint16_t kind, PlainRecord record)
+    : m_refPoint(PlainNumber(record.bytes, 2), PlainNumber(record.bytes, 3)),
+      m_extentsOrigin(PlainNumber(record.bytes, 4), PlainNumber(record.bytes, 5)),
+      m_width(PlainNumber(record.bytes, 0)),
+      m_height(PlainNumber(record.bytes, 1)),
+      m_prop(CEntProp::FromPlainRecord(record.bytes + PLAIN_HEAD_SIZE)),
+      m_kind(kind)
+{
 }
 
 // Grows the box by the entity's extents; while the box has no size, the entity's extents

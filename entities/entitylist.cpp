@@ -59,6 +59,36 @@ void StoreEntities(CArchive& archive, const Entities& entities)
     }
 }
 
+// A line or an arc whose record, after the list's kind word, has the plain form, taken at
+// once; null, consuming nothing, for any other record.
+std::unique_ptr<CEntity> TakePlainSegment(CArchive& archive)
+{
+    const char* kind = archive.PeekBytes(sizeof(std::uint16_t));
+    if (kind == nullptr)
+        return nullptr;
+    switch (CArchive::Decode<std::uint16_t>(kind)) {
+    case KIND_LINE:
+        return CSegmentEntity::TakePlainRecord<CEntLine, CLine2D>(archive, KIND_LINE);
+    case KIND_ARC:
+        return CSegmentEntity::TakePlainRecord<CEntArc, CArc2D>(archive, KIND_ARC);
+    default:
+        return nullptr;
+    }
+}
+
+// The list's kind word and the entity's record, of any form.
+std::unique_ptr<CEntity> LoadEntity(CArchive& archive)
+{
+    std::uint16_t kind = 0;
+    archive >> kind;
+    std::unique_ptr<CEntity> entity = CreateEntity(kind);
+    if (entity == nullptr)
+        throw CArchiveException(CArchiveException::badData,
+                                "Unknown entity kind " + std::to_string(kind) + " in entity list");
+    entity->Serialize(archive);
+    return entity;
+}
+
 } // namespace
 
 EntityList LoadEntityList(CArchive& archive, CLayer* owner, CBox2D* extents)
@@ -73,13 +103,9 @@ EntityList LoadEntityList(CArchive& archive, CLayer* owner, CBox2D* extents)
     // compiler knows, which would be loaded and stored again for every entity.
     CBox2D box = extents != nullptr ? *extents : CBox2D();
     for (std::uint16_t i = 0; i < count; ++i) {
-        std::uint16_t kind = 0;
-        archive >> kind;
-        std::unique_ptr<CEntity> entity = CreateEntity(kind);
+        std::unique_ptr<CEntity> entity = TakePlainSegment(archive);
         if (entity == nullptr)
-            throw CArchiveException(CArchiveException::badData,
-                                    "Unknown entity kind " + std::to_string(kind) + " in entity list");
-        entity->Serialize(archive);
+            entity = LoadEntity(archive);
         entity->SetLayer(owner);
         if (extents != nullptr)
             AddEntityExtents(box, *entity);

@@ -25,13 +25,6 @@ CEntLine::CEntLine(const CEntLine& other)
     RecalcExtents();
 }
 
-void CEntLine::Serialize(CArchive& archive)
-{
-    if (archive.IsLoading() && LoadPlainRecord(archive, m_line))
-        return;
-    CSegmentEntity::Serialize(archive);
-}
-
 std::unique_ptr<CEntity> CEntLine::Clone() const { return std::make_unique<CEntLine>(*this); }
 
 QString CEntLine::PropertiesText() const

@@ -11,9 +11,9 @@ public:
     CEntLine();
     CEntLine(const CPoint2D& start, const CPoint2D& end);
     CEntLine(const CEntLine& other);
+    // From a plain record (see CSegmentEntity::TakePlainRecord).
+    explicit CEntLine(PlainRecord record) : CSegmentEntity(KIND_LINE, record) { m_line.TakeFields(SegmentFields(record)); }
 
-    // Loads a plain record (see CEntity::TakePlainRecord) at once.
-    void Serialize(CArchive& archive) override;
     std::unique_ptr<CEntity> Clone() const override;
     QString PropertiesText() const override;
     // Start and end.

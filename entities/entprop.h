@@ -42,12 +42,7 @@ public:
     // Colour, width, style and every CNC value.
     void Copy(const CEntProp& other);
 
-    // Inline and counted once: asked for every entity a job loads.
-    static int GetAttributeCount()
-    {
-        static const int count = CountEntries(g_cncAttributeNames);
-        return count;
-    }
+    static constexpr int GetAttributeCount() { return CNC_ATTRIBUTE_COUNT; }
     // Empty for i at or beyond the count.
     static QString GetAttributeName(int i);
     QString GetAttributeValue(int i) const;
@@ -60,32 +55,32 @@ public:
     void Serialize(CArchive& archive);
     // The size of the plain form of the record, an empty value for every attribute, as
     // nearly every entity stores it.
-    static qsizetype PlainRecordSize()
+    static constexpr qsizetype PlainRecordSize() { return 4 * FIELD + GetAttributeCount() * EMPTY; }
+    // Whether bytes (PlainRecordSize of them) hold a record of the plain form. Inline, as
+    // FromPlainRecord: a job loads a million records.
+    static bool IsPlainRecord(const char* bytes)
     {
-        constexpr qsizetype EMPTY = sizeof(CArchive::EMPTY_WIDE_STRING);
-        return 4 * qsizetype(sizeof(std::int32_t)) + GetAttributeCount() * EMPTY;
-    }
-    // Takes a record of the plain form from bytes (PlainRecordSize of them) and answers
-    // true, as Serialize would load it; any other record changes nothing and answers false.
-    // Inline: a job loads a million records.
-    bool TakePlainRecord(const char* bytes)
-    {
-        constexpr qsizetype FIELD = sizeof(std::int32_t);
         const auto count = CArchive::Decode<std::int32_t>(bytes + 3 * FIELD);
         if (count != GetAttributeCount())
             return false;
-        constexpr qsizetype EMPTY = sizeof(CArchive::EMPTY_WIDE_STRING);
         for (const char* value = bytes + 4 * FIELD; value < bytes + 4 * FIELD + count * EMPTY; value += EMPTY) {
             if (CArchive::Decode<std::uint32_t>(value) != CArchive::EMPTY_WIDE_STRING)
                 return false;
         }
-        Set(CArchive::Decode<std::int32_t>(bytes), CArchive::Decode<std::int32_t>(bytes + FIELD),
-            CArchive::Decode<std::int32_t>(bytes + 2 * FIELD));
-        m_values.reset();
         return true;
+    }
+    // The properties of a record that IsPlainRecord accepts, as Serialize would load them.
+    static CEntProp FromPlainRecord(const char* bytes)
+    {
+        return CEntProp(CArchive::Decode<std::int32_t>(bytes), CArchive::Decode<std::int32_t>(bytes + FIELD),
+                        CArchive::Decode<std::int32_t>(bytes + 2 * FIELD));
     }
 
 private:
+    // The sizes of a number field and of an empty value in the record.
+    static constexpr qsizetype FIELD = sizeof(std::int32_t);
+    static constexpr qsizetype EMPTY = sizeof(CArchive::EMPTY_WIDE_STRING);
+
     // An empty value for every attribute, the values of nearly every record.
     static const QStringList& EmptyValues();
 

@@ -30,8 +30,28 @@ public:
 
     virtual const CCurve2D& Segment() const = 0;
 
+    // Loads the record of an entity of that class and kind (a line, an arc) at once, with
+    // the list's kind word before it, when the record has the plain form and the source
+    // holds it whole, as nearly every line and arc of a job; otherwise consumes nothing and
+    // answers null. The class is known here, so nothing is built twice or called virtually.
+    template <class Entity, class Segment>
+    static std::unique_ptr<CEntity> TakePlainRecord(CArchive& archive, std::uint16_t kind)
+    {
+        constexpr qsizetype KIND_SIZE = sizeof(std::uint16_t);
+        constexpr qsizetype SIZE = KIND_SIZE + PlainRecordSize() + Segment::FIELDS_SIZE;
+        const char* bytes = archive.PeekBytes(SIZE);
+        if (bytes == nullptr || !IsPlainRecord(bytes + KIND_SIZE, kind))
+            return nullptr;
+        auto entity = std::make_unique<Entity>(PlainRecord{bytes + KIND_SIZE});
+        archive.Skip(SIZE);
+        return entity;
+    }
+
 protected:
     explicit CSegmentEntity(std::uint16_t kind) : CEntity(kind) {}
+    CSegmentEntity(std::uint16_t kind, PlainRecord record) : CEntity(kind, record) {}
+    // Where a plain record's segment fields begin.
+    static const char* SegmentFields(PlainRecord record) { return record.bytes + PlainRecordSize(); }
     CSegmentEntity(const CSegmentEntity&) = default;
 
     virtual CCurve2D& Segment() = 0;
@@ -41,23 +61,6 @@ protected:
     // Negates every y (aboutX) or every x of the segment; false when the segment does
     // not change under a mirror.
     virtual bool MirrorSegment(bool aboutX) = 0;
-
-    // Loads the entity record and the segment's at once when the entity record has its
-    // plain form (see TakePlainRecord) and the source holds both, as nearly every line and
-    // arc of a job; otherwise consumes nothing and answers false. The segment's class is
-    // known here, so its fields are taken without a virtual call.
-    template <class Segment>
-    bool LoadPlainRecord(CArchive& archive, Segment& segment)
-    {
-        const qsizetype head = PlainRecordSize();
-        const qsizetype size = head + Segment::FIELDS_SIZE;
-        const char* bytes = archive.PeekBytes(size);
-        if (bytes == nullptr || !TakePlainRecord(bytes))
-            return false;
-        segment.TakeFields(bytes + head);
-        archive.Skip(size);
-        return true;
-    }
 
     // p with its y (aboutX) or its x negated.
     static CPoint2D MirroredPoint(CPoint2D p, bool aboutX);

@@ -15,7 +15,7 @@ const NameValueEntry& Terminator(const NameValueEntry* table)
 }
 } // namespace
 
-const NameValueEntry g_cncAttributeNames[] = {
+const NameValueEntry g_cncAttributeNames[CNC_ATTRIBUTE_COUNT + 1] = {
     {nullptr, 0, IDS_PRESSURE},
     {nullptr, 1, IDS_SPEED},
     TERMINATOR,

@@ -18,8 +18,10 @@ struct NameValueEntry {
     bool IsTerminator() const { return name == nullptr && stringId == -1; }
 };
 
-// The CNC attributes of entity properties; the value is the attribute's index.
-extern const NameValueEntry g_cncAttributeNames[];
+// The CNC attributes of entity properties; the value is the attribute's index. Their
+// number is fixed here, as every entity record stores a value for each.
+inline constexpr int CNC_ATTRIBUTE_COUNT = 2;
+extern const NameValueEntry g_cncAttributeNames[CNC_ATTRIBUTE_COUNT + 1];
 // The entity types the selection filter offers; the value is the entity kind code.
 extern const NameValueEntry g_filterEntityTypes[];
 // Column titles of stored grid layouts; the value is the string id that replaces them.

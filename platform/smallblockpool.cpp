@@ -388,12 +388,10 @@ void* TakeFromRun(std::size_t index)
     return block;
 }
 
-// Gives out a block when no freed block may be: from the run, else from the pool (see
-// AllocateBatch), after giving all the class's blocks back if the floor says so.
+// Gives out a block when neither a freed block may be nor the run holds one: from the
+// pool (see AllocateBatch), after giving all the class's blocks back if the floor says so.
 [[gnu::noinline]] void* AllocateWithNoneHeld(std::size_t index)
 {
-    if (t_blocks.run[index] != t_blocks.runEnd[index])
-        return TakeFromRun(index);
     if (!StartOrBypass())
         return ThePool().Allocate(index);
     if (t_blocks.floor[index] == NEVER) {
@@ -428,9 +426,11 @@ void* AllocateSmallBlock(std::size_t size)
     if (!IsSmall(size))
         return ::operator new(size);
     const std::size_t index = ClassOf(size);
-    if (t_blocks.freedCount[index] <= t_blocks.floor[index])
-        return AllocateWithNoneHeld(index);
-    return FreedOf(index)[--t_blocks.freedCount[index]];
+    if (t_blocks.freedCount[index] > t_blocks.floor[index])
+        return FreedOf(index)[--t_blocks.freedCount[index]];
+    if (t_blocks.run[index] != t_blocks.runEnd[index])
+        return TakeFromRun(index);
+    return AllocateWithNoneHeld(index);
 }
 
 void FreeSmallBlock(void* block, std::size_t size) noexcept
