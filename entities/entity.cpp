@@ -75,12 +75,12 @@ QString KindName(std::uint16_t kind)
 CEntity::CEntity(const CEntity& other)
     : CObject(other),
       m_name(other.m_name == nullptr ? nullptr : std::make_unique<QString>(*other.m_name)),
+      m_prop(other.m_prop),
       m_refPoint(other.m_refPoint),
       m_extentsOrigin(other.m_extentsOrigin),
       m_width(other.m_width),
       m_height(other.m_height),
       m_layer(other.m_layer),
-      m_prop(other.m_prop),
       m_kind(other.m_kind),
       m_selectionTag(other.m_selectionTag),
       m_selectionStamp(other.m_selectionStamp)

@@ -254,14 +254,17 @@ private:
     void SetNameAsIs(const QString& name);
 
     // Null while the entity has no name, as nearly every one: a name inline would make
-    // every entity of a large job larger by a string.
+    // every entity of a large job larger by a string. The name and the properties (whose
+    // values come first in them) lie next to the object's table pointer, as destroying an
+    // entity reads just these three: a large drawing is then destroyed reading mostly one
+    // cache line of each entity instead of two.
     std::unique_ptr<QString> m_name;
+    CEntProp m_prop;
     CPoint2D m_refPoint;
     CPoint2D m_extentsOrigin;
     double m_width = -1.0;
     double m_height = -1.0;
     CLayer* m_layer = nullptr;
-    CEntProp m_prop;
     // The small fields together, so that they share one word of the object.
     std::uint16_t m_kind = 0;
     std::uint16_t m_selectionTag = 0;
@@ -278,11 +281,11 @@ inline bool CEntity::IsPlainRecord(const char* bytes, std::uint16_t kind)
 }
 
 inline CEntity::CEntity(std::uint16_t kind, PlainRecord record)
-    : m_refPoint(PlainNumber(record.bytes, 2), PlainNumber(record.bytes, 3)),
+    : m_prop(CEntProp::FromPlainRecord(record.bytes + PLAIN_HEAD_SIZE)),
+      m_refPoint(PlainNumber(record.bytes, 2), PlainNumber(record.bytes, 3)),
       m_extentsOrigin(PlainNumber(record.bytes, 4), PlainNumber(record.bytes, 5)),
       m_width(PlainNumber(record.bytes, 0)),
       m_height(PlainNumber(record.bytes, 1)),
-      m_prop(CEntProp::FromPlainRecord(record.bytes + PLAIN_HEAD_SIZE)),
       m_kind(kind)
 {
 }

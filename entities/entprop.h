@@ -86,7 +86,8 @@ private:
 
     // Null while every attribute's value is empty, never an empty list: a record then
     // holds no list at all, and making, copying and deleting one costs no count of a
-    // shared list (a job loads a million records).
+    // shared list (a job loads a million records). First, next to the fields that an
+    // entity's destruction reads (see CEntity).
     std::unique_ptr<QStringList> m_values;
     int m_color = -1;
     int m_width = -1;
