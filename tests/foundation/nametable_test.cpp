@@ -13,6 +13,8 @@ TEST(NameTable, CountsStopAtTheTerminator)
     EXPECT_EQ(CountEntries(g_cncAttributeNames), 2);
     EXPECT_EQ(CountEntries(g_filterEntityTypes), 4);
     EXPECT_EQ(CountEntries(g_gridHeaderNames), 13);
+    // Every entity record holds a value for each attribute: the fixed count and the table agree.
+    EXPECT_EQ(CountEntries(g_cncAttributeNames), CNC_ATTRIBUTE_COUNT);
 }
 
 TEST(NameTable, LookupByNameIgnoresCase)
