@@ -161,6 +161,12 @@ void CEntity::StampSelection(std::uint16_t tag)
         g_selectionSequence = 1;
 }
 
+void CEntity::ClearSelection()
+{
+    m_selectionTag = 0;
+    m_selectionStamp = 0;
+}
+
 void CEntity::RecalcExtents()
 {
     m_width = -1.0;

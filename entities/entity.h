@@ -105,11 +105,7 @@ public:
     // Deselects a selected entity (false), else selects it (true).
     bool ToggleSelect(std::uint16_t tag);
     void StampSelection(std::uint16_t tag);
-    void ClearSelection()
-    {
-        m_selectionTag = 0;
-        m_selectionStamp = 0;
-    }
+    void ClearSelection();
     bool IsSelected() const { return m_selectionStamp != 0; }
     std::uint16_t GetSelectionStamp() const { return m_selectionStamp; }
     std::uint16_t GetSelectionTag() const { return m_selectionTag; }

@@ -31,6 +31,13 @@ const QStringList& CEntProp::EmptyValues()
     return values;
 }
 
+void CEntProp::Set(int color, int width, int style)
+{
+    m_color = color;
+    m_width = width;
+    m_style = style;
+}
+
 void CEntProp::Copy(const CEntProp& other)
 {
     Set(other.m_color, other.m_width, other.m_style);

@@ -33,12 +33,7 @@ public:
     int GetWidth() const { return m_width; }
     int GetStyle() const { return m_style; }
     void SetColor(int color) { m_color = color; }
-    void Set(int color, int width, int style)
-    {
-        m_color = color;
-        m_width = width;
-        m_style = style;
-    }
+    void Set(int color, int width, int style);
     // Colour, width, style and every CNC value.
     void Copy(const CEntProp& other);
 
