@@ -13,8 +13,6 @@
 
 #ifdef KESTROVA_UNDER_ASAN
 
-void* AllocateSmallBlock(std::size_t size) { return ::operator new(size); }
-void FreeSmallBlock(void* block, std::size_t) noexcept { ::operator delete(block); }
 void* AllocateArrayBlock(std::size_t size) { return ::operator new(size); }
 void FreeArrayBlock(void* block, std::size_t) noexcept { ::operator delete(block); }
 void GiveBackCachedSmallBlocks() noexcept {}
@@ -23,9 +21,9 @@ std::size_t SmallBlockKeptSlabCount() { return 0; }
 
 #else
 
+using namespace small_blocks;
+
 namespace {
-constexpr std::size_t GRAIN = 16;
-constexpr std::size_t SMALL_CLASS_COUNT = MAX_SMALL_BLOCK / GRAIN;
 // The array classes are the powers of two above MAX_SMALL_BLOCK up to MAX_ARRAY_BLOCK.
 constexpr std::size_t ARRAY_CLASS_COUNT = std::bit_width(MAX_ARRAY_BLOCK) - std::bit_width(MAX_SMALL_BLOCK);
 constexpr std::size_t CLASS_COUNT = SMALL_CLASS_COUNT + ARRAY_CLASS_COUNT;
@@ -36,14 +34,14 @@ static_assert(MAX_ARRAY_BLOCK <= SMALL_BLOCK_SLAB / 2);
 std::size_t ClassOf(std::size_t size)
 {
     if (size <= MAX_SMALL_BLOCK)
-        return (size + GRAIN - 1) / GRAIN - 1;
+        return SmallClassOf(size);
     return SMALL_CLASS_COUNT - 1 + std::bit_width(size - 1) - std::bit_width(MAX_SMALL_BLOCK - 1);
 }
 
 constexpr std::size_t BlockSizeOf(std::size_t index)
 {
     if (index < SMALL_CLASS_COUNT)
-        return (index + 1) * GRAIN;
+        return SmallBlockSizeOf(index);
     return MAX_SMALL_BLOCK << (index - SMALL_CLASS_COUNT + 1);
 }
 
@@ -84,6 +82,12 @@ struct BlockBatch {
     std::size_t count = 0;
 };
 
+// The slab of a block: a slab lies at a multiple of its size.
+Slab* SlabOf(void* block)
+{
+    return reinterpret_cast<Slab*>(reinterpret_cast<std::uintptr_t>(block) & ~(SMALL_BLOCK_SLAB - 1));
+}
+
 class Pool {
 public:
     void* Allocate(std::size_t index)
@@ -92,11 +96,7 @@ public:
         return batch.freeBlock != nullptr ? batch.freeBlock : batch.run;
     }
 
-    void Free(void* block)
-    {
-        const std::lock_guard lock(m_mutex);
-        PutBlock(block);
-    }
+    void Free(void* block) { FreeBlocks(&block, 1); }
 
     // Blocks of the size class under one lock: a free block given back, or else a run of
     // up to count never used ones. Taking many free blocks at once would read each (for
@@ -122,12 +122,21 @@ public:
     // Gives back that many blocks under one lock, in the order of their freeing, so that
     // the slabs give them out again as they would have had each come back at once: in
     // the reverse order, in which blocks freed one after another mostly lie one after
-    // another and are read from memory ahead of their use.
+    // another and are read from memory ahead of their use. Blocks that follow one another
+    // in the list and lie in one slab are chained first and given to the slab at once.
     void FreeBlocks(void* const* blocks, std::size_t count) noexcept
     {
         const std::lock_guard lock(m_mutex);
-        for (std::size_t i = 0; i < count; ++i)
-            PutBlock(blocks[i]);
+        for (std::size_t i = 0; i < count;) {
+            Slab* slab = SlabOf(blocks[i]);
+            void* chain = slab->freeBlocks;
+            std::size_t chained = 0;
+            for (; i < count && SlabOf(blocks[i]) == slab; ++i, ++chained) {
+                *static_cast<void**>(blocks[i]) = chain;
+                chain = blocks[i];
+            }
+            PutChain(slab, chain, chained);
+        }
     }
 
     std::size_t SlabCount()
@@ -176,13 +185,12 @@ private:
             Unlink(index, slab);
     }
 
-    void PutBlock(void* block) noexcept
+    // Makes chain, whose last block links to the slab's free blocks, the slab's free blocks.
+    void PutChain(Slab* slab, void* chain, std::size_t blocks) noexcept
     {
-        auto* slab = reinterpret_cast<Slab*>(reinterpret_cast<std::uintptr_t>(block) & ~(SMALL_BLOCK_SLAB - 1));
         const std::size_t index = ClassOf(slab->blockSize);
-        *static_cast<void**>(block) = slab->freeBlocks;
-        slab->freeBlocks = block;
-        --slab->liveBlocks;
+        slab->freeBlocks = chain;
+        slab->liveBlocks -= blocks;
         if (!slab->listed)
             Link(index, slab);
         if (slab->liveBlocks == 0) {
@@ -276,6 +284,10 @@ Pool& ThePool()
     return *pool;
 }
 
+// A floor that no count of freed blocks reaches.
+constexpr std::uint32_t NEVER = std::numeric_limits<std::uint32_t>::max();
+} // namespace
+
 // Every thread keeps a few free blocks of each small size class, so that most blocks
 // are given out and taken back without the pool's lock: a thread that runs out takes
 // blocks under one lock, and one that holds too many gives them all back under one lock.
@@ -283,35 +295,8 @@ Pool& ThePool()
 // thread's blocks. The blocks a thread holds count as in use for their slabs until they
 // go back to the pool: when the thread ends, or when it asks to (GiveBackCachedSmallBlocks).
 //
-// A class holds up to CACHE_BYTES of freed blocks, but at least MIN_CACHED_BLOCKS and
-// at most MAX_CACHED_BLOCKS, and a run of never used blocks half as long.
-constexpr std::size_t CACHE_BYTES = std::size_t(8) << 10;
-constexpr std::size_t MIN_CACHED_BLOCKS = 16;
-constexpr std::size_t MAX_CACHED_BLOCKS = 64;
-
-constexpr std::uint32_t CacheCapacityOf(std::size_t index)
-{
-    return std::uint32_t(std::clamp(CACHE_BYTES / BlockSizeOf(index), MIN_CACHED_BLOCKS, MAX_CACHED_BLOCKS));
-}
-
-// Where each class's freed blocks begin in the one array of all classes.
-constexpr std::array<std::uint32_t, SMALL_CLASS_COUNT + 1> SLOT_OFFSETS = [] {
-    std::array<std::uint32_t, SMALL_CLASS_COUNT + 1> offsets{};
-    for (std::size_t index = 0; index < SMALL_CLASS_COUNT; ++index)
-        offsets[index + 1] = offsets[index] + CacheCapacityOf(index);
-    return offsets;
-}();
-
-// A floor that no count of freed blocks reaches.
-constexpr std::uint32_t NEVER = std::numeric_limits<std::uint32_t>::max();
-
-// The blocks of one thread, trivially destroyed so that using them needs no check
-// whether they have been made. For each class: its freed blocks, the oldest first, kept
-// in an array rather than linked through the blocks, so that giving many back does not
-// wait for memory at each block; how many there are, and the capacity for them; a run
-// of never used blocks (see BlockBatch); and the number of freed blocks that must stay
-// (floor): allocation takes the newest freed blocks down to it, then the run, then
-// blocks from the pool.
+// The blocks of one thread (see ThreadBlocks): allocation takes the newest freed blocks
+// down to the class's floor, then the run, then blocks from the pool.
 //
 // The capacity is nought and the floor NEVER before the thread's first block and after
 // the thread has given its blocks back at its end, so that then every block takes the
@@ -319,22 +304,13 @@ constexpr std::uint32_t NEVER = std::numeric_limits<std::uint32_t>::max();
 // last took blocks from the pool (a drawing dropped), the floor is NEVER too: the next
 // allocation gives all the class's blocks back first, as their last ones would
 // otherwise keep their slab from being emptied and used anew from its start.
-struct ThreadBlocks {
-    std::array<void*, SLOT_OFFSETS.back()> freed;
-    std::array<std::uint32_t, SMALL_CLASS_COUNT> freedCount;
-    std::array<std::uint32_t, SMALL_CLASS_COUNT> capacity;
-    std::array<std::uint32_t, SMALL_CLASS_COUNT> floor;
-    std::array<char*, SMALL_CLASS_COUNT> run;
-    std::array<char*, SMALL_CLASS_COUNT> runEnd;
-    bool started;
-    bool ended;
-};
-constinit thread_local ThreadBlocks t_blocks = [] {
+constinit thread_local ThreadBlocks small_blocks::t_blocks = [] {
     ThreadBlocks blocks{};
     blocks.floor.fill(NEVER);
     return blocks;
 }();
 
+namespace {
 void** FreedOf(std::size_t index) { return t_blocks.freed.data() + SLOT_OFFSETS[index]; }
 
 // Gives a class's blocks back to the pool.
@@ -378,9 +354,6 @@ bool StartOrBypass()
     return true;
 }
 
-// Whether the size goes to the small classes: 1 to MAX_SMALL_BLOCK bytes.
-bool IsSmall(std::size_t size) { return size - 1 < MAX_SMALL_BLOCK; }
-
 void* TakeFromRun(std::size_t index)
 {
     char* block = t_blocks.run[index];
@@ -388,9 +361,11 @@ void* TakeFromRun(std::size_t index)
     return block;
 }
 
+} // namespace
+
 // Gives out a block when neither a freed block may be nor the run holds one: from the
 // pool (see AllocateBatch), after giving all the class's blocks back if the floor says so.
-[[gnu::noinline]] void* AllocateWithNoneHeld(std::size_t index)
+void* small_blocks::AllocateWithNoneHeld(std::size_t index)
 {
     if (!StartOrBypass())
         return ThePool().Allocate(index);
@@ -407,7 +382,7 @@ void* TakeFromRun(std::size_t index)
 }
 
 // Takes a block freed when the class holds as many as it may: gives them all back.
-[[gnu::noinline]] void FreeWithNoRoom(void* block, std::size_t index) noexcept
+void small_blocks::FreeWithNoRoom(void* block, std::size_t index) noexcept
 {
     if (!StartOrBypass()) {
         ThePool().Free(block);
@@ -418,34 +393,6 @@ void* TakeFromRun(std::size_t index)
         t_blocks.floor[index] = NEVER;
     }
     FreedOf(index)[t_blocks.freedCount[index]++] = block;
-}
-} // namespace
-
-void* AllocateSmallBlock(std::size_t size)
-{
-    if (!IsSmall(size))
-        return ::operator new(size);
-    const std::size_t index = ClassOf(size);
-    if (t_blocks.freedCount[index] > t_blocks.floor[index])
-        return FreedOf(index)[--t_blocks.freedCount[index]];
-    if (t_blocks.run[index] != t_blocks.runEnd[index])
-        return TakeFromRun(index);
-    return AllocateWithNoneHeld(index);
-}
-
-void FreeSmallBlock(void* block, std::size_t size) noexcept
-{
-    if (block == nullptr)
-        return;
-    if (!IsSmall(size)) {
-        ::operator delete(block);
-        return;
-    }
-    const std::size_t index = ClassOf(size);
-    if (t_blocks.freedCount[index] == t_blocks.capacity[index])
-        FreeWithNoRoom(block, index);
-    else
-        FreedOf(index)[t_blocks.freedCount[index]++] = block;
 }
 
 // The array classes are used too seldom to be worth holding per thread, and their blocks

@@ -1,6 +1,13 @@
 #pragma once
 
+#include "platform/addresssanitizer.h"
+
+#include <algorithm>
+#include <array>
 #include <cstddef>
+#include <cstdint>
+#include <new>
+
 
 // Memory for the many small objects of a large drawing (its entities). Blocks of one size
 // class (a multiple of 16 bytes, up to MAX_SMALL_BLOCK) are carved out of slabs of
@@ -32,9 +39,9 @@ inline constexpr std::size_t MAX_ARRAY_BLOCK = std::size_t(512) << 10;
 
 // A block of at least size bytes, aligned to 16 bytes; throws std::bad_alloc when there is
 // no memory.
-void* AllocateSmallBlock(std::size_t size);
+inline void* AllocateSmallBlock(std::size_t size);
 // Gives back a block that AllocateSmallBlock gave for the same size.
-void FreeSmallBlock(void* block, std::size_t size) noexcept;
+inline void FreeSmallBlock(void* block, std::size_t size) noexcept;
 
 // Gives the blocks that the calling thread keeps back to the slabs, so that a slab whose
 // blocks are all free again can go back to the system.
@@ -72,3 +79,106 @@ struct PooledArrayAllocator {
 // the tests).
 std::size_t SmallBlockSlabCount();
 std::size_t SmallBlockKeptSlabCount();
+
+#ifdef KESTROVA_UNDER_ASAN
+
+inline void* AllocateSmallBlock(std::size_t size) { return ::operator new(size); }
+inline void FreeSmallBlock(void* block, std::size_t) noexcept { ::operator delete(block); }
+
+#else
+
+// The blocks that each thread keeps, and the ways in and out of them that every block
+// takes: inline, as a large drawing makes and drops a million objects, and the size of
+// each is known where it is made, which leaves a few instructions for each block.
+namespace small_blocks {
+inline constexpr std::size_t GRAIN = 16;
+inline constexpr std::size_t SMALL_CLASS_COUNT = MAX_SMALL_BLOCK / GRAIN;
+
+// The small size class of a block of that size (1 to MAX_SMALL_BLOCK bytes), and the size
+// of the blocks of a class.
+constexpr std::size_t SmallClassOf(std::size_t size) { return (size + GRAIN - 1) / GRAIN - 1; }
+constexpr std::size_t SmallBlockSizeOf(std::size_t index) { return (index + 1) * GRAIN; }
+
+// A class holds up to CACHE_BYTES of freed blocks, but at least MIN_CACHED_BLOCKS and
+// at most MAX_CACHED_BLOCKS, and a run of never used blocks half as long.
+inline constexpr std::size_t CACHE_BYTES = std::size_t(8) << 10;
+inline constexpr std::size_t MIN_CACHED_BLOCKS = 16;
+inline constexpr std::size_t MAX_CACHED_BLOCKS = 64;
+
+constexpr std::uint32_t CacheCapacityOf(std::size_t index)
+{
+    return std::uint32_t(std::clamp(CACHE_BYTES / SmallBlockSizeOf(index), MIN_CACHED_BLOCKS, MAX_CACHED_BLOCKS));
+}
+
+// Where each class's freed blocks begin in the one array of all classes.
+inline constexpr std::array<std::uint32_t, SMALL_CLASS_COUNT + 1> SLOT_OFFSETS = [] {
+    std::array<std::uint32_t, SMALL_CLASS_COUNT + 1> offsets{};
+    for (std::size_t index = 0; index < SMALL_CLASS_COUNT; ++index)
+        offsets[index + 1] = offsets[index] + CacheCapacityOf(index);
+    return offsets;
+}();
+
+// The blocks of one thread (see smallblockpool.cpp), trivially destroyed so that using them
+// needs no check whether they have been made. For each class: its freed blocks, the oldest
+// first, kept in an array rather than linked through the blocks, so that giving many back
+// does not wait for memory at each block; how many there are, and the capacity for them;
+// the number of freed blocks that must stay (floor); and a run of never used blocks that
+// follow one another.
+struct ThreadBlocks {
+    std::array<void*, SLOT_OFFSETS.back()> freed;
+    std::array<std::uint32_t, SMALL_CLASS_COUNT> freedCount;
+    std::array<std::uint32_t, SMALL_CLASS_COUNT> capacity;
+    std::array<std::uint32_t, SMALL_CLASS_COUNT> floor;
+    std::array<char*, SMALL_CLASS_COUNT> run;
+    std::array<char*, SMALL_CLASS_COUNT> runEnd;
+    bool started;
+    bool ended;
+};
+extern constinit thread_local ThreadBlocks t_blocks;
+
+// The ways past the thread's blocks: when it holds none to give out, and when it holds as
+// many freed ones as it may.
+void* AllocateWithNoneHeld(std::size_t index);
+void FreeWithNoRoom(void* block, std::size_t index) noexcept;
+
+// Whether the size goes to the small classes: 1 to MAX_SMALL_BLOCK bytes.
+constexpr bool IsSmall(std::size_t size) { return size - 1 < MAX_SMALL_BLOCK; }
+} // namespace small_blocks
+
+inline void* AllocateSmallBlock(std::size_t size)
+{
+    using namespace small_blocks;
+    if (!IsSmall(size))
+        return ::operator new(size);
+    const std::size_t index = SmallClassOf(size);
+    ThreadBlocks& blocks = t_blocks;
+    if (blocks.freedCount[index] > blocks.floor[index])
+        return blocks.freed[SLOT_OFFSETS[index] + --blocks.freedCount[index]];
+    char* block = blocks.run[index];
+    if (block == blocks.runEnd[index])
+        return AllocateWithNoneHeld(index);
+    blocks.run[index] = block + SmallBlockSizeOf(index);
+    return block;
+}
+
+inline void FreeSmallBlock(void* block, std::size_t size) noexcept
+{
+    using namespace small_blocks;
+    if (block == nullptr)
+        return;
+    if (!IsSmall(size)) {
+        ::operator delete(block);
+        return;
+    }
+    const std::size_t index = SmallClassOf(size);
+    ThreadBlocks& blocks = t_blocks;
+    const std::uint32_t count = blocks.freedCount[index];
+    if (count == blocks.capacity[index]) {
+        FreeWithNoRoom(block, index);
+        return;
+    }
+    blocks.freed[SLOT_OFFSETS[index] + count] = block;
+    blocks.freedCount[index] = count + 1;
+}
+
+#endif

@@ -141,6 +141,35 @@ TEST(SmallBlockPool, EmptySlabsGoBack)
     EXPECT_LE(SmallBlockKeptSlabCount(), std::max<std::size_t>(4, inUseBefore));
 }
 
+// Blocks freed in an order that mixes their slabs (a drawing's entities after editing) go
+// back each to its own slab: given out again, none is given out twice or while still in
+// use, and no new slab is taken; once everything is free, the slabs go back.
+TEST(SmallBlockPool, BlocksFreedAcrossSlabsInMixedOrderGoBackToTheirOwn)
+{
+    if (!BlocksComeFromSlabs())
+        GTEST_SKIP() << "blocks come from the heap under the address sanitizer";
+    const std::size_t inUseBefore = SlabsInUse();
+    std::vector<void*> blocks = FillSlabs(3);
+    std::mt19937 random(7);
+    std::shuffle(blocks.begin(), blocks.end(), random);
+    const std::vector<void*> freed(blocks.begin(), blocks.begin() + std::ptrdiff_t(blocks.size() / 2));
+    const std::vector<void*> kept(blocks.begin() + std::ptrdiff_t(blocks.size() / 2), blocks.end());
+    const std::size_t during = SmallBlockSlabCount();
+    FreeAll(freed);
+
+    std::vector<void*> again;
+    for (std::size_t i = 0; i < freed.size(); ++i)
+        again.push_back(AllocateSmallBlock(64));
+    EXPECT_EQ(SmallBlockSlabCount(), during);
+    std::set<void*> distinct(kept.begin(), kept.end());
+    distinct.insert(again.begin(), again.end());
+    EXPECT_EQ(distinct.size(), kept.size() + again.size());
+
+    FreeAll(again);
+    FreeAll(kept);
+    EXPECT_EQ(SlabsInUse(), inUseBefore);
+}
+
 // While as much is in use, the slabs of blocks freed are kept and serve the next blocks
 // without new slabs from the system (a job replaced by one of its size); once everything
 // is free they go back as above.
