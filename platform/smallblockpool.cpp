@@ -139,6 +139,26 @@ public:
         }
     }
 
+    // Gives back the never used blocks from first to end, the rest of a run: when they end
+    // the slab's carved part, they go back to its never used part, untouched; otherwise
+    // they join its free blocks.
+    void FreeRun(char* first, char* end) noexcept
+    {
+        const std::lock_guard lock(m_mutex);
+        Slab* slab = SlabOf(first);
+        const std::size_t blocks = std::size_t(end - first) / slab->blockSize;
+        void* chain = slab->freeBlocks;
+        if (slab->unused == end) {
+            slab->unused = first;
+        } else {
+            for (char* block = first; block != end; block += slab->blockSize) {
+                *reinterpret_cast<void**>(block) = chain;
+                chain = block;
+            }
+        }
+        PutChain(slab, chain, blocks);
+    }
+
     std::size_t SlabCount()
     {
         const std::lock_guard lock(m_mutex);
@@ -319,8 +339,8 @@ void GiveBackClass(std::size_t index) noexcept
     if (t_blocks.freedCount[index] != 0)
         ThePool().FreeBlocks(FreedOf(index), t_blocks.freedCount[index]);
     t_blocks.freedCount[index] = 0;
-    for (char* block = t_blocks.run[index]; block != t_blocks.runEnd[index]; block += BlockSizeOf(index))
-        ThePool().Free(block);
+    if (t_blocks.run[index] != t_blocks.runEnd[index])
+        ThePool().FreeRun(t_blocks.run[index], t_blocks.runEnd[index]);
     t_blocks.run[index] = t_blocks.runEnd[index] = nullptr;
 }
 
@@ -373,7 +393,7 @@ void* small_blocks::AllocateWithNoneHeld(std::size_t index)
         GiveBackClass(index);
         t_blocks.floor[index] = 0;
     }
-    const BlockBatch batch = ThePool().AllocateBatch(index, CacheCapacityOf(index) / 2);
+    const BlockBatch batch = ThePool().AllocateBatch(index, CacheCapacityOf(index) * RUN_FACTOR);
     if (batch.freeBlock != nullptr)
         return batch.freeBlock;
     t_blocks.run[index] = batch.run;

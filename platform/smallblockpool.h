@@ -100,10 +100,13 @@ constexpr std::size_t SmallClassOf(std::size_t size) { return (size + GRAIN - 1)
 constexpr std::size_t SmallBlockSizeOf(std::size_t index) { return (index + 1) * GRAIN; }
 
 // A class holds up to CACHE_BYTES of freed blocks, but at least MIN_CACHED_BLOCKS and
-// at most MAX_CACHED_BLOCKS, and a run of never used blocks half as long.
+// at most MAX_CACHED_BLOCKS, and a run of never used blocks RUN_FACTOR times as long: the
+// run is memory not yet touched, which costs nothing to hold, while each run taken costs
+// the shared lock.
 inline constexpr std::size_t CACHE_BYTES = std::size_t(8) << 10;
 inline constexpr std::size_t MIN_CACHED_BLOCKS = 16;
 inline constexpr std::size_t MAX_CACHED_BLOCKS = 64;
+inline constexpr std::size_t RUN_FACTOR = 4;
 
 constexpr std::uint32_t CacheCapacityOf(std::size_t index)
 {

@@ -170,6 +170,40 @@ TEST(SmallBlockPool, BlocksFreedAcrossSlabsInMixedOrderGoBackToTheirOwn)
     EXPECT_EQ(SlabsInUse(), inUseBefore);
 }
 
+// What is left of a thread's run of never used blocks goes back to its slab when the
+// thread gives its blocks back: untouched while nothing was carved after it, else as free
+// blocks. Either way no block is given out twice, and every slab is free again at the end.
+TEST(SmallBlockPool, TheRestOfARunGoesBackToItsSlab)
+{
+    if (!BlocksComeFromSlabs())
+        GTEST_SKIP() << "blocks come from the heap under the address sanitizer";
+    constexpr std::size_t SIZE = 336; // a class that no other test keeps blocks of
+    const std::size_t inUseBefore = SlabsInUse();
+    for (const bool carvedAfter : {false, true}) {
+        SCOPED_TRACE(carvedAfter ? "blocks carved after the run" : "nothing carved after the run");
+        std::set<void*> live{AllocateSmallBlock(SIZE)};
+        if (carvedAfter) {
+            std::thread([&live] {
+                for (int i = 0; i < 8; ++i)
+                    live.insert(AllocateSmallBlock(SIZE));
+            }).join();
+        }
+        GiveBackCachedSmallBlocks();
+
+        std::set<void*> again;
+        for (int i = 0; i < 1000; ++i) {
+            void* block = AllocateSmallBlock(SIZE);
+            EXPECT_EQ(live.count(block), 0u);
+            EXPECT_TRUE(again.insert(block).second);
+        }
+        for (void* block : again)
+            FreeSmallBlock(block, SIZE);
+        for (void* block : live)
+            FreeSmallBlock(block, SIZE);
+        EXPECT_EQ(SlabsInUse(), inUseBefore);
+    }
+}
+
 // While as much is in use, the slabs of blocks freed are kept and serve the next blocks
 // without new slabs from the system (a job replaced by one of its size); once everything
 // is free they go back as above.
