@@ -74,7 +74,7 @@ QString KindName(std::uint16_t kind)
 
 CEntity::CEntity(const CEntity& other)
     : CObject(other),
-      m_name(other.m_name == nullptr ? nullptr : std::make_unique<QString>(*other.m_name)),
+      m_name(other.m_name == nullptr ? nullptr : MakeRare<QString>(*other.m_name)),
       m_prop(other.m_prop),
       m_refPoint(other.m_refPoint),
       m_extentsOrigin(other.m_extentsOrigin),
@@ -251,7 +251,7 @@ void CEntity::SetNameAsIs(const QString& name)
     if (name.isEmpty())
         m_name.reset();
     else if (m_name == nullptr)
-        m_name = std::make_unique<QString>(name);
+        m_name = MakeRare<QString>(name);
     else
         *m_name = name;
 }

@@ -3,6 +3,7 @@
 #include "entities/devicecontext.h"
 #include "entities/entprop.h"
 #include "entities/scaleddc.h"
+#include "foundation/rareptr.h"
 #include "foundation/tolerance.h"
 #include "geometry/box2d.h"
 #include "geometry/ncmove.h"
@@ -254,7 +255,7 @@ private:
     // values come first in them) lie next to the object's table pointer, as destroying an
     // entity reads just these three: a large drawing is then destroyed reading mostly one
     // cache line of each entity instead of two.
-    std::unique_ptr<QString> m_name;
+    RarePtr<QString> m_name;
     CEntProp m_prop;
     CPoint2D m_refPoint;
     CPoint2D m_extentsOrigin;

@@ -7,9 +7,9 @@
 #include <utility>
 
 namespace {
-std::unique_ptr<QStringList> CopyOf(const std::unique_ptr<QStringList>& values)
+RarePtr<QStringList> CopyOf(const RarePtr<QStringList>& values)
 {
-    return values == nullptr ? nullptr : std::make_unique<QStringList>(*values);
+    return values == nullptr ? nullptr : MakeRare<QStringList>(*values);
 }
 } // namespace
 
@@ -62,7 +62,7 @@ void CEntProp::SetAttributeValue(int i, const QString& text)
 {
     assert(i >= 0 && i < GetAttributeCount());
     if (m_values == nullptr)
-        m_values = std::make_unique<QStringList>(EmptyValues());
+        m_values = MakeRare<QStringList>(EmptyValues());
     (*m_values)[i] = text.trimmed();
 }
 
@@ -113,5 +113,5 @@ void CEntProp::Serialize(CArchive& archive)
         values = QStringList(count, QString());
     while (values.size() < GetAttributeCount())
         values.append(QString());
-    m_values = std::make_unique<QStringList>(std::move(values));
+    m_values = MakeRare<QStringList>(std::move(values));
 }

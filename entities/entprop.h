@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/nametable.h"
+#include "foundation/rareptr.h"
 #include "platform/archive.h"
 
 #include <QString>
@@ -83,7 +84,7 @@ private:
     // holds no list at all, and making, copying and deleting one costs no count of a
     // shared list (a job loads a million records). First, next to the fields that an
     // entity's destruction reads (see CEntity).
-    std::unique_ptr<QStringList> m_values;
+    RarePtr<QStringList> m_values;
     int m_color = -1;
     int m_width = -1;
     int m_style = -1;
