@@ -13,7 +13,10 @@ public:
     explicit CEntArc(const CArc2D& arc);
     CEntArc(const CEntArc& other);
     // From a plain record (see CSegmentEntity::TakePlainRecord).
-    explicit CEntArc(PlainRecord record) : CSegmentEntity(KIND_ARC, record) { m_arc.TakeFields(SegmentFields(record)); }
+    explicit CEntArc(PlainRecord record)
+        : CSegmentEntity(KIND_ARC, record), m_arc(CArc2D::FromFields(SegmentFields(record)))
+    {
+    }
 
     std::unique_ptr<CEntity> Clone() const override;
     QString PropertiesText() const override;

@@ -102,13 +102,23 @@ EntityList LoadEntityList(CArchive& archive, CLayer* owner, CBox2D* extents)
     // The box grows in a local: the entities' fields could be the caller's box for all the
     // compiler knows, which would be loaded and stored again for every entity.
     CBox2D box = extents != nullptr ? *extents : CBox2D();
+    // Once the box is at least EPSILON wide or high (not merely inverted), joining keeps it
+    // so and AddEntityExtents would always join: from then on each entity's extents are
+    // joined to it without asking its size first.
+    bool boxHasSize = false;
     for (std::uint16_t i = 0; i < count; ++i) {
         std::unique_ptr<CEntity> entity = TakePlainSegment(archive);
         if (entity == nullptr)
             entity = LoadEntity(archive);
         entity->SetLayer(owner);
-        if (extents != nullptr)
-            AddEntityExtents(box, *entity);
+        if (extents != nullptr) {
+            if (boxHasSize) {
+                box.Union(entity->GetExtents());
+            } else {
+                AddEntityExtents(box, *entity);
+                boxHasSize = box.xmax - box.xmin >= EPSILON || box.ymax - box.ymin >= EPSILON;
+            }
+        }
         loaded.push_back(std::move(entity));
     }
     if (extents != nullptr)

@@ -12,7 +12,10 @@ public:
     CEntLine(const CPoint2D& start, const CPoint2D& end);
     CEntLine(const CEntLine& other);
     // From a plain record (see CSegmentEntity::TakePlainRecord).
-    explicit CEntLine(PlainRecord record) : CSegmentEntity(KIND_LINE, record) { m_line.TakeFields(SegmentFields(record)); }
+    explicit CEntLine(PlainRecord record)
+        : CSegmentEntity(KIND_LINE, record), m_line(CLine2D::FromFields(SegmentFields(record)))
+    {
+    }
 
     std::unique_ptr<CEntity> Clone() const override;
     QString PropertiesText() const override;

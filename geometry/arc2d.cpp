@@ -176,7 +176,7 @@ void CArc2D::Serialize(CArchive& archive)
 {
     // The centre's fields directly: a job stores and loads a million arcs.
     if (archive.IsLoading())
-        TakeFields(archive.ReadRecord(FIELDS_SIZE));
+        *this = FromFields(archive.ReadRecord(FIELDS_SIZE));
     else
         archive << m_centre.x << m_centre.y << m_radius << m_startAngle << m_includedAngle;
 }

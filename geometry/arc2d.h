@@ -58,16 +58,13 @@ public:
     void SetEndPoint(const CPoint2D& p) override;
     // Centre, radius, start angle, included angle.
     void Serialize(CArchive& archive) override;
-    // The size of the fields that Serialize stores, and the fields loaded from such bytes.
+    // The size of the fields that Serialize stores, and the arc of such fields, taken as
+    // they are. Inline, and built in place: a job loads a million segments.
     static constexpr int FIELDS_SIZE = 5 * sizeof(double);
-    // Inline: a job loads a million segments.
-    void TakeFields(const char* bytes)
+    static CArc2D FromFields(const char* bytes)
     {
         const auto number = [bytes](int i) { return CArchive::Decode<double>(bytes + i * sizeof(double)); };
-        m_centre = CPoint2D(number(0), number(1));
-        m_radius = number(2);
-        m_startAngle = number(3);
-        m_includedAngle = number(4);
+        return CArc2D(StoredFields{}, CPoint2D(number(0), number(1)), number(2), number(3), number(4));
     }
     // Points off the arc get parameters below 0 or above 1: the gap of the circle is
     // split at its middle between the start side and the end side.
@@ -86,6 +83,13 @@ public:
     void SetAnglesFromPoints(const CPoint2D& p, const CPoint2D& q);
 
 private:
+    // The fields as stored, taken without any normalising.
+    struct StoredFields {};
+    CArc2D(StoredFields, const CPoint2D& centre, double radius, double startAngle, double includedAngle)
+        : m_centre(centre), m_radius(radius), m_startAngle(startAngle), m_includedAngle(includedAngle)
+    {
+    }
+
     void SetThroughPoints(const CPoint2D& p1, const CPoint2D& p2, const CPoint2D& p3);
 
     CPoint2D m_centre;

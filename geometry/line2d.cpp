@@ -43,7 +43,7 @@ void CLine2D::Serialize(CArchive& archive)
 {
     // The points' fields directly: a job stores and loads a million lines.
     if (archive.IsLoading())
-        TakeFields(archive.ReadRecord(FIELDS_SIZE));
+        *this = FromFields(archive.ReadRecord(FIELDS_SIZE));
     else
         archive << m_start.x << m_start.y << m_end.x << m_end.y;
 }

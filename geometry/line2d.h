@@ -26,14 +26,13 @@ public:
     void SetEndPoint(const CPoint2D& p) override { m_end = p; }
     // Start point, end point.
     void Serialize(CArchive& archive) override;
-    // The size of the fields that Serialize stores, and the fields loaded from such bytes.
+    // The size of the fields that Serialize stores, and the segment of such fields. Inline,
+    // and built in place: a job loads a million segments.
     static constexpr int FIELDS_SIZE = 4 * sizeof(double);
-    // Inline: a job loads a million segments.
-    void TakeFields(const char* bytes)
+    static CLine2D FromFields(const char* bytes)
     {
         const auto number = [bytes](int i) { return CArchive::Decode<double>(bytes + i * sizeof(double)); };
-        m_start = CPoint2D(number(0), number(1));
-        m_end = CPoint2D(number(2), number(3));
+        return CLine2D(CPoint2D(number(0), number(1)), CPoint2D(number(2), number(3)));
     }
     // The parameter of p's projection on the infinite line, not clamped; 0 for a line
     // of zero length.

@@ -2,6 +2,7 @@
 
 #include "entities/entarc.h"
 #include "entities/entline.h"
+#include "entities/layer.h"
 #include "entitytest.h"
 #include "support/testdata.h"
 
@@ -10,7 +11,9 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <array>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -137,6 +140,50 @@ TEST_F(EntityListTest, RecordsWithAndWithoutNamesAndValuesLoadAsStored)
         EXPECT_EQ(line->GetProp().GetColor(), 5);
         EXPECT_EQ(line->GetExtents().ymin, -1.0);
         ExpectNear(line->GetLine().GetEndPoint(), CPoint2D(10, 0));
+    }
+}
+
+// A list of plain line records that store these extents (origin x, y, width, height): the
+// numbers a job loads the lines with, whatever their geometry.
+QByteArray LinesStoringExtents(const std::vector<std::array<double, 4>>& extents)
+{
+    CArchive out = CArchive::ForStoring();
+    out << std::uint16_t(extents.size());
+    for (const auto& [x, y, width, height] : extents) {
+        out << KIND_LINE << KIND_LINE << QString() << width << height << x << y << x << y;
+        out << std::int32_t(-1) << std::int32_t(-1) << std::int32_t(-1) << std::int32_t(2) << QString() << QString();
+        out << x << y << x + 1.0 << y;
+    }
+    return out.Data();
+}
+
+// Loading grows the caller's box exactly as adding each loaded entity's extents would,
+// also where a box that only looked as if it had a size (extents not computed) closes to
+// nothing again and the next entity's extents replace it.
+TEST_F(EntityListTest, LoadingGrowsTheExtentsAsAddingEachEntityWould)
+{
+    struct Case {
+        const char* name;
+        CBox2D start;
+        std::vector<std::array<double, 4>> extents;
+    };
+    const Case cases[] = {
+        {"a point, then boxes", CBox2D(), {{3, 3, 0, 0}, {0, 0, 2, 1}, {-4, 1, 1, 1}, {0, 9, 0, 0}}},
+        {"a box that the caller has", CBox2D(-10, -10, -9, -9), {{0, 0, 2, 1}, {1, 1, 0, 0}}},
+        {"extents not computed, then a point that closes the box", CBox2D(), {{0, 0, -1, -1}, {0, 0, 0, 0}, {5, 5, 2, 2}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CArchive in = CArchive::ForLoading(LinesStoringExtents(c.extents));
+        CBox2D loaded = c.start;
+        const EntityList entities = LoadEntityList(in, nullptr, &loaded);
+        ASSERT_EQ(entities.size(), c.extents.size());
+        CBox2D added = c.start;
+        AddEntityArrayExtents(added, entities);
+        EXPECT_EQ(loaded.xmin, added.xmin);
+        EXPECT_EQ(loaded.ymin, added.ymin);
+        EXPECT_EQ(loaded.xmax, added.xmax);
+        EXPECT_EQ(loaded.ymax, added.ymax);
     }
 }
 
