@@ -331,8 +331,6 @@ constinit thread_local ThreadBlocks small_blocks::t_blocks = [] {
 }();
 
 namespace {
-void** FreedOf(std::size_t index) { return t_blocks.freed.data() + SLOT_OFFSETS[index]; }
-
 // Gives a class's blocks back to the pool.
 void GiveBackClass(std::size_t index) noexcept
 {
@@ -373,14 +371,6 @@ bool StartOrBypass()
     }
     return true;
 }
-
-void* TakeFromRun(std::size_t index)
-{
-    char* block = t_blocks.run[index];
-    t_blocks.run[index] += BlockSizeOf(index);
-    return block;
-}
-
 } // namespace
 
 // Gives out a block when neither a freed block may be nor the run holds one: from the

@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <new>
 
-
 // Memory for the many small objects of a large drawing (its entities). Blocks of one size
 // class (a multiple of 16 bytes, up to MAX_SMALL_BLOCK) are carved out of slabs of
 // SMALL_BLOCK_SLAB bytes, so that a million objects cost a few hundred slabs instead of a
@@ -19,7 +18,8 @@
 // the system.
 // Larger sizes come from the ordinary heap. Any thread may allocate and free.
 //
-// Each thread keeps a few free blocks of every size class (up to 12 KiB of each), so
+// Each thread keeps a few free blocks of every size class (up to 8 KiB of freed blocks
+// and a run of untouched ones of each), so
 // that most blocks come and go without the lock the threads share: they are taken and
 // given back many at once under one lock. Those blocks count as in use for their slabs
 // until the thread ends or calls GiveBackCachedSmallBlocks.
@@ -146,6 +146,17 @@ void FreeWithNoRoom(void* block, std::size_t index) noexcept;
 
 // Whether the size goes to the small classes: 1 to MAX_SMALL_BLOCK bytes.
 constexpr bool IsSmall(std::size_t size) { return size - 1 < MAX_SMALL_BLOCK; }
+
+// The class's freed blocks in the thread's array.
+inline void** FreedOf(std::size_t index) { return t_blocks.freed.data() + SLOT_OFFSETS[index]; }
+
+// The next block of the class's run, which must hold one.
+inline void* TakeFromRun(std::size_t index)
+{
+    char* block = t_blocks.run[index];
+    t_blocks.run[index] = block + SmallBlockSizeOf(index);
+    return block;
+}
 } // namespace small_blocks
 
 inline void* AllocateSmallBlock(std::size_t size)
@@ -154,14 +165,11 @@ inline void* AllocateSmallBlock(std::size_t size)
     if (!IsSmall(size))
         return ::operator new(size);
     const std::size_t index = SmallClassOf(size);
-    ThreadBlocks& blocks = t_blocks;
-    if (blocks.freedCount[index] > blocks.floor[index])
-        return blocks.freed[SLOT_OFFSETS[index] + --blocks.freedCount[index]];
-    char* block = blocks.run[index];
-    if (block == blocks.runEnd[index])
+    if (t_blocks.freedCount[index] > t_blocks.floor[index])
+        return FreedOf(index)[--t_blocks.freedCount[index]];
+    if (t_blocks.run[index] == t_blocks.runEnd[index])
         return AllocateWithNoneHeld(index);
-    blocks.run[index] = block + SmallBlockSizeOf(index);
-    return block;
+    return TakeFromRun(index);
 }
 
 inline void FreeSmallBlock(void* block, std::size_t size) noexcept
@@ -174,14 +182,10 @@ inline void FreeSmallBlock(void* block, std::size_t size) noexcept
         return;
     }
     const std::size_t index = SmallClassOf(size);
-    ThreadBlocks& blocks = t_blocks;
-    const std::uint32_t count = blocks.freedCount[index];
-    if (count == blocks.capacity[index]) {
+    if (t_blocks.freedCount[index] == t_blocks.capacity[index])
         FreeWithNoRoom(block, index);
-        return;
-    }
-    blocks.freed[SLOT_OFFSETS[index] + count] = block;
-    blocks.freedCount[index] = count + 1;
+    else
+        FreedOf(index)[t_blocks.freedCount[index]++] = block;
 }
 
 #endif
