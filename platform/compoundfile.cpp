@@ -1,12 +1,10 @@
 #include "platform/compoundfile.h"
 
+#include "platform/compoundfilereader.h"
+
 #include <QFile>
 #include <QSaveFile>
 
-#include <gsf/gsf-infile-msole.h>
-#include <gsf/gsf-infile.h>
-#include <gsf/gsf-input-memory.h>
-#include <gsf/gsf-input-stdio.h>
 #include <gsf/gsf-outfile-msole.h>
 #include <gsf/gsf-outfile.h>
 #include <gsf/gsf-output-stdio.h>
@@ -19,15 +17,13 @@
 #include <thread>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 const QByteArray SIGNATURE = QByteArray::fromHex("D0CF11E0A1B11AE1");
 // Stream data are written in pieces of this size.
 constexpr gsf_off_t CHUNK_SIZE = 1 << 16;
-// And read in pieces of up to this size: each piece read from the file costs a system
-// call, which costs about as much as copying 100 KiB.
-constexpr gsf_off_t READ_CHUNK_SIZE = 1 << 21;
 // The buffer of the file being written: the system is asked to write once per megabyte
 // rather than once per 4 KiB, which costs a job of a hundred megabytes dearly.
 constexpr std::size_t FILE_BUFFER_SIZE = std::size_t(1) << 20;
@@ -45,17 +41,6 @@ void InitGsf()
 {
     static std::once_flag once;
     std::call_once(once, [] { gsf_init(); });
-}
-
-bool ReadAll(GsfInput* stream, gsf_off_t size, char* bytes)
-{
-    for (gsf_off_t done = 0; done < size;) {
-        const gsf_off_t piece = std::min(READ_CHUNK_SIZE, size - done);
-        if (gsf_input_read(stream, size_t(piece), reinterpret_cast<guint8*>(bytes + done)) == nullptr)
-            return false;
-        done += piece;
-    }
-    return true;
 }
 
 bool WriteAll(GsfOutput* stream, const char* bytes, qsizetype count)
@@ -79,78 +64,61 @@ bool IsCompoundFileAt(const QString& path)
 }
 
 namespace {
-using StreamConsumer = std::function<void(qint64 size, const StreamReader& read)>;
-
-// Hands the named stream of the compound file that source reads to consume; false when
-// there is no such stream.
-bool ConsumeStream(GsfInput* source, const QString& streamName, const StreamConsumer& consume)
+// A consumer that keeps the whole stream in bytes, when it could be read.
+StreamConsumer KeepingWhole(std::optional<QByteArray>& bytes)
 {
-    GError* error = nullptr;
-    GObjectPtr<GsfInfile> storage(gsf_infile_msole_new(source, &error));
-    if (error != nullptr)
-        g_error_free(error);
-    if (storage == nullptr)
-        return false;
-    GObjectPtr<GsfInput> stream(gsf_infile_child_by_name(storage.get(), streamName.toUtf8().constData()));
-    // A storage of that name is a folder, not a stream.
-    if (stream == nullptr || gsf_infile_num_children(GSF_INFILE(stream.get())) >= 0)
-        return false;
-    // A damaged directory may claim any size; no stream is larger than its file.
-    const gsf_off_t size = gsf_input_size(stream.get());
-    if (size < 0 || size > gsf_input_size(source))
-        return false;
-    consume(qint64(size), [&stream](char* bytes, qsizetype count) { return ReadAll(stream.get(), count, bytes); });
-    return true;
-}
-
-// The named stream of the compound file that source reads, whole.
-std::optional<QByteArray> ReadStream(GsfInput* source, const QString& streamName)
-{
-    std::optional<QByteArray> bytes;
-    const bool found = ConsumeStream(source, streamName, [&bytes](qint64 size, const StreamReader& read) {
+    return [&bytes](qint64 size, const StreamReader& read) {
         QByteArray whole(qsizetype(size), Qt::Uninitialized);
         if (read(whole.data(), whole.size()))
             bytes = std::move(whole);
-    });
-    return found ? bytes : std::nullopt;
+    };
 }
 
-// A reader of the compound file at path; null when it is not one or cannot be read.
-GObjectPtr<GsfInput> OpenCompoundFile(const QString& path)
-{
-    if (!IsCompoundFileAt(path))
-        return nullptr;
-    InitGsf();
-    GError* error = nullptr;
-    GObjectPtr<GsfInput> source(gsf_input_stdio_new(QFile::encodeName(path).constData(), &error));
-    if (error != nullptr)
-        g_error_free(error);
-    return source;
-}
+// A file open for reading, closed with the object; its descriptor is negative when it
+// could not be opened.
+class ReadOnlyFile {
+public:
+    explicit ReadOnlyFile(const QString& path)
+        : m_descriptor(open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC))
+    {
+    }
+    ~ReadOnlyFile()
+    {
+        if (m_descriptor >= 0)
+            close(m_descriptor);
+    }
+    ReadOnlyFile(const ReadOnlyFile&) = delete;
+    ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
+
+    int Descriptor() const { return m_descriptor; }
+
+private:
+    int m_descriptor;
+};
 } // namespace
 
 std::optional<QByteArray> ReadCompoundStream(const QByteArray& file, const QString& streamName)
 {
-    if (!IsCompoundFile(file))
-        return std::nullopt;
-    InitGsf();
-    GObjectPtr<GsfInput> source(
-        gsf_input_memory_new(reinterpret_cast<const guint8*>(file.constData()), file.size(), FALSE));
-    return ReadStream(source.get(), streamName);
+    std::optional<QByteArray> bytes;
+    ConsumeCompoundFileStream(MemoryCompoundFileSource(file.constData(), file.size()), file.size(), streamName,
+                              KeepingWhole(bytes));
+    return bytes;
 }
 
 std::optional<QByteArray> ReadCompoundFileStream(const QString& path, const QString& streamName)
 {
-    const GObjectPtr<GsfInput> source = OpenCompoundFile(path);
-    if (source == nullptr)
-        return std::nullopt;
-    return ReadStream(source.get(), streamName);
+    std::optional<QByteArray> bytes;
+    ReadCompoundFileStream(path, streamName, KeepingWhole(bytes));
+    return bytes;
 }
 
 bool ReadCompoundFileStream(const QString& path, const QString& streamName, const StreamConsumer& consume)
 {
-    const GObjectPtr<GsfInput> source = OpenCompoundFile(path);
-    return source != nullptr && ConsumeStream(source.get(), streamName, consume);
+    const ReadOnlyFile file(path);
+    struct stat status {};
+    return file.Descriptor() >= 0 && fstat(file.Descriptor(), &status) == 0
+           && ConsumeCompoundFileStream(DescriptorCompoundFileSource(file.Descriptor()), qint64(status.st_size),
+                                        streamName, consume);
 }
 
 namespace {

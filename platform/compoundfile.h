@@ -25,11 +25,12 @@ std::optional<QByteArray> ReadCompoundFileStream(const QString& path, const QStr
 
 // Reads the next count bytes of a stream into bytes; answers false when it could not.
 using StreamReader = std::function<bool(char* bytes, qsizetype count)>;
+// Takes a stream's size and a reader of its bytes in order.
+using StreamConsumer = std::function<void(qint64 size, const StreamReader& read)>;
 // The same stream read piece by piece, never held whole: consume gets the stream's size
 // and a reader of its bytes in order. False, without calling consume, when the file is
 // not a readable compound file or holds no stream of that name.
-bool ReadCompoundFileStream(const QString& path, const QString& streamName,
-                            const std::function<void(qint64 size, const StreamReader& read)>& consume);
+bool ReadCompoundFileStream(const QString& path, const QString& streamName, const StreamConsumer& consume);
 
 // Writes a compound file whose root storage holds the one stream. The file is written
 // into a temporary file in the target's folder, which replaces the target only when
