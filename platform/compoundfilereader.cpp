@@ -3,6 +3,7 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <cstdint>
 #include <cerrno>
 #include <cstring>
 #include <optional>
@@ -80,20 +81,25 @@ bool IsInTable(const SectorTable& table, quint32 sector)
 // back to a sector of its own first.
 std::optional<Runs> ChainRuns(const Sectors& sectors, quint32 first, qint64 byteCount)
 {
+    const qint64 sectorCount = (byteCount + sectors.size - 1) / sectors.size;
     Runs runs;
-    std::vector<bool> taken(sectors.table.size());
+    std::vector<std::uint8_t> taken(sectors.table.size());
     quint32 sector = first;
-    for (qint64 done = 0; done < byteCount; done += sectors.size) {
-        if (!IsInTable(sectors.table, sector) || taken[sector])
-            return std::nullopt;
-        taken[sector] = true;
-        const qint64 offset = sectors.firstAt + qint64(sector) * sectors.size;
-        const qint64 length = std::min(sectors.size, byteCount - done);
-        if (!runs.empty() && runs.back().offset + runs.back().length == offset)
-            runs.back().length += length;
-        else
-            runs.push_back({offset, length});
-        sector = sectors.table[sector];
+    for (qint64 done = 0; done < sectorCount;) {
+        // A stretch of the chain whose sectors follow one another.
+        const quint32 start = sector;
+        const qint64 doneBefore = done;
+        quint32 previous = 0;
+        do {
+            if (!IsInTable(sectors.table, sector) || taken[sector] != 0)
+                return std::nullopt;
+            taken[sector] = 1;
+            ++done;
+            previous = sector;
+            sector = sectors.table[sector];
+        } while (done < sectorCount && sector == previous + 1);
+        const qint64 length = std::min((done - doneBefore) * sectors.size, byteCount - doneBefore * sectors.size);
+        runs.push_back({sectors.firstAt + qint64(start) * sectors.size, length});
     }
     return runs;
 }
