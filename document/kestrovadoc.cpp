@@ -141,6 +141,8 @@ CKestrovaDoc::~CKestrovaDoc()
         SetCurveToleranceSource({});
         g_toleranceDoc = nullptr;
     }
+    // Layers are read and made first to last; their entities go back newest first.
+    ClearNewestFirst(m_layers);
 }
 
 PredefinedLayerLoader CKestrovaDoc::SetPredefinedLayerLoader(PredefinedLayerLoader loader)
@@ -277,6 +279,7 @@ void CKestrovaDoc::ApplyJob(JobContents& contents, bool snapshot)
     m_refRect = contents.refRect;
     m_partInfo = contents.partInfo;
     NotifyLayersChanging();
+    ClearNewestFirst(m_layers);
     m_layers = std::move(contents.layers);
     m_partLayerIndex = IndexOfLayer(m_layers, PART_LAYER_NAME);
     NotifyLayersChanged();

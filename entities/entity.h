@@ -45,6 +45,16 @@ QString KindName(std::uint16_t kind);
 // Entities owned in order (a layer's list, pieces made by an operation, a loaded list).
 // The arrays come from the entities' own pool (see smallblockpool.h).
 using EntityList = std::vector<std::unique_ptr<CEntity>, PooledArrayAllocator<std::unique_ptr<CEntity>>>;
+// Empties a list of owned objects last first. The objects of a list are mostly made in its
+// order (a job read, pieces of an operation); dropped newest first, their blocks reach the
+// small-block pool in the reverse order of their making, which puts them back into the never
+// used part of their slab untouched, to be given out again a run at a time.
+template <class List>
+void ClearNewestFirst(List& list)
+{
+    while (!list.empty())
+        list.pop_back();
+}
 // Entities that someone else owns (a selection, candidates of a command).
 using EntityPtrArray = std::vector<CEntity*>;
 

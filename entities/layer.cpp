@@ -83,6 +83,8 @@ CLayer::CLayer(const QString& name, const QString& remarks, int transparency, in
 {
 }
 
+CLayer::~CLayer() { ClearNewestFirst(m_entities); }
+
 CLayer::CLayer(const QString& description)
 {
     QStringList fields;

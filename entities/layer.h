@@ -39,6 +39,8 @@ public:
            bool internal);
     // From a description string (see GetDescription).
     explicit CLayer(const QString& description);
+    // Drops the entities newest first (see ClearNewestFirst).
+    ~CLayer() override;
     CLayer(const CLayer&) = delete;
     CLayer& operator=(const CLayer&) = delete;
 

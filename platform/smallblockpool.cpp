@@ -123,19 +123,23 @@ public:
     // the slabs give them out again as they would have had each come back at once: in
     // the reverse order, in which blocks freed one after another mostly lie one after
     // another and are read from memory ahead of their use. Blocks that follow one another
-    // in the list and lie in one slab are chained first and given to the slab at once.
+    // in the list and lie in one slab are given to the slab at once: those that end the
+    // slab's carved part (blocks freed newest first) go back to its never used part,
+    // untouched; the others are chained first.
     void FreeBlocks(void* const* blocks, std::size_t count) noexcept
     {
         const std::lock_guard lock(m_mutex);
         for (std::size_t i = 0; i < count;) {
             Slab* slab = SlabOf(blocks[i]);
+            std::size_t given = 0;
+            for (; i < count && blocks[i] == slab->unused - slab->blockSize; ++i, ++given)
+                slab->unused -= slab->blockSize;
             void* chain = slab->freeBlocks;
-            std::size_t chained = 0;
-            for (; i < count && SlabOf(blocks[i]) == slab; ++i, ++chained) {
+            for (; i < count && SlabOf(blocks[i]) == slab; ++i, ++given) {
                 *static_cast<void**>(blocks[i]) = chain;
                 chain = blocks[i];
             }
-            PutChain(slab, chain, chained);
+            PutChain(slab, chain, given);
         }
     }
 
@@ -331,15 +335,17 @@ constinit thread_local ThreadBlocks small_blocks::t_blocks = [] {
 }();
 
 namespace {
-// Gives a class's blocks back to the pool.
+// Gives a class's blocks back to the pool: the run first, which lies beyond the blocks
+// given out last, so that those, when they were freed newest first, follow it back into
+// their slab's never used part.
 void GiveBackClass(std::size_t index) noexcept
 {
-    if (t_blocks.freedCount[index] != 0)
-        ThePool().FreeBlocks(FreedOf(index), t_blocks.freedCount[index]);
-    t_blocks.freedCount[index] = 0;
     if (t_blocks.run[index] != t_blocks.runEnd[index])
         ThePool().FreeRun(t_blocks.run[index], t_blocks.runEnd[index]);
     t_blocks.run[index] = t_blocks.runEnd[index] = nullptr;
+    if (t_blocks.freedCount[index] != 0)
+        ThePool().FreeBlocks(FreedOf(index), t_blocks.freedCount[index]);
+    t_blocks.freedCount[index] = 0;
 }
 
 // Gives the thread's blocks back when it ends; from then on its blocks come from and go

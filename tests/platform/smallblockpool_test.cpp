@@ -204,6 +204,37 @@ TEST(SmallBlockPool, TheRestOfARunGoesBackToItsSlab)
     }
 }
 
+// Blocks freed newest first (a job dropped after it was read) go back to their slab's never
+// used part: the pool writes nothing into them, and gives them out again in the order it
+// first did. A block made before them and still in use keeps their slab from being emptied.
+TEST(SmallBlockPool, BlocksFreedNewestFirstGoBackUntouched)
+{
+    if (!BlocksComeFromSlabs())
+        GTEST_SKIP() << "blocks come from the heap under the address sanitizer";
+    constexpr std::size_t SIZE = 272; // a class that no other test keeps blocks of
+    constexpr std::size_t WORDS = SIZE / sizeof(std::uint64_t);
+    void* older = AllocateSmallBlock(SIZE);
+    std::vector<void*> blocks;
+    for (std::uint64_t i = 0; i < 3000; ++i) {
+        auto* words = static_cast<std::uint64_t*>(AllocateSmallBlock(SIZE));
+        std::fill_n(words, WORDS, i);
+        blocks.push_back(words);
+    }
+    for (auto block = blocks.rbegin(); block != blocks.rend(); ++block)
+        FreeSmallBlock(*block, SIZE);
+    GiveBackCachedSmallBlocks();
+
+    for (std::uint64_t i = 0; i < blocks.size(); ++i) {
+        auto* words = static_cast<std::uint64_t*>(AllocateSmallBlock(SIZE));
+        ASSERT_EQ(words, blocks[i]) << i;
+        ASSERT_EQ(std::count(words, words + WORDS, i), std::ptrdiff_t(WORDS)) << i;
+    }
+    for (auto block = blocks.rbegin(); block != blocks.rend(); ++block)
+        FreeSmallBlock(*block, SIZE);
+    FreeSmallBlock(older, SIZE);
+    GiveBackCachedSmallBlocks();
+}
+
 // While as much is in use, the slabs of blocks freed are kept and serve the next blocks
 // without new slabs from the system (a job replaced by one of its size); once everything
 // is free they go back as above.
