@@ -83,23 +83,24 @@ std::optional<Runs> ChainRuns(const Sectors& sectors, quint32 first, qint64 byte
 {
     const qint64 sectorCount = (byteCount + sectors.size - 1) / sectors.size;
     Runs runs;
-    std::vector<std::uint8_t> taken(sectors.table.size());
+    std::vector<char> taken(sectors.table.size());
     quint32 sector = first;
     for (qint64 done = 0; done < sectorCount;) {
-        // A stretch of the chain whose sectors follow one another.
+        // A stretch of the chain whose sectors follow one another, marked taken at once.
+        if (!IsInTable(sectors.table, sector))
+            return std::nullopt;
         const quint32 start = sector;
         const qint64 doneBefore = done;
-        quint32 previous = 0;
-        do {
-            if (!IsInTable(sectors.table, sector) || taken[sector] != 0)
-                return std::nullopt;
-            taken[sector] = 1;
-            ++done;
-            previous = sector;
-            sector = sectors.table[sector];
-        } while (done < sectorCount && sector == previous + 1);
+        for (++done; done < sectorCount && sectors.table[sector] == sector + 1 && IsInTable(sectors.table, sector + 1);
+             ++done)
+            ++sector;
+        const std::size_t stretch = std::size_t(sector - start) + 1;
+        if (std::memchr(&taken[start], 1, stretch) != nullptr)
+            return std::nullopt;
+        std::memset(&taken[start], 1, stretch);
         const qint64 length = std::min((done - doneBefore) * sectors.size, byteCount - doneBefore * sectors.size);
         runs.push_back({sectors.firstAt + qint64(start) * sectors.size, length});
+        sector = sectors.table[sector];
     }
     return runs;
 }

@@ -131,9 +131,12 @@ public:
         const std::lock_guard lock(m_mutex);
         for (std::size_t i = 0; i < count;) {
             Slab* slab = SlabOf(blocks[i]);
-            std::size_t given = 0;
-            for (; i < count && blocks[i] == slab->unused - slab->blockSize; ++i, ++given)
-                slab->unused -= slab->blockSize;
+            const std::size_t first = i;
+            char* unused = slab->unused;
+            for (; i < count && blocks[i] == unused - slab->blockSize; ++i)
+                unused -= slab->blockSize;
+            slab->unused = unused;
+            std::size_t given = i - first;
             void* chain = slab->freeBlocks;
             for (; i < count && SlabOf(blocks[i]) == slab; ++i, ++given) {
                 *static_cast<void**>(blocks[i]) = chain;
