@@ -1,6 +1,6 @@
 #include "platform/compoundfilereader.h"
 
-#include <QtEndian>
+#include "platform/archive.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -51,7 +51,7 @@ constexpr quint32 END_OF_CHAIN = 0xFFFFFFFE;
 template <class T>
 T Field(const char* bytes, qint64 at)
 {
-    return qFromLittleEndian<T>(bytes + at);
+    return CArchive::Decode<T>(bytes + at);
 }
 
 // A stretch of bytes of a source.
@@ -70,6 +70,15 @@ struct Sectors {
     qint64 size;
     qint64 firstAt;
 };
+
+// The table held in the bytes, a sector number in every four.
+SectorTable TableOf(const std::vector<char>& bytes)
+{
+    SectorTable table(bytes.size() / 4);
+    for (std::size_t i = 0; i < table.size(); ++i)
+        table[i] = Field<quint32>(bytes.data(), qint64(i) * 4);
+    return table;
+}
 
 bool IsInTable(const SectorTable& table, quint32 sector)
 {
@@ -252,31 +261,36 @@ private:
                 locations.push_back(Field<quint32>(difat.data(), i * 4));
             sector = Field<quint32>(difat.data(), m_sectorSize - 4);
         }
-        m_fat.resize(std::size_t(fatSectors) * std::size_t(perSector));
+        std::vector<char> bytes(std::size_t(fatSectors) * std::size_t(m_sectorSize));
         // The table's sectors usually follow one another, and are read so at once.
         for (std::size_t i = 0; i < locations.size();) {
             std::size_t count = 1;
             while (i + count < locations.size() && quint64(locations[i + count]) == quint64(locations[i]) + count)
                 ++count;
-            if (!ReadSectors(locations[i], count, reinterpret_cast<char*>(m_fat.data() + i * std::size_t(perSector))))
+            if (!ReadSectors(locations[i], count, bytes.data() + i * std::size_t(m_sectorSize)))
                 return false;
             i += count;
         }
-        for (quint32& next : m_fat)
-            next = qFromLittleEndian(next);
+        m_fat = TableOf(bytes);
         return true;
     }
 
     // The directory's entries; the first is the root storage's.
     bool ReadDirectory()
     {
-        const quint32 first = Field<quint32>(m_header, FIRST_DIRECTORY_SECTOR_AT);
+        return ReadWholeChain(Field<quint32>(m_header, FIRST_DIRECTORY_SECTOR_AT), m_directory)
+               && !m_directory.empty() && Entry(0)[OBJECT_TYPE_AT] == ROOT_OBJECT;
+    }
+
+    // The bytes of all the sectors of the chain from first, up to its end mark.
+    bool ReadWholeChain(quint32 first, std::vector<char>& bytes) const
+    {
         const std::optional<qint64> length = ChainLength(m_fat, first, SectorsInFile());
-        if (!length || *length == 0)
+        if (!length)
             return false;
-        m_directory.resize(std::size_t(*length * m_sectorSize));
+        bytes.resize(std::size_t(*length * m_sectorSize));
         const std::optional<Runs> runs = ChainRuns(FileSectors(), first, *length * m_sectorSize);
-        return runs && ReadRuns(m_source, *runs, m_directory.data()) && Entry(0)[OBJECT_TYPE_AT] == ROOT_OBJECT;
+        return runs && ReadRuns(m_source, *runs, bytes.data());
     }
 
     bool ReadMiniStream(std::vector<char>& miniStream) const
@@ -292,16 +306,10 @@ private:
 
     bool ReadMiniTable(SectorTable& miniTable) const
     {
-        const quint32 first = Field<quint32>(m_header, FIRST_MINI_FAT_SECTOR_AT);
-        const std::optional<qint64> length = ChainLength(m_fat, first, SectorsInFile());
-        if (!length)
+        std::vector<char> bytes;
+        if (!ReadWholeChain(Field<quint32>(m_header, FIRST_MINI_FAT_SECTOR_AT), bytes))
             return false;
-        miniTable.resize(std::size_t(*length * m_sectorSize / 4));
-        const std::optional<Runs> runs = ChainRuns(FileSectors(), first, *length * m_sectorSize);
-        if (!runs || !ReadRuns(m_source, *runs, reinterpret_cast<char*>(miniTable.data())))
-            return false;
-        for (quint32& next : miniTable)
-            next = qFromLittleEndian(next);
+        miniTable = TableOf(bytes);
         return true;
     }
 
