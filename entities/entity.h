@@ -45,15 +45,32 @@ QString KindName(std::uint16_t kind);
 // Entities owned in order (a layer's list, pieces made by an operation, a loaded list).
 // The arrays come from the entities' own pool (see smallblockpool.h).
 using EntityList = std::vector<std::unique_ptr<CEntity>, PooledArrayAllocator<std::unique_ptr<CEntity>>>;
+// Asks for every cache line of the bytes to be fetched, for an object that is to be read a
+// few turns later.
+inline void FetchAhead(const void* start, std::size_t size)
+{
+    constexpr std::uintptr_t CACHE_LINE = 64;
+    const auto first = reinterpret_cast<std::uintptr_t>(start);
+    for (std::uintptr_t line = first & ~(CACHE_LINE - 1); line < first + size; line += CACHE_LINE)
+        __builtin_prefetch(reinterpret_cast<const void*>(line));
+}
 // Empties a list of owned objects last first. The objects of a list are mostly made in its
 // order (a job read, pieces of an operation); dropped newest first, their blocks reach the
 // small-block pool in the reverse order of their making, which puts them back into the never
 // used part of their slab untouched, to be given out again a run at a time.
+//
+// Dropping an object reads its own fields, its vtable first, and the objects of a large
+// list have mostly left the caches since they were made: each is fetched a few turns
+// ahead, so that the drops do not each wait on memory.
 template <class List>
 void ClearNewestFirst(List& list)
 {
-    while (!list.empty())
+    constexpr std::size_t FETCH_AHEAD = 16;
+    while (!list.empty()) {
+        if (list.size() > FETCH_AHEAD)
+            FetchAhead(list[list.size() - 1 - FETCH_AHEAD].get(), sizeof(typename List::value_type::element_type));
         list.pop_back();
+    }
 }
 // Entities that someone else owns (a selection, candidates of a command).
 using EntityPtrArray = std::vector<CEntity*>;

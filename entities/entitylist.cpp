@@ -45,14 +45,10 @@ void StoreEntities(CArchive& archive, const Entities& entities)
     // of its turn: otherwise storing waits on memory for every one. Every cache line of
     // the commonest entities (lines and arcs) is fetched, wherever in a line they start.
     constexpr std::size_t FETCH_AHEAD = 4;
-    constexpr std::uintptr_t CACHE_LINE = 64;
     constexpr std::size_t FETCHED_BYTES = std::max(sizeof(CEntLine), sizeof(CEntArc));
     for (std::size_t i = 0; i < entities.size(); ++i) {
-        if (i + FETCH_AHEAD < entities.size()) {
-            const auto ahead = reinterpret_cast<std::uintptr_t>(&*entities[i + FETCH_AHEAD]);
-            for (std::uintptr_t line = ahead & ~(CACHE_LINE - 1); line < ahead + FETCHED_BYTES; line += CACHE_LINE)
-                __builtin_prefetch(reinterpret_cast<const void*>(line));
-        }
+        if (i + FETCH_AHEAD < entities.size())
+            FetchAhead(&*entities[i + FETCH_AHEAD], FETCHED_BYTES);
         CEntity& entity = *entities[i];
         archive << entity.GetKind();
         entity.Serialize(archive);
