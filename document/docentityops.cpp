@@ -49,12 +49,28 @@ int CKestrovaDoc::DeleteSelected(std::uint16_t tag)
     return 1;
 }
 
-int CKestrovaDoc::ExplodeSelected(std::uint16_t tag)
+std::vector<CLayerPieces> CKestrovaDoc::ExplodeSelectedPieces(std::uint16_t tag) const
 {
+    std::vector<CLayerPieces> pieces;
     for (const auto& layer : m_layers)
-        layer->ExplodeSelected(tag);
+        pieces.push_back(layer->ExplodeSelectedPieces(tag));
+    return pieces;
+}
+
+bool CKestrovaDoc::CheckRoomFor(const std::vector<CLayerPieces>& pieces) const
+{
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        if (!m_layers[i]->CheckRoomFor(pieces[i].GetGrowth()))
+            return false;
+    }
+    return true;
+}
+
+void CKestrovaDoc::ReplaceByPieces(std::vector<CLayerPieces> pieces)
+{
+    for (std::size_t i = 0; i < pieces.size(); ++i)
+        m_layers[i]->ReplaceByPieces(std::move(pieces[i]));
     SetModifiedFlag();
-    return 1;
 }
 
 void CKestrovaDoc::ScaleSelected(std::uint16_t tag, const CPoint2D& base, double factor)
@@ -80,9 +96,11 @@ void CKestrovaDoc::MirrorSelected(std::uint16_t tag, double axisAngle)
 
 void CKestrovaDoc::BreakSelected(std::uint16_t tag, const CPoint2D& first, const CPoint2D& second)
 {
+    std::vector<CLayerPieces> pieces;
     for (const auto& layer : m_layers)
-        layer->BreakSelected(tag, first, second);
-    SetModifiedFlag();
+        pieces.push_back(layer->BreakSelectedPieces(tag, first, second));
+    if (CheckRoomFor(pieces))
+        ReplaceByPieces(std::move(pieces));
 }
 
 void CKestrovaDoc::DrawLayers(CDeviceContext& dc) const

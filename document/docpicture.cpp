@@ -70,10 +70,8 @@ void CKestrovaDoc::OnEdgeDetection()
     {
         const CBusyScope busy;
         ContourList contours;
-        // A new detection replaces the outlines of an earlier one instead of doubling them.
         if (DetectEdges(m_rectifiedPicturePath, contours, m_scaleX, m_scaleY))
-            RemoveEdgeOutlines();
-        AddEdgeContours(contours);
+            ReplaceEdgeOutlines(contours);
     }
     if (CDocView* view = GetFirstView())
         view->InvalidateAll();
@@ -89,19 +87,25 @@ void CKestrovaDoc::RemoveEdgeOutlines()
     SetModifiedFlag();
 }
 
-int CKestrovaDoc::AddEdgeContours(ContourList& contours)
+int CKestrovaDoc::ReplaceEdgeOutlines(ContourList& contours)
 {
-    CLayer& layer = *GetVectorLayer();
-    int added = 0;
+    EntityList outlines;
     for (auto& contour : contours) {
         if (contour->GetLength() <= MIN_EDGE_ENTITY_LENGTH)
             continue;
-        if (std::unique_ptr<CEntity> entity = CreateEntityFromContour(std::move(contour))) {
-            layer.AddEntity(std::move(entity));
-            ++added;
-        }
+        if (std::unique_ptr<CEntity> entity = CreateEntityFromContour(std::move(contour)))
+            outlines.push_back(std::move(entity));
     }
     contours.clear();
+    // A new detection replaces the outlines of an earlier one instead of doubling them,
+    // and only when the layer can hold all the new ones.
+    CLayer& layer = *GetVectorLayer();
+    if (!layer.CheckRoomFor(qint64(outlines.size()) - layer.GetCount()))
+        return 0;
+    RemoveEdgeOutlines();
+    const int added = int(outlines.size());
+    for (auto& outline : outlines)
+        layer.AddEntity(std::move(outline));
     if (added > 0)
         SetModifiedFlag();
     return added;

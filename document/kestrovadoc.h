@@ -161,11 +161,18 @@ public:
     // Nothing at all happens for a zero offset.
     void MoveSelected(std::uint16_t tag, double dx, double dy);
     int DeleteSelected(std::uint16_t tag);
-    int ExplodeSelected(std::uint16_t tag);
+    // Explode in two steps, so that the command can refuse before it begins: the pieces
+    // of every layer, worked out with nothing changed; then, when every layer can hold
+    // its pieces (CheckRoomFor), the selected entities give way to them.
+    std::vector<CLayerPieces> ExplodeSelectedPieces(std::uint16_t tag) const;
+    // Whether every layer can hold its pieces; when one cannot, the user is told why.
+    bool CheckRoomFor(const std::vector<CLayerPieces>& pieces) const;
+    void ReplaceByPieces(std::vector<CLayerPieces> pieces);
     void ScaleSelected(std::uint16_t tag, const CPoint2D& base, double factor);
     void RotateSelected(std::uint16_t tag, double angle, const CPoint2D& centre);
     // Axis angle 0 mirrors about the x axis, 90 about the y axis.
     void MirrorSelected(std::uint16_t tag, double axisAngle);
+    // Changes nothing, after the message, when a layer could not hold its pieces.
     void BreakSelected(std::uint16_t tag, const CPoint2D& first, const CPoint2D& second);
     void DrawLayers(CDeviceContext& dc) const;
     // Entities on all layers, internal ones included.
@@ -233,9 +240,11 @@ public:
     // Traces the edges of the rectified picture onto "__Vector", in place of the outlines
     // an earlier detection left there, then redraws.
     void OnEdgeDetection();
-    // Makes an entity on "__Vector" of each contour longer than 1 mm and marks the job
-    // modified when it added any; the list is emptied. Answers how many were added.
-    int AddEdgeContours(ContourList& contours);
+    // Makes an entity on "__Vector" of each contour longer than 1 mm, in place of the
+    // outlines the layer held, and marks the job modified when it changed the layer; the
+    // list is emptied. When the layer could not hold all the new outlines, the user is
+    // told and the layer keeps the old ones. Answers how many were added.
+    int ReplaceEdgeOutlines(ContourList& contours);
 
 private:
     // Empties "__Vector", marking the job modified when it held anything.

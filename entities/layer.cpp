@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <unordered_set>
 #include <utility>
 
 IMPLEMENT_SERIAL(CLayer, 1)
@@ -312,39 +313,53 @@ void CLayer::MirrorSelected(std::uint16_t /*tag*/, double axisAngle)
     ChangeSelected([&](CEntity& entity) { entity.Mirror(axisAngle); });
 }
 
-int CLayer::ExplodeSelected(std::uint16_t /*tag*/)
+template <class Split>
+CLayerPieces CLayer::SplitSelected(Split split) const
 {
-    if (m_locked)
-        return 0;
-    EntityList kept;
-    EntityList pieces;
-    int exploded = 0;
-    for (auto& entity : m_entities) {
-        if (entity->IsSelected() && entity->Explode(pieces) != 0)
-            ++exploded;
-        else
-            kept.push_back(std::move(entity));
+    CLayerPieces result;
+    for (const auto& entity : m_entities) {
+        if (entity->IsSelected() && split(*entity, result.pieces))
+            result.replaced.push_back(entity.get());
     }
-    m_entities = std::move(kept);
-    for (auto& piece : pieces)
-        AddEntity(std::move(piece));
-    return exploded;
+    return result;
 }
 
-void CLayer::BreakSelected(std::uint16_t /*tag*/, const CPoint2D& first, const CPoint2D& second)
+CLayerPieces CLayer::ExplodeSelectedPieces(std::uint16_t /*tag*/) const
+{
+    if (m_locked)
+        return {};
+    return SplitSelected([](const CEntity& entity, EntityList& pieces) { return entity.Explode(pieces) != 0; });
+}
+
+CLayerPieces CLayer::BreakSelectedPieces(std::uint16_t /*tag*/, const CPoint2D& first, const CPoint2D& second) const
 {
     // On a locked layer the broken entities could not be deleted, so nothing is broken.
     if (!m_pickable || m_locked)
-        return;
-    EntityList kept;
-    EntityList pieces;
-    for (auto& entity : m_entities) {
-        if (!entity->IsSelected() || !entity->Break(first, second, pieces))
-            kept.push_back(std::move(entity));
-    }
-    m_entities = std::move(kept);
-    for (auto& piece : pieces)
+        return {};
+    return SplitSelected(
+        [&](const CEntity& entity, EntityList& pieces) { return entity.Break(first, second, pieces); });
+}
+
+int CLayer::ReplaceByPieces(CLayerPieces pieces)
+{
+    const std::unordered_set<const CEntity*> replaced(pieces.replaced.begin(), pieces.replaced.end());
+    std::erase_if(m_entities, [&replaced](const auto& entity) { return replaced.contains(entity.get()); });
+    for (auto& piece : pieces.pieces)
         AddEntity(std::move(piece));
+    return int(pieces.replaced.size());
+}
+
+int CLayer::ExplodeSelected(std::uint16_t tag)
+{
+    CLayerPieces pieces = ExplodeSelectedPieces(tag);
+    return CheckRoomFor(pieces.GetGrowth()) ? ReplaceByPieces(std::move(pieces)) : 0;
+}
+
+void CLayer::BreakSelected(std::uint16_t tag, const CPoint2D& first, const CPoint2D& second)
+{
+    CLayerPieces pieces = BreakSelectedPieces(tag, first, second);
+    if (CheckRoomFor(pieces.GetGrowth()))
+        ReplaceByPieces(std::move(pieces));
 }
 
 bool CLayer::HasSelectedClosedPline(std::uint16_t /*tag*/) const

@@ -21,6 +21,18 @@ class CSnapCollector;
 // Contours handed to the caller.
 using ContourList = std::vector<std::unique_ptr<CContour2D>>;
 
+// What a change of the selection (Explode, Break) makes of one layer, worked out before
+// anything changes: the entities that give way and the pieces that follow the entities
+// kept. So a change that would leave the layer more than a job file can store is refused
+// whole.
+struct CLayerPieces {
+    std::vector<const CEntity*> replaced;
+    EntityList pieces;
+
+    // How many more entities the layer holds once the pieces are in (negative: fewer).
+    qint64 GetGrowth() const { return qint64(pieces.size()) - qint64(replaced.size()); }
+};
+
 // A named drawing layer. It owns its entities, carries the default properties its
 // entities fall back on, and four flags: visible (hidden layers are neither drawn nor
 // searched), pickable (gates selection and break), locked (gates the changes of the
@@ -115,12 +127,18 @@ public:
     void ScaleSelected(std::uint16_t tag, const CPoint2D& centre, double factor);
     void MirrorSelected(std::uint16_t tag, double axisAngle);
     // The layer's list becomes the entities kept followed by all pieces; answers how
-    // many entities were exploded.
+    // many entities were exploded (none, after the message, when the layer could not
+    // hold the pieces).
     int ExplodeSelected(std::uint16_t tag);
     // Replaces the selected entities that can be broken by what remains of them outside
     // the two points; the others stay as they are. Only on a pickable layer that is not
-    // locked.
+    // locked, and only when the layer can hold the pieces (the user is told otherwise).
     void BreakSelected(std::uint16_t tag, const CPoint2D& first, const CPoint2D& second);
+    // The pieces of ExplodeSelected and BreakSelected, with nothing changed yet.
+    CLayerPieces ExplodeSelectedPieces(std::uint16_t tag) const;
+    CLayerPieces BreakSelectedPieces(std::uint16_t tag, const CPoint2D& first, const CPoint2D& second) const;
+    // Removes the replaced entities and appends the pieces; answers how many were replaced.
+    int ReplaceByPieces(CLayerPieces pieces);
     // Deletes every selected entity whatever the flags; answers how many.
     int DoDeleteSelected(std::uint16_t tag);
 
@@ -147,6 +165,9 @@ public:
 
 private:
     void DeselectEntities();
+    // The selected entities for which split gives pieces, and those pieces.
+    template <class Split>
+    CLayerPieces SplitSelected(Split split) const;
     // Applies the change to every selected entity unless the layer is locked.
     template <class Change>
     void ChangeSelected(Change change);

@@ -166,7 +166,7 @@ CLayer* CKestrovaView::GetCurrentLayer() const
 int CKestrovaView::AddEntity(std::unique_ptr<CEntity> entity)
 {
     CLayer* layer = GetCurrentLayer();
-    if (!layer)
+    if (!layer || !layer->CheckRoomFor(1))
         return 0;
     const int count = layer->AddEntity(std::move(entity));
     m_doc.SetModifiedFlag();

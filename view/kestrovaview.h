@@ -80,7 +80,8 @@ public:
     void SetCurrentLayerIndex(int index) { m_currentLayer = index; }
     CLayer* GetCurrentLayer() const;
     // Appends the entity to the current layer and marks the job modified; answers the
-    // layer's new entity count.
+    // layer's new entity count. A full layer takes nothing: the user is told, the entity
+    // is dropped and 0 answered.
     int AddEntity(std::unique_ptr<CEntity> entity);
 
     const CGridSettings& GetGridSettings() const { return m_grid; }

@@ -204,7 +204,7 @@ TEST_F(PictureJob, EdgeContoursLongerThanOneMillimetreBecomeEntitiesOnTheVectorL
     ContourList chains = Chains({{0.5, 1}, {1.0, 2}, {1.5, 1}, {30.0, 4}});
     m_doc.SetModifiedFlag(false);
 
-    EXPECT_EQ(m_doc.AddEdgeContours(chains), 2);
+    EXPECT_EQ(m_doc.ReplaceEdgeOutlines(chains), 2);
 
     EXPECT_TRUE(chains.empty());
     const CLayer& vector = *m_doc.GetVectorLayer();
@@ -219,7 +219,7 @@ TEST_F(PictureJob, NoEdgeContoursLeaveTheJobUnmodified)
 {
     ContourList chains = Chains({{0.9, 3}});
     m_doc.SetModifiedFlag(false);
-    EXPECT_EQ(m_doc.AddEdgeContours(chains), 0);
+    EXPECT_EQ(m_doc.ReplaceEdgeOutlines(chains), 0);
     EXPECT_TRUE(chains.empty());
     EXPECT_EQ(m_doc.GetVectorLayer()->GetCount(), 0);
     EXPECT_FALSE(m_doc.IsModified());

@@ -149,6 +149,10 @@ bool CKestrovaView::MakeCorner(CEntity& first, const CPoint2D& firstPick, CEntit
     const std::unique_ptr<CPickedSegment> secondSegment = GetPickedSegment(second, secondPick);
     if (!firstSegment || !secondSegment)
         return false;
+    // Making the corner trims the picked entities, so the room for it is asked first.
+    CLayer* layer = GetCurrentLayer();
+    if (layer == nullptr || !layer->CheckRoomFor(1))
+        return false;
     std::unique_ptr<CEntity> corner = makeCorner(*firstSegment->GetSegment(), *secondSegment->GetSegment());
     if (!corner)
         return false;

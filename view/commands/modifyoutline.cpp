@@ -26,6 +26,13 @@ void CKestrovaView::OnInsertMakeEnclosingRectangle()
     EntityPtrArray selected;
     if (GetSelection(&selected) == 0)
         return;
+    // The rectangle goes to the first selected entity's layer.
+    const CEntity& first = *selected.front();
+    CLayer* layer = first.GetLayer() ? first.GetLayer() : GetCurrentLayer();
+    if (!layer->CheckRoomFor(1)) {
+        DeselectAll();
+        return;
+    }
 
     CInputBarPrompt prompt(GetInputBar());
     prompt.SetFieldInt(FIELD_R, FormatLength(DEFAULT_ENCLOSING_SPACING), IDS_PROMPT_ENCLOSING_SPACING);
@@ -39,7 +46,6 @@ void CKestrovaView::OnInsertMakeEnclosingRectangle()
     if (!GetDistanceInput(spacing, from, to, &origin, nullptr, status))
         spacing = DEFAULT_ENCLOSING_SPACING;
 
-    const CEntity& first = *selected.front();
     CBox2D box = first.GetExtents();
     CKestrovaDoc::UnionEntityExtents(box, selected);
     box.Inflate(spacing);
@@ -47,7 +53,6 @@ void CKestrovaView::OnInsertMakeEnclosingRectangle()
         MakeRectangleContour(CPoint2D(box.xmin, box.ymin), CPoint2D(box.xmax, box.ymax)));
     rectangle->CopyProperties(first);
     rectangle->RecalcExtents();
-    CLayer* layer = first.GetLayer() ? first.GetLayer() : GetCurrentLayer();
     layer->AddEntity(std::move(rectangle));
     m_doc.SetModifiedFlag();
     DeselectAll();

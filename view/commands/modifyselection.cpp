@@ -17,6 +17,8 @@
 #include "view/input/pointinput.h"
 
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 namespace {
 // A smaller scale factor would shrink the selection to almost nothing: it is ignored.
@@ -156,7 +158,12 @@ void CKestrovaView::OnEditDelete()
 
 void CKestrovaView::OnModifyExplode()
 {
+    // The pieces are worked out before the command begins, so that an Explode that would
+    // overfill a layer is refused without an undo step, as Paste is.
+    std::vector<CLayerPieces> pieces = m_doc.ExplodeSelectedPieces(std::uint16_t(m_serialNumber));
+    if (!m_doc.CheckRoomFor(pieces))
+        return;
     const CommandScope scope(CMD_EXPLODE);
-    m_doc.ExplodeSelected(std::uint16_t(m_serialNumber));
+    m_doc.ReplaceByPieces(std::move(pieces));
     InvalidateAll();
 }

@@ -68,6 +68,11 @@ void CKestrovaView::OnModifyTrim()
         // No crossing gives no pieces (nor does a locked layer), and then the picked entity
         // stays as it is. Only the trimmed entity gives way to its pieces.
         picked->Trim(*boundary, pick, pieces);
+        // The pieces go to the current layer in place of the picked entity; when they
+        // would overfill it, the user is told and the command ends with nothing trimmed.
+        const qint64 growth = qint64(pieces.size()) - (picked->GetLayer() == GetCurrentLayer() ? 1 : 0);
+        if (!pieces.empty() && !GetCurrentLayer()->CheckRoomFor(growth))
+            break;
         if (!pieces.empty()) {
             for (auto& piece : pieces)
                 AddEntity(std::move(piece));
@@ -91,6 +96,10 @@ void CKestrovaView::OnModifyExtend()
             continue;
         EntityList continuations;
         if (ExtendEntity(*boundary, *picked, pick, continuations, true)) {
+            // Only an arc gets continuations, and it keeps its own shape: refusing them
+            // leaves the drawing as it was.
+            if (!GetCurrentLayer()->CheckRoomFor(qint64(continuations.size())))
+                break;
             for (auto& continuation : continuations)
                 AddEntity(std::move(continuation));
         }

@@ -190,6 +190,9 @@ void CEditPropertiesDlg::UpdateByLayerControls()
 
 bool CEditPropertiesDlg::SaveData()
 {
+    // Refused before the attributes are written, so that nothing changes.
+    if (!CheckRoomOnChosenLayer())
+        return false;
     m_layerName = m_layerCombo->currentText();
     m_colorByLayer = m_colorByLayerCheck->isChecked();
     m_widthByLayer = m_widthByLayerCheck->isChecked();
@@ -220,14 +223,30 @@ void CEditPropertiesDlg::OnOK()
         ApplyDisplayProperties();
 }
 
-void CEditPropertiesDlg::ApplyDisplayProperties()
+CLayer* CEditPropertiesDlg::ChosenLayer() const
 {
     // The chosen item's layer; none when the list has no selection.
     const QVariant layerIndex = m_layerCombo->currentData();
-    CLayer* target = layerIndex.isValid() ? m_doc.GetLayer(layerIndex.toInt()) : nullptr;
+    return m_chosen.layer && layerIndex.isValid() ? m_doc.GetLayer(layerIndex.toInt()) : nullptr;
+}
+
+bool CEditPropertiesDlg::CheckRoomOnChosenLayer() const
+{
+    const CLayer* target = ChosenLayer();
+    if (target == nullptr)
+        return true;
+    const auto moving = std::count_if(m_selected.begin(), m_selected.end(), [target](const CEntity* entity) {
+        return entity->GetLayer() != nullptr && entity->GetLayer() != target;
+    });
+    return target->CheckRoomFor(qint64(moving));
+}
+
+void CEditPropertiesDlg::ApplyDisplayProperties()
+{
+    CLayer* target = ChosenLayer();
     for (CEntity* entity : m_selected) {
         CLayer* layer = entity->GetLayer();
-        if (m_chosen.layer && target && layer && layer != target) {
+        if (target && layer && layer != target) {
             if (std::unique_ptr<CEntity> moved = layer->RemoveEntity(entity))
                 target->AddEntity(std::move(moved));
         }

@@ -60,6 +60,11 @@ private:
     void UpdateByLayerControls();
     void OnGridNotify(int code);
     void ApplyDisplayProperties();
+    // The layer the user chose for the entities; null when none was chosen.
+    CLayer* ChosenLayer() const;
+    // Whether the chosen layer can take the selected entities that move to it; when it
+    // cannot, the user is told and nothing changes.
+    bool CheckRoomOnChosenLayer() const;
     // The value a list shows: -1 when its by-layer box is checked; without a selection
     // the entity's own value.
     static int ShownValue(const QCheckBox& byLayer, const COwnerDrawCombo& combo, int ownValue);
