@@ -54,7 +54,10 @@ bool LiesAt(int descriptor, const QString& path)
 }
 
 // Opens the folder at path without following a link.
-int OpenFolder(const QByteArray& path) { return open(path.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC); }
+int OpenFolder(const QByteArray& path)
+{
+    return open(path.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+}
 
 // A new folder of an unpredictable name, locked by this run; none when it cannot be made.
 std::optional<OwnFolder> MakeFolder(const QString& tempPath)

@@ -31,7 +31,8 @@
 
 namespace {
 
-// What a reader did with the file: the messages it showed are recorded by the fixture.
+// A reader, the file it reads and the largest file it takes; the fixture records the
+// messages it shows.
 struct ReaderCase {
     const char* name;
     QString relativePath; // in the installation folder
@@ -184,7 +185,8 @@ TEST_F(UnusableFilesTest, StartUpRefusesThemAtOnce)
         // A library of zeros holds no rectangle, which is no failure.
         const bool readable = kind == UnusableFile::zeroFilled;
         EXPECT_EQ(Start(), readable);
-        EXPECT_EQ(MessagesSince(before), readable ? std::vector<int>{} : std::vector<int>{IDS_CANNOT_READ_INPUT_FILE});
+        EXPECT_EQ(MessagesSince(before),
+                  readable ? std::vector<int>{} : std::vector<int>{IDS_CANNOT_READ_INPUT_FILE});
         EXPECT_FALSE(guard.SteppedIn()) << "start-up waited on the pipe";
         Stop();
     }
@@ -208,8 +210,9 @@ TEST_F(UnusableFilesTest, StartUpRefusesThemAtOnce)
             // A file of zeros is a regular file of settings: it is read (and holds none).
             if (kind != UnusableFile::zeroFilled) {
                 EXPECT_EQ(MessagesSince(before), shownWithout);
-                EXPECT_EQ(settings == m_installation.ProfileFile() && WriteProfileString(QStringLiteral("Test"), QStringLiteral("Value"), QStringLiteral("1")), false)
-                    << "a profile that is no regular file of settings takes no writes";
+                if (settings == m_installation.ProfileFile())
+                    EXPECT_FALSE(WriteProfileString(QStringLiteral("Test"), QStringLiteral("Value"), QStringLiteral("1")))
+                        << "a profile that is no regular file of settings takes no writes";
             }
             EXPECT_FALSE(guard.SteppedIn()) << "start-up waited on the pipe";
             Stop();
