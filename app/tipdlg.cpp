@@ -2,15 +2,15 @@
 
 #include "foundation/apppaths.h"
 #include "platform/codepage.h"
+#include "platform/filebytes.h"
+#include "platform/filelimits.h"
 #include "platform/messages.h"
 #include "platform/profile.h"
 #include "platform/resources.h"
 #include "resources/stringids.h"
 
 #include <QCheckBox>
-#include <QDateTime>
 #include <QFile>
-#include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -21,22 +21,28 @@
 
 #include <ctime>
 
+#include <sys/stat.h>
+
 namespace {
 const QString TIP_SECTION = QStringLiteral("Tip");
 const QString STARTUP_ENTRY = QStringLiteral("StartUp");
 const QString FILE_POS_ENTRY = QStringLiteral("FilePos");
 const QString TIME_STAMP_ENTRY = QStringLiteral("TimeStamp");
 
-// The file's change time as ctime() writes it, without the line end.
+// The open file's change time as ctime() writes it, without the line end.
 QString ChangeTimeStamp(const QFile& file)
 {
-    const std::time_t changed = QFileInfo(file).metadataChangeTime().toSecsSinceEpoch();
+    struct stat status {};
+    const std::time_t changed = fstat(file.handle(), &status) == 0 ? status.st_ctime : 0;
     return QString::fromLatin1(std::ctime(&changed)).trimmed();
 }
 
+// A line that starts with white space, a semicolon or a zero byte (no text at all) holds
+// no tip.
 bool IsTipLine(const QByteArray& line)
 {
-    return !line.isEmpty() && !QByteArrayView("\t\n\r ;").contains(line.front());
+    constexpr char NO_TIP_STARTS[] = "\t\n\r ;";
+    return !line.isEmpty() && !QByteArrayView(NO_TIP_STARTS, sizeof NO_TIP_STARTS).contains(line.front());
 }
 
 // The white panel at the top of the tip: the bulb and "Did you know...".
@@ -104,8 +110,8 @@ CTipDlg::CTipDlg(QWidget* parent) : CBoldFontDialog(IDD, parent)
     m_showAtStartup = GetProfileInt(TIP_SECTION, STARTUP_ENTRY, 0) == 0;
     qint64 position = GetProfileInt(TIP_SECTION, FILE_POS_ENTRY, 0);
 
-    auto file = std::make_unique<QFile>(g_appPaths.GetTipsFile());
-    if (!file->open(QIODevice::ReadOnly)) {
+    auto file = std::make_unique<QFile>();
+    if (OpenRegularFile(*file, g_appPaths.GetTipsFile(), MAX_TIPS_FILE_SIZE) != FileOpenStatus::ok) {
         m_tip = LoadString(IDS_TIPS_FILE_MISSING);
         return;
     }

@@ -2,11 +2,12 @@
 
 #include "platform/archive.h"
 #include "platform/compoundfile.h"
+#include "platform/filebytes.h"
+#include "platform/filelimits.h"
 #include "platform/messages.h"
 #include "resources/stringids.h"
 
 #include <QFile>
-#include <QFileInfo>
 
 namespace {
 // Runs load on an archive that reads size bytes with read; a failed read gives
@@ -29,23 +30,26 @@ JobFileStatus LoadArchive(const CArchive::Reader& read, qint64 size, const Archi
 }
 
 // Only a regular file is read: opening a pipe or a device would wait for a writer, or
-// read on without end.
-JobFileStatus CheckRegularFile(const QString& path)
+// read on without end. Job files are read as a stream and have no size limit.
+JobFileStatus StatusOfOpening(FileOpenStatus opened)
 {
-    const QFileInfo info(path);
-    if (!info.exists())
+    switch (opened) {
+    case FileOpenStatus::ok:
+        return JobFileStatus::ok;
+    case FileOpenStatus::missing:
         return JobFileStatus::missing;
-    return info.isFile() ? JobFileStatus::ok : JobFileStatus::unreadable;
+    default:
+        return JobFileStatus::unreadable;
+    }
 }
 
 // Loads the plain archive file at path; an empty file only when loadEmpty.
 JobFileStatus LoadFile(const QString& path, const ArchiveLoader& load, bool loadEmpty)
 {
-    if (const JobFileStatus status = CheckRegularFile(path); status != JobFileStatus::ok)
+    QFile file;
+    if (const JobFileStatus status = StatusOfOpening(OpenRegularFile(file, path, NO_FILE_SIZE_LIMIT));
+        status != JobFileStatus::ok)
         return status;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QFileInfo::exists(path) ? JobFileStatus::unreadable : JobFileStatus::missing;
     const qint64 size = file.size();
     if (size == 0 && !loadEmpty)
         return JobFileStatus::ok;
@@ -58,7 +62,8 @@ JobFileStatus LoadPlainFile(const QString& path, const ArchiveLoader& load) { re
 
 JobFileStatus LoadJobFile(const QString& path, const ArchiveLoader& load)
 {
-    if (const JobFileStatus status = CheckRegularFile(path); status != JobFileStatus::ok)
+    if (const JobFileStatus status = StatusOfOpening(CheckRegularFile(path, NO_FILE_SIZE_LIMIT));
+        status != JobFileStatus::ok)
         return status;
     if (!IsCompoundFileAt(path))
         return LoadFile(path, load, true);

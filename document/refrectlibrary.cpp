@@ -3,11 +3,12 @@
 #include "foundation/apppaths.h"
 #include "platform/cnumber.h"
 #include "platform/codepage.h"
+#include "platform/filebytes.h"
+#include "platform/filelimits.h"
 #include "platform/messages.h"
 #include "resources/stringids.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QStringList>
 
 CRefRectLibrary g_refRectLibrary;
@@ -47,8 +48,8 @@ QString CRefRectLibrary::FormatLine(const CRefRectDef& entry)
 
 bool CRefRectLibrary::Load(const QString& path)
 {
-    QFile file(LibraryPath(path));
-    if (!file.open(QIODevice::ReadOnly)) {
+    QFile file;
+    if (OpenRegularFile(file, LibraryPath(path), MAX_REFERENCE_LIBRARY_FILE_SIZE) != FileOpenStatus::ok) {
         ShowMessage(IDS_CANNOT_READ_INPUT_FILE);
         return false;
     }
@@ -64,12 +65,11 @@ bool CRefRectLibrary::Load(const QString& path)
 
 bool CRefRectLibrary::Save(const QString& path) const
 {
-    QSaveFile file(LibraryPath(path));
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
+    QByteArray text;
     for (const CRefRectDef& entry : m_entries)
-        file.write(ToCp1252(FormatLine(entry) + QStringLiteral("\r\n")));
-    return file.commit();
+        text += ToCp1252(FormatLine(entry) + QStringLiteral("\r\n"));
+    // A link placed at the library's name is replaced, never written through.
+    return ReplaceFileAt(LibraryPath(path), text);
 }
 
 void CRefRectLibrary::SaveIfModified()

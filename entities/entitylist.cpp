@@ -12,6 +12,7 @@
 #include "entities/enttext.h"
 #include "platform/archive.h"
 #include "platform/filebytes.h"
+#include "platform/filelimits.h"
 
 #include <QIODevice>
 
@@ -167,11 +168,16 @@ bool SerializeEntityFile(const QString& path, EntityList& entities, bool load)
 {
     if (!load)
         return StoreEntityFile(path, Pointers(entities));
-    const std::optional<QByteArray> bytes = ReadFileBytes(path);
+    const std::optional<QByteArray> bytes = ReadFileBytes(path, MAX_CLIPBOARD_FILE_SIZE);
     if (!bytes)
         return false;
     CArchive archive = CArchive::ForLoading(*bytes);
-    entities = LoadEntityList(archive, nullptr);
+    EntityList read = LoadEntityList(archive, nullptr);
+    // The file holds the list and nothing else: bytes after it (a file of zeros reads as
+    // an empty list followed by zeros) mean the file is not what was written.
+    if (archive.Remaining() != 0)
+        throw CArchiveException(CArchiveException::badData, "An entity list file holds bytes after its list");
+    entities = std::move(read);
     return true;
 }
 

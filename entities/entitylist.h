@@ -36,9 +36,11 @@ void SerializeEntityList(CArchive& archive, EntityList& entities, CLayer* owner 
 EntityList LoadEntityList(CArchive& archive, CLayer* owner, CBox2D* extents = nullptr);
 void StoreEntityList(CArchive& archive, std::span<CEntity* const> entities);
 
-// The list as a file of its own (the clipboard file). Loading reads the whole file;
-// storing replaces the file only once the list has been written completely. False when
-// the file cannot be read or written; a damaged list raises CArchiveException.
+// The list as a file of its own (the clipboard file). Loading reads the whole file, which
+// must be a regular file of at most MAX_CLIPBOARD_FILE_SIZE bytes; storing replaces the
+// file only once the list has been written completely. False when the file cannot be read
+// or written; a damaged list (or bytes after it) raises CArchiveException, and then
+// entities stay as they were.
 bool SerializeEntityFile(const QString& path, EntityList& entities, bool load);
 bool StoreEntityFile(const QString& path, std::span<CEntity* const> entities);
 

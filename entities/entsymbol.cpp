@@ -8,11 +8,11 @@
 #include "foundation/units.h"
 #include "geometry/arc2d.h"
 #include "platform/filebytes.h"
+#include "platform/filelimits.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 #include <cmath>
 #include <limits>
@@ -317,11 +317,10 @@ bool CEntSymbol::SerializeFile(const QString& path, bool store)
     if (store) {
         CArchive archive = CArchive::ForStoring();
         Serialize(archive);
-        QSaveFile file(path);
-        return file.open(QIODevice::WriteOnly) && file.write(archive.Data()) == archive.Data().size()
-               && file.commit();
+        // A link placed at the symbol's name is replaced, never written through.
+        return ReplaceFileAt(path, archive.Data());
     }
-    const std::optional<QByteArray> bytes = ReadFileBytes(path);
+    const std::optional<QByteArray> bytes = ReadFileBytes(path, MAX_SYMBOL_FILE_SIZE);
     if (!bytes)
         return false;
     if (bytes->isEmpty())

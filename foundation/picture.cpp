@@ -3,6 +3,7 @@
 #include "foundation/picturereader.h"
 #include "platform/archive.h"
 #include "platform/filebytes.h"
+#include "platform/filelimits.h"
 
 #include <QBuffer>
 #include <QPainter>
@@ -29,7 +30,7 @@ QImage Decode(const QByteArray& bytes)
 bool CPicture::LoadFromFile(const QString& path)
 {
     Release();
-    const std::optional<QByteArray> bytes = ReadFileBytes(path);
+    const std::optional<QByteArray> bytes = ReadFileBytes(path, MAX_PICTURE_FILE_SIZE);
     return bytes && LoadFromData(*bytes);
 }
 

@@ -1,5 +1,8 @@
 #include "foundation/picturereader.h"
 
+#include "platform/filebytes.h"
+#include "platform/filelimits.h"
+
 namespace {
 constexpr int BYTES_PER_PIXEL = 4;
 constexpr int MAX_PICTURE_MEGABYTES = int(MAX_PICTURE_PIXELS * BYTES_PER_PIXEL / (1024 * 1024));
@@ -23,7 +26,12 @@ bool IsTakenPictureSize(const QSize& size)
 
 CPictureReader::CPictureReader(QIODevice* device) : m_reader(device) { ReadContentAsStored(); }
 
-CPictureReader::CPictureReader(const QString& path) : m_reader(path) { ReadContentAsStored(); }
+CPictureReader::CPictureReader(const QString& path)
+{
+    if (OpenRegularFile(m_file, path, MAX_PICTURE_FILE_SIZE) == FileOpenStatus::ok)
+        m_reader.setDevice(&m_file);
+    ReadContentAsStored();
+}
 
 QSize CPictureReader::StatedSize()
 {

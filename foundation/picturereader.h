@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFile>
 #include <QImage>
 #include <QImageReader>
 #include <QSize>
@@ -26,6 +27,8 @@ class CPictureReader {
 public:
     // The device must stay open while the reader lives.
     explicit CPictureReader(QIODevice* device);
+    // Reads the file at path only when it is a regular file of at most
+    // MAX_PICTURE_FILE_SIZE bytes; anything else is no picture.
     explicit CPictureReader(const QString& path);
 
     // The size the picture's header states, read without decoding the picture; invalid
@@ -41,5 +44,6 @@ private:
     void ReadContentAsStored();
     bool IsTakenFormat();
 
+    QFile m_file; // the file read by path; before the reader, which uses it
     QImageReader m_reader;
 };

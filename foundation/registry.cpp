@@ -3,8 +3,6 @@
 #include "platform/errorcodes.h"
 #include "platform/profile.h"
 
-#include <QSettings>
-
 #include <optional>
 
 namespace {
@@ -32,11 +30,7 @@ std::optional<QString> ReadUserValue(const QString& subKey, const QString& value
     const std::optional<QString> section = ProfileSection(subKey);
     if (!section)
         return std::nullopt;
-    const QSettings settings(ProfileFilePath(), QSettings::IniFormat);
-    const QVariant stored = settings.value(*section + u'/' + valueName);
-    if (!stored.isValid())
-        return std::nullopt;
-    return stored.toString();
+    return FindProfileString(*section, valueName);
 }
 
 std::optional<QString> ReadMachineKeyValue(const QString& subKey, const QString& valueName)

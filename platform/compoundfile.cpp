@@ -1,6 +1,8 @@
 #include "platform/compoundfile.h"
 
 #include "platform/compoundfilereader.h"
+#include "platform/filebytes.h"
+#include "platform/filelimits.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -17,7 +19,6 @@
 #include <thread>
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -59,8 +60,9 @@ bool IsCompoundFile(const QByteArray& file) { return file.startsWith(SIGNATURE);
 
 bool IsCompoundFileAt(const QString& path)
 {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) && IsCompoundFile(file.read(SIGNATURE.size()));
+    QFile file;
+    return OpenRegularFile(file, path, NO_FILE_SIZE_LIMIT) == FileOpenStatus::ok
+           && IsCompoundFile(file.read(SIGNATURE.size()));
 }
 
 namespace {
@@ -73,28 +75,6 @@ StreamConsumer KeepingWhole(std::optional<QByteArray>& bytes)
             bytes = std::move(whole);
     };
 }
-
-// A file open for reading, closed with the object; its descriptor is negative when it
-// could not be opened.
-class ReadOnlyFile {
-public:
-    explicit ReadOnlyFile(const QString& path)
-        : m_descriptor(open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC))
-    {
-    }
-    ~ReadOnlyFile()
-    {
-        if (m_descriptor >= 0)
-            close(m_descriptor);
-    }
-    ReadOnlyFile(const ReadOnlyFile&) = delete;
-    ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
-
-    int Descriptor() const { return m_descriptor; }
-
-private:
-    int m_descriptor;
-};
 } // namespace
 
 std::optional<QByteArray> ReadCompoundStream(const QByteArray& file, const QString& streamName)
@@ -114,11 +94,9 @@ std::optional<QByteArray> ReadCompoundFileStream(const QString& path, const QStr
 
 bool ReadCompoundFileStream(const QString& path, const QString& streamName, const StreamConsumer& consume)
 {
-    const ReadOnlyFile file(path);
-    struct stat status {};
-    return file.Descriptor() >= 0 && fstat(file.Descriptor(), &status) == 0
-           && ConsumeCompoundFileStream(DescriptorCompoundFileSource(file.Descriptor()), qint64(status.st_size),
-                                        streamName, consume);
+    QFile file;
+    return OpenRegularFile(file, path, NO_FILE_SIZE_LIMIT) == FileOpenStatus::ok
+           && ConsumeCompoundFileStream(DescriptorCompoundFileSource(file.handle()), file.size(), streamName, consume);
 }
 
 namespace {

@@ -6,12 +6,38 @@
 #include <functional>
 #include <optional>
 
+class QFile;
 class QIODevice;
 
-// The whole content of the file at path; none when the file cannot be opened (it is
-// missing, a folder, or not permitted) or reading it failed part way. An empty file gives
-// empty bytes, not none.
-std::optional<QByteArray> ReadFileBytes(const QString& path);
+// Every reader of a file takes only a regular file of a size it can hold: a pipe would
+// keep it waiting for a writer, and a device (a link to /dev/zero) or a file of gigabytes
+// would be read until memory runs out. The limits of each kind of file are in
+// platform/filelimits.h.
+
+// How opening a file for reading ended.
+enum class FileOpenStatus {
+    ok,
+    missing,    // nothing at the path
+    notRegular, // a pipe, a device, a folder, a socket
+    tooLarge,   // a regular file larger than the reader's limit
+    unreadable, // not permitted, or the system failed
+};
+
+// Opens the regular file at path for reading into file, when it holds at most sizeLimit
+// bytes. The name is opened without waiting (so a pipe never blocks) and what was opened
+// is then checked, so a name swapped for something else in between is caught as well.
+// The file is left closed unless the answer is ok; it is opened by its descriptor, so it
+// has no file name.
+FileOpenStatus OpenRegularFile(QFile& file, const QString& path, qint64 sizeLimit);
+
+// The same check for a reader that takes only a path (a library, QSettings), made without
+// opening the file.
+FileOpenStatus CheckRegularFile(const QString& path, qint64 sizeLimit);
+
+// The whole content of the regular file at path, of at most sizeLimit bytes; none when
+// OpenRegularFile refuses it or reading it failed part way (or found it grown beyond the
+// limit). An empty file gives empty bytes, not none.
+std::optional<QByteArray> ReadFileBytes(const QString& path, qint64 sizeLimit);
 
 // Writes a new file at path through write, which answers false when it could not write
 // everything. The file is written under a temporary name in the same folder and renamed
@@ -19,3 +45,5 @@ std::optional<QByteArray> ReadFileBytes(const QString& path);
 // name itself is replaced: a symbolic link placed at path is never followed. False when
 // the file could not be written.
 bool ReplaceFileAt(const QString& path, const std::function<bool(QIODevice& file)>& write);
+// The same with bytes made beforehand.
+bool ReplaceFileAt(const QString& path, const QByteArray& bytes);

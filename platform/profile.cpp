@@ -1,8 +1,12 @@
 #include "platform/profile.h"
 
+#include "platform/filebytes.h"
+#include "platform/filelimits.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QSettings>
+#include <QStandardPaths>
 
 #include <memory>
 
@@ -18,12 +22,13 @@ ProfileState& State()
     return state;
 }
 
-std::unique_ptr<QSettings> UserSettings()
+QString UserFile()
 {
     if (!State().userFile.isEmpty())
-        return std::make_unique<QSettings>(State().userFile, QSettings::IniFormat);
-    return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Tamberu"),
-                                       QStringLiteral("Kestrova"));
+        return State().userFile;
+    // Where QSettings keeps the user's INI file of the organisation and the application.
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+           + QStringLiteral("/Tamberu/Kestrova.ini");
 }
 
 QString MachineFile()
@@ -31,6 +36,24 @@ QString MachineFile()
     if (!State().machineFile.isEmpty())
         return State().machineFile;
     return QDir(QCoreApplication::applicationDirPath()).filePath(QString::fromLatin1(MACHINE_SETTINGS_FILE));
+}
+
+// The settings of the INI file at path; none when something else than a regular file of a
+// settings file's size holds the name. QSettings reads its file as it is made, and a pipe
+// there would keep it waiting for ever; such a file counts as absent (every value reads
+// as its default) and takes no writes.
+std::unique_ptr<QSettings> OpenSettings(const QString& path)
+{
+    const FileOpenStatus status = CheckRegularFile(path, MAX_SETTINGS_FILE_SIZE);
+    if (status != FileOpenStatus::ok && status != FileOpenStatus::missing)
+        return nullptr;
+    return std::make_unique<QSettings>(path, QSettings::IniFormat);
+}
+
+QVariant SettingsValue(const QString& path, const QString& key)
+{
+    const std::unique_ptr<QSettings> settings = OpenSettings(path);
+    return settings ? settings->value(key) : QVariant();
 }
 
 QString Key(const QString& section, const QString& entry)
@@ -46,7 +69,7 @@ QString GetProfileString(const QString& section, const QString& entry, const QSt
 
 std::optional<QString> FindProfileString(const QString& section, const QString& entry)
 {
-    const QVariant value = UserSettings()->value(Key(section, entry));
+    const QVariant value = SettingsValue(UserFile(), Key(section, entry));
     if (!value.isValid())
         return std::nullopt;
     return value.toString();
@@ -54,7 +77,7 @@ std::optional<QString> FindProfileString(const QString& section, const QString& 
 
 int GetProfileInt(const QString& section, const QString& entry, int defaultValue)
 {
-    const QVariant value = UserSettings()->value(Key(section, entry));
+    const QVariant value = SettingsValue(UserFile(), Key(section, entry));
     if (!value.isValid())
         return defaultValue;
     bool ok = false;
@@ -64,7 +87,9 @@ int GetProfileInt(const QString& section, const QString& entry, int defaultValue
 
 bool WriteProfileString(const QString& section, const QString& entry, const QString& value)
 {
-    auto settings = UserSettings();
+    const std::unique_ptr<QSettings> settings = OpenSettings(UserFile());
+    if (!settings)
+        return false;
     settings->setValue(Key(section, entry), value);
     settings->sync();
     return settings->status() == QSettings::NoError;
@@ -77,8 +102,7 @@ bool WriteProfileInt(const QString& section, const QString& entry, int value)
 
 bool ReadMachineValue(const QString& name, QString& value)
 {
-    const QSettings settings(MachineFile(), QSettings::IniFormat);
-    const QVariant stored = settings.value(QStringLiteral("Product/") + name);
+    const QVariant stored = SettingsValue(MachineFile(), QStringLiteral("Product/") + name);
     if (!stored.isValid())
         return false;
     value = stored.toString();
@@ -87,7 +111,7 @@ bool ReadMachineValue(const QString& name, QString& value)
 
 QString ProfileFilePath()
 {
-    return UserSettings()->fileName();
+    return UserFile();
 }
 
 void RedirectProfile(const QString& userIniFile, const QString& machineIniFile)

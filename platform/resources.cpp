@@ -1,5 +1,8 @@
 #include "platform/resources.h"
 
+#include "platform/filebytes.h"
+#include "platform/filelimits.h"
+
 #include <QFile>
 #include <QHash>
 #include <QJsonDocument>
@@ -41,7 +44,9 @@ const QJsonObject& Table(const QString& path)
 bool RegisterLanguagePack(const QString& packFile)
 {
     UnregisterLanguagePack();
-    if (!QResource::registerResource(packFile, PACK_MOUNT))
+    // The pack is read by its name: only a regular file of a pack's size is taken.
+    if (CheckRegularFile(packFile, MAX_LANGUAGE_PACK_FILE_SIZE) != FileOpenStatus::ok
+        || !QResource::registerResource(packFile, PACK_MOUNT))
         return false;
     Resources().packFile = packFile;
     Resources().tables.clear();

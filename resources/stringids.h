@@ -27,6 +27,8 @@ constexpr int IDS_SAVE_SYMBOL_AS = 428;
 constexpr int IDS_SYMBOL_WITHOUT_CONTOURS = 3231;
 constexpr int IDS_SYMBOL_OUTSIDE_GROUP = 3232;
 constexpr int IDS_SYMBOL_NOT_READ = 3233;
+// Paste.
+constexpr int IDS_CLIPBOARD_DAMAGED = 3251;
 constexpr int IDP_PARSE_INT = 61712;
 constexpr int IDP_PARSE_INT_RANGE = 61714;
 // Names of entity attributes, entity types, CNC attributes and grid column titles.

@@ -7,6 +7,7 @@
 #include "foundation/tolerance.h"
 #include "platform/cpucount.h"
 #include "platform/filebytes.h"
+#include "platform/filelimits.h"
 #include "platform/largearray.h"
 
 #include <dl_dxf.h>
@@ -50,7 +51,7 @@ CDxfReader::CDxfReader(const QString& path, double unitFactor) : m_path(path), m
 
 bool CDxfReader::Open()
 {
-    std::optional<QByteArray> text = ReadFileBytes(m_path);
+    std::optional<QByteArray> text = ReadFileBytes(m_path, MAX_DXF_FILE_SIZE);
     m_opened = text.has_value();
     if (m_opened)
         m_text = std::move(*text);

@@ -4,11 +4,11 @@
 #include "foundation/stringutils.h"
 #include "platform/cnumber.h"
 #include "platform/codepage.h"
+#include "platform/filebytes.h"
 #include "platform/process.h"
 
 #include <QBuffer>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 
@@ -105,12 +105,9 @@ bool WriteCutSequence(const QString& path, const CutSequenceHeader& header, NcMo
     // The NC program reads text-mode lines ended by CR LF.
     QByteArray bytes = buffer.data();
     bytes.replace("\n", "\r\n");
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    // The file lies in the Temp folder: a link placed at its name is replaced, never
+    // written through.
+    return ReplaceFileAt(path, bytes);
 }
 
 bool RunNcProgram(const QString& program, const QString& jobFile)

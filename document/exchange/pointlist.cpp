@@ -3,6 +3,8 @@
 #include "foundation/stringutils.h"
 #include "foundation/units.h"
 #include "platform/codepage.h"
+#include "platform/filebytes.h"
+#include "platform/filelimits.h"
 
 #include <QFile>
 #include <QStringList>
@@ -41,8 +43,8 @@ bool ParsePointLine(const QString& line, CPoint2D& point)
 
 bool ReadPointList(const QString& path, std::vector<CPoint2D>& points)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+    QFile file;
+    if (OpenRegularFile(file, path, MAX_POINT_LIST_FILE_SIZE) != FileOpenStatus::ok)
         return false;
     CPoint2D point;
     for (QString line = ReadTextLine(file); !line.isEmpty(); line = ReadTextLine(file)) {

@@ -1,6 +1,7 @@
 #include "document/picture/cameracalibration.h"
 
 #include "platform/filebytes.h"
+#include "platform/filelimits.h"
 #include "platform/messages.h"
 #include "resources/stringids.h"
 
@@ -44,7 +45,7 @@ bool HasInvertibleMatrix(const CalibrationNumbers& numbers)
 
 bool CCameraCalibration::LoadFromFile(const QString& path)
 {
-    const std::optional<QByteArray> bytes = ReadFileBytes(path);
+    const std::optional<QByteArray> bytes = ReadFileBytes(path, MAX_CALIBRATION_FILE_SIZE);
     if (!bytes)
         return false;
     CalibrationNumbers numbers{};

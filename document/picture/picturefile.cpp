@@ -3,10 +3,11 @@
 #include "document/picture/jpegphotograph.h"
 #include "foundation/picturereader.h"
 #include "platform/filebytes.h"
+#include "platform/filelimits.h"
 #include "platform/messages.h"
 #include "resources/stringids.h"
 
-#include <QSaveFile>
+#include <QIODevice>
 #include <QSysInfo>
 
 #include <opencv2/imgcodecs.hpp>
@@ -45,12 +46,14 @@ bool EncodeJpeg(const cv::Mat& image, std::vector<uchar>& bytes)
     }
 }
 
+// A link placed at the name (beside the user's picture, perhaps in a shared folder) is
+// replaced, never written through.
 bool WriteAtomically(const QString& path, const std::vector<uchar>& bytes)
 {
-    QSaveFile file(path);
     const auto size = qint64(bytes.size());
-    return file.open(QIODevice::WriteOnly) && file.write(reinterpret_cast<const char*>(bytes.data()), size) == size &&
-           file.commit();
+    return ReplaceFileAt(path, [&bytes, size](QIODevice& file) {
+        return file.write(reinterpret_cast<const char*>(bytes.data()), size) == size;
+    });
 }
 } // namespace
 
@@ -68,7 +71,7 @@ bool ReadPicture(const QString& path, cv::Mat& image)
         return false;
     }
     if (reader.IsJpeg()) {
-        const std::optional<QByteArray> bytes = ReadFileBytes(path);
+        const std::optional<QByteArray> bytes = ReadFileBytes(path, MAX_PICTURE_FILE_SIZE);
         if (bytes && DecodeJpegPhotograph(*bytes, stated, image))
             return true;
     }

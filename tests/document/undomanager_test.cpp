@@ -7,6 +7,8 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -138,20 +140,31 @@ TEST_F(Undo, EachDocumentHasItsOwnList)
     EXPECT_EQ(other.GetVectorLayer()->GetCount(), 1);
 }
 
-// Snapshots are kept in a folder of the process, never loose in the temporary folder.
+// Snapshots are kept in a folder of the process, never loose in the temporary folder. Its
+// name cannot be guessed: whatever others put at the names they can guess (the process id)
+// does not keep Undo from working.
 TEST_F(Undo, SnapshotsLieInAFolderOfTheProcess)
 {
+    const QDir temp(m_temp.path());
+    const QString pidName = QStringLiteral("kestrova-undo-%1").arg(QCoreApplication::applicationPid());
+    QFile squatter(temp.filePath(pidName));
+    ASSERT_TRUE(squatter.open(QIODevice::WriteOnly));
+    squatter.close();
     Command(m_doc);
     const QString folder = UndoSnapshotFolder();
     EXPECT_EQ(QFileInfo(folder).absolutePath(), QFileInfo(m_temp.path()).absoluteFilePath());
-    EXPECT_TRUE(folder.endsWith(QString::number(QCoreApplication::applicationPid())));
+    EXPECT_TRUE(QFileInfo(folder).fileName().startsWith(QStringLiteral("kestrova-undo-")));
+    EXPECT_NE(QFileInfo(folder).fileName(), pidName);
+    EXPECT_EQ(UndoSnapshotFolder(), folder) << "one folder for the whole run";
     EXPECT_EQ(SnapshotFiles().size(), 1);
+    EXPECT_TRUE(m_undo.Undo());
     EXPECT_TRUE(QDir(m_temp.path()).entryList({QStringLiteral("ZN_*")}, QDir::Files).isEmpty());
     EXPECT_EQ(QFileInfo(folder).permissions() & (QFile::WriteGroup | QFile::WriteOther | QFile::ReadOther), 0);
 }
 
-// What dead processes left behind goes; the folders of running processes, and anything
-// that is not such a folder of this user, stay.
+// What runs that are over left behind goes; the folders of running processes (they hold
+// the lock of their folder, or are named after a running process by an earlier version),
+// and anything that is not such a folder of this user, stay.
 TEST_F(Undo, LeftoversOfDeadProcessesAreRemoved)
 {
     const QDir temp(m_temp.path());
@@ -165,15 +178,30 @@ TEST_F(Undo, LeftoversOfDeadProcessesAreRemoved)
     const QString dead = QStringLiteral("kestrova-undo-999999999");
     const QString running = QStringLiteral("kestrova-undo-%1").arg(getppid());
     const QString notAProcess = QStringLiteral("kestrova-undo-notes");
+    const QString over = QStringLiteral("kestrova-undo-a1B2c3");
+    const QString locked = QStringLiteral("kestrova-undo-Zz9Yy8");
+    const QString othersOwn = QStringLiteral("kestrova-undo-Qq7Rr6");
     makeFolder(dead);
     makeFolder(running);
     makeFolder(notAProcess);
+    makeFolder(over);
+    makeFolder(locked);
+    makeFolder(othersOwn);
+    const int lock = open(QFile::encodeName(temp.filePath(locked)).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(lock, 0);
+    ASSERT_EQ(flock(lock, LOCK_EX | LOCK_NB), 0);
+    // Another user's folder can be made only by the superuser.
+    const bool ofAnotherUser = chown(QFile::encodeName(temp.filePath(othersOwn)).constData(), 65534, 65534) == 0;
     makeFolder(QStringLiteral("elsewhere"));
     ASSERT_TRUE(QFile::link(temp.filePath(QStringLiteral("elsewhere")), temp.filePath(QStringLiteral("kestrova-undo-999999998"))));
     Command(m_doc); // this process's own folder
 
-    EXPECT_EQ(RemoveLeftoverSnapshotFolders(), 1);
+    EXPECT_EQ(RemoveLeftoverSnapshotFolders(), ofAnotherUser ? 2 : 3);
+    close(lock);
     EXPECT_FALSE(temp.exists(dead));
+    EXPECT_FALSE(temp.exists(over));
+    EXPECT_TRUE(temp.exists(locked + QStringLiteral("/ZN_1.tmp")));
+    EXPECT_EQ(temp.exists(othersOwn), ofAnotherUser);
     EXPECT_TRUE(temp.exists(running));
     EXPECT_TRUE(temp.exists(notAProcess));
     EXPECT_TRUE(temp.exists(QStringLiteral("elsewhere/ZN_1.tmp")));

@@ -1,6 +1,7 @@
 #include "support/testdata.h"
 
 #include "platform/filebytes.h"
+#include "platform/filelimits.h"
 
 QString TestDataPath(const QString& name)
 {
@@ -17,5 +18,5 @@ QByteArray HexBytes(const char* hex)
 
 QByteArray FileBytes(const QString& path)
 {
-    return ReadFileBytes(path).value_or(QByteArray());
+    return ReadFileBytes(path, NO_FILE_SIZE_LIMIT).value_or(QByteArray());
 }

@@ -7,6 +7,8 @@
 #include "foundation/apppaths.h"
 #include "foundation/units.h"
 #include "platform/archive.h"
+#include "platform/filebytes.h"
+#include "platform/filelimits.h"
 #include "platform/messages.h"
 #include "resources/stringids.h"
 #include "view/bands/dragselectionband.h"
@@ -20,14 +22,16 @@ namespace {
 constexpr int INSERT_X_FIELD = 0;
 constexpr int INSERT_Y_FIELD = 1;
 
-// The entities of the clipboard file; false, after a message, when the file cannot be read.
+// The entities of the clipboard file; false, after a message, when the file cannot be
+// read or does not hold what Cut and Copy write.
 bool ReadClipboardFile(const QString& path, EntityList& entities)
 {
     bool read = false;
     try {
         read = SerializeEntityFile(path, entities, true);
     } catch (const CArchiveException&) {
-        read = false;
+        ShowMessage(IDS_CLIPBOARD_DAMAGED, {path});
+        return false;
     }
     if (!read)
         ShowMessage(IDP_FAILED_IO_ERROR_READ, {path});
@@ -72,7 +76,10 @@ void CKestrovaView::OnEditCopy()
 bool CKestrovaView::CanPaste() const
 {
     const CLayer* layer = GetCurrentLayer();
-    return layer != nullptr && !layer->IsLocked() && CPathName(g_appPaths.GetClipboardFile()).Exists();
+    // Only a regular file is offered: anything else at the name is no clipboard, and
+    // reading a pipe would wait for a writer.
+    return layer != nullptr && !layer->IsLocked()
+           && CheckRegularFile(g_appPaths.GetClipboardFile(), NO_FILE_SIZE_LIMIT) == FileOpenStatus::ok;
 }
 
 void CKestrovaView::OnEditPaste()

@@ -151,15 +151,22 @@ TEST_F(ClipboardTest, PasteMovesOnlyThePastedEntities)
     ExpectPoint(Entity(2)->GetRefPoint(), 600, 500);
 }
 
+// A damaged clipboard file is reported as such: a list cut short, and a file of zeros
+// (which reads as an empty list with zeros after it).
 TEST_F(ClipboardTest, AnUnreadableClipboardFileIsReportedAndLeavesNoUndoStep)
 {
-    m_installation.WriteFile(QStringLiteral("Temp/clp.prj"), HexBytes("0100ff7f"));
-    ASSERT_TRUE(QFile::exists(ClipboardFile()));
-    const QByteArray before = JobBytes();
-    EXPECT_TRUE(Run(ID_EDIT_PASTE));
-    EXPECT_EQ(m_messages.Ids(), std::vector<int>{IDP_FAILED_IO_ERROR_READ});
-    EXPECT_EQ(JobBytes(), before);
-    EXPECT_FALSE(Doc().GetUndoManager().CanUndo());
+    std::vector<int> reported;
+    for (const QByteArray& damaged : {HexBytes("0100ff7f"), QByteArray(4096, '\0')}) {
+        m_installation.WriteFile(QStringLiteral("Temp/clp.prj"), damaged);
+        ASSERT_TRUE(QFile::exists(ClipboardFile()));
+        const QByteArray before = JobBytes();
+        EXPECT_TRUE(Run(ID_EDIT_PASTE));
+        reported.push_back(IDS_CLIPBOARD_DAMAGED);
+        ASSERT_EQ(m_messages.Ids(), reported) << damaged.size();
+        EXPECT_TRUE(m_messages.Messages().back().text.contains(ClipboardFile()));
+        EXPECT_EQ(JobBytes(), before);
+        EXPECT_FALSE(Doc().GetUndoManager().CanUndo());
+    }
 }
 
 TEST_F(ClipboardTest, PasteThatWouldOverfillTheLayerIsRefusedBeforeAnythingIsAdded)

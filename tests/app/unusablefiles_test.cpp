@@ -1,0 +1,274 @@
+// Every reader of a file refuses, at once and with its usual answer, what is no regular
+// file of a size it can hold: a pipe, a folder, a link to /dev/zero, a file of zeros and a
+// file beyond its limit. The drawing stays as it was.
+
+#include "apptest.h"
+#include "app/tipdlg.h"
+#include "document/exchange/ncjob.h"
+#include "document/picture/cameracalibration.h"
+#include "document/picture/picturefile.h"
+#include "document/refrectlibrary.h"
+#include "entities/entitylist.h"
+#include "entities/entsymbol.h"
+#include "foundation/apppaths.h"
+#include "foundation/controls/combofill.h"
+#include "foundation/picture.h"
+#include "platform/archive.h"
+#include "platform/filelimits.h"
+#include "platform/profile.h"
+#include "platform/resources.h"
+#include "resources/commandids.h"
+#include "resources/stringids.h"
+#include "support/testdata.h"
+#include "support/unusablefiles.h"
+
+#include <QComboBox>
+#include <QLabel>
+
+#include <opencv2/core.hpp>
+
+#include <functional>
+
+namespace {
+
+// A reader, the file it reads and the largest file it takes; the fixture records the
+// messages it shows.
+struct ReaderCase {
+    const char* name;
+    QString relativePath; // in the installation folder
+    qint64 sizeLimit;
+    // Reads the file at path with the program started; checks what only this reader can.
+    std::function<void(class UnusableFilesTest& test, const QString& path, UnusableFile kind)> read;
+};
+
+class UnusableFilesTest : public AppTest {
+public:
+    using AppTest::Run;
+    // The job of the active window as a snapshot stores it: the drawing, byte for byte.
+    QByteArray DrawingBytes()
+    {
+        CArchive archive = CArchive::ForStoring();
+        Active()->GetView()->GetDocument()->SerializeSnapshot(archive);
+        return archive.Data();
+    }
+    CKestrovaDoc& Doc() { return *Active()->GetView()->GetDocument(); }
+    std::vector<int> Messages() const { return m_messages.Ids(); }
+    // The usual messages of a reader that refuses: id for a file it cannot use, zeroId for
+    // the file of zeros.
+    static std::vector<int> Usual(UnusableFile kind, std::vector<int> id, std::vector<int> zeroId)
+    {
+        return kind == UnusableFile::zeroFilled ? zeroId : id;
+    }
+
+    // Runs read on the unusable file of the kind at the case's path, guarded against a
+    // hang, and checks that the drawing did not change.
+    void Check(const ReaderCase& reader, UnusableFile kind)
+    {
+        const QString path = m_installation.Path(reader.relativePath);
+        MakeUnusableFile(kind, path, reader.sizeLimit);
+        const QByteArray before = DrawingBytes();
+        {
+            const HangGuard guard(path);
+            reader.read(*this, path, kind);
+            EXPECT_FALSE(guard.SteppedIn()) << "the read waited on the pipe";
+        }
+        EXPECT_EQ(DrawingBytes(), before);
+        EXPECT_FALSE(Doc().IsModified());
+        EXPECT_FALSE(Doc().GetUndoManager().CanUndo());
+    }
+
+    // The messages shown since the count given.
+    std::vector<int> MessagesSince(std::size_t count) const
+    {
+        const std::vector<int> ids = m_messages.Ids();
+        return {ids.begin() + qsizetype(std::min(count, ids.size())), ids.end()};
+    }
+};
+
+// The readers that run while the program runs.
+std::vector<ReaderCase> RunningReaders()
+{
+    using Test = UnusableFilesTest;
+    return {
+        {"DXF import", QStringLiteral("files/drawing.dxf"), MAX_DXF_FILE_SIZE,
+         [](Test& test, const QString& path, UnusableFile) {
+             const std::size_t before = test.Messages().size();
+             EXPECT_EQ(test.Doc().ImportDxf(path), std::nullopt);
+             EXPECT_EQ(test.MessagesSince(before), std::vector<int>{IDS_CANNOT_OPEN_INPUT_FILE});
+         }},
+        {"point list", QStringLiteral("files/points.txt"), MAX_POINT_LIST_FILE_SIZE,
+         [](Test& test, const QString& path, UnusableFile) {
+             const std::size_t before = test.Messages().size();
+             EXPECT_FALSE(test.Doc().ImportPointList(path));
+             EXPECT_EQ(test.MessagesSince(before), std::vector<int>{});
+         }},
+        {"Paste", QStringLiteral("Temp/clp.prj"), MAX_CLIPBOARD_FILE_SIZE,
+         [](Test& test, const QString&, UnusableFile kind) {
+             const std::size_t before = test.Messages().size();
+             const bool regular = kind == UnusableFile::zeroFilled || kind == UnusableFile::oversize;
+             // Anything else than a regular file is no clipboard: Paste is not offered.
+             EXPECT_EQ(test.Run(ID_EDIT_PASTE), regular);
+             EXPECT_EQ(test.MessagesSince(before),
+                       regular ? test.Usual(kind, {IDP_FAILED_IO_ERROR_READ}, {IDS_CLIPBOARD_DAMAGED})
+                               : std::vector<int>{});
+         }},
+        {"Tip of the Day", QStringLiteral("Tips.txt"), MAX_TIPS_FILE_SIZE,
+         [](Test&, const QString&, UnusableFile kind) {
+             CTipDlg dialog;
+             dialog.show();
+             EXPECT_EQ(dialog.Control<QLabel>(CTipDlg::IDC_TIP_STRING)->text(),
+                       LoadString(kind == UnusableFile::zeroFilled ? IDS_NO_TIPS : IDS_TIPS_FILE_MISSING));
+         }},
+        {"camera calibration", QStringLiteral("files/camera.cfg"), MAX_CALIBRATION_FILE_SIZE,
+         [](Test& test, const QString& path, UnusableFile kind) {
+             const std::size_t before = test.Messages().size();
+             CCameraCalibration calibration;
+             EXPECT_FALSE(calibration.LoadFromFile(path));
+             EXPECT_FALSE(calibration.IsLoaded());
+             EXPECT_EQ(test.MessagesSince(before), test.Usual(kind, {}, {IDS_CALIBRATION_REFUSED}));
+         }},
+        {"symbol file", QStringLiteral("Symbol/General/shape.sym"), MAX_SYMBOL_FILE_SIZE,
+         [](Test&, const QString&, UnusableFile) {
+             CEntSymbol symbol(QStringLiteral("General/shape"));
+             bool loaded = true;
+             try {
+                 loaded = symbol.LoadFromLibrary();
+             } catch (const CArchiveException&) {
+                 loaded = false;
+             }
+             EXPECT_FALSE(loaded);
+             EXPECT_TRUE(symbol.GetContours().empty());
+         }},
+        {"picture to process", QStringLiteral("files/photo.jpg"), MAX_PICTURE_FILE_SIZE,
+         [](Test& test, const QString& path, UnusableFile) {
+             const std::size_t before = test.Messages().size();
+             cv::Mat image;
+             EXPECT_FALSE(ReadPicture(path, image));
+             EXPECT_EQ(test.MessagesSince(before), std::vector<int>{IDS_PICTURE_UNREADABLE});
+         }},
+        {"picture to show", QStringLiteral("files/photo.jpg"), MAX_PICTURE_FILE_SIZE,
+         [](Test&, const QString& path, UnusableFile) { EXPECT_FALSE(CPicture().LoadFromFile(path)); }},
+        {"phrases", QStringLiteral("files/phrases.txt"), MAX_PHRASES_FILE_SIZE,
+         [](Test&, const QString& path, UnusableFile) {
+             QComboBox combo;
+             FillComboFromFile(path, &combo);
+             EXPECT_EQ(combo.count(), 0);
+         }},
+        {"language pack", QStringLiteral("files/French.rcc"), MAX_LANGUAGE_PACK_FILE_SIZE,
+         [](Test&, const QString& path, UnusableFile) { EXPECT_FALSE(RegisterLanguagePack(path)); }},
+    };
+}
+
+TEST_F(UnusableFilesTest, ReadersOfARunningProgramRefuseThemAtOnce)
+{
+    ASSERT_TRUE(Start());
+    for (const ReaderCase& reader : RunningReaders()) {
+        for (const UnusableFile kind : ALL_UNUSABLE_FILES) {
+            SCOPED_TRACE(std::string(reader.name) + ": " + UnusableFileName(kind));
+            Check(reader, kind);
+        }
+    }
+}
+
+// The files read at start-up: the program starts as it does without the file (the
+// profile and the machine settings count as absent), or ends after its message as it does
+// when the file cannot be read (the reference library); it never waits.
+TEST_F(UnusableFilesTest, StartUpRefusesThemAtOnce)
+{
+    const QString library = m_installation.Path(QStringLiteral("Data/ReferenceDb.dat"));
+    const QByteArray libraryText = FileBytes(library);
+    for (UnusableFile kind : ALL_UNUSABLE_FILES) {
+        SCOPED_TRACE(std::string("reference library: ") + UnusableFileName(kind));
+        MakeUnusableFile(kind, library, MAX_REFERENCE_LIBRARY_FILE_SIZE);
+        const std::size_t before = m_messages.Ids().size();
+        const HangGuard guard(library);
+        // A library of zeros holds no rectangle, which is no failure.
+        const bool readable = kind == UnusableFile::zeroFilled;
+        EXPECT_EQ(Start(), readable);
+        EXPECT_EQ(MessagesSince(before),
+                  readable ? std::vector<int>{} : std::vector<int>{IDS_CANNOT_READ_INPUT_FILE});
+        EXPECT_FALSE(guard.SteppedIn()) << "start-up waited on the pipe";
+        Stop();
+    }
+    MakeUnusableFile(UnusableFile::zeroFilled, library, 0);
+    m_installation.WriteFile(QStringLiteral("Data/ReferenceDb.dat"), libraryText);
+
+    for (const QString& settings : {m_installation.ProfileFile(), m_installation.MachineFile()}) {
+        const QByteArray text = FileBytes(settings);
+        QFile::remove(settings);
+        std::size_t before = m_messages.Ids().size();
+        const bool startsWithout = Start();
+        const std::vector<int> shownWithout = MessagesSince(before);
+        Stop();
+        for (UnusableFile kind : ALL_UNUSABLE_FILES) {
+            SCOPED_TRACE(settings.toStdString() + ": " + UnusableFileName(kind));
+            MakeUnusableFile(kind, settings, MAX_SETTINGS_FILE_SIZE);
+            before = m_messages.Ids().size();
+            const HangGuard guard(settings);
+            const bool started = Start();
+            EXPECT_EQ(started, startsWithout);
+            // A file of zeros is a regular file of settings: it is read (and holds none).
+            if (kind != UnusableFile::zeroFilled) {
+                EXPECT_EQ(MessagesSince(before), shownWithout);
+                if (settings == m_installation.ProfileFile())
+                    EXPECT_FALSE(WriteProfileString(QStringLiteral("Test"), QStringLiteral("Value"), QStringLiteral("1")))
+                        << "a profile that is no regular file of settings takes no writes";
+            }
+            EXPECT_FALSE(guard.SteppedIn()) << "start-up waited on the pipe";
+            Stop();
+        }
+        MakeUnusableFile(UnusableFile::zeroFilled, settings, 0);
+        if (!text.isEmpty()) {
+            QFile file(settings);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(text);
+        }
+    }
+}
+
+// Every writer at a fixed name writes a new file beside it and renames it over the name:
+// a link that someone placed there is replaced, and the file it points to stays as it was.
+TEST_F(UnusableFilesTest, WritersReplaceALinkAtTheirName)
+{
+    ASSERT_TRUE(Start());
+    struct WriterCase {
+        const char* name;
+        QString path;
+        std::function<bool(const QString& path)> write;
+    };
+    const std::vector<WriterCase> writers = {
+        {"NC job file", g_appPaths.GetTempFolder() + QStringLiteral("/cutseq.txt"),
+         [](const QString& path) {
+             NcMoveArray layerMoves;
+             return WriteCutSequence(path, CutSequenceHeader{}, layerMoves, NcMoveArray{});
+         }},
+        {"reference library", g_appPaths.GetReferenceDbFile(),
+         [](const QString& path) {
+             CRefRectLibrary library;
+             library.Add({QStringLiteral("A5"), QString(), 210.0, 148.0});
+             return library.Save(path);
+         }},
+        {"symbol file", m_installation.Path(QStringLiteral("Symbol/General/shape.sym")),
+         [](const QString&) { return CEntSymbol(QStringLiteral("General/shape")).SaveToLibrary(); }},
+        {"clipboard", g_appPaths.GetClipboardFile(), [](const QString& path) { return StoreEntityFile(path, {}); }},
+        {"processed picture", m_installation.Path(QStringLiteral("files/photo.bmp.jpg")),
+         [this](const QString&) {
+             const cv::Mat image(8, 8, CV_8UC3, cv::Scalar(40, 80, 120));
+             return !SavePictureJpeg(m_installation.Path(QStringLiteral("files/photo.bmp")), image).isEmpty();
+         }},
+    };
+    for (const WriterCase& writer : writers) {
+        SCOPED_TRACE(writer.name);
+        const QString victim = m_installation.WriteFile(QStringLiteral("victim/own.txt"), "the user's own file");
+        QDir().mkpath(QFileInfo(writer.path).absolutePath());
+        QFile::remove(writer.path);
+        ASSERT_TRUE(QFile::link(victim, writer.path));
+        EXPECT_TRUE(writer.write(writer.path));
+        EXPECT_EQ(FileBytes(victim), QByteArray("the user's own file"));
+        EXPECT_FALSE(QFileInfo(writer.path).isSymLink());
+        EXPECT_TRUE(QFileInfo(writer.path).isFile());
+        EXPECT_GT(QFileInfo(writer.path).size(), 0);
+    }
+}
+
+} // namespace
