@@ -2,6 +2,7 @@
 
 #include "document/kestrovadoc.h"
 #include "view/activeview.h"
+#include "view/input/inputbar.h"
 #include "view/kestrovaview.h"
 
 #include <vector>
@@ -99,4 +100,10 @@ CommandScope::~CommandScope()
     }
     g_currentCommand = interrupted;
     ShowCurrentCommandCursor();
+    // What was typed for a command that has ended, or was cancelled, is not the next
+    // command's: typing would add to it.
+    if (stack.empty()) {
+        if (CInputBar* bar = FindInputBar())
+            bar->ClearFields();
+    }
 }

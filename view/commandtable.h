@@ -113,7 +113,8 @@ public:
 // for a command that edits the drawing, takes an undo snapshot of the active job and
 // marks it modified before the command does anything (even a cancelled command leaves an
 // undo step). Scopes nest: each keeps the command it interrupted, so that whatever the
-// depth, leaving a transparent command makes the interrupted one current again.
+// depth, leaving a transparent command makes the interrupted one current again. When the
+// outermost command ends, the Input Bar's fields are emptied.
 class CommandScope {
 public:
     explicit CommandScope(int index);

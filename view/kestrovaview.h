@@ -484,6 +484,8 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    // Esc during a drag-move, before the window's Esc shortcut sees it.
+    bool event(QEvent* event) override;
 
 private:
     void RegisterDrawingCommands();
@@ -543,6 +545,8 @@ private:
     void RegisterSelectionCommands();
     // Drags the drag-move band to the cursor; false when no drag-move is under way.
     bool DragSelectionTo(const QPoint& pixel);
+    // Ends the drag-move under way without moving anything; the entity stays selected.
+    void CancelSelectionDrag();
     // A possible drag-move of the one selected entity, from the press of the left button
     // to its release. Its band keeps the entity, so while it lasts input is held: no
     // command that changes the drawing runs.

@@ -10,6 +10,9 @@
 #include <QMdiArea>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
+
+#include <functional>
 
 namespace {
 
@@ -18,6 +21,31 @@ protected:
     QDockWidget* Dock() { return qobject_cast<QDockWidget*>(Frame().GetControlBar(IDW_INPUT_BAR)); }
     CInputBar* Bar() { return Frame().findChild<CInputBar*>(); }
     QComboBox& Layers() { return *Bar()->GetLayerList(); }
+    QLineEdit* Edit(int field) { return Bar()->GetEdit(field); }
+    void PressOk() { QTest::mouseClick(Bar()->findChild<QPushButton*>(QString::number(CInputBar::IDC_OK)), Qt::LeftButton); }
+
+    // Runs the command while the user types into the bar in the program's own event loop. A
+    // command still waiting after a few seconds is cancelled: the test fails instead of
+    // hanging.
+    void RunWhileTyping(int id, const std::function<void()>& type)
+    {
+        QTimer::singleShot(0, &Frame(), type);
+        QTimer guard;
+        guard.setSingleShot(true);
+        QObject::connect(&guard, &QTimer::timeout, [this] {
+            ADD_FAILURE() << "the command still waits";
+            Active()->GetView()->CancelInput([] {});
+        });
+        guard.start(5000);
+        EXPECT_TRUE(Run(id));
+    }
+    // The entities of the current layer.
+    int EntityCount() { return Active()->GetView()->GetCurrentLayer()->GetCount(); }
+    CPoint2D LastEntityPoint()
+    {
+        const CLayer* layer = Active()->GetView()->GetCurrentLayer();
+        return layer->GetEntity(layer->GetCount() - 1)->GetRefPoint();
+    }
 };
 
 TEST_F(InputBarHostTest, BarDocksAtTheTopAndMayDockOnlyAtTheTopOrTheBottom)
@@ -98,6 +126,45 @@ TEST_F(InputBarHostTest, OkHandsTheTypedTextsToTheActiveView)
     QTest::mouseClick(Bar()->findChild<QPushButton*>(QString::number(CInputBar::IDC_OK)), Qt::LeftButton);
     EXPECT_EQ(Active()->GetView()->GetInputBarFields(), (InputBarTexts{"", "", "", "", "25", "45"}));
     EXPECT_EQ(Bar()->GetFieldText(FIELD_R), QString());
+}
+
+// Text typed into a field and left there by Esc is not part of what is typed next.
+TEST_F(InputBarHostTest, WhatWasTypedBeforeEscIsGoneWhenTheNextCommandAsks)
+{
+    ASSERT_TRUE(Start());
+    RunWhileTyping(ID_INSERT_MARKER, [this] {
+        QTest::keyClicks(Edit(FIELD_X), QStringLiteral("12"));
+        QTest::keyClick(Edit(FIELD_X), Qt::Key_Escape);
+    });
+    EXPECT_EQ(EntityCount(), 0);
+    EXPECT_EQ(Bar()->GetFieldText(FIELD_X), QString());
+
+    RunWhileTyping(ID_INSERT_MARKER, [this] {
+        QTest::keyClicks(Edit(FIELD_X), QStringLiteral("100"));
+        QTest::keyClicks(Edit(FIELD_Y), QStringLiteral("5"));
+        PressOk();
+    });
+    ASSERT_EQ(EntityCount(), 1);
+    EXPECT_TRUE(LastEntityPoint().IsEqual(CPoint2D(100, 5))) << LastEntityPoint().ToString().toStdString();
+}
+
+// Enter, and the keypad's Enter, in any field do what OK does.
+TEST_F(InputBarHostTest, EnterInAFieldIsOk)
+{
+    ASSERT_TRUE(Start());
+    const Qt::Key keys[] = {Qt::Key_Return, Qt::Key_Enter};
+    int markers = 0;
+    for (const Qt::Key key : keys) {
+        RunWhileTyping(ID_INSERT_MARKER, [this, key] {
+            QTest::keyClicks(Edit(FIELD_X), QStringLiteral("30"));
+            QTest::keyClicks(Edit(FIELD_Y), QStringLiteral("40"));
+            QTest::keyClick(Edit(FIELD_X), key);
+        });
+        ASSERT_EQ(EntityCount(), ++markers) << key;
+        EXPECT_TRUE(LastEntityPoint().IsEqual(CPoint2D(30, 40))) << key;
+        EXPECT_EQ(Bar()->GetFields(), (InputBarTexts{"30", "40", "", "", "", ""})) << key;
+        EXPECT_EQ(Bar()->GetFieldText(FIELD_X), QString()) << key;
+    }
 }
 
 } // namespace

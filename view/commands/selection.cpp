@@ -9,6 +9,7 @@
 #include "view/bands/rectangleband.h"
 #include "view/commandtable.h"
 #include "view/kestrovaview.h"
+#include "view/input/inputevent.h"
 #include "view/input/pointinput.h"
 
 #include <QContextMenuEvent>
@@ -127,6 +128,24 @@ bool CKestrovaView::DragSelectionTo(const QPoint& pixel)
     if (!m_drag)
         return false;
     m_drag->band->DragTo(ClientToModel(pixel));
+    return true;
+}
+
+void CKestrovaView::CancelSelectionDrag()
+{
+    // The entity was never moved: the band only showed where it would go.
+    InvalidateAll();
+    m_drag.reset();
+}
+
+bool CKestrovaView::event(QEvent* event)
+{
+    if (!m_drag || !IsEscapeKeyEvent(*event))
+        return QAbstractScrollArea::event(event);
+    // The drag has the key before the window's Esc (Deselect All).
+    event->accept();
+    if (event->type() == QEvent::KeyPress)
+        CancelSelectionDrag();
     return true;
 }
 

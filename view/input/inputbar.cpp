@@ -5,14 +5,18 @@
 #include "foundation/controls/boldfontdialog.h"
 #include "foundation/controls/combofill.h"
 #include "view/activeview.h"
+#include "view/input/inputevent.h"
 #include "view/kestrovaview.h"
 
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QPushButton>
+
+#include <utility>
 
 namespace {
 QString BarText(int id) { return DialogText(QString::number(CInputBar::IDD), QString::number(id)); }
@@ -46,6 +50,7 @@ CInputBar::CInputBar(QWidget* parent)
         edit->setObjectName(QString::number(EDIT_IDS[std::size_t(field)]));
         label->setBuddy(edit);
         edit->installEventFilter(this);
+        connect(edit, &QLineEdit::returnPressed, this, &CInputBar::OnOK);
         layout->addWidget(label);
         layout->addWidget(edit);
         m_labels[std::size_t(field)] = label;
@@ -70,15 +75,38 @@ void CInputBar::OnOK()
 
 bool CInputBar::eventFilter(QObject* watched, QEvent* event)
 {
-    const QEvent::Type type = event->type();
-    const bool esc = (type == QEvent::ShortcutOverride || type == QEvent::KeyPress) &&
-                     static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape;
-    CKestrovaView* view = esc ? GetActiveView() : nullptr;
+    auto* edit = static_cast<QLineEdit*>(watched);
+    switch (event->type()) {
+    case QEvent::FocusIn:
+        // The press that follows would put the cursor where it is and drop the selection.
+        m_selectedOnClick = static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason &&
+                                    !edit->text().isEmpty() && edit->selectedText() == edit->text()
+                                ? edit
+                                : nullptr;
+        break;
+    case QEvent::FocusOut:
+        m_selectedOnClick = nullptr;
+        break;
+    case QEvent::MouseButtonPress:
+        if (std::exchange(m_selectedOnClick, nullptr) == edit)
+            return true;
+        break;
+    default:
+        if (FilterEscape(event))
+            return true;
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+bool CInputBar::FilterEscape(QEvent* event)
+{
+    CKestrovaView* view = IsEscapeKeyEvent(*event) ? GetActiveView() : nullptr;
     if (!view || !view->IsWaitingForInput())
-        return QWidget::eventFilter(watched, event);
+        return false;
     // The request has the key before any shortcut of the window.
     event->accept();
-    if (type == QEvent::KeyPress)
+    if (event->type() == QEvent::KeyPress)
         view->PostRequestKey(Qt::Key_Escape);
     return true;
 }
@@ -91,7 +119,12 @@ void CInputBar::OnSelchangeLayer()
 
 QString CInputBar::GetFieldText(int field) const { return GetEdit(field)->text(); }
 
-void CInputBar::SetFieldText(int field, const QString& text) { GetEdit(field)->setText(text); }
+void CInputBar::SetFieldText(int field, const QString& text)
+{
+    QLineEdit* edit = GetEdit(field);
+    edit->setText(text);
+    edit->selectAll();
+}
 
 QString CInputBar::SwapLabel(int field, const QString& caption)
 {
@@ -129,4 +162,10 @@ void CInputBar::FillLayers(bool fill, int layerIndex)
     const QString current =
         layerIndex >= 0 && layerIndex < doc->GetLayerCount() ? doc->GetLayer(layerIndex)->GetName().trimmed() : QString();
     m_layerList->setCurrentIndex(current.isEmpty() ? -1 : m_layerList->findText(current));
+}
+
+CInputBar* FindInputBar()
+{
+    QMainWindow* window = GetMainWindow();
+    return window ? window->findChild<CInputBar*>() : nullptr;
 }

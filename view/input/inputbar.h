@@ -20,8 +20,8 @@ using InputBarTexts = std::array<QString, INPUT_BAR_FIELD_COUNT>;
 // that OK until the next one and hands them to the active view, whose waiting request
 // takes them. Commands that need one value relabel a field for their duration
 // (CInputBarPrompt). The layer list follows the active view and chooses its current
-// layer. Esc in a field cancels the waiting request. The main window docks the bar; the
-// view finds it through the main window.
+// layer. Enter in a field is OK; Esc in a field cancels the waiting request. The main
+// window docks the bar; the view finds it through the main window.
 class CInputBar : public QWidget {
     Q_OBJECT
 
@@ -46,6 +46,7 @@ public:
     const InputBarTexts& GetFields() const { return m_fields; }
     // What the field shows now (not the stored text).
     QString GetFieldText(int field) const;
+    // Shows the text selected, so that what the user types replaces it.
     void SetFieldText(int field, const QString& text);
     // The label's caption, replaced by caption unless that is empty.
     QString SwapLabel(int field, const QString& caption);
@@ -62,13 +63,23 @@ public:
     QLabel* GetLabel(int field) const { return m_labels[std::size_t(field)]; }
 
 protected:
-    // Esc typed in a field cancels what the active view waits for, as Esc in the view does.
+    // Esc typed in a field cancels what the active view waits for, as Esc in the view
+    // does. A click into a field whose whole text is selected (a value the program set)
+    // keeps it selected.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    bool FilterEscape(QEvent* event);
+
     QComboBox* m_layerList;
     std::array<QLineEdit*, INPUT_BAR_FIELD_COUNT> m_edits{};
     std::array<QLabel*, INPUT_BAR_FIELD_COUNT> m_labels{};
     QPushButton* m_okButton;
     InputBarTexts m_fields;
+    // The field that the press of the mouse now under way gave the focus to, with its
+    // whole text selected.
+    QLineEdit* m_selectedOnClick = nullptr;
 };
+
+// The Input Bar that the main window docks, or null.
+CInputBar* FindInputBar();

@@ -1,5 +1,7 @@
 #include "view/input/inputevent.h"
 
+#include <QKeyEvent>
+
 InputEvent InputEvent::Mouse(Kind kind, const CPoint2D& point)
 {
     InputEvent event;
@@ -67,4 +69,11 @@ bool IsRequestKey(int key, Qt::KeyboardModifiers modifiers)
     default:
         return false;
     }
+}
+
+bool IsEscapeKeyEvent(const QEvent& event)
+{
+    const QEvent::Type type = event.type();
+    return (type == QEvent::ShortcutOverride || type == QEvent::KeyPress) &&
+           static_cast<const QKeyEvent&>(event).key() == Qt::Key_Escape;
 }

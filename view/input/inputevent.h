@@ -4,6 +4,8 @@
 
 #include <Qt>
 
+class QEvent;
+
 #include <functional>
 
 // One thing that happens while a point request waits: the mouse over the view (at a model
@@ -51,6 +53,9 @@ struct InputEvent {
 // Backspace. Digits and the point may come with Shift (keyboards that need it for them);
 // with Ctrl, Alt or Meta a key is a shortcut, never a request key.
 bool IsRequestKey(int key, Qt::KeyboardModifiers modifiers);
+
+// An Esc key press, or the check for a shortcut that comes before it.
+bool IsEscapeKeyEvent(const QEvent& event);
 
 // Where a view's requests take their events from. Requests nest (a transparent command
 // started while a request waits asks for points of its own); the innermost one is fed.

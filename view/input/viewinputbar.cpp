@@ -1,14 +1,7 @@
-#include "view/activeview.h"
 #include "view/input/inputbar.h"
 #include "view/kestrovaview.h"
 
-#include <QMainWindow>
-
-CInputBar* CKestrovaView::GetInputBar() const
-{
-    QMainWindow* window = GetMainWindow();
-    return window ? window->findChild<CInputBar*>() : nullptr;
-}
+CInputBar* CKestrovaView::GetInputBar() const { return FindInputBar(); }
 
 std::array<QString, 6> CKestrovaView::GetInputBarFields() const
 {

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QFile>
+#include <QShortcut>
 #include <QDir>
 #include <QTimer>
 
@@ -230,6 +231,41 @@ TEST_F(ClickSelectionTest, DragMoveOfOneEntityIsOneUndoStep)
     ASSERT_TRUE(Doc().GetUndoManager().Undo());
     EXPECT_EQ(JobBytes(), before);
     EXPECT_FALSE(Doc().GetUndoManager().CanUndo());
+}
+
+// Esc during a drag-move leaves the entity where it was: the drawing as it was, no undo
+// step, and the window's Esc shortcut (Deselect All) does not see the key.
+TEST_F(ClickSelectionTest, EscDuringADragMoveLeavesTheEntityWhereItWas)
+{
+    QApplication::setActiveWindow(&m_window);
+    int shortcutRuns = 0;
+    QShortcut esc(QKeySequence(Qt::Key_Escape), &m_window);
+    QObject::connect(&esc, &QShortcut::activated, [&] { ++shortcutRuns; });
+    const QByteArray before = JobBytes();
+    const bool modified = Doc().IsModified();
+    QWidget* area = View().viewport();
+    const QPoint press = Pixel(ON_LOWER);
+    const QPoint release = press + QPoint(60, -40);
+    QTest::mousePress(area, Qt::LeftButton, Qt::NoModifier, press);
+    QTest::mouseMove(area, press + QPoint(30, -20));
+    ASSERT_TRUE(IsInputHeld());
+    QTest::keyClick(area, Qt::Key_Escape);
+    EXPECT_FALSE(IsInputHeld());
+    QTest::mouseMove(area, release);
+    QTest::mouseRelease(area, Qt::LeftButton, Qt::NoModifier, release);
+
+    EXPECT_EQ(JobBytes(), before);
+    EXPECT_FALSE(Doc().GetUndoManager().CanUndo());
+    EXPECT_EQ(Doc().IsModified(), modified);
+    EXPECT_TRUE(m_lower->IsSelected());
+    EXPECT_EQ(shortcutRuns, 0);
+    // The band's figure is gone from the screen.
+    const QImage shown = View().GetImage();
+    View().InvalidateAll();
+    EXPECT_EQ(shown, View().GetImage());
+    // Without a drag the window has the key.
+    QTest::keyClick(area, Qt::Key_Escape);
+    EXPECT_EQ(shortcutRuns, 1);
 }
 
 TEST_F(ClickSelectionTest, ReleaseWhereThePressWasMovesNothingAndKeepsTheSelection)

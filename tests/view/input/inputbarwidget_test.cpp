@@ -142,6 +142,26 @@ TEST_F(InputBarWidgetTest, PromptOfPolygonLeavesOnlyItsFieldAndGivesEverythingBa
     EXPECT_EQ(View().GetInputBarFields(), InputBarTexts{});
 }
 
+// The value a prompt shows is selected: the first click into the field keeps it selected,
+// so that what the user types replaces it; the next click puts the cursor as usual.
+TEST_F(InputBarWidgetTest, TypingIntoAPromptFieldReplacesItsValue)
+{
+    QApplication::setActiveWindow(&m_window);
+    View().setFocus();
+    QLineEdit* field = Bar().GetEdit(FIELD_R);
+    QTest::keyClicks(field, QStringLiteral("12"));
+    CInputBarPrompt prompt(&Bar());
+    prompt.SetFieldInt(FIELD_R, QStringLiteral("6"), IDS_PROMPT_POLYGON_SIDES);
+    const QPoint end(field->width() - 4, field->height() / 2);
+    QTest::mouseClick(field, Qt::LeftButton, Qt::NoModifier, end);
+    ASSERT_TRUE(field->hasFocus());
+    QTest::keyClicks(field, QStringLiteral("100"));
+    EXPECT_EQ(prompt.GetField(FIELD_R), QStringLiteral("100"));
+    QTest::mouseClick(field, Qt::LeftButton, Qt::NoModifier, end);
+    QTest::keyClicks(field, QStringLiteral("7"));
+    EXPECT_EQ(prompt.GetField(FIELD_R), QStringLiteral("1007"));
+}
+
 TEST_F(InputBarWidgetTest, PromptCaptionsComeFromTheStringTable)
 {
     struct Case {
