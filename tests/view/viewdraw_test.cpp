@@ -313,7 +313,7 @@ TEST_F(ViewDrawTest, PrintedTextStandsAtItsPointSize)
     View().AddEntity(std::make_unique<CEntText>(CPoint2D(10, 20), label));
     const int dotsPerInch = GetAppPrinter().resolution();
     const double expected = CEntText::DEFAULT_POINT_SIZE * dotsPerInch / 720.0;
-    for (const CBox2D& frame : {CBox2D(0, 0, 40, 30), CBox2D(0, 0, 2000, 1500)}) {
+    for (const CBox2D& frame : {CBox2D(0, 0, 40, 30), CBox2D(0, 0, 200, 150), CBox2D(0, 0, 2000, 1500)}) {
         SCOPED_TRACE(testing::Message() << frame.GetWidth() << " x " << frame.GetHeight() << " mm");
         AddFrame(View(), frame);
         Doc().RecalcExtents();
@@ -323,7 +323,8 @@ TEST_F(ViewDrawTest, PrintedTextStandsAtItsPointSize)
         View().GetPrintMapping(page.size()).Apply(printer);
         View().OnDraw(painter, printer, true);
         ASSERT_EQ(printer.pixelSizes.count(label), 1u);
-        EXPECT_NEAR(printer.pixelSizes[label], expected, expected * 0.02);
+        // Within the rounding to whole pixels and 1 %.
+        EXPECT_NEAR(printer.pixelSizes[label], expected, 0.5 + expected * 0.01);
     }
 }
 
