@@ -252,7 +252,9 @@ TEST_F(ViewDrawTest, APrintedCircleStaysOnTheTrueCircle)
         painter.end();
 
         const CViewMapping mapping = View().GetPrintMapping(page.size());
-        const double paperPerModel = std::fabs(MappingScale(mapping).x()) * mapping.GetDrawScale() / dotsPerInch * MM_PER_INCH;
+        // Millimetres on paper per millimetre of the drawing.
+        const double paperPerModel =
+            std::fabs(MappingScale(mapping).x()) * mapping.GetDrawScale() / dotsPerInch * MM_PER_INCH;
         ASSERT_GT(paperPerModel, 0.4);
         // Every inked pixel within 2 mm on paper of the circle lies within the tolerance.
         int near = 0;
@@ -261,7 +263,8 @@ TEST_F(ViewDrawTest, APrintedCircleStaysOnTheTrueCircle)
             for (int x = 0; x < page.width(); ++x) {
                 if (page.pixel(x, y) == qRgb(255, 255, 255))
                     continue;
-                const double off = std::fabs(Distance(ExactModelPoint(mapping, x, y), centre) - radius) * paperPerModel;
+                const CPoint2D point = ExactModelPoint(mapping, x, y);
+                const double off = std::fabs(Distance(point, centre) - radius) * paperPerModel;
                 if (off < 2.0) {
                     ++near;
                     worst = std::max(worst, off);
@@ -307,7 +310,7 @@ public:
 
 TEST_F(ViewDrawTest, PrintedTextStandsAtItsPointSize)
 {
-    // An 11 point label in a small template and in a large one, printed at the program's
+    // An 11 point label in templates from small to large, printed at the program's
     // resolution: the text keeps its size on paper however much the drawing is scaled.
     const QString label = QStringLiteral("label");
     View().AddEntity(std::make_unique<CEntText>(CPoint2D(10, 20), label));
