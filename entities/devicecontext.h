@@ -75,10 +75,11 @@ struct LogicalPen {
     bool operator==(const LogicalPen&) const = default;
 };
 
-// Logical units per model unit (millimetre). On the screen a logical unit is 0.01 mm
-// and the view's mapping does the zoom; a printer draws whole millimetres.
+// Logical units per model unit (millimetre). A logical unit is 0.01 mm on the screen,
+// where the view's mapping does the zoom, and on a printer alike, where the page's mapping
+// fits the drawing to the paper: curves print as smooth as they show.
 inline constexpr double DRAW_SCALE_SCREEN = 100.0;
-inline constexpr double DRAW_SCALE_PRINT = 1.0;
+inline constexpr double DRAW_SCALE_PRINT = DRAW_SCALE_SCREEN;
 
 struct LogicalBrush {
     bool hollow = false;

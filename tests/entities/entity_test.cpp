@@ -131,7 +131,7 @@ TEST_F(EntityBaseTest, PenWidthAndStyleResolution)
     LogicalPen pen = DrawnPen(line, false);
     EXPECT_EQ(pen.width, 300); // 3 mm at 100 logical units per millimetre
     EXPECT_EQ(pen.style, PS_DASH);
-    EXPECT_EQ(DrawnPen(line, false, DRAW_SCALE_PRINT).width, 3); // a printer's whole millimetres
+    EXPECT_EQ(DrawnPen(line, false, DRAW_SCALE_PRINT).width, 300); // a printer takes the screen's unit
 
     line.GetProp().Set(-1, 1, PS_DOT);
     pen = DrawnPen(line, false);

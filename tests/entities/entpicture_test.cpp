@@ -182,7 +182,7 @@ TEST_F(PictureEntityTest, DrawsIntoItsRectangleAndFramesTheSelection)
     EXPECT_EQ(dc.Count(DrawCall::Rectangle), 0) << "no frame on a hidden layer";
 }
 
-TEST_F(PictureEntityTest, APrinterContextTakesThePictureInWholeMillimetres)
+TEST_F(PictureEntityTest, APrinterContextTakesThePictureInHundredthsOfAMillimetre)
 {
     std::unique_ptr<CEntPicture> picture = Photo();
     ASSERT_NE(picture, nullptr);
@@ -191,8 +191,8 @@ TEST_F(PictureEntityTest, APrinterContextTakesThePictureInWholeMillimetres)
     dc.SetDrawScale(DRAW_SCALE_PRINT);
     picture->Draw(dc);
     ASSERT_EQ(dc.calls.size(), 1u);
-    EXPECT_EQ(dc.calls[0].a, QPoint(0, 480));
-    EXPECT_EQ(dc.calls[0].b, QPoint(640, 0));
+    EXPECT_EQ(dc.calls[0].a, QPoint(50, 48025));
+    EXPECT_EQ(dc.calls[0].b, QPoint(64050, 25));
 }
 
 TEST_F(PictureEntityTest, PaintsUprightUnderAnUpwardYAxis)

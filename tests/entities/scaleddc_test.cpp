@@ -35,20 +35,20 @@ TEST_F(ScaledDCTest, ScaleToLogicalTruncatesTowardZero)
 TEST_F(ScaledDCTest, EachDeviceContextDrawsAtItsOwnScale)
 {
     RecordingDC screen;
-    RecordingDC printer;
+    RecordingDC coarse;
     EXPECT_EQ(screen.GetDrawScale(), DRAW_SCALE_SCREEN);
-    EXPECT_EQ(printer.SetDrawScale(DRAW_SCALE_PRINT), DRAW_SCALE_SCREEN);
+    EXPECT_EQ(coarse.SetDrawScale(1.0), DRAW_SCALE_SCREEN);
     // Drawing goes to both in turn, as when the screen repaints during a print.
-    CScaledDC(printer).MoveTo(12.5, -3.75);
+    CScaledDC(coarse).MoveTo(12.5, -3.75);
     CScaledDC(screen).MoveTo(12.5, -3.75);
-    CScaledDC(printer).LineTo(640.9, 480.2);
+    CScaledDC(coarse).LineTo(640.9, 480.2);
     CScaledDC(screen).LineTo(640.9, 480.2);
     ASSERT_EQ(screen.calls.size(), 2u);
-    ASSERT_EQ(printer.calls.size(), 2u);
+    ASSERT_EQ(coarse.calls.size(), 2u);
     EXPECT_EQ(screen.calls[0].a, QPoint(1250, -375));
     EXPECT_EQ(screen.calls[1].a, QPoint(64090, 48020));
-    EXPECT_EQ(printer.calls[0].a, QPoint(12, -3));
-    EXPECT_EQ(printer.calls[1].a, QPoint(640, 480));
+    EXPECT_EQ(coarse.calls[0].a, QPoint(12, -3));
+    EXPECT_EQ(coarse.calls[1].a, QPoint(640, 480));
     EXPECT_EQ(screen.GetDrawScale(), DRAW_SCALE_SCREEN);
 }
 
@@ -212,13 +212,17 @@ TEST_F(ScaledDCTest, ModelValuesReachTheDeviceScaled)
     EXPECT_EQ(dc.calls[5].color, RGB(1, 2, 3));
 }
 
-TEST_F(ScaledDCTest, PrintingScaleCollapsesLengthsBelowOneMillimetre)
+TEST_F(ScaledDCTest, PrintingKeepsLengthsBelowOneMillimetre)
 {
+    // A printer takes hundredths of a millimetre, as the screen does: a circle of 0.9 mm
+    // stays a circle.
     RecordingDC dc;
     dc.SetDrawScale(DRAW_SCALE_PRINT);
     CScaledDC(dc).Arc(10.0, 10.0, 0.9, 0.0, 360.0);
+    ASSERT_GT(dc.calls.size(), 100u);
+    EXPECT_EQ(dc.calls[0].a, QPoint(1090, 1000));
     for (const DrawCall& call : dc.calls)
-        EXPECT_EQ(call.a, QPoint(10, 10));
+        EXPECT_NEAR(std::hypot(call.a.x() - 1000, call.a.y() - 1000), 90.0, 1.5) << call.a.x() << ", " << call.a.y();
 }
 
 TEST_F(ScaledDCTest, FillRectUsesASolidBrushOnlyForItsRectangle)

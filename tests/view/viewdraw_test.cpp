@@ -1,9 +1,13 @@
 #include "viewtest.h"
 
 #include "entities/devicecontext.h"
+#include "entities/entarc.h"
 #include "entities/entline.h"
+#include "entities/enttext.h"
 #include "entities/scaleddc.h"
+#include "geometry/arc2d.h"
 #include "resources/stringids.h"
+#include "view/appprinter.h"
 
 #include <QPageLayout>
 #include <QPageSize>
@@ -12,7 +16,9 @@
 #include <QPrinter>
 #include <QTemporaryDir>
 
+#include <cmath>
 #include <functional>
+#include <map>
 
 namespace {
 
@@ -192,6 +198,139 @@ TEST_F(ViewDrawTest, APrintedPageShowsTheWholeDrawing)
     }
 }
 
+constexpr double MM_PER_INCH = 25.4;
+
+// A white image standing for paper of that size (millimetres) at that resolution.
+QImage Paper(const QSizeF& millimetres, int dotsPerInch)
+{
+    const auto pixels = [&](double mm) { return int(std::lround(mm / MM_PER_INCH * dotsPerInch)); };
+    QImage page(pixels(millimetres.width()), pixels(millimetres.height()), QImage::Format_RGB32);
+    page.setDotsPerMeterX(int(std::lround(dotsPerInch / MM_PER_INCH * 1000.0)));
+    page.setDotsPerMeterY(page.dotsPerMeterX());
+    page.fill(Qt::white);
+    return page;
+}
+
+// The mapping's device pixels per logical unit along each axis.
+QPointF MappingScale(const CViewMapping& mapping)
+{
+    return QPointF(double(mapping.GetViewportExt().width()) / mapping.GetWindowExt().width(),
+                   double(mapping.GetViewportExt().height()) / mapping.GetWindowExt().height());
+}
+
+// The exact model point of a device position under the mapping, and the other way round.
+CPoint2D ExactModelPoint(const CViewMapping& mapping, double x, double y)
+{
+    const QPointF s = MappingScale(mapping);
+    return CPoint2D(((x - mapping.GetViewportOrg().x()) / s.x() + mapping.GetWindowOrg().x()) / mapping.GetDrawScale(),
+                    ((y - mapping.GetViewportOrg().y()) / s.y() + mapping.GetWindowOrg().y()) / mapping.GetDrawScale());
+}
+
+QPointF ExactDevicePoint(const CViewMapping& mapping, const CPoint2D& p)
+{
+    const QPointF s = MappingScale(mapping);
+    return QPointF((p.x * mapping.GetDrawScale() - mapping.GetWindowOrg().x()) * s.x() + mapping.GetViewportOrg().x(),
+                   (p.y * mapping.GetDrawScale() - mapping.GetWindowOrg().y()) * s.y() + mapping.GetViewportOrg().y());
+}
+
+TEST_F(ViewDrawTest, APrintedCircleStaysOnTheTrueCircle)
+{
+    // A circle of 6 mm radius inside a 40 x 30 mm template, printed at the resolution the
+    // program prints at on paper that takes it at about full size and at half size.
+    const CPoint2D centre(27.45, 14.62);
+    const double radius = 6.0;
+    AddFrame(View(), CBox2D(0, 0, 40, 30));
+    View().AddEntity(std::make_unique<CEntArc>(CArc2D(centre, radius)));
+    const int dotsPerInch = GetAppPrinter().resolution();
+    const double tolerance = 0.1; // millimetres on paper
+    for (const QSizeF& paperSize : {QSizeF(42, 32), QSizeF(21, 16)}) {
+        SCOPED_TRACE(testing::Message() << paperSize.width() << " x " << paperSize.height() << " mm at "
+                                        << dotsPerInch << " dpi");
+        QImage page = Paper(paperSize, dotsPerInch);
+        QPainter painter(&page);
+        View().PrintPage(painter);
+        painter.end();
+
+        const CViewMapping mapping = View().GetPrintMapping(page.size());
+        // Millimetres on paper per millimetre of the drawing.
+        const double paperPerModel =
+            std::fabs(MappingScale(mapping).x()) * mapping.GetDrawScale() / dotsPerInch * MM_PER_INCH;
+        ASSERT_GT(paperPerModel, 0.4);
+        // Every inked pixel within 2 mm on paper of the circle lies within the tolerance.
+        int near = 0;
+        double worst = 0.0;
+        for (int y = 0; y < page.height(); ++y) {
+            for (int x = 0; x < page.width(); ++x) {
+                if (page.pixel(x, y) == qRgb(255, 255, 255))
+                    continue;
+                const CPoint2D point = ExactModelPoint(mapping, x, y);
+                const double off = std::fabs(Distance(point, centre) - radius) * paperPerModel;
+                if (off < 2.0) {
+                    ++near;
+                    worst = std::max(worst, off);
+                }
+            }
+        }
+        EXPECT_GT(near, 0);
+        EXPECT_LE(worst, tolerance);
+        // The outline is there all the way round.
+        const int reach = int(std::floor(tolerance / MM_PER_INCH * dotsPerInch));
+        int missing = 0;
+        for (int step = 0; step < 720; ++step) {
+            const double angle = step * M_PI / 360.0;
+            const QPointF device = ExactDevicePoint(
+                mapping, CPoint2D(centre.x + radius * std::cos(angle), centre.y + radius * std::sin(angle)));
+            const QPoint pixel(int(std::lround(device.x())), int(std::lround(device.y())));
+            bool inked = false;
+            for (int dy = -reach; dy <= reach && !inked; ++dy)
+                for (int dx = -reach; dx <= reach && !inked; ++dx) {
+                    const QPoint p = pixel + QPoint(dx, dy);
+                    inked = dx * dx + dy * dy <= reach * reach && page.rect().contains(p) &&
+                            page.pixel(p) != qRgb(255, 255, 255);
+                }
+            missing += inked ? 0 : 1;
+        }
+        EXPECT_EQ(missing, 0) << "of 720 points round the circle";
+    }
+}
+
+// A device context that notes the pixel size of the font each text is drawn in.
+class FontSizeRecorder : public CDeviceContext {
+public:
+    using CDeviceContext::CDeviceContext;
+    void TextOut(int x, int y, const QString& text) override
+    {
+        const QFont font = SelectFont(QFont());
+        SelectFont(font);
+        pixelSizes[text] = font.pixelSize();
+        CDeviceContext::TextOut(x, y, text);
+    }
+    std::map<QString, int> pixelSizes;
+};
+
+TEST_F(ViewDrawTest, PrintedTextStandsAtItsPointSize)
+{
+    // An 11 point label in templates from small to large, printed at the program's
+    // resolution: the text keeps its size on paper however much the drawing is scaled.
+    const QString label = QStringLiteral("label");
+    View().AddEntity(std::make_unique<CEntText>(CPoint2D(10, 20), label));
+    const int dotsPerInch = GetAppPrinter().resolution();
+    const double expected = CEntText::DEFAULT_POINT_SIZE * dotsPerInch / 720.0;
+    for (const CBox2D& frame : {CBox2D(0, 0, 40, 30), CBox2D(0, 0, 200, 150), CBox2D(0, 0, 2000, 1500)}) {
+        SCOPED_TRACE(testing::Message() << frame.GetWidth() << " x " << frame.GetHeight() << " mm");
+        AddFrame(View(), frame);
+        Doc().RecalcExtents();
+        QImage page = Paper(QSizeF(50, 40), dotsPerInch);
+        QPainter painter(&page);
+        FontSizeRecorder printer(&painter);
+        View().GetPrintMapping(page.size()).Apply(printer);
+        View().OnDraw(painter, printer, true);
+        ASSERT_EQ(printer.pixelSizes.count(label), 1u);
+        // Within the rounding to whole pixels and 1 %.
+        EXPECT_NEAR(printer.pixelSizes[label], expected, 0.5 + expected * 0.01);
+    }
+}
+
 TEST_F(ViewDrawTest, AJobWithoutEntitiesPrintsTheWindowTheScreenShows)
 {
     QImage page(794, 1123, QImage::Format_RGB32);
@@ -199,7 +338,7 @@ TEST_F(ViewDrawTest, AJobWithoutEntitiesPrintsTheWindowTheScreenShows)
     View().PrintPage(painter);
     const CViewMapping mapping = View().GetPrintMapping(page.size());
     EXPECT_EQ(mapping.GetWindowOrg(), QPoint(0, 0));
-    EXPECT_EQ(mapping.GetWindowExt(), QSize(1000, 600));
+    EXPECT_EQ(mapping.GetWindowExt(), QSize(100000, 60000));
 }
 
 TEST_F(ViewDrawTest, PrinterThatCannotStartIsReported)

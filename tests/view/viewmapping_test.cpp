@@ -82,7 +82,7 @@ TEST(ViewMapping, AppliesItselfToADeviceContext)
 {
     const CViewMapping mapping = CViewMapping::ForScreen(CBox2D(0, 0, 1000, 600), QSize(1000, 600));
     CDeviceContext dc;
-    dc.SetDrawScale(DRAW_SCALE_PRINT);
+    dc.SetDrawScale(1.0);
     mapping.Apply(dc);
     EXPECT_EQ(dc.GetDrawScale(), DRAW_SCALE_SCREEN);
     EXPECT_EQ(dc.GetWindowExt(), mapping.GetWindowExt());
@@ -140,7 +140,7 @@ TEST(ViewMapping, PrintingCentresTheDrawingAcrossBelowTheTopOfThePage)
 {
     // 640 x 480 mm on 794 x 1123 pixels: 793 / 640 pixels per millimetre.
     const CViewMapping mapping = CViewMapping::ForPrinter(CBox2D(0, 0, 640, 480), QSize(794, 1123));
-    EXPECT_EQ(mapping.GetWindowExt(), QSize(640, 480));
+    EXPECT_EQ(mapping.GetWindowExt(), QSize(64000, 48000));
     EXPECT_EQ(mapping.GetViewportExt(), QSize(793, -595));
     EXPECT_EQ(mapping.ModelToDevice(CPoint2D(0, 480)), QPoint(0, 0));
     EXPECT_EQ(mapping.ModelToDevice(CPoint2D(640, 0)), QPoint(793, 595));
