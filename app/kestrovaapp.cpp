@@ -160,7 +160,8 @@ bool CKestrovaApp::InitInstance(const QStringList& arguments)
     if (commandLine.shellCommand == CCommandLineInfo::ShellCommand::FileOpen) {
         const ShellOpenResult handedOver = HandOverToRunningProgram(commandLine.fileName);
         if (handedOver != ShellOpenResult::NoProgram) {
-            m_startupExitCode = handedOver == ShellOpenResult::Opened ? 0 : 1;
+            ReportHandOver(handedOver, commandLine.fileName);
+            m_startupExitCode = handedOver == ShellOpenResult::Accepted ? 0 : 1;
             return false;
         }
     }
@@ -214,15 +215,25 @@ bool CKestrovaApp::InitInstance(const QStringList& arguments)
     g_symbolLibrary.Load();
     if (!g_refRectLibrary.Load())
         return false;
-    m_shellOpen = std::make_unique<CShellOpenServer>([this](const QString& path) { return OpenFromShell(path); });
+    m_shellOpen = std::make_unique<CShellOpenServer>([this] { return ShellOpenReadiness(); },
+                                                     [this](const QString& path) { OpenFromShell(path); });
     m_shellOpen->Listen();
     m_mainFrame->showMaximized();
     return true;
 }
 
+ShellOpenResult CKestrovaApp::ShellOpenReadiness() const
+{
+    if (QApplication::activeModalWidget())
+        return ShellOpenResult::DialogOpen;
+    if (!m_mainFrame->UpdateCommand(ID_FILE_OPEN).IsEnabled())
+        return ShellOpenResult::CommandWaits;
+    return ShellOpenResult::Accepted;
+}
+
 bool CKestrovaApp::OpenFromShell(const QString& path)
 {
-    if (QApplication::activeModalWidget() || !m_mainFrame->UpdateCommand(ID_FILE_OPEN).IsEnabled())
+    if (ShellOpenReadiness() != ShellOpenResult::Accepted)
         return false;
     CChildFrame* frame = OpenDocumentFile(path);
     if (frame == nullptr)

@@ -20,6 +20,7 @@ class CChildFrame;
 class CKestrovaDoc;
 class CMainFrame;
 class CShellOpenServer;
+enum class ShellOpenResult;
 class QPrinter;
 
 // The application: starts the program's services and its main window, ends them again,
@@ -121,9 +122,12 @@ public:
     const CRecentFileList& GetRecentFileList() const { return m_recentFiles; }
     void AddToRecentFileList(const QString& path);
 
-    // A job file handed over by a second start of the program: opened in a job window
-    // that comes to the front, as File Open would; refused (false) while File Open is,
-    // that is while a command waits for input, or while a dialog is open.
+    // Whether a job file handed over by a second start of the program is taken now
+    // (Accepted); refused while File Open is, that is while a command waits for input,
+    // or while a dialog is open.
+    ShellOpenResult ShellOpenReadiness() const;
+    // A job file handed over: opened in a job window that comes to the front, as File
+    // Open would; false while refused, or when the file cannot be read.
     bool OpenFromShell(const QString& path);
 
 private:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QObject>
 #include <QString>
 
@@ -12,37 +13,57 @@ class QLocalSocket;
 // hands the file to the running program over a local socket and ends; the running
 // program opens it in a new job window. The socket lives in the user's runtime folder
 // and is named after the user's profile, so each user (and each redirected profile)
-// has a program of its own.
+// has a program of its own. Which program listens there is decided by an exclusive lock
+// on a file beside the socket: the first to take it listens until it quits, and only
+// it removes the socket.
 QString ShellOpenSocketName();
 
-// The second start's side: what became of the file handed over.
+// What became of a file handed over, as the second start learns it.
 enum class ShellOpenResult {
-    NoProgram, // no program runs: this start carries the file out itself
-    Opened,    // the running program opened the file
-    Refused,   // the running program runs but did not open it (a command waits, or the file cannot be read)
+    NoProgram,    // no program listens: this start carries the file out itself
+    Accepted,     // the running program took the file and opens it (reporting there what it cannot read)
+    CommandWaits, // refused: a command of the running program waits for input
+    DialogOpen,   // refused: a dialog of the running program is open
+    FileNotFound, // refused: there is no such file
+    Refused,      // refused for another reason
+    NoAnswer,     // a program holds the socket but did not answer in time (stopped or busy)
 };
 ShellOpenResult HandOverToRunningProgram(const QString& path);
+// Tells the user on the standard error stream why the file handed over was not opened;
+// nothing for a file accepted.
+void ReportHandOver(ShellOpenResult result, const QString& path);
 
-// The running program's side: listens for files handed over and passes each to the
-// opener, whose answer goes back to the second start.
+// The running program's side: listens for files handed over and answers each request at
+// once, before the file is opened: the readiness check says whether the program takes
+// files now (Accepted) or why not; an accepted file goes to the opener from the event
+// loop, so that messages shown while opening do not hold the answer back.
 class CShellOpenServer : public QObject {
     Q_OBJECT
 
 public:
-    using Opener = std::function<bool(const QString& path)>;
+    using Readiness = std::function<ShellOpenResult()>;
+    using Opener = std::function<void(const QString& path)>;
 
-    explicit CShellOpenServer(Opener opener, QObject* parent = nullptr);
+    CShellOpenServer(Readiness readiness, Opener opener, QObject* parent = nullptr);
     ~CShellOpenServer() override;
 
-    // Starts listening; a socket left behind by a program that ended without removing it
-    // is replaced. False when the socket cannot be made (files then open in new
-    // programs).
+    // Starts listening when no other program of the profile does; a socket left behind
+    // by a program that ended without removing it is replaced. False when another
+    // program listens or the socket cannot be made (files then open in new programs).
     bool Listen();
 
 private:
+    bool TakeListenerLock(const QString& socketName);
+    // Removes the lock file and lets the lock go; the holder only.
+    void ReleaseListenerLock();
     void OnNewConnection();
     void OnRequest(QLocalSocket* socket);
+    ShellOpenResult Answer(const QString& path) const;
 
+    Readiness m_readiness;
     Opener m_opener;
     QLocalServer* m_server;
+    QByteArray m_lockFileName;
+    int m_lockFile = -1;
+    int m_connections = 0;
 };

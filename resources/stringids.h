@@ -150,6 +150,12 @@ constexpr int IDS_WEB_HOME_PAGE = 313;
 constexpr int IDS_WEB_ORDER_PAGE = 314;
 constexpr int IDS_WEB_SUPPORT_PAGE = 315;
 constexpr int IDS_NO_TIPS = 3601;
+// A job file handed to the running program and not opened there (on the standard error stream).
+constexpr int IDS_HANDOVER_COMMAND_WAITS = 3671;
+constexpr int IDS_HANDOVER_DIALOG_OPEN = 3672;
+constexpr int IDS_HANDOVER_FILE_NOT_FOUND = 3673;
+constexpr int IDS_HANDOVER_REFUSED = 3674;
+constexpr int IDS_HANDOVER_NO_ANSWER = 3675;
 // The arc-solving dialogs.
 constexpr int IDS_ARC_LENGTH_NOT_ABOVE_CHORD = 271;
 constexpr int IDS_KEEP_TWO_CONSTANT = 280;
