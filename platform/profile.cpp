@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QSettings>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -37,6 +38,26 @@ QString Key(const QString& section, const QString& entry)
 {
     return section + u'/' + entry;
 }
+
+QString ListEntry(const QString& section, const QString& prefix, int index)
+{
+    return Key(section, prefix + QString::number(index));
+}
+
+int ToProfileInt(const QVariant& value, int defaultValue)
+{
+    if (!value.isValid())
+        return defaultValue;
+    bool ok = false;
+    const int number = value.toString().trimmed().toInt(&ok);
+    return ok ? number : defaultValue;
+}
+
+bool Sync(QSettings& settings)
+{
+    settings.sync();
+    return settings.status() == QSettings::NoError;
+}
 } // namespace
 
 QString GetProfileString(const QString& section, const QString& entry, const QString& defaultValue)
@@ -54,25 +75,43 @@ std::optional<QString> FindProfileString(const QString& section, const QString& 
 
 int GetProfileInt(const QString& section, const QString& entry, int defaultValue)
 {
-    const QVariant value = UserSettings()->value(Key(section, entry));
-    if (!value.isValid())
-        return defaultValue;
-    bool ok = false;
-    const int number = value.toString().trimmed().toInt(&ok);
-    return ok ? number : defaultValue;
+    return ToProfileInt(UserSettings()->value(Key(section, entry)), defaultValue);
 }
 
 bool WriteProfileString(const QString& section, const QString& entry, const QString& value)
 {
     auto settings = UserSettings();
     settings->setValue(Key(section, entry), value);
-    settings->sync();
-    return settings->status() == QSettings::NoError;
+    return Sync(*settings);
 }
 
 bool WriteProfileInt(const QString& section, const QString& entry, int value)
 {
     return WriteProfileString(section, entry, QString::number(value));
+}
+
+QStringList ReadProfileList(const QString& section, const QString& countEntry, const QString& prefix, int maxCount)
+{
+    const auto settings = UserSettings();
+    const int count = std::min(ToProfileInt(settings->value(Key(section, countEntry)), 0), maxCount);
+    QStringList values;
+    for (int i = 0; i < count; ++i) {
+        const QVariant value = settings->value(ListEntry(section, prefix, i));
+        if (!value.isValid())
+            break;
+        values.append(value.toString());
+    }
+    return values;
+}
+
+bool WriteProfileList(const QString& section, const QString& countEntry, const QString& prefix,
+                      const QStringList& values)
+{
+    auto settings = UserSettings();
+    for (int i = 0; i < values.size(); ++i)
+        settings->setValue(ListEntry(section, prefix, i), values[i]);
+    settings->setValue(Key(section, countEntry), QString::number(values.size()));
+    return Sync(*settings);
 }
 
 bool ReadMachineValue(const QString& name, QString& value)
