@@ -148,6 +148,7 @@ constexpr int IDS_WEB_HOME_PAGE = 313;
 constexpr int IDS_WEB_ORDER_PAGE = 314;
 constexpr int IDS_WEB_SUPPORT_PAGE = 315;
 constexpr int IDS_NO_TIPS = 3601;
+constexpr int IDS_NO_BROWSER = 3611;
 // The arc-solving dialogs.
 constexpr int IDS_ARC_LENGTH_NOT_ABOVE_CHORD = 271;
 constexpr int IDS_KEEP_TWO_CONSTANT = 280;
