@@ -1,7 +1,18 @@
 #include "app/autoupdate.h"
 
+#include "platform/messages.h"
+#include "resources/stringids.h"
+
 #include <QDesktopServices>
 #include <QUrl>
+
+bool OpenInBrowser(const QUrl& address)
+{
+    if (QDesktopServices::openUrl(address))
+        return true;
+    ShowMessage(IDS_NO_BROWSER, {address.toString()});
+    return false;
+}
 
 QString VersionedPageUrl(const QString& page, int programVersion)
 {
@@ -16,5 +27,5 @@ CAutoUpdate::CAutoUpdate(const QString& downloadCentre, QWidget* /*parent*/, int
 
 bool CAutoUpdate::Update(int /*interactive*/)
 {
-    return QDesktopServices::openUrl(QUrl(VersionedPageUrl(m_downloadCentre, m_programVersion)));
+    return OpenInBrowser(QUrl(VersionedPageUrl(m_downloadCentre, m_programVersion)));
 }

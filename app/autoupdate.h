@@ -2,7 +2,12 @@
 
 #include <QString>
 
+class QUrl;
 class QWidget;
+
+// Opens the address in the desktop's browser. When no browser can be started, a message
+// gives the address, for the user to open it. Whether the browser took it.
+bool OpenInBrowser(const QUrl& address);
 
 // The address of one of the maker's web pages for this program version: the page's
 // address with "?pver=" and the version number (152 for 1.52) appended.
@@ -18,8 +23,8 @@ public:
     CAutoUpdate(const QString& downloadCentre, QWidget* parent, int productCode, int programVersion,
                 const QString& userName, const QString& licenceKey);
 
-    // Opens the download page for this version through the desktop; whether the desktop
-    // could open it.
+    // Opens the download page for this version in the browser (OpenInBrowser); whether
+    // the browser took it.
     bool Update(int interactive);
 
 private:

@@ -32,7 +32,6 @@
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QMdiArea>
@@ -414,9 +413,8 @@ void CKestrovaApp::OnTipOfTheDay()
 
 void CKestrovaApp::OnHelpTopics()
 {
-    // Whatever is asked about, the help page opens at its top; a missing page or browser
-    // shows nothing.
-    QDesktopServices::openUrl(QUrl::fromLocalFile(g_appPaths.GetHelpFile()));
+    // Whatever is asked about, the help page opens at its top.
+    OpenInBrowser(QUrl::fromLocalFile(g_appPaths.GetHelpFile()));
 }
 
 void CKestrovaApp::OnTutorials()
@@ -426,7 +424,7 @@ void CKestrovaApp::OnTutorials()
         QProcess::startDetached(tutorial, {}, g_appPaths.GetInstallDir());
 }
 
-void CKestrovaApp::OpenWebPage(int stringId) { QDesktopServices::openUrl(QUrl(GetWebPageUrl(stringId))); }
+void CKestrovaApp::OpenWebPage(int stringId) { OpenInBrowser(QUrl(GetWebPageUrl(stringId))); }
 
 void CKestrovaApp::OnCheckForUpdates()
 {

@@ -8,6 +8,7 @@
 #include <QSettings>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -60,6 +61,26 @@ QString Key(const QString& section, const QString& entry)
 {
     return section + u'/' + entry;
 }
+
+QString ListEntry(const QString& section, const QString& prefix, int index)
+{
+    return Key(section, prefix + QString::number(index));
+}
+
+int ToProfileInt(const QVariant& value, int defaultValue)
+{
+    if (!value.isValid())
+        return defaultValue;
+    bool ok = false;
+    const int number = value.toString().trimmed().toInt(&ok);
+    return ok ? number : defaultValue;
+}
+
+bool Sync(QSettings& settings)
+{
+    settings.sync();
+    return settings.status() == QSettings::NoError;
+}
 } // namespace
 
 QString GetProfileString(const QString& section, const QString& entry, const QString& defaultValue)
@@ -77,12 +98,7 @@ std::optional<QString> FindProfileString(const QString& section, const QString& 
 
 int GetProfileInt(const QString& section, const QString& entry, int defaultValue)
 {
-    const QVariant value = SettingsValue(UserFile(), Key(section, entry));
-    if (!value.isValid())
-        return defaultValue;
-    bool ok = false;
-    const int number = value.toString().trimmed().toInt(&ok);
-    return ok ? number : defaultValue;
+    return ToProfileInt(SettingsValue(UserFile(), Key(section, entry)), defaultValue);
 }
 
 bool WriteProfileString(const QString& section, const QString& entry, const QString& value)
@@ -91,13 +107,40 @@ bool WriteProfileString(const QString& section, const QString& entry, const QStr
     if (!settings)
         return false;
     settings->setValue(Key(section, entry), value);
-    settings->sync();
-    return settings->status() == QSettings::NoError;
+    return Sync(*settings);
 }
 
 bool WriteProfileInt(const QString& section, const QString& entry, int value)
 {
     return WriteProfileString(section, entry, QString::number(value));
+}
+
+QStringList ReadProfileList(const QString& section, const QString& countEntry, const QString& prefix, int maxCount)
+{
+    const std::unique_ptr<QSettings> settings = OpenSettings(UserFile());
+    if (!settings)
+        return {};
+    const int count = std::min(ToProfileInt(settings->value(Key(section, countEntry)), 0), maxCount);
+    QStringList values;
+    for (int i = 0; i < count; ++i) {
+        const QVariant value = settings->value(ListEntry(section, prefix, i));
+        if (!value.isValid())
+            break;
+        values.append(value.toString());
+    }
+    return values;
+}
+
+bool WriteProfileList(const QString& section, const QString& countEntry, const QString& prefix,
+                      const QStringList& values)
+{
+    const std::unique_ptr<QSettings> settings = OpenSettings(UserFile());
+    if (!settings)
+        return false;
+    for (int i = 0; i < values.size(); ++i)
+        settings->setValue(ListEntry(section, prefix, i), values[i]);
+    settings->setValue(Key(section, countEntry), QString::number(values.size()));
+    return Sync(*settings);
 }
 
 bool ReadMachineValue(const QString& name, QString& value)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -21,6 +22,17 @@ int GetProfileInt(const QString& section, const QString& entry, int defaultValue
 // True when the value reached the file.
 bool WriteProfileString(const QString& section, const QString& entry, const QString& value);
 bool WriteProfileInt(const QString& section, const QString& entry, int value);
+
+// A list kept as a count under countEntry and the values under prefix + 0, prefix + 1, ...
+// Each is read or written with one pass over the profile, whatever the length of the
+// list (opening the profile reads all of it).
+// The stored count (none: 0) taken up to maxCount, and the list ends early before the
+// first value the profile does not hold.
+QStringList ReadProfileList(const QString& section, const QString& countEntry, const QString& prefix, int maxCount);
+// Writes the values and their count; values beyond the count stay as they were. True
+// when they reached the file.
+bool WriteProfileList(const QString& section, const QString& countEntry, const QString& prefix,
+                      const QStringList& values);
 
 // A value of the machine settings; false (and value unchanged) when there is none.
 bool ReadMachineValue(const QString& name, QString& value);

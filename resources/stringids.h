@@ -156,6 +156,7 @@ constexpr int IDS_HANDOVER_DIALOG_OPEN = 3672;
 constexpr int IDS_HANDOVER_FILE_NOT_FOUND = 3673;
 constexpr int IDS_HANDOVER_REFUSED = 3674;
 constexpr int IDS_HANDOVER_NO_ANSWER = 3675;
+constexpr int IDS_NO_BROWSER = 3611;
 // The arc-solving dialogs.
 constexpr int IDS_ARC_LENGTH_NOT_ABOVE_CHORD = 271;
 constexpr int IDS_KEEP_TWO_CONSTANT = 280;

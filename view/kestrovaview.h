@@ -300,6 +300,8 @@ public:
     void OnModifyAutoCorner();
     // Smooths the one selected polyline.
     void OnModifySmoothCurve();
+    // Only while exactly one entity is selected and it is a polyline.
+    void OnUpdateModifySmoothCurve(CCmdUI& ui) const;
     // A smoothed copy of the section of the nearest edge polyline between two picks,
     // through a third.
     void OnSmoothEdgeSection();

@@ -171,8 +171,7 @@ TEST_F(CommandsTest, RoutedStatesWithAJobAndWithout)
     // An empty job: nothing to deselect, cut, copy, save as a symbol, array, shift or edit
     // the properties of.
     withJob.insert({ID_EDIT_SELECT_ALL, ID_EDIT_WINDOW_PICK, ID_INSERT_SYMBOLS, ID_INSERT_TEXT, ID_MODIFY_FILTER});
-    withJob.insert({ID_MODIFY_FILLET, ID_MODIFY_CHAMFER, ID_MODIFY_AUTO_CORNER, ID_FILLET_THROUGH_POINT,
-                    ID_MODIFY_SMOOTH_CURVE});
+    withJob.insert({ID_MODIFY_FILLET, ID_MODIFY_CHAMFER, ID_MODIFY_AUTO_CORNER, ID_FILLET_THROUGH_POINT});
     EXPECT_EQ(EnabledIds(Frame()), withJob);
 
     EXPECT_TRUE(Run(ID_FILE_CLOSE));

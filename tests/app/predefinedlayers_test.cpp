@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLineEdit>
 
 namespace {
@@ -129,6 +130,42 @@ TEST_F(PredefinedLayers, WithNoneStoredTheDialogShowsAnEmptyList)
         Click(dialog, QStringLiteral("1"));
     });
     EXPECT_EQ(GetProfileInt(SECTION, COUNT, -1), 0);
+}
+
+// As many layers as a user may keep: each new job, the one of start-up and those of
+// File > New, receives all of them after its own four, in order and with every property.
+// Stored, started and made again in well under the time limit; a profile read again for
+// each layer takes minutes.
+TEST_F(PredefinedLayers, TenThousandLayersReachEveryNewJobInOrder)
+{
+    constexpr int STORED = 10000;
+    LayerList layers;
+    for (int i = 0; i < STORED; ++i) {
+        auto layer = std::make_unique<CLayer>(QStringLiteral("Layer %1").arg(i), QStringLiteral("Remark %1").arg(i),
+                                              i % 101, i * 40503 % 0x1000000, i % 7, i % 5, false);
+        layer->SetVisible(i % 2 == 0);
+        layer->SetPickable(i % 3 != 0);
+        layer->SetLocked(i % 5 == 0);
+        layers.push_back(std::move(layer));
+    }
+    QElapsedTimer timer;
+    timer.start();
+    ASSERT_EQ(CKestrovaApp::SavePredefinedLayers(layers), STORED);
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(Run(ID_FILE_NEW));
+    EXPECT_LT(timer.elapsed(), 20000);
+
+    const QList<CChildFrame*> jobs = Frame().GetChildFrames();
+    ASSERT_EQ(jobs.size(), 2);
+    for (CChildFrame* job : jobs) {
+        const CKestrovaDoc& doc = job->GetDocument();
+        ASSERT_EQ(doc.GetLayerCount(), 4 + STORED);
+        EXPECT_EQ(doc.GetLayer(3)->GetName(), QStringLiteral("Part"));
+        EXPECT_EQ(doc.GetLayer(4)->GetName(), QStringLiteral("Layer 0"));
+        EXPECT_EQ(doc.GetLayer(3 + STORED)->GetName(), QStringLiteral("Layer 9999"));
+        for (int i = 0; i < STORED; ++i)
+            ASSERT_EQ(doc.GetLayer(4 + i)->GetDescription(), layers[std::size_t(i)]->GetDescription()) << i;
+    }
 }
 
 using SymbolLibraryAtStartUp = AppTest;

@@ -25,6 +25,7 @@ void CKestrovaView::RegisterEditCommands()
     OnCommand(ID_MODIFY_AUTO_CORNER, [this] { OnModifyAutoCorner(); });
     OnCommand(ID_FILLET_THROUGH_POINT, [this] { OnFilletThroughPoint(); });
     OnCommand(ID_MODIFY_SMOOTH_CURVE, [this] { OnModifySmoothCurve(); });
+    OnUpdate(ID_MODIFY_SMOOTH_CURVE, [this](CCmdUI& ui) { OnUpdateModifySmoothCurve(ui); });
     OnCommand(ID_SMOOTH_EDGE_SECTION, [this] { OnSmoothEdgeSection(); });
     OnUpdate(ID_SMOOTH_EDGE_SECTION, [this](CCmdUI& ui) { OnUpdateSmoothEdgeSection(ui); });
 }
@@ -33,6 +34,12 @@ void CKestrovaView::OnUpdateSmoothEdgeSection(CCmdUI& ui) const
 {
     const CLayer* edges = m_doc.GetVectorLayer();
     ui.Enable(edges != nullptr && edges->GetCount() > 0);
+}
+
+void CKestrovaView::OnUpdateModifySmoothCurve(CCmdUI& ui) const
+{
+    const CEntity* selected = GetSelectedCount() == 1 ? GetFirstSelected() : nullptr;
+    ui.Enable(selected != nullptr && selected->GetKind() == KIND_PLINE);
 }
 
 CEntity* CKestrovaView::GetFirstSelected() const

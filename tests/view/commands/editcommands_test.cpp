@@ -614,8 +614,7 @@ TEST_F(EditCommandTest, TypedFilletRadiusIsRememberedForChamfer)
 TEST_F(EditCommandTest, EachCommandIsEnabledWhenItHasWhatItWorksOn)
 {
     Drawing drawing = MakeDrawing();
-    const int always[] = {ID_MODIFY_FILLET, ID_MODIFY_CHAMFER, ID_MODIFY_AUTO_CORNER, ID_FILLET_THROUGH_POINT,
-                          ID_MODIFY_SMOOTH_CURVE};
+    const int always[] = {ID_MODIFY_FILLET, ID_MODIFY_CHAMFER, ID_MODIFY_AUTO_CORNER, ID_FILLET_THROUGH_POINT};
     for (const int id : always)
         EXPECT_TRUE(IsEnabled(id)) << id;
     EXPECT_FALSE(IsEnabled(ID_MODIFY_BREAK));
@@ -635,6 +634,30 @@ TEST_F(EditCommandTest, EachCommandIsEnabledWhenItHasWhatItWorksOn)
 
     WavyEdge(drawing);
     EXPECT_TRUE(IsEnabled(ID_SMOOTH_EDGE_SECTION));
+}
+
+// Smooth curve works on one selected polyline and nothing else.
+TEST_F(EditCommandTest, SmoothCurveIsEnabledOnlyWithExactlyOnePolylineSelected)
+{
+    Drawing drawing = MakeDrawing();
+    CEntity& line = drawing.Line(0, 0, 10, 0);
+    CEntity& chain = drawing.Chain({{0, 10}, {10, 10.01}, {20, 10}});
+    CEntity& otherChain = drawing.Chain({{0, 20}, {10, 20.01}, {20, 20}});
+    const struct {
+        const char* selection;
+        std::vector<CEntity*> selected;
+        bool enabled;
+    } cases[] = {{"nothing", {}, false},
+                 {"a line", {&line}, false},
+                 {"a polyline", {&chain}, true},
+                 {"a polyline and a line", {&chain, &line}, false},
+                 {"two polylines", {&chain, &otherChain}, false}};
+    for (const auto& c : cases) {
+        Doc().SelectAll(drawing.tag, false);
+        for (CEntity* entity : c.selected)
+            drawing.Select(*entity);
+        EXPECT_EQ(IsEnabled(ID_MODIFY_SMOOTH_CURVE), c.enabled) << c.selection;
+    }
 }
 
 } // namespace
