@@ -22,9 +22,11 @@ constexpr int MARGIN_Y = 2;
 CInfoTip* g_activeTip = nullptr;
 } // namespace
 
+QFont CInfoTip::TipFont() { return QToolTip::font(); }
+
 CInfoTip::CInfoTip()
 {
-    setFont(QToolTip::font());
+    setFont(TipFont());
     m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, &CInfoTip::OnTimer);
 }

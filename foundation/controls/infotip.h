@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QPoint>
 #include <QPointer>
 #include <QString>
@@ -30,6 +31,9 @@ public:
 
     CInfoTip();
     ~CInfoTip() override;
+
+    // The font of every tip's text: the platform's tool-tip font.
+    static QFont TipFont();
 
     // Makes the popup window, owned by owner, whose client area the tip watches; the tip
     // is disabled until the owner enables it.

@@ -10,6 +10,7 @@
 #include "resources/commandids.h"
 #include "resources/stringids.h"
 #include "support/modaldriver.h"
+#include "support/recordingprogram.h"
 #include "support/urlcatcher.h"
 #include "view/commandtable.h"
 
@@ -24,22 +25,16 @@
 
 namespace {
 
-// A program of the installation that notes its arguments in a file beside itself.
-constexpr char RECORDING_PROGRAM[] = "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$0.args\"\n";
-
 class ShellTest : public AppTest {
 protected:
+    // A program of the installation that notes its arguments.
     void InstallProgram(const char* name)
     {
-        const QString path = m_installation.WriteFile(QString::fromLatin1(name), RECORDING_PROGRAM);
-        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        ASSERT_TRUE(InstallRecordingProgram(m_installation.Path(QString::fromLatin1(name))));
     }
-    QByteArray RecordedArguments(const char* name, int waitMs = 0)
+    QByteArray Recorded(const char* name, int waitMs = 0)
     {
-        QFile file(m_installation.Path(QString::fromLatin1(name) + QStringLiteral(".args")));
-        for (int waited = 0; !file.exists() && waited < waitMs; waited += 20)
-            QTest::qWait(20);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        return RecordedArguments(m_installation.Path(QString::fromLatin1(name)), waitMs);
     }
 
     UrlCatcher m_desktop;
@@ -128,7 +123,8 @@ TEST_F(ShellTest, TutorialsStartTheInstalledTutorialAndDoNothingWithoutOne)
 
     InstallProgram("KestrovaTutorial");
     EXPECT_TRUE(Run(ID_HELP_TUTORIALS));
-    EXPECT_EQ(RecordedArguments("KestrovaTutorial", 5000), QByteArray("\n"));
+    // Started without waiting for it: its note comes some time later.
+    EXPECT_EQ(Recorded("KestrovaTutorial", 30000), QByteArray("0\n"));
 }
 
 TEST_F(ShellTest, NcOptionsShowTheNcProgramsOptionsAndWait)
@@ -137,7 +133,7 @@ TEST_F(ShellTest, NcOptionsShowTheNcProgramsOptionsAndWait)
     InstallProgram("vesko");
     EXPECT_TRUE(Run(ID_NC_OPTIONS));
     // Waited for: the arguments are there as soon as the command returns.
-    EXPECT_EQ(RecordedArguments("vesko"), QByteArray("SHOW_OPTIONS=1\n"));
+    EXPECT_EQ(Recorded("vesko"), QByteArray("1\nSHOW_OPTIONS=1\n"));
 }
 
 TEST_F(ShellTest, DialogCommandsOpenTheirDialogs)

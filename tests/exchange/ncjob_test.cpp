@@ -6,6 +6,7 @@
 #include "foundation/units.h"
 #include "resources/stringids.h"
 #include "support/fixtures.h"
+#include "support/recordingprogram.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,14 +14,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// The fake NC program notes the number of its arguments, the arguments, and a copy of the
-// job file it was given.
-constexpr char FAKE_NC_PROGRAM[] = R"(#!/bin/sh
-here=$(dirname "$0")
-printf '%s\n' "$#" "$@" > "$here/args.txt"
-cp "${1#FILE=}" "$here/seen.txt"
-)";
 
 class NcJob : public ::testing::Test {
 protected:
@@ -36,12 +29,13 @@ protected:
     void InstallNcProgram(QFileDevice::Permissions permissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner
                                                                  | QFileDevice::ExeOwner)
     {
-        ASSERT_TRUE(WriteFileBytes(Program(), FAKE_NC_PROGRAM));
+        // The fake NC program notes its arguments and keeps a copy of the job file it was given.
+        ASSERT_TRUE(InstallRecordingProgram(Program(), R"(cp "${1#FILE=}" "$(dirname "$0")/seen.txt")"));
         ASSERT_TRUE(QFile::setPermissions(Program(), permissions));
     }
     QString Program() const { return m_folder + QStringLiteral("/vesko"); }
     QString JobFile() const { return m_folder + QStringLiteral("/Temp/cutseq.txt"); }
-    QByteArray Arguments() const { return FileBytes(m_folder + QStringLiteral("/args.txt")); }
+    QByteArray Arguments() const { return RecordedArguments(Program()); }
 
     // A closed rectangle of four lines on "Part", away from the origin.
     static void AddRectangle(CKestrovaDoc& doc)

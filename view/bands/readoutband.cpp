@@ -2,22 +2,32 @@
 
 #include "entities/scaleddc.h"
 #include "entities/textfont.h"
+#include "foundation/controls/infotip.h"
 #include "foundation/numbertext.h"
 #include "foundation/tolerance.h"
 #include "foundation/units.h"
 #include "view/kestrovaview.h"
 #include "view/input/pointinput.h"
 
+#include <QFontMetrics>
+
+#include <algorithm>
 #include <cmath>
 
 namespace {
-// The text stands this far (model units) to the right of and above the cursor.
-constexpr double TEXT_OFFSET = 150.0;
 // Character height in logical units: 2.4 mm on the screen.
 constexpr std::int32_t TEXT_HEIGHT = -240;
 constexpr std::uint8_t CLIP_STROKE_PRECISION = 2;
 constexpr std::uint8_t PROOF_QUALITY = 2;
 constexpr std::uint8_t VARIABLE_PITCH = 2;
+// The text's lower-left corner stands this many pixels to the right of and above the
+// cursor, as the hover tip stands beside it, at every zoom.
+constexpr int TEXT_GAP_X = 20;
+constexpr int TEXT_GAP_Y = 10;
+constexpr double POINTS_PER_INCH = 72.0;
+// The outline draws both edges of every stroke, which fill the holes of the digits at the
+// hover tip's size; half as large again keeps them open.
+constexpr double OUTLINE_OVER_TIP = 1.5;
 
 LOGFONT ReadoutFont()
 {
@@ -28,6 +38,28 @@ LOGFONT ReadoutFont()
     font.lfQuality = PROOF_QUALITY;
     font.lfPitchAndFamily = VARIABLE_PITCH;
     font.SetFaceName(QStringLiteral("Arial"));
+    return font;
+}
+
+// The character height of the hover tip's text in screen pixels, from the size the font
+// asks for, so that it holds whichever face stands in for it.
+double TipTextPixels()
+{
+    const QFont tip = CInfoTip::TipFont();
+    if (tip.pixelSize() > 0)
+        return tip.pixelSize();
+    return tip.pointSizeF() * ScreenDotsPerInchY() / POINTS_PER_INCH;
+}
+
+// The readout's font on the context: 2.4 mm in the drawing, but on the screen never
+// smaller than the outline of the hover tip's text needs, so that the value can be read
+// at any zoom.
+QFont ReadoutQFont(const CDeviceContext& dc)
+{
+    const double pixelsPerUnit = std::fabs(double(dc.GetViewportExt().height()) / dc.GetWindowExt().height());
+    QFont font = MakeQFont(ReadoutFont(), pixelsPerUnit);
+    const int smallest = int(std::lround(OUTLINE_OVER_TIP * TipTextPixels()));
+    font.setPixelSize(std::max(font.pixelSize(), smallest));
     return font;
 }
 } // namespace
@@ -77,9 +109,12 @@ void CReadoutBand::DrawFigure(CDeviceContext& dc, const CPoint2D& cursor) const
         scaled.MoveTo(m_base.x, m_base.y);
         scaled.LineTo(cursor.x, cursor.y);
     }
-    const double pixelsPerUnit = std::fabs(double(dc.GetViewportExt().height()) / dc.GetWindowExt().height());
-    const QFont previousFont = dc.SelectFont(MakeQFont(ReadoutFont(), pixelsPerUnit));
-    scaled.TextOutline(std::trunc(cursor.x + TEXT_OFFSET), std::trunc(cursor.y + TEXT_OFFSET), ValueText(cursor));
+    const QFont font = ReadoutQFont(dc);
+    const QFont previousFont = dc.SelectFont(font);
+    const QPoint cursorPixel = dc.LPtoDP(QPoint(ScaleToLogical(dc, cursor.x), ScaleToLogical(dc, cursor.y)));
+    const QPoint corner =
+        dc.DPtoLP(cursorPixel + QPoint(TEXT_GAP_X, -TEXT_GAP_Y - QFontMetrics(font).height()));
+    dc.TextOutline(corner.x(), corner.y(), ValueText(cursor));
     dc.SelectFont(previousFont);
 }
 

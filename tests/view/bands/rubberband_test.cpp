@@ -6,6 +6,7 @@
 #include "entities/entpline.h"
 #include "entities/layer.h"
 #include "entities/scaleddc.h"
+#include "foundation/controls/infotip.h"
 #include "geometry/arc2d.h"
 #include "geometry/contour2d.h"
 #include "platform/archive.h"
@@ -23,6 +24,10 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QLineF>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPen>
 
 #include <functional>
 #include <memory>
@@ -378,20 +383,61 @@ TEST_F(BandEdgeTest, APointChainKeepsTheSegmentsUpToItsPoints)
     EXPECT_EQ(Image(View()), chain);
 }
 
+// The smallest rectangle holding every pixel in which the images differ; empty when none do.
+QRect ChangedPixels(const QImage& before, const QImage& after)
+{
+    QRect changed;
+    for (int y = 0; y < after.height(); ++y)
+        for (int x = 0; x < after.width(); ++x)
+            if (after.pixel(x, y) != before.pixel(x, y))
+                changed |= QRect(x, y, 1, 1);
+    return changed;
+}
+
+// The pixels the outline of the text covers in the font, drawn with a one-pixel pen.
+QRect TextOutlineInk(const QFont& font, const QString& text)
+{
+    QImage image(1000, 300, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    const QImage blank = image;
+    QPainter painter(&image);
+    QPainterPath path;
+    path.addText(QPointF(10.0, 200.0), font, text);
+    painter.strokePath(path, QPen(Qt::white, 0));
+    painter.end();
+    return ChangedPixels(blank, image);
+}
+
 TEST_F(BandEdgeTest, TheReadoutWritesItsValueBesideTheCursor)
 {
+    // Whatever fonts stand in for the readout's and the tip's faces, the value reads at
+    // least as large as the hover tip would write it, just above and to the right of the
+    // cursor, zoomed far out, at the first zoom and zoomed close in.
     const CPoint2D cursor(450, 250);
-    const QImage untouched = View().GetImage();
-    CReadoutBand band(BASE, View(), CReadoutBand::DISTANCE);
-    band.DragTo(cursor);
-    const QImage drawn = View().GetImage();
-    // The text's corner stands 150 to the right of and above the cursor.
-    const QPoint corner = View().GetMapping().ModelToDevice(CPoint2D(cursor.x + 150, cursor.y + 150));
-    int changed = 0;
-    for (int y = corner.y(); y < corner.y() + 30; ++y)
-        for (int x = corner.x(); x < corner.x() + 80; ++x)
-            changed += drawn.pixel(x, y) != untouched.pixel(x, y);
-    EXPECT_GT(changed, 20);
+    const CBox2D zooms[] = {{-4000, -2000, 6000, 4000}, CKestrovaView::DEFAULT_WINDOW, {430, 240, 480, 270}};
+    for (const CBox2D& zoom : zooms) {
+        SCOPED_TRACE(zoom.GetWidth());
+        View().SetZoomWindow(zoom);
+        const QImage untouched = View().GetImage();
+        CReadoutBand band(BASE, View(), CReadoutBand::DISTANCE);
+        band.DragTo(cursor);
+        // The slanting line goes again, as the band draws it, which leaves the text alone.
+        View().DrawXor([&](CDeviceContext& dc) {
+            const CPenSelection pen(dc, LogicalPen{PS_SOLID, 0, CRubberBand::WHITE});
+            CScaledDC scaled(dc);
+            scaled.MoveTo(BASE.x, BASE.y);
+            scaled.LineTo(cursor.x, cursor.y);
+        });
+        const QRect text = ChangedPixels(untouched, View().GetImage());
+        const QRect tip = TextOutlineInk(CInfoTip::TipFont(), band.ValueText(cursor));
+        EXPECT_GE(text.height(), tip.height() - 1); // a pixel less where the faces' digits differ
+        EXPECT_GE(text.width(), tip.width() * 3 / 4); // the whole value, in any sans face
+
+        const QPoint at = View().GetMapping().ModelToDevice(cursor);
+        EXPECT_GT(text.left(), at.x());
+        EXPECT_LT(text.bottom(), at.y());
+        EXPECT_LE(QLineF(at, text.bottomLeft()).length(), 40.0);
+    }
 }
 
 TEST_F(BandEdgeTest, ATraceBandAddsNothingUnderTheMinimumStep)
