@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <limits>
 #include <unordered_set>
 #include <utility>
@@ -169,12 +170,14 @@ bool CLayer::CheckRoomFor(qint64 count) const
 
 std::unique_ptr<CEntity> CLayer::RemoveEntity(const CEntity* entity)
 {
-    const auto found = std::find_if(m_entities.begin(), m_entities.end(),
+    // Searched from the newest: what is taken back is mostly what was added last, and a
+    // layer emptied from its end so costs no search at all.
+    const auto found = std::find_if(m_entities.rbegin(), m_entities.rend(),
                                     [entity](const auto& owned) { return owned.get() == entity; });
-    if (found == m_entities.end())
+    if (found == m_entities.rend())
         return nullptr;
     std::unique_ptr<CEntity> removed = std::move(*found);
-    m_entities.erase(found);
+    m_entities.erase(std::next(found).base());
     return removed;
 }
 

@@ -377,3 +377,24 @@ TEST_F(PictureJob, PhotographBecomesATracedOutlineAtTrueSize)
 }
 
 } // namespace
+
+TEST_F(PictureJob, ANewDetectionReplacesAFullLayerOfOutlines)
+{
+    constexpr int FULL = 65535;
+    const auto lines = [](int count, double length) {
+        ContourList chains;
+        for (int i = 0; i < count; ++i)
+            chains.push_back(std::make_unique<CContour2D>(std::vector<CPoint2D>{{0, double(i)}, {length, double(i)}}, false));
+        return chains;
+    };
+    ContourList first = lines(FULL, 5.0);
+    ASSERT_EQ(m_doc.ReplaceEdgeOutlines(first), FULL);
+
+    ContourList second = lines(FULL, 7.0);
+    EXPECT_EQ(m_doc.ReplaceEdgeOutlines(second), FULL);
+
+    const CLayer& vector = *m_doc.GetVectorLayer();
+    ASSERT_EQ(vector.GetCount(), FULL);
+    for (const auto& entity : vector.GetEntities())
+        ASSERT_EQ(entity->GetExtents().xmax, 7.0);
+}
