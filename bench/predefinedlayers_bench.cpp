@@ -77,9 +77,11 @@ void BM_PlainProfileRead(benchmark::State& state)
     for (auto _ : state) {
         const QSettings settings(path, QSettings::IniFormat);
         const int count = settings.value(SECTION + QStringLiteral("/NoOfLayers")).toInt();
+        const QString entry = SECTION + QStringLiteral("/L");
         LayerList layers;
+        layers.reserve(std::size_t(count));
         for (int i = 0; i < count; ++i)
-            layers.push_back(std::make_unique<CLayer>(settings.value(SECTION + QStringLiteral("/L%1").arg(i)).toString()));
+            layers.push_back(std::make_unique<CLayer>(settings.value(entry + QString::number(i)).toString()));
         benchmark::DoNotOptimize(layers.data());
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
