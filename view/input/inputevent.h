@@ -4,9 +4,9 @@
 
 #include <Qt>
 
-class QEvent;
-
 #include <functional>
+
+class QEvent;
 
 // One thing that happens while a point request waits: the mouse over the view (at a model
 // point), a key, the Input Bar's OK, or the end of the application. The requests are state
