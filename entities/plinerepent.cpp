@@ -12,6 +12,10 @@
 
 IMPLEMENT_SERIAL(CPlineRepEnt, 1)
 
+CPlineRepEnt::CPlineRepEnt() = default;
+
+CPlineRepEnt::CPlineRepEnt(std::uint16_t kind) : CEntity(kind) {}
+
 CPlineRepEnt::CPlineRepEnt(const CPlineRepEnt& other) : CEntity(other) {}
 
 CPlineRepEnt::~CPlineRepEnt() = default;
@@ -30,6 +34,8 @@ bool CPlineRepEnt::BuildChain() const
 }
 
 void CPlineRepEnt::SetChain(std::unique_ptr<CContour2D> chain) const { m_chain = std::move(chain); }
+
+void CPlineRepEnt::DropChain() const { m_chain.reset(); }
 
 bool CPlineRepEnt::TakeChainExtents()
 {

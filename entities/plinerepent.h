@@ -15,8 +15,9 @@ class CContour2D;
 class CPlineRepEnt : public CEntity {
     DECLARE_SERIAL(CPlineRepEnt)
 public:
-    CPlineRepEnt() = default;
-    explicit CPlineRepEnt(std::uint16_t kind) : CEntity(kind) {}
+    // Out of line, like the destructor: the chain's type is complete only there.
+    CPlineRepEnt();
+    explicit CPlineRepEnt(std::uint16_t kind);
     // The entity part only; the copy builds its own chain when it needs one.
     CPlineRepEnt(const CPlineRepEnt& other);
     ~CPlineRepEnt() override;
@@ -56,7 +57,7 @@ protected:
     virtual bool BuildChain() const;
     // Sets the cache; null empties it.
     void SetChain(std::unique_ptr<CContour2D> chain) const;
-    void DropChain() const { SetChain(nullptr); }
+    void DropChain() const;
     // The extents are the chain's box (its own extents and area renewed first); false,
     // extents left as they are, without a chain or for an empty one.
     bool TakeChainExtents();
