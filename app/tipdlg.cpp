@@ -1,6 +1,7 @@
 #include "app/tipdlg.h"
 
 #include "foundation/apppaths.h"
+#include "foundation/filerefusal.h"
 #include "platform/codepage.h"
 #include "platform/filebytes.h"
 #include "platform/filelimits.h"
@@ -111,8 +112,11 @@ CTipDlg::CTipDlg(QWidget* parent) : CBoldFontDialog(IDD, parent)
     qint64 position = GetProfileInt(TIP_SECTION, FILE_POS_ENTRY, 0);
 
     auto file = std::make_unique<QFile>();
-    if (OpenRegularFile(*file, g_appPaths.GetTipsFile(), MAX_TIPS_FILE_SIZE) != FileOpenStatus::ok) {
-        m_tip = LoadString(IDS_TIPS_FILE_MISSING);
+    const QString path = g_appPaths.GetTipsFile();
+    if (const FileOpenStatus opened = OpenRegularFile(*file, path, MAX_TIPS_FILE_SIZE); opened != FileOpenStatus::ok) {
+        // A file that is there but cannot be used is told as such, not as a missing one.
+        m_tip = opened == FileOpenStatus::missing ? LoadString(IDS_TIPS_FILE_MISSING)
+                                                  : FileRefusalReason(path, opened, MAX_TIPS_FILE_SIZE);
         return;
     }
     m_tipsFile = std::move(file);

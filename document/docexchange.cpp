@@ -12,8 +12,10 @@
 #include "document/programversion.h"
 #include "entities/entpline.h"
 #include "foundation/apppaths.h"
+#include "foundation/filerefusal.h"
 #include "foundation/units.h"
 #include "geometry/contour2d.h"
+#include "platform/filelimits.h"
 #include "platform/messages.h"
 #include "platform/resources.h"
 #include "resources/stringids.h"
@@ -98,7 +100,11 @@ void CKestrovaDoc::OnImportPointList()
 bool CKestrovaDoc::ImportPointList(const QString& path)
 {
     std::vector<CPoint2D> points;
-    if (!ReadPointList(path, points) || points.size() < 2)
+    const FileOpenStatus opened = ReadPointList(path, points);
+    // A name that leads to nothing passes silently; anything else there is refused aloud.
+    if (opened != FileOpenStatus::ok && opened != FileOpenStatus::missing)
+        ShowFileRefusal(IDS_POINT_LIST_NOT_IMPORTED, path, opened, MAX_POINT_LIST_FILE_SIZE);
+    if (opened != FileOpenStatus::ok || points.size() < 2)
         return false;
     // The polyline could never be saved with more segments than its record counts.
     if (points.size() - 1 > std::size_t(MAX_CONTOUR_SEGMENTS)) {

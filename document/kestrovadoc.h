@@ -204,8 +204,9 @@ public:
     void OnImportPointList();
     // Adds the polyline through the points of the point-list file to the layer
     // "__TempLayer" and marks the job modified; false, adding nothing and without a
-    // message, when the file cannot be opened or holds fewer than two points; with a
-    // message when the polyline or the layer would be more than a job file can store.
+    // message, when the file does not exist or holds fewer than two points; with a
+    // message when it cannot be read (saying why) or the polyline or the layer would be
+    // more than a job file can store.
     bool ImportPointList(const QString& path);
     // Writes the NC job file "cutseq.txt" into the Temp folder from the outlines of all
     // layers and runs the NC program on it; nothing happens for a job without outlines. A

@@ -1,6 +1,7 @@
 #include "document/refrectlibrary.h"
 
 #include "foundation/apppaths.h"
+#include "foundation/filerefusal.h"
 #include "platform/cnumber.h"
 #include "platform/codepage.h"
 #include "platform/filebytes.h"
@@ -49,8 +50,10 @@ QString CRefRectLibrary::FormatLine(const CRefRectDef& entry)
 bool CRefRectLibrary::Load(const QString& path)
 {
     QFile file;
-    if (OpenRegularFile(file, LibraryPath(path), MAX_REFERENCE_LIBRARY_FILE_SIZE) != FileOpenStatus::ok) {
-        ShowMessage(IDS_CANNOT_READ_INPUT_FILE);
+    const QString libraryPath = LibraryPath(path);
+    if (const FileOpenStatus opened = OpenRegularFile(file, libraryPath, MAX_REFERENCE_LIBRARY_FILE_SIZE);
+        opened != FileOpenStatus::ok) {
+        ShowFileRefusal(IDS_CANNOT_READ_INPUT_FILE, libraryPath, opened, MAX_REFERENCE_LIBRARY_FILE_SIZE);
         return false;
     }
     while (!file.atEnd()) {

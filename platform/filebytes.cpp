@@ -58,9 +58,17 @@ FileOpenStatus CheckRegularFile(const QString& path, qint64 sizeLimit)
 
 std::optional<QByteArray> ReadFileBytes(const QString& path, qint64 sizeLimit)
 {
+    FileOpenStatus status = FileOpenStatus::ok;
+    return ReadFileBytes(path, sizeLimit, status);
+}
+
+std::optional<QByteArray> ReadFileBytes(const QString& path, qint64 sizeLimit, FileOpenStatus& status)
+{
     QFile file;
-    if (OpenRegularFile(file, path, sizeLimit) != FileOpenStatus::ok)
+    status = OpenRegularFile(file, path, sizeLimit);
+    if (status != FileOpenStatus::ok)
         return std::nullopt;
+    status = FileOpenStatus::unreadable;
     // Read into room of the file's size taken at once, then whatever it has gained since
     // a piece at a time, up to one byte beyond the limit, which tells a file that grew
     // past it; a file that reports no size (a file of /proc) is read to its end so.
@@ -75,11 +83,14 @@ std::optional<QByteArray> ReadFileBytes(const QString& path, qint64 sizeLimit)
         if (piece.isEmpty())
             break;
         bytes += piece;
-        if (bytes.size() > sizeLimit)
+        if (bytes.size() > sizeLimit) {
+            status = FileOpenStatus::tooLarge;
             return std::nullopt;
+        }
     }
     if (file.error() != QFileDevice::NoError)
         return std::nullopt;
+    status = FileOpenStatus::ok;
     return bytes;
 }
 

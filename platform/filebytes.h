@@ -38,6 +38,9 @@ FileOpenStatus CheckRegularFile(const QString& path, qint64 sizeLimit);
 // OpenRegularFile refuses it or reading it failed part way (or found it grown beyond the
 // limit). An empty file gives empty bytes, not none.
 std::optional<QByteArray> ReadFileBytes(const QString& path, qint64 sizeLimit);
+// The same, telling in status why there are none: the answer of OpenRegularFile, tooLarge
+// for a file that grew beyond the limit while it was read, unreadable for a failed read.
+std::optional<QByteArray> ReadFileBytes(const QString& path, qint64 sizeLimit, FileOpenStatus& status);
 
 // Writes a new file at path through write, which answers false when it could not write
 // everything. The file is written under a temporary name in the same folder and renamed

@@ -9,6 +9,11 @@ constexpr int IDS_FILE_MISSING = 281;
 constexpr int IDS_LENEDIT_CONTROL = 282;
 constexpr int IDS_LENGTH_TYPE_ATTRIBUTE = 283;
 constexpr int IDS_TEMP_FOLDER_REQUIRED = 293;
+// Why a reader refused a file: each names the file as %1; the size limit is %2.
+constexpr int IDS_FILE_REFUSED_MISSING = 3730;
+constexpr int IDS_FILE_REFUSED_UNREADABLE = 3731;
+constexpr int IDS_FILE_REFUSED_NOT_REGULAR = 3732;
+constexpr int IDS_FILE_REFUSED_TOO_LARGE = 3733;
 constexpr int IDS_CAMERA_DISTANCE_TOO_SMALL = 440;
 constexpr int IDS_NEGATIVE_THICKNESS = 441;
 // The message for a field that must hold a number.
@@ -65,6 +70,7 @@ constexpr int IDS_REFERENCE_NOT_RECTANGLE = 2903;
 constexpr int IDS_RELOAD_AND_SET_REFERENCE = 492;
 constexpr int IDS_CALIBRATION_REFUSED = 2904;
 constexpr int IDS_PICTURE_TOO_LARGE = 2905;
+constexpr int IDS_CALIBRATION_NOT_LOADED = 3734;
 // The hyperlink control: the message and the texts of the codes it reports.
 constexpr int IDS_LINK_UNABLE_TO_OPEN = 2940;
 constexpr int IDS_LINK_OUT_OF_RESOURCES = 2941;
@@ -103,6 +109,7 @@ constexpr int IDS_SELECT_DXF_TO_LOAD = 392;
 constexpr int IDS_SELECT_DXF_SAVE_FOLDER = 393;
 constexpr int IDS_NC_PROGRAM_NOT_STARTED = 3101;
 constexpr int IDS_POINT_LIST_TOO_LONG = 3102;
+constexpr int IDS_POINT_LIST_NOT_IMPORTED = 3735;
 // The application shell: document strings, captions, status bar, language pack, files
 // and printing.
 constexpr int IDS_DOCUMENT_STRINGS = 107;

@@ -41,15 +41,16 @@ bool ParsePointLine(const QString& line, CPoint2D& point)
     return true;
 }
 
-bool ReadPointList(const QString& path, std::vector<CPoint2D>& points)
+FileOpenStatus ReadPointList(const QString& path, std::vector<CPoint2D>& points)
 {
     QFile file;
-    if (OpenRegularFile(file, path, MAX_POINT_LIST_FILE_SIZE) != FileOpenStatus::ok)
-        return false;
+    if (const FileOpenStatus opened = OpenRegularFile(file, path, MAX_POINT_LIST_FILE_SIZE);
+        opened != FileOpenStatus::ok)
+        return opened;
     CPoint2D point;
     for (QString line = ReadTextLine(file); !line.isEmpty(); line = ReadTextLine(file)) {
         if (ParsePointLine(line, point))
             points.push_back(point);
     }
-    return true;
+    return FileOpenStatus::ok;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "geometry/point2d.h"
+#include "platform/filebytes.h"
 
 #include <QString>
 
@@ -21,6 +22,6 @@ QString ReadTextLine(QIODevice& file);
 // read in the current length unit. False for every other line, and for a "PT" line of
 // fewer than three tokens.
 bool ParsePointLine(const QString& line, CPoint2D& point);
-// Appends the point of every point line of the file in order; false when the file cannot
-// be opened.
-bool ReadPointList(const QString& path, std::vector<CPoint2D>& points);
+// Appends the point of every point line of the file in order. The answer is how opening
+// the file ended (OpenRegularFile): ok when it was read.
+FileOpenStatus ReadPointList(const QString& path, std::vector<CPoint2D>& points);

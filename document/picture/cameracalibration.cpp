@@ -1,5 +1,6 @@
 #include "document/picture/cameracalibration.h"
 
+#include "foundation/filerefusal.h"
 #include "platform/filebytes.h"
 #include "platform/filelimits.h"
 #include "platform/messages.h"
@@ -45,9 +46,12 @@ bool HasInvertibleMatrix(const CalibrationNumbers& numbers)
 
 bool CCameraCalibration::LoadFromFile(const QString& path)
 {
-    const std::optional<QByteArray> bytes = ReadFileBytes(path, MAX_CALIBRATION_FILE_SIZE);
-    if (!bytes)
+    FileOpenStatus status = FileOpenStatus::ok;
+    const std::optional<QByteArray> bytes = ReadFileBytes(path, MAX_CALIBRATION_FILE_SIZE, status);
+    if (!bytes) {
+        ShowFileRefusal(IDS_CALIBRATION_NOT_LOADED, path, status, MAX_CALIBRATION_FILE_SIZE, MessageIcon::Error);
         return false;
+    }
     CalibrationNumbers numbers{};
     if (!ParseNumbers(*bytes, numbers) || !HasInvertibleMatrix(numbers)) {
         ShowMessage(IDS_CALIBRATION_REFUSED, {path}, MessageButtons::Ok, MessageIcon::Error);

@@ -30,8 +30,8 @@ public:
 
     // Reads the file's nine numbers (fx cx fy cy m22 k1 k2 p1 p2, C-locale text separated
     // by any white space; anything after the ninth is ignored) and reports "Loaded".
-    // False, silently, when the file cannot be opened; false with a message when it does
-    // not start with nine numbers or its camera matrix is singular. On false the previous
+    // False with a message naming the file when it cannot be read (saying why), does not
+    // start with nine numbers or its camera matrix is singular. On false the previous
     // calibration stays in force.
     bool LoadFromFile(const QString& path);
 

@@ -3,13 +3,19 @@
 #include "document/picture/calibrationsource.h"
 #include "document/picture/cameracalibration.h"
 #include "foundation/apppaths.h"
+#include "platform/resources.h"
 #include "resources/commandids.h"
 #include "resources/stringids.h"
 #include "support/modaldriver.h"
 #include "view/commandtable.h"
 
 #include <QFileDialog>
+#include <QFile>
 #include <QLineEdit>
+
+#include <random>
+
+#include <unistd.h>
 
 namespace {
 
@@ -58,6 +64,60 @@ TEST_F(CalibrationTest, CancelAndARefusedFileKeepTheEarlierCalibration)
     EXPECT_EQ(Calibration().GetName(), good);
     EXPECT_EQ(Calibration().GetFx(), 100.0);
     EXPECT_EQ(Calibration().GetP2(), 0.4);
+}
+
+// Whatever keeps a chosen file from loading is said, naming the file; the earlier
+// calibration stays.
+TEST_F(CalibrationTest, EveryRefusedFileIsNamedWithTheReason)
+{
+    ASSERT_TRUE(Start());
+    const QString good = WriteCalibration(QStringLiteral("good.cfg"), "100 20 100 15 1 0.1 0.2 0.3 0.4");
+    m_chooser.answers = {good};
+    ASSERT_TRUE(Run(ID_CAMERA_CALIBRATION));
+    std::mt19937 generator(7);
+    const auto randomBytes = [&generator](qsizetype size) {
+        QByteArray bytes(size, Qt::Uninitialized);
+        for (char& byte : bytes)
+            byte = char(generator());
+        return bytes;
+    };
+    const QString notLoaded = QStringLiteral("The camera calibration was not loaded.\n\"%1\" ");
+    struct Case {
+        const char* name;
+        QString path;
+        int messageId;
+        QString text; // %1 is the path
+        bool byPermissions = false; // the superuser reads it all the same
+    };
+    const std::vector<Case> cases = {
+        {"missing", m_installation.Path(QStringLiteral("Data/missing.cfg")), IDS_CALIBRATION_NOT_LOADED,
+         notLoaded + QStringLiteral("does not exist.")},
+        {"100 KiB of random bytes", WriteCalibration(QStringLiteral("large.cfg"), randomBytes(100 << 10)),
+         IDS_CALIBRATION_NOT_LOADED,
+         notLoaded + QStringLiteral("is too large: a file of this kind may hold at most 64 KiB.")},
+        {"4 KiB of random bytes", WriteCalibration(QStringLiteral("random.cfg"), randomBytes(4 << 10)),
+         IDS_CALIBRATION_REFUSED, LoadString(IDS_CALIBRATION_REFUSED)},
+        {"not readable", WriteCalibration(QStringLiteral("locked.cfg"), "200 40 200 30 1 0 0 0 0"),
+         IDS_CALIBRATION_NOT_LOADED,
+         notLoaded + QStringLiteral("cannot be read: reading it is not permitted, or it failed."), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.byPermissions) {
+            if (geteuid() == 0)
+                continue;
+            ASSERT_TRUE(QFile::setPermissions(c.path, {}));
+        }
+        const std::size_t before = m_messages.Messages().size();
+        m_chooser.answers = {c.path};
+        ASSERT_TRUE(Run(ID_CAMERA_CALIBRATION));
+        ASSERT_EQ(m_messages.Messages().size(), before + 1);
+        const MessageRequest& shown = m_messages.Messages().back();
+        EXPECT_EQ(shown.stringId, c.messageId);
+        EXPECT_EQ(shown.text, FormatMessageText(c.text, {c.path}));
+        EXPECT_EQ(Calibration().GetName(), good);
+        EXPECT_EQ(Calibration().GetFx(), 100.0);
+    }
 }
 
 TEST_F(CalibrationTest, AvailableWithAndWithoutAJobAndWhileACommandWaits)

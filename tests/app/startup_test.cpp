@@ -2,10 +2,13 @@
 
 #include "document/refrectlibrary.h"
 #include "entities/entline.h"
+#include "platform/filelimits.h"
 #include "platform/profile.h"
 #include "platform/resources.h"
 #include "resources/commandids.h"
 #include "resources/stringids.h"
+#include "support/testdata.h"
+#include "support/unusablefiles.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -15,6 +18,10 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QToolBar>
+
+#include <functional>
+
+#include <unistd.h>
 
 namespace {
 
@@ -83,6 +90,47 @@ TEST_F(StartupTest, TheReferenceLibraryIsLoadedAndAMissingOneEndsStartUp)
     QFile::remove(m_installation.Path(QStringLiteral("Data/ReferenceDb.dat")));
     EXPECT_FALSE(Start());
     EXPECT_EQ(m_messages.Ids(), std::vector<int>{IDS_CANNOT_READ_INPUT_FILE});
+}
+
+// The message names the library and says why it cannot be read; the program ends with 1.
+TEST_F(StartupTest, AnUnreadableReferenceLibraryIsNamedWithTheReason)
+{
+    const QString library = m_installation.Path(QStringLiteral("Data/ReferenceDb.dat"));
+    const QByteArray text = FileBytes(library);
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        QString reason;
+        bool byPermissions = false; // the superuser reads it all the same
+    };
+    const std::vector<Case> cases = {
+        {"missing", [&] { QFile::remove(library); }, QStringLiteral("does not exist.")},
+        {"not readable",
+         [&] {
+             m_installation.WriteFile(QStringLiteral("Data/ReferenceDb.dat"), text);
+             QFile::setPermissions(library, {});
+         },
+         QStringLiteral("cannot be read: reading it is not permitted, or it failed."), true},
+        {"pipe", [&] { MakeUnusableFile(UnusableFile::pipe, library, 0); },
+         QStringLiteral("is not a regular file: folders, pipes and devices cannot be read.")},
+        {"oversize", [&] { MakeUnusableFile(UnusableFile::oversize, library, MAX_REFERENCE_LIBRARY_FILE_SIZE); },
+         QStringLiteral("is too large: a file of this kind may hold at most 4 MiB.")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.byPermissions && geteuid() == 0)
+            continue;
+        c.make();
+        const std::size_t before = m_messages.Messages().size();
+        const HangGuard guard(library);
+        EXPECT_FALSE(Start());
+        EXPECT_EQ(m_app->GetStartupExitCode(), 1);
+        ASSERT_EQ(m_messages.Messages().size(), before + 1);
+        const MessageRequest& shown = m_messages.Messages().back();
+        EXPECT_EQ(shown.stringId, IDS_CANNOT_READ_INPUT_FILE);
+        EXPECT_EQ(shown.text, QStringLiteral("Cannot read input file\n\"%1\" %2").arg(library, c.reason));
+        Stop();
+    }
 }
 
 TEST_F(StartupTest, MissingLanguagePackIsReportedAndTheBuiltInTextsStay)

@@ -12,6 +12,8 @@
 
 #include <memory>
 
+#include <unistd.h>
+
 namespace {
 
 const QString TIP = QStringLiteral("Tip");
@@ -112,6 +114,19 @@ TEST_F(TipDialog, MissingTipsFileIsSaidAndNextTipIsDisabled)
     EXPECT_FALSE(dialog.Control<QPushButton>(CTipDlg::IDC_NEXT_TIP)->isEnabled());
     Close();
     EXPECT_EQ(StoredPosition(), -1);
+}
+
+// A tips file that is there but cannot be read is not called missing.
+TEST_F(TipDialog, UnreadableTipsFileIsSaidForWhatItIs)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "the superuser reads any file";
+    WriteTips("One.\n");
+    const QString path = m_installation.Path(QStringLiteral("Tips.txt"));
+    ASSERT_TRUE(QFile::setPermissions(path, {}));
+    CTipDlg& dialog = Open();
+    EXPECT_EQ(Shown(), u'"' + path + QStringLiteral("\" cannot be read: reading it is not permitted, or it failed."));
+    EXPECT_FALSE(dialog.Control<QPushButton>(CTipDlg::IDC_NEXT_TIP)->isEnabled());
 }
 
 TEST_F(TipDialog, CloseStoresTheStartUpChoiceAndEscapeStoresNothing)

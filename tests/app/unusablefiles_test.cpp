@@ -1,6 +1,7 @@
 // Every reader of a file refuses, at once and with its usual answer, what is no regular
 // file of a size it can hold: a pipe, a folder, a link to /dev/zero, a file of zeros and a
-// file beyond its limit. The drawing stays as it was.
+// file beyond its limit. The drawing stays as it was. Where the user chose the file, or
+// the program cannot go on without it, the refusal names the file and says why.
 
 #include "apptest.h"
 #include "app/tipdlg.h"
@@ -31,6 +32,20 @@
 
 namespace {
 
+// Whether text names the file at path and says why a file of the kind was refused: a
+// pipe, a folder and a device are no regular files, and a file beyond the limit is too
+// large, with the limit said.
+::testing::AssertionResult SaysWhy(const QString& text, const QString& path, UnusableFile kind, const char* limit)
+{
+    const QString why = kind == UnusableFile::oversize
+                            ? QStringLiteral("is too large: a file of this kind may hold at most %1.").arg(limit)
+                            : QStringLiteral("is not a regular file: folders, pipes and devices cannot be read.");
+    if (text.contains(u'"' + path + QStringLiteral("\" ") + why))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "the text \"" << text.toStdString() << "\" does not say \""
+                                         << path.toStdString() << "\" " << why.toStdString();
+}
+
 // A reader, the file it reads and the largest file it takes; the fixture records the
 // messages it shows.
 struct ReaderCase {
@@ -53,6 +68,7 @@ public:
     }
     CKestrovaDoc& Doc() { return *Active()->GetView()->GetDocument(); }
     std::vector<int> Messages() const { return m_messages.Ids(); }
+    const MessageRequest& LastMessage() const { return m_messages.Messages().back(); }
     // The usual messages of a reader that refuses: id for a file it cannot use, zeroId for
     // the file of zeros.
     static std::vector<int> Usual(UnusableFile kind, std::vector<int> id, std::vector<int> zeroId)
@@ -97,10 +113,13 @@ std::vector<ReaderCase> RunningReaders()
              EXPECT_EQ(test.MessagesSince(before), std::vector<int>{IDS_CANNOT_OPEN_INPUT_FILE});
          }},
         {"point list", QStringLiteral("files/points.txt"), MAX_POINT_LIST_FILE_SIZE,
-         [](Test& test, const QString& path, UnusableFile) {
+         [](Test& test, const QString& path, UnusableFile kind) {
              const std::size_t before = test.Messages().size();
              EXPECT_FALSE(test.Doc().ImportPointList(path));
-             EXPECT_EQ(test.MessagesSince(before), std::vector<int>{});
+             // Zeros are text without points, which adds nothing and says nothing.
+             ASSERT_EQ(test.MessagesSince(before), test.Usual(kind, {IDS_POINT_LIST_NOT_IMPORTED}, {}));
+             if (kind != UnusableFile::zeroFilled)
+                 EXPECT_TRUE(SaysWhy(test.LastMessage().text, path, kind, "16 MiB"));
          }},
         {"Paste", QStringLiteral("Temp/clp.prj"), MAX_CLIPBOARD_FILE_SIZE,
          [](Test& test, const QString&, UnusableFile kind) {
@@ -113,11 +132,14 @@ std::vector<ReaderCase> RunningReaders()
                                : std::vector<int>{});
          }},
         {"Tip of the Day", QStringLiteral("Tips.txt"), MAX_TIPS_FILE_SIZE,
-         [](Test&, const QString&, UnusableFile kind) {
+         [](Test&, const QString& path, UnusableFile kind) {
              CTipDlg dialog;
              dialog.show();
-             EXPECT_EQ(dialog.Control<QLabel>(CTipDlg::IDC_TIP_STRING)->text(),
-                       LoadString(kind == UnusableFile::zeroFilled ? IDS_NO_TIPS : IDS_TIPS_FILE_MISSING));
+             const QString shown = dialog.Control<QLabel>(CTipDlg::IDC_TIP_STRING)->text();
+             if (kind == UnusableFile::zeroFilled)
+                 EXPECT_EQ(shown, LoadString(IDS_NO_TIPS));
+             else
+                 EXPECT_TRUE(SaysWhy(shown, path, kind, "4 MiB"));
          }},
         {"camera calibration", QStringLiteral("files/camera.cfg"), MAX_CALIBRATION_FILE_SIZE,
          [](Test& test, const QString& path, UnusableFile kind) {
@@ -125,7 +147,12 @@ std::vector<ReaderCase> RunningReaders()
              CCameraCalibration calibration;
              EXPECT_FALSE(calibration.LoadFromFile(path));
              EXPECT_FALSE(calibration.IsLoaded());
-             EXPECT_EQ(test.MessagesSince(before), test.Usual(kind, {}, {IDS_CALIBRATION_REFUSED}));
+             ASSERT_EQ(test.MessagesSince(before),
+                       test.Usual(kind, {IDS_CALIBRATION_NOT_LOADED}, {IDS_CALIBRATION_REFUSED}));
+             if (kind == UnusableFile::zeroFilled)
+                 EXPECT_TRUE(test.LastMessage().text.startsWith(u'"' + path + u'"'));
+             else
+                 EXPECT_TRUE(SaysWhy(test.LastMessage().text, path, kind, "64 KiB"));
          }},
         {"symbol file", QStringLiteral("Symbol/General/shape.sym"), MAX_SYMBOL_FILE_SIZE,
          [](Test&, const QString&, UnusableFile) {
@@ -187,6 +214,10 @@ TEST_F(UnusableFilesTest, StartUpRefusesThemAtOnce)
         EXPECT_EQ(Start(), readable);
         EXPECT_EQ(MessagesSince(before),
                   readable ? std::vector<int>{} : std::vector<int>{IDS_CANNOT_READ_INPUT_FILE});
+        if (!readable && !m_messages.Messages().empty()) {
+            EXPECT_TRUE(m_messages.Messages().back().text.startsWith(QStringLiteral("Cannot read input file\n")));
+            EXPECT_TRUE(SaysWhy(m_messages.Messages().back().text, library, kind, "4 MiB"));
+        }
         EXPECT_FALSE(guard.SteppedIn()) << "start-up waited on the pipe";
         Stop();
     }

@@ -13,6 +13,7 @@
 
 #include <QDate>
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTime>
 
@@ -21,6 +22,8 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+
+#include <unistd.h>
 
 using namespace dxf;
 
@@ -416,6 +419,33 @@ TEST(DocExchange, PointListBecomesAPolylineOnTheTempLayer)
     EXPECT_EQ(single.GetTempLayer()->GetCount(), 0);
     EXPECT_FALSE(single.IsModified());
     EXPECT_FALSE(single.ImportPointList(dir.filePath(QStringLiteral("missing.txt"))));
+}
+
+// A point list that is not there adds nothing without a word; one that is there and
+// cannot be read is named with the reason.
+TEST(DocExchange, PointListThatCannotBeReadIsSaidUnlessItIsMissing)
+{
+    QTemporaryDir dir;
+    CKestrovaDoc doc;
+    {
+        const MessageRecorder messages;
+        EXPECT_FALSE(doc.ImportPointList(dir.filePath(QStringLiteral("missing.txt"))));
+        EXPECT_TRUE(messages.Ids().empty());
+    }
+    if (geteuid() == 0)
+        GTEST_SKIP() << "the superuser reads any file";
+    const QString path = dir.filePath(QStringLiteral("locked.txt"));
+    ASSERT_TRUE(WriteFileBytes(path, "PT X1 Y1\nPT X2 Y2\n"));
+    ASSERT_TRUE(QFile::setPermissions(path, {}));
+    const MessageRecorder messages;
+    EXPECT_FALSE(doc.ImportPointList(path));
+    ASSERT_EQ(messages.Ids(), std::vector<int>{IDS_POINT_LIST_NOT_IMPORTED});
+    EXPECT_EQ(messages.Messages()[0].text,
+              QStringLiteral("The point list was not imported.\n\"%1\" cannot be read: reading it is not permitted, "
+                             "or it failed.")
+                  .arg(path));
+    EXPECT_EQ(doc.GetTempLayer()->GetCount(), 0);
+    EXPECT_FALSE(doc.IsModified());
 }
 
 // The polyline and the layer it goes to must both stay within what a job file stores.

@@ -72,10 +72,12 @@ TEST(PointList, ReadsTheFileInOrder)
     ASSERT_TRUE(WriteFileBytes(path, "; probe run\nPT X10 Y0\n\nPT X\n; between\n"
                                      "PT X10 Y25.5\npt X5 Y5\nPT X0 Y25.5\n"));
     std::vector<CPoint2D> points;
-    ASSERT_TRUE(ReadPointList(path, points));
+    ASSERT_EQ(ReadPointList(path, points), FileOpenStatus::ok);
     ASSERT_EQ(points.size(), 3u);
     EXPECT_TRUE(points[0].IsEqual(CPoint2D(10, 0)));
     EXPECT_TRUE(points[1].IsEqual(CPoint2D(10, 25.5)));
     EXPECT_TRUE(points[2].IsEqual(CPoint2D(0, 25.5)));
-    EXPECT_FALSE(ReadPointList(dir.filePath(QStringLiteral("missing.txt")), points));
+    EXPECT_EQ(ReadPointList(dir.filePath(QStringLiteral("missing.txt")), points), FileOpenStatus::missing);
+    EXPECT_EQ(ReadPointList(dir.path(), points), FileOpenStatus::notRegular);
+    EXPECT_EQ(points.size(), 3u);
 }

@@ -129,15 +129,22 @@ TEST_F(CameraCalibration, RefusesIncompleteFilesAndKeepsThePreviousCalibration)
     }
 }
 
-// A file that cannot be opened changes nothing and says nothing.
-TEST_F(CameraCalibration, UnopenableFileIsIgnoredSilently)
+// A file that cannot be opened changes nothing; the message names it and says why.
+TEST_F(CameraCalibration, UnopenableFileChangesNothingAndIsNamed)
 {
     CCameraCalibration calibration;
     MessageRecorder messages;
-    EXPECT_FALSE(calibration.LoadFromFile(m_dir.filePath(QStringLiteral("missing.cfg"))));
+    const QString missing = m_dir.filePath(QStringLiteral("missing.cfg"));
+    EXPECT_FALSE(calibration.LoadFromFile(missing));
     EXPECT_FALSE(calibration.LoadFromFile(m_dir.path()));
     EXPECT_FALSE(calibration.IsLoaded());
-    EXPECT_TRUE(messages.Messages().empty());
+    ASSERT_EQ(messages.Ids(), (std::vector<int>{IDS_CALIBRATION_NOT_LOADED, IDS_CALIBRATION_NOT_LOADED}));
+    EXPECT_EQ(messages.Messages()[0].text,
+              QStringLiteral("The camera calibration was not loaded.\n\"%1\" does not exist.").arg(missing));
+    EXPECT_EQ(messages.Messages()[1].text,
+              QStringLiteral("The camera calibration was not loaded.\n\"%1\" is not a regular file: folders, pipes "
+                             "and devices cannot be read.")
+                  .arg(m_dir.path()));
 }
 
 } // namespace

@@ -52,11 +52,16 @@ TEST_F(ReadFileBytesTest, AnEmptyFileGivesEmptyBytes)
 
 TEST_F(ReadFileBytesTest, GivesNothingForWhatCannotBeRead)
 {
-    EXPECT_EQ(ReadFileBytes(m_dir.filePath(QStringLiteral("missing.bin")), NO_FILE_SIZE_LIMIT), std::nullopt);
-    EXPECT_EQ(ReadFileBytes(m_dir.path(), NO_FILE_SIZE_LIMIT), std::nullopt) << "a folder";
+    FileOpenStatus status = FileOpenStatus::ok;
+    EXPECT_EQ(ReadFileBytes(m_dir.filePath(QStringLiteral("missing.bin")), NO_FILE_SIZE_LIMIT, status), std::nullopt);
+    EXPECT_EQ(status, FileOpenStatus::missing);
+    EXPECT_EQ(ReadFileBytes(m_dir.path(), NO_FILE_SIZE_LIMIT, status), std::nullopt) << "a folder";
+    EXPECT_EQ(status, FileOpenStatus::notRegular);
     // Opens, but reading its first page fails: what was read is not the file.
     if (QFile::exists(QStringLiteral("/proc/self/mem"))) {
-        EXPECT_EQ(ReadFileBytes(QStringLiteral("/proc/self/mem"), NO_FILE_SIZE_LIMIT), std::nullopt) << "a read error";
+        EXPECT_EQ(ReadFileBytes(QStringLiteral("/proc/self/mem"), NO_FILE_SIZE_LIMIT, status), std::nullopt)
+            << "a read error";
+        EXPECT_EQ(status, FileOpenStatus::unreadable);
     }
 }
 
@@ -83,6 +88,9 @@ TEST_F(ReadFileBytesTest, TakesOnlyRegularFilesWithinTheLimit)
         EXPECT_EQ(OpenRegularFile(file, path, LIMIT), c.status);
         EXPECT_EQ(file.isOpen(), c.status == FileOpenStatus::ok);
         EXPECT_EQ(ReadFileBytes(path, LIMIT).has_value(), c.status == FileOpenStatus::ok);
+        FileOpenStatus read = FileOpenStatus::unreadable;
+        EXPECT_EQ(ReadFileBytes(path, LIMIT, read).has_value(), c.status == FileOpenStatus::ok);
+        EXPECT_EQ(read, c.status);
         EXPECT_FALSE(guard.SteppedIn());
     }
     QFile file;
@@ -95,7 +103,9 @@ TEST_F(ReadFileBytesTest, AFileThatReportsNoSizeIsRefusedBeyondTheLimit)
 {
     if (!QFile::exists(QStringLiteral("/proc/self/status")))
         GTEST_SKIP() << "no /proc";
-    EXPECT_EQ(ReadFileBytes(QStringLiteral("/proc/self/status"), 16), std::nullopt);
+    FileOpenStatus status = FileOpenStatus::ok;
+    EXPECT_EQ(ReadFileBytes(QStringLiteral("/proc/self/status"), 16, status), std::nullopt);
+    EXPECT_EQ(status, FileOpenStatus::tooLarge);
 }
 
 } // namespace
