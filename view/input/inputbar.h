@@ -69,8 +69,8 @@ public:
 
 protected:
     // Esc typed in a field cancels what the active view waits for, as Esc in the view
-    // does; while nothing waits it empties the fields. A click into a field whose whole text is selected (a value the program set)
-    // keeps it selected.
+    // does; while nothing waits it empties the fields. A click into a field whose whole
+    // text is selected (a value the program set) keeps it selected.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

@@ -245,15 +245,15 @@ const PromptCommand PROMPT_COMMANDS[] = {
          EXPECT_NEAR(line.GetEndPoint().x - line.GetStartPoint().x, 0, 1e-9);
          EXPECT_NEAR(line.GetEndPoint().y - line.GetStartPoint().y, 40, 1e-9);
      }},
-    {"MakeEnclosingRectangle", ID_INSERT_MAKE_ENCLOSING_RECTANGLE, SelectedFortyLine, {}, {{FIELD_R, QStringLiteral("5")}},
-     {},
+    {"MakeEnclosingRectangle", ID_INSERT_MAKE_ENCLOSING_RECTANGLE, SelectedFortyLine, {},
+     {{FIELD_R, QStringLiteral("5")}}, {},
      [](PromptValueTest& test) {
          ASSERT_EQ(test.Layer().GetCount(), 2);
          const CBox2D line = test.Layer().GetEntity(0)->GetExtents();
          ExpectBox(test.Last().GetExtents(), line.xmin - 5, line.ymin - 5, line.xmax + 5, line.ymax + 5);
      }},
-    {"Paste", ID_EDIT_PASTE, LineOnTheClipboard, {}, {{FIELD_X, QStringLiteral("100")}, {FIELD_Y, QStringLiteral("50")}},
-     {},
+    {"Paste", ID_EDIT_PASTE, LineOnTheClipboard, {},
+     {{FIELD_X, QStringLiteral("100")}, {FIELD_Y, QStringLiteral("50")}}, {},
      [](PromptValueTest& test) {
          ASSERT_EQ(test.Layer().GetCount(), 1);
          ExpectModelPointAt(LastLine(test).GetStartPoint(), 90, 45);
