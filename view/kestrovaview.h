@@ -374,7 +374,9 @@ public:
     bool ReadTypedDistance(double& dx, double& dy, double& distance);
     bool ReadTypedAngle(double& angle);
     // The Input Bar's OK with these texts: taken only while a request waits for a point,
-    // distance or angle. The plain SubmitInputBar submits the bar's stored texts.
+    // distance or angle, and, while a command's prompt is shown, only when they hold what
+    // that request reads (else they are the command's value). The plain SubmitInputBar
+    // submits the bar's stored texts.
     void SubmitInputBar(const std::array<QString, 6>& fields);
     // A key typed outside the view (in the Input Bar) for the waiting request; the view
     // takes the focus back.

@@ -1,9 +1,11 @@
 #include "apptest.h"
 
+#include "entities/entmarker.h"
 #include "entities/layer.h"
 #include "resources/commandids.h"
 #include "view/input/inputbar.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDockWidget>
 #include <QLineEdit>
@@ -145,6 +147,32 @@ TEST_F(InputBarHostTest, WhatWasTypedBeforeEscIsGoneWhenTheNextCommandAsks)
         PressOk();
     });
     ASSERT_EQ(EntityCount(), 1);
+    EXPECT_TRUE(LastEntityPoint().IsEqual(CPoint2D(100, 5))) << LastEntityPoint().ToString().toStdString();
+}
+
+// Esc in a field while no command waits drops what was typed there, which would otherwise
+// begin the next command's value; the window's Esc (Deselect All) still runs.
+TEST_F(InputBarHostTest, EscInAFieldWhileNoCommandWaitsEmptiesTheFields)
+{
+    ASSERT_TRUE(Start());
+    CKestrovaView& view = *Active()->GetView();
+    view.AddEntity(std::make_unique<CEntMarker>(CPoint2D(1, 2), 0));
+    view.OnEditSelectAll();
+    QApplication::setActiveWindow(&Frame());
+    Edit(FIELD_X)->setFocus();
+    QTest::keyClicks(Edit(FIELD_X), QStringLiteral("7"));
+    QTest::keyClicks(Edit(FIELD_O), QStringLiteral("45"));
+    QTest::keyClick(Edit(FIELD_X), Qt::Key_Escape);
+    for (int field = 0; field < INPUT_BAR_FIELD_COUNT; ++field)
+        EXPECT_EQ(Bar()->GetFieldText(field), QString()) << field;
+    EXPECT_EQ(view.GetSelectedCount(), 0);
+
+    RunWhileTyping(ID_INSERT_MARKER, [this] {
+        QTest::keyClicks(Edit(FIELD_X), QStringLiteral("100"));
+        QTest::keyClicks(Edit(FIELD_Y), QStringLiteral("5"));
+        QTest::keyClick(Edit(FIELD_Y), Qt::Key_Return);
+    });
+    ASSERT_EQ(EntityCount(), 2);
     EXPECT_TRUE(LastEntityPoint().IsEqual(CPoint2D(100, 5))) << LastEntityPoint().ToString().toStdString();
 }
 

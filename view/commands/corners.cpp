@@ -82,10 +82,9 @@ void CKestrovaView::RunCornerCommand(bool fillet)
     InvalidateAll();
     CPoint2D secondPick = firstPick;
     CEntity* second = PickEntity(&secondPick, 0);
-    if (second != nullptr && second != first) {
-        // A view without an Input Bar has nothing typed: it keeps the value.
-        if (GetInputBar() != nullptr)
-            g_cornerDistance = ParseLength(prompt.GetField(FIELD_R));
+    // The value typed for the command is read once both entities are picked; text that is
+    // no number is refused and the remembered value stays.
+    if (second != nullptr && second != first && prompt.ReadLength(FIELD_R, g_cornerDistance)) {
         const double distance = g_cornerDistance;
         MakeCorner(*first, firstPick, *second, secondPick,
                    [fillet, distance, firstPick, secondPick](CCurve2D& s1, CCurve2D& s2) -> std::unique_ptr<CEntity> {

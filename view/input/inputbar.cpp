@@ -68,7 +68,9 @@ void CInputBar::OnOK()
 {
     for (int field = 0; field < INPUT_BAR_FIELD_COUNT; ++field)
         m_fields[std::size_t(field)] = GetFieldText(field);
-    ClearFields();
+    // A prompt's value stays where its command reads it.
+    if (!m_promptShown)
+        ClearFields();
     if (CKestrovaView* view = GetActiveView())
         view->SubmitInputBar();
 }
@@ -101,9 +103,14 @@ bool CInputBar::eventFilter(QObject* watched, QEvent* event)
 
 bool CInputBar::FilterEscape(QEvent* event)
 {
-    CKestrovaView* view = IsEscapeKeyEvent(*event) ? GetActiveView() : nullptr;
-    if (!view || !view->IsWaitingForInput())
+    if (!IsEscapeKeyEvent(*event))
         return false;
+    CKestrovaView* view = GetActiveView();
+    if (!view || !view->IsWaitingForInput()) {
+        // What was typed would begin the next command's value. The window's Esc still runs.
+        ClearFields();
+        return false;
+    }
     // The request has the key before any shortcut of the window.
     event->accept();
     if (event->type() == QEvent::KeyPress)

@@ -19,9 +19,10 @@ using InputBarTexts = std::array<QString, INPUT_BAR_FIELD_COUNT>;
 // Dy, R, O) and OK. The user types values and presses OK; the bar keeps the six texts of
 // that OK until the next one and hands them to the active view, whose waiting request
 // takes them. Commands that need one value relabel a field for their duration
-// (CInputBarPrompt). The layer list follows the active view and chooses its current
-// layer. Enter in a field is OK; Esc in a field cancels the waiting request. The main
-// window docks the bar; the view finds it through the main window.
+// (CInputBarPrompt) and read it when they need it, so OK leaves a prompt's fields as they
+// are. The layer list follows the active view and chooses its current layer. Enter in a
+// field is OK; Esc in a field cancels the waiting request, or, when nothing waits, empties
+// the fields. The main window docks the bar; the view finds it through the main window.
 class CInputBar : public QWidget {
     Q_OBJECT
 
@@ -37,7 +38,8 @@ public:
 
     explicit CInputBar(QWidget* parent = nullptr);
 
-    // OK: stores the six texts, empties the fields and lets the active view take them.
+    // OK: stores the six texts, empties the fields unless a prompt is shown, and lets the
+    // active view take them.
     void OnOK();
     // The user chose a layer in the list: the active view makes it current.
     void OnSelchangeLayer();
@@ -53,6 +55,9 @@ public:
     void EnableFields(bool enable);
     void EnableField(int field, bool enable);
     void ClearFields();
+    // Whether a command's prompt holds the fields (CInputBarPrompt).
+    void SetPromptShown(bool shown) { m_promptShown = shown; }
+    bool IsPromptShown() const { return m_promptShown; }
 
     // Empties the layer list; with fill, lists the active job's layers that are not
     // internal, sorted, and selects the one at layerIndex.
@@ -64,8 +69,8 @@ public:
 
 protected:
     // Esc typed in a field cancels what the active view waits for, as Esc in the view
-    // does. A click into a field whose whole text is selected (a value the program set)
-    // keeps it selected.
+    // does; while nothing waits it empties the fields. A click into a field whose whole
+    // text is selected (a value the program set) keeps it selected.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -76,6 +81,7 @@ private:
     std::array<QLabel*, INPUT_BAR_FIELD_COUNT> m_labels{};
     QPushButton* m_okButton;
     InputBarTexts m_fields;
+    bool m_promptShown = false;
     // The field that the press of the mouse now under way gave the focus to, with its
     // whole text selected.
     QLineEdit* m_selectedOnClick = nullptr;

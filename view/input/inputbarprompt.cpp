@@ -1,6 +1,10 @@
 #include "view/input/inputbarprompt.h"
 
+#include "foundation/units.h"
+#include "platform/messages.h"
 #include "platform/resources.h"
+#include "resources/stringids.h"
+#include "view/input/typedinput.h"
 
 CInputBarPrompt::CInputBarPrompt(CInputBar* bar) : m_bar(bar)
 {
@@ -8,6 +12,7 @@ CInputBarPrompt::CInputBarPrompt(CInputBar* bar) : m_bar(bar)
         return;
     m_bar->EnableFields(false);
     m_bar->ClearFields();
+    m_bar->SetPromptShown(true);
 }
 
 CInputBarPrompt::~CInputBarPrompt()
@@ -21,6 +26,7 @@ CInputBarPrompt::~CInputBarPrompt()
             m_bar->SwapLabel(field, caption);
     }
     m_bar->ClearFields();
+    m_bar->SetPromptShown(false);
 }
 
 void CInputBarPrompt::SetField(int field, const QString& value, const QString& caption)
@@ -42,3 +48,16 @@ void CInputBarPrompt::SetFieldInt(int field, const QString& value, int captionId
 }
 
 QString CInputBarPrompt::GetField(int field) const { return m_bar ? m_bar->GetFieldText(field) : QString(); }
+
+bool CInputBarPrompt::ReadLength(int field, double& length) const
+{
+    if (!m_bar)
+        return true;
+    const QString text = GetField(field);
+    if (!IsReadableNumber(text)) {
+        ShowMessage(IDP_PARSE_REAL);
+        return false;
+    }
+    length = ParseLength(text);
+    return true;
+}

@@ -8,8 +8,9 @@
 // A command's use of the Input Bar for its own value (a polygon's sides, a scale factor):
 // while it lives, only the fields the command sets are enabled, relabelled with its
 // captions; the command reads what the user typed with GetField whenever it needs the
-// value (OK is not needed). At its end every field is enabled, empty and labelled as
-// before. Without a bar it does nothing and reads empty texts.
+// value (OK is not needed, and leaves the value in its field). At its end every field is
+// enabled, empty and labelled as before. Without a bar it does nothing and reads empty
+// texts.
 class CInputBarPrompt {
 public:
     // Disables and empties all six fields.
@@ -25,6 +26,10 @@ public:
     void SetFieldInt(int field, const QString& value, int captionId);
     // What the field shows now.
     QString GetField(int field) const;
+    // The field read as a length in the display unit. Text that is no number is refused
+    // with the message that says so, and the length keeps its value; without a bar nothing
+    // is typed and it keeps it too.
+    bool ReadLength(int field, double& length) const;
 
 private:
     QPointer<CInputBar> m_bar;

@@ -8,6 +8,7 @@
 #include "view/commandtable.h"
 #include "view/input/dragrequest.h"
 #include "view/input/eventloopinput.h"
+#include "view/input/inputbar.h"
 #include "view/input/inputrequestscope.h"
 #include "view/kestrovaview.h"
 #include "view/input/pointrequest.h"
@@ -35,6 +36,19 @@ bool Taken(int messageId)
         return true;
     ShowMessage(messageId);
     return false;
+}
+
+// Whether the texts hold what a request of that kind reads.
+bool HoldsInputFor(int request, const TypedTexts& texts)
+{
+    switch (request) {
+    case INPUT_POINT:
+        return HoldsTypedPoint(texts);
+    case INPUT_DISTANCE:
+        return HoldsTypedDistance(texts);
+    default:
+        return HoldsTypedAngle(texts);
+    }
 }
 } // namespace
 
@@ -220,6 +234,12 @@ void CKestrovaView::SubmitInputBar() { SubmitInputBar(GetInputBarFields()); }
 void CKestrovaView::SubmitInputBar(const std::array<QString, 6>& fields)
 {
     if (m_inputRequest == INPUT_NONE)
+        return;
+    // A command's prompt holds the command's own value, which it reads when it needs it
+    // (the sides of a polygon at its second point): texts that give the waiting request
+    // nothing of its kind leave it waiting, without a word.
+    const CInputBar* bar = GetInputBar();
+    if (bar && bar->IsPromptShown() && HoldsAnyText(fields) && !HoldsInputFor(m_inputRequest, fields))
         return;
     m_submittedFields = fields;
     g_inputBarSubmitted = true;

@@ -23,10 +23,33 @@ bool Readable(const TypedTexts& texts, std::initializer_list<TypedField> fields)
     return true;
 }
 
+// The ways to type a point: absolute, relative to the base point, polar.
+bool AbsoluteTyped(const TypedTexts& texts) { return Filled(texts, TypedField::X) || Filled(texts, TypedField::Y); }
+bool RelativeTyped(const TypedTexts& texts) { return Filled(texts, TypedField::Dx) || Filled(texts, TypedField::Dy); }
+bool PolarTyped(const TypedTexts& texts) { return Filled(texts, TypedField::R) && Filled(texts, TypedField::O); }
+
 double Length(const TypedTexts& texts, TypedField field) { return ParseLength(Text(texts, field)); }
 
 double Degrees(const TypedTexts& texts, TypedField field) { return ParseDouble(Text(texts, field).trimmed()); }
 } // namespace
+
+bool HoldsTypedPoint(const TypedTexts& texts)
+{
+    return AbsoluteTyped(texts) || RelativeTyped(texts) || PolarTyped(texts);
+}
+
+bool HoldsTypedDistance(const TypedTexts& texts) { return Filled(texts, TypedField::R) || RelativeTyped(texts); }
+
+bool HoldsTypedAngle(const TypedTexts& texts) { return Filled(texts, TypedField::O); }
+
+bool HoldsAnyText(const TypedTexts& texts)
+{
+    for (const QString& text : texts) {
+        if (!text.trimmed().isEmpty())
+            return true;
+    }
+    return false;
+}
 
 bool IsReadableNumber(const QString& text)
 {
@@ -42,13 +65,13 @@ bool IsReadableNumber(const QString& text)
 int ReadTypedPoint(const TypedTexts& texts, const CPoint2D* base, CPoint2D& point)
 {
     using enum TypedField;
-    if (Filled(texts, X) || Filled(texts, Y)) {
+    if (AbsoluteTyped(texts)) {
         if (!Readable(texts, {X, Y}))
             return IDP_PARSE_REAL;
         point = CPoint2D(Length(texts, X), Length(texts, Y));
         return 0;
     }
-    if (Filled(texts, Dx) || Filled(texts, Dy)) {
+    if (RelativeTyped(texts)) {
         if (!Readable(texts, {Dx, Dy}))
             return IDP_PARSE_REAL;
         if (!base)
@@ -56,7 +79,7 @@ int ReadTypedPoint(const TypedTexts& texts, const CPoint2D* base, CPoint2D& poin
         point = CPoint2D(base->x + Length(texts, Dx), base->y + Length(texts, Dy));
         return 0;
     }
-    if (Filled(texts, R) && Filled(texts, O)) {
+    if (PolarTyped(texts)) {
         if (!Readable(texts, {R, O}))
             return IDP_PARSE_REAL;
         const double r = Length(texts, R);
@@ -84,7 +107,7 @@ int ReadTypedDistance(const TypedTexts& texts, double& dx, double& dy, double& d
         dy = std::sin(a) * r;
         return 0;
     }
-    if (Filled(texts, Dx) || Filled(texts, Dy)) {
+    if (RelativeTyped(texts)) {
         if (!Readable(texts, {Dx, Dy}))
             return IDP_PARSE_REAL;
         dx = Length(texts, Dx);
@@ -98,7 +121,7 @@ int ReadTypedDistance(const TypedTexts& texts, double& dx, double& dy, double& d
 int ReadTypedAngle(const TypedTexts& texts, double& angle)
 {
     using enum TypedField;
-    if (!Filled(texts, O) || !Readable(texts, {O}))
+    if (!HoldsTypedAngle(texts) || !Readable(texts, {O}))
         return IDP_PARSE_REAL;
     angle = Degrees(texts, O);
     return 0;

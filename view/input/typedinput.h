@@ -26,5 +26,13 @@ int ReadTypedDistance(const TypedTexts& texts, double& dx, double& dy, double& d
 // O filled: that angle.
 int ReadTypedAngle(const TypedTexts& texts, double& angle);
 
+// Whether the texts hold what a request of that kind reads, readable or not: for a point X
+// or Y, Dx or Dy, or R and O; for a distance R, or Dx or Dy; for an angle O.
+bool HoldsTypedPoint(const TypedTexts& texts);
+bool HoldsTypedDistance(const TypedTexts& texts);
+bool HoldsTypedAngle(const TypedTexts& texts);
+// Whether any of the texts holds more than blanks.
+bool HoldsAnyText(const TypedTexts& texts);
+
 // Whether a number can be read from the start of the text (after blanks and a sign).
 bool IsReadableNumber(const QString& text);

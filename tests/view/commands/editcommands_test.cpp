@@ -611,6 +611,26 @@ TEST_F(EditCommandTest, TypedFilletRadiusIsRememberedForChamfer)
     EXPECT_EQ(label.text(), QStringLiteral("R"));
 }
 
+// An empty or unreadable radius or distance is answered as any typed text that is no
+// number; no corner is made and the remembered value stays.
+TEST_F(EditCommandTest, CornerValueThatIsNoNumberIsRefusedAndTheRememberedOneStays)
+{
+    Drawing drawing = MakeDrawing();
+    RightCorner(drawing);
+    const QByteArray before = JobArchive();
+    CKestrovaView::SetCornerDistance(30.0);
+    std::vector<int> messages;
+    for (const int command : {ID_MODIFY_FILLET, ID_MODIFY_CHAMFER}) {
+        for (const char* text : {"", "  ", "abc"}) {
+            RunScript(command, {LeftDown(90, 0), TypeCornerDistance(text), LeftDown(100, 10)});
+            messages.push_back(IDP_PARSE_REAL);
+            EXPECT_EQ(m_messages.Ids(), messages) << command << text;
+            EXPECT_EQ(JobArchive(), before) << command << text;
+            EXPECT_DOUBLE_EQ(CKestrovaView::GetCornerDistance(), 30.0) << command << text;
+        }
+    }
+}
+
 TEST_F(EditCommandTest, EachCommandIsEnabledWhenItHasWhatItWorksOn)
 {
     Drawing drawing = MakeDrawing();

@@ -142,6 +142,25 @@ TEST_F(InputBarWidgetTest, PromptOfPolygonLeavesOnlyItsFieldAndGivesEverythingBa
     EXPECT_EQ(View().GetInputBarFields(), InputBarTexts{});
 }
 
+// The command reads its prompt's value when it needs it: OK hands the texts over and
+// leaves the value where the command finds it.
+TEST_F(InputBarWidgetTest, OkWhileAPromptIsShownKeepsItsValueInTheField)
+{
+    {
+        CInputBarPrompt prompt(&Bar());
+        prompt.SetFieldInt(FIELD_R, QStringLiteral("4"), IDS_PROMPT_POLYGON_SIDES);
+        QLineEdit* sides = Bar().GetEdit(FIELD_R);
+        sides->setFocus();
+        QTest::keyClicks(sides, QStringLiteral("6"));
+        QTest::keyClick(sides, Qt::Key_Return);
+        EXPECT_EQ(prompt.GetField(FIELD_R), QStringLiteral("6"));
+        EXPECT_EQ(Bar().GetFields(), (InputBarTexts{"", "", "", "", "6", ""}));
+    }
+    QTest::keyClicks(Bar().GetEdit(FIELD_R), QStringLiteral("9"));
+    Bar().OnOK();
+    EXPECT_EQ(FieldTexts(Bar()), EMPTY_FIELDS);
+}
+
 // The value a prompt shows is selected: the first click into the field keeps it selected,
 // so that what the user types replaces it; the next click puts the cursor as usual.
 TEST_F(InputBarWidgetTest, TypingIntoAPromptFieldReplacesItsValue)
