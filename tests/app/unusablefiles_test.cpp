@@ -118,8 +118,9 @@ std::vector<ReaderCase> RunningReaders()
              EXPECT_FALSE(test.Doc().ImportPointList(path));
              // Zeros are text without points, which adds nothing and says nothing.
              ASSERT_EQ(test.MessagesSince(before), test.Usual(kind, {IDS_POINT_LIST_NOT_IMPORTED}, {}));
-             if (kind != UnusableFile::zeroFilled)
+             if (kind != UnusableFile::zeroFilled) {
                  EXPECT_TRUE(SaysWhy(test.LastMessage().text, path, kind, "16 MiB"));
+             }
          }},
         {"Paste", QStringLiteral("Temp/clp.prj"), MAX_CLIPBOARD_FILE_SIZE,
          [](Test& test, const QString&, UnusableFile kind) {
@@ -241,9 +242,10 @@ TEST_F(UnusableFilesTest, StartUpRefusesThemAtOnce)
             // A file of zeros is a regular file of settings: it is read (and holds none).
             if (kind != UnusableFile::zeroFilled) {
                 EXPECT_EQ(MessagesSince(before), shownWithout);
-                if (settings == m_installation.ProfileFile())
+                if (settings == m_installation.ProfileFile()) {
                     EXPECT_FALSE(WriteProfileString(QStringLiteral("Test"), QStringLiteral("Value"), QStringLiteral("1")))
                         << "a profile that is no regular file of settings takes no writes";
+                }
             }
             EXPECT_FALSE(guard.SteppedIn()) << "start-up waited on the pipe";
             Stop();
