@@ -29,7 +29,25 @@ FileOpenStatus FailureOf(int error)
 {
     return error == ENOENT || error == ENOTDIR ? FileOpenStatus::missing : FileOpenStatus::unreadable;
 }
+
+std::function<void(const QString& path)>& FileCheckedHook()
+{
+    static std::function<void(const QString& path)> hook;
+    return hook;
+}
+
+FileOpenStatus Checked(const QString& path, FileOpenStatus status)
+{
+    if (status == FileOpenStatus::ok && FileCheckedHook())
+        FileCheckedHook()(path);
+    return status;
+}
 } // namespace
+
+void SetFileCheckedHook(std::function<void(const QString& path)> hook)
+{
+    FileCheckedHook() = std::move(hook);
+}
 
 FileOpenStatus OpenRegularFile(QFile& file, const QString& path, qint64 sizeLimit)
 {
@@ -45,7 +63,7 @@ FileOpenStatus OpenRegularFile(QFile& file, const QString& path, qint64 sizeLimi
         opened = FileOpenStatus::unreadable;
     if (opened != FileOpenStatus::ok)
         close(descriptor);
-    return opened;
+    return Checked(path, opened);
 }
 
 FileOpenStatus CheckRegularFile(const QString& path, qint64 sizeLimit)
@@ -53,7 +71,7 @@ FileOpenStatus CheckRegularFile(const QString& path, qint64 sizeLimit)
     struct stat status {};
     if (stat(QFile::encodeName(path).constData(), &status) != 0)
         return FailureOf(errno);
-    return StatusOf(status, sizeLimit);
+    return Checked(path, StatusOf(status, sizeLimit));
 }
 
 std::optional<QByteArray> ReadFileBytes(const QString& path, qint64 sizeLimit)
