@@ -19,6 +19,7 @@
 #include "platform/resources.h"
 #include "resources/commandids.h"
 #include "resources/stringids.h"
+#include "support/languagepack.h"
 #include "support/testdata.h"
 #include "support/unusablefiles.h"
 
@@ -227,6 +228,58 @@ TEST_F(UnusableFilesTest, StartUpRefusesThemAtOnce)
             file.write(text);
         }
     }
+}
+
+// A reader opens its file once and reads what it checked: a pipe that someone who may
+// write the installation folder puts at the name after the check never holds the program.
+// The machine settings are read at every look-up of an installation path: the read under
+// way gives the checked file's values, and the pipe then at the name counts as no settings.
+TEST_F(UnusableFilesTest, MachineSettingsSwappedForAPipeAfterTheirCheckAreNeverWaitedFor)
+{
+    const QString settings = m_installation.MachineFile();
+    {
+        const PipeAfterCheck swap(settings);
+        const HangGuard guard(settings);
+        QString installDir;
+        EXPECT_TRUE(ReadMachineValue(QStringLiteral("InstallDir"), installDir));
+        EXPECT_EQ(installDir.toStdString(), m_installation.Root().toStdString());
+        EXPECT_TRUE(swap.Swapped());
+        EXPECT_FALSE(ReadMachineValue(QStringLiteral("InstallDir"), installDir));
+        EXPECT_FALSE(guard.SteppedIn()) << "the read waited on the pipe";
+    }
+    const QByteArray text = FileBytes(settings);
+    QFile::remove(settings);
+    const bool startsWithout = Start();
+    const std::vector<int> shownWithout = m_messages.Ids();
+    Stop();
+    m_installation.WriteFile(QDir(m_installation.Root()).relativeFilePath(settings), text);
+    {
+        const PipeAfterCheck swap(settings);
+        const HangGuard guard(settings);
+        const std::size_t before = m_messages.Ids().size();
+        EXPECT_EQ(Start(), startsWithout);
+        EXPECT_EQ(MessagesSince(before), shownWithout);
+        EXPECT_TRUE(swap.Swapped());
+        EXPECT_FALSE(guard.SteppedIn()) << "start-up waited on the pipe";
+        Stop();
+    }
+}
+
+// The language pack is read once, at start-up: the pack that was checked is the one
+// registered, whatever was put at its name since.
+TEST_F(UnusableFilesTest, ALanguagePackSwappedForAPipeAfterItsCheckIsNeverWaitedFor)
+{
+    const QString pack = m_installation.Path(QStringLiteral("French.rcc"));
+    ASSERT_TRUE(BuildLanguagePack(
+        {{QStringLiteral("strings.json"), QStringLiteral(R"({"%1": "Prêt"})").arg(IDS_IDLE_MESSAGE).toUtf8()}}, pack));
+    m_installation.SetMachineValue(QStringLiteral("Language"), QStringLiteral("French.rcc"));
+    const PipeAfterCheck swap(pack);
+    const HangGuard guard(pack);
+    EXPECT_TRUE(Start());
+    EXPECT_TRUE(swap.Swapped());
+    EXPECT_FALSE(guard.SteppedIn()) << "start-up waited on the pipe";
+    EXPECT_EQ(m_messages.Ids(), std::vector<int>{});
+    EXPECT_EQ(LoadString(IDS_IDLE_MESSAGE), QStringLiteral("Prêt"));
 }
 
 // A writer and the file it writes.
