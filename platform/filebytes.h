@@ -34,6 +34,11 @@ FileOpenStatus OpenRegularFile(QFile& file, const QString& path, qint64 sizeLimi
 // opening the file.
 FileOpenStatus CheckRegularFile(const QString& path, qint64 sizeLimit);
 
+// Tests: runs hook with the path each time CheckRegularFile or OpenRegularFile has found a
+// usable file, before anything is read, so that a test can put something else at the name
+// in between. An empty hook ends this.
+void SetFileCheckedHook(std::function<void(const QString& path)> hook);
+
 // The whole content of the regular file at path, of at most sizeLimit bytes; none when
 // OpenRegularFile refuses it or reading it failed part way (or found it grown beyond the
 // limit). An empty file gives empty bytes, not none.

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTemporaryFile>
 
 #include <algorithm>
 #include <memory>
@@ -55,6 +56,21 @@ QVariant SettingsValue(const QString& path, const QString& key)
 {
     const std::unique_ptr<QSettings> settings = OpenSettings(path);
     return settings ? settings->value(key) : QVariant();
+}
+
+// A value of the machine settings. They lie in the installation folder, where another user
+// may put something else at their name at any time: the file is opened once, and what was
+// checked there is what is read. QSettings reads only a file it opens by name, so it reads
+// a private copy of those bytes, which nobody else can replace.
+QVariant MachineSettingsValue(const QString& key)
+{
+    const std::optional<QByteArray> bytes = ReadFileBytes(MachineFile(), MAX_SETTINGS_FILE_SIZE);
+    if (!bytes || bytes->isEmpty())
+        return {};
+    QTemporaryFile copy;
+    if (!copy.open() || copy.write(*bytes) != bytes->size() || !copy.flush())
+        return {};
+    return QSettings(copy.fileName(), QSettings::IniFormat).value(key);
 }
 
 QString Key(const QString& section, const QString& entry)
@@ -145,7 +161,7 @@ bool WriteProfileList(const QString& section, const QString& countEntry, const Q
 
 bool ReadMachineValue(const QString& name, QString& value)
 {
-    const QVariant stored = SettingsValue(MachineFile(), QStringLiteral("Product/") + name);
+    const QVariant stored = MachineSettingsValue(QStringLiteral("Product/") + name);
     if (!stored.isValid())
         return false;
     value = stored.toString();

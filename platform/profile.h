@@ -9,9 +9,10 @@
 // by default the per-user settings file of organisation "Tamberu", application
 // "Kestrova". The read-only machine settings (the product key's "InstallDir" and
 // "Language") are the INI file MACHINE_SETTINGS_FILE in the executable's folder, section
-// "Product". An INI file whose name holds anything else than a regular file of at most
-// MAX_SETTINGS_FILE_SIZE bytes (a pipe, a device, a folder) counts as absent: its values
-// read as their defaults and writes to it fail.
+// "Product", read through the one descriptor that was checked. An INI file whose name
+// holds anything else than a regular file of at most MAX_SETTINGS_FILE_SIZE bytes (a pipe,
+// a device, a folder) counts as absent: its values read as their defaults and writes to
+// it fail.
 
 inline constexpr const char* MACHINE_SETTINGS_FILE = "kestrova-machine.ini";
 

@@ -9,6 +9,10 @@
 #include <QJsonObject>
 #include <QResource>
 #include <QStringList>
+#include <QtEndian>
+
+#include <optional>
+#include <utility>
 
 namespace {
 const QString BUILT_IN_ROOT = QStringLiteral(":/res/");
@@ -16,7 +20,9 @@ const QString PACK_MOUNT = QStringLiteral("/lang");
 const QString PACK_ROOT = QStringLiteral(":/lang/");
 
 struct ResourceState {
-    QString packFile;
+    // The registered pack's bytes, which the resource system reads in place: they stay
+    // as they are while the pack is registered.
+    QByteArray pack;
     QHash<QString, QJsonObject> tables; // cache by root + table name
 };
 
@@ -39,32 +45,58 @@ const QJsonObject& Table(const QString& path)
     }
     return found.value();
 }
+
+// Whether bytes begin as a binary resource file does ("qres", the format's version, where
+// its tree, data and names start, and from version 3 its flags) and its parts start
+// inside them. The resource system takes bytes in memory without their length, so it
+// cannot check this itself as it does for a file.
+bool IsResourceData(const QByteArray& bytes)
+{
+    constexpr qsizetype FIELD = 4;
+    const auto field = [&bytes](int index) { return qFromBigEndian<quint32>(bytes.constData() + index * FIELD); };
+    if (bytes.size() < 5 * FIELD || !bytes.startsWith("qres"))
+        return false;
+    const quint32 version = field(1);
+    const qsizetype headerSize = (version >= 3 ? 6 : 5) * FIELD;
+    return version >= 1 && version <= 3 && bytes.size() >= headerSize && field(2) < quint64(bytes.size())
+           && field(3) < quint64(bytes.size()) && field(4) < quint64(bytes.size());
+}
+
+const uchar* PackData()
+{
+    return reinterpret_cast<const uchar*>(Resources().pack.constData());
+}
 } // namespace
 
 bool RegisterLanguagePack(const QString& packFile)
 {
     UnregisterLanguagePack();
-    // The pack is read by its name: only a regular file of a pack's size is taken.
-    if (CheckRegularFile(packFile, MAX_LANGUAGE_PACK_FILE_SIZE) != FileOpenStatus::ok
-        || !QResource::registerResource(packFile, PACK_MOUNT))
+    // Only a regular file of a pack's size is taken, and what was checked is what the
+    // resource system reads: the file is opened once, never again by its name.
+    std::optional<QByteArray> pack = ReadFileBytes(packFile, MAX_LANGUAGE_PACK_FILE_SIZE);
+    if (!pack || !IsResourceData(*pack))
         return false;
-    Resources().packFile = packFile;
+    Resources().pack = std::move(*pack);
+    if (!QResource::registerResource(PackData(), PACK_MOUNT)) {
+        Resources().pack.clear();
+        return false;
+    }
     Resources().tables.clear();
     return true;
 }
 
 void UnregisterLanguagePack()
 {
-    if (Resources().packFile.isEmpty())
+    if (Resources().pack.isEmpty())
         return;
-    QResource::unregisterResource(Resources().packFile, PACK_MOUNT);
-    Resources().packFile.clear();
+    QResource::unregisterResource(PackData(), PACK_MOUNT);
+    Resources().pack.clear();
     Resources().tables.clear();
 }
 
 QJsonValue LookupResource(const QString& table, const QString& key)
 {
-    if (!Resources().packFile.isEmpty()) {
+    if (!Resources().pack.isEmpty()) {
         const QJsonValue packed = Table(PACK_ROOT + table).value(key);
         if (!packed.isUndefined())
             return packed;
@@ -74,7 +106,7 @@ QJsonValue LookupResource(const QString& table, const QString& key)
 
 QString ResourceFilePath(const QString& name)
 {
-    if (!Resources().packFile.isEmpty() && QFile::exists(PACK_ROOT + name))
+    if (!Resources().pack.isEmpty() && QFile::exists(PACK_ROOT + name))
         return PACK_ROOT + name;
     return BUILT_IN_ROOT + name;
 }

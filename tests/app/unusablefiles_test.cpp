@@ -20,6 +20,7 @@
 #include "platform/resources.h"
 #include "resources/commandids.h"
 #include "resources/stringids.h"
+#include "support/languagepack.h"
 #include "support/testdata.h"
 #include "support/unusablefiles.h"
 
@@ -29,6 +30,9 @@
 #include <opencv2/core.hpp>
 
 #include <functional>
+#include <utility>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -259,17 +263,69 @@ TEST_F(UnusableFilesTest, StartUpRefusesThemAtOnce)
     }
 }
 
-// Every writer at a fixed name writes a new file beside it and renames it over the name:
-// a link that someone placed there is replaced, and the file it points to stays as it was.
-TEST_F(UnusableFilesTest, WritersReplaceALinkAtTheirName)
+// A reader opens its file once and reads what it checked: a pipe that someone who may
+// write the installation folder puts at the name after the check never holds the program.
+// The machine settings are read at every look-up of an installation path: the read under
+// way gives the checked file's values, and the pipe then at the name counts as no settings.
+TEST_F(UnusableFilesTest, MachineSettingsSwappedForAPipeAfterTheirCheckAreNeverWaitedFor)
 {
-    ASSERT_TRUE(Start());
-    struct WriterCase {
-        const char* name;
-        QString path;
-        std::function<bool(const QString& path)> write;
-    };
-    const std::vector<WriterCase> writers = {
+    const QString settings = m_installation.MachineFile();
+    {
+        const PipeAfterCheck swap(settings);
+        const HangGuard guard(settings);
+        QString installDir;
+        EXPECT_TRUE(ReadMachineValue(QStringLiteral("InstallDir"), installDir));
+        EXPECT_EQ(installDir.toStdString(), m_installation.Root().toStdString());
+        EXPECT_TRUE(swap.Swapped());
+        EXPECT_FALSE(ReadMachineValue(QStringLiteral("InstallDir"), installDir));
+        EXPECT_FALSE(guard.SteppedIn()) << "the read waited on the pipe";
+    }
+    const QByteArray text = FileBytes(settings);
+    QFile::remove(settings);
+    const bool startsWithout = Start();
+    const std::vector<int> shownWithout = m_messages.Ids();
+    Stop();
+    m_installation.WriteFile(QDir(m_installation.Root()).relativeFilePath(settings), text);
+    {
+        const PipeAfterCheck swap(settings);
+        const HangGuard guard(settings);
+        const std::size_t before = m_messages.Ids().size();
+        EXPECT_EQ(Start(), startsWithout);
+        EXPECT_EQ(MessagesSince(before), shownWithout);
+        EXPECT_TRUE(swap.Swapped());
+        EXPECT_FALSE(guard.SteppedIn()) << "start-up waited on the pipe";
+        Stop();
+    }
+}
+
+// The language pack is read once, at start-up: the pack that was checked is the one
+// registered, whatever was put at its name since.
+TEST_F(UnusableFilesTest, ALanguagePackSwappedForAPipeAfterItsCheckIsNeverWaitedFor)
+{
+    const QString pack = m_installation.Path(QStringLiteral("French.rcc"));
+    ASSERT_TRUE(BuildLanguagePack(
+        {{QStringLiteral("strings.json"), QStringLiteral(R"({"%1": "Prêt"})").arg(IDS_IDLE_MESSAGE).toUtf8()}}, pack));
+    m_installation.SetMachineValue(QStringLiteral("Language"), QStringLiteral("French.rcc"));
+    const PipeAfterCheck swap(pack);
+    const HangGuard guard(pack);
+    EXPECT_TRUE(Start());
+    EXPECT_TRUE(swap.Swapped());
+    EXPECT_FALSE(guard.SteppedIn()) << "start-up waited on the pipe";
+    EXPECT_EQ(m_messages.Ids(), std::vector<int>{});
+    EXPECT_EQ(LoadString(IDS_IDLE_MESSAGE), QStringLiteral("Prêt"));
+}
+
+// A writer and the file it writes.
+struct WriterCase {
+    const char* name;
+    QString path;
+    std::function<bool(const QString& path)> write;
+};
+
+// The writers at a fixed name of the running program.
+std::vector<WriterCase> FixedNameWriters(const TempInstallation& installation)
+{
+    return {
         {"NC job file", g_appPaths.GetTempFolder() + QStringLiteral("/cutseq.txt"),
          [](const QString& path) {
              NcMoveArray layerMoves;
@@ -281,16 +337,23 @@ TEST_F(UnusableFilesTest, WritersReplaceALinkAtTheirName)
              library.Add({QStringLiteral("A5"), QString(), 210.0, 148.0});
              return library.Save(path);
          }},
-        {"symbol file", m_installation.Path(QStringLiteral("Symbol/General/shape.sym")),
+        {"symbol file", installation.Path(QStringLiteral("Symbol/General/shape.sym")),
          [](const QString&) { return CEntSymbol(QStringLiteral("General/shape")).SaveToLibrary(); }},
         {"clipboard", g_appPaths.GetClipboardFile(), [](const QString& path) { return StoreEntityFile(path, {}); }},
-        {"processed picture", m_installation.Path(QStringLiteral("files/photo.bmp.jpg")),
-         [this](const QString&) {
+        {"processed picture", installation.Path(QStringLiteral("files/photo.bmp.jpg")),
+         [&installation](const QString&) {
              const cv::Mat image(8, 8, CV_8UC3, cv::Scalar(40, 80, 120));
-             return !SavePictureJpeg(m_installation.Path(QStringLiteral("files/photo.bmp")), image).isEmpty();
+             return !SavePictureJpeg(installation.Path(QStringLiteral("files/photo.bmp")), image).isEmpty();
          }},
     };
-    for (const WriterCase& writer : writers) {
+}
+
+// Every writer at a fixed name writes a new file beside it and renames it over the name:
+// a link that someone placed there is replaced, and the file it points to stays as it was.
+TEST_F(UnusableFilesTest, WritersReplaceALinkAtTheirName)
+{
+    ASSERT_TRUE(Start());
+    for (const WriterCase& writer : FixedNameWriters(m_installation)) {
         SCOPED_TRACE(writer.name);
         const QString victim = m_installation.WriteFile(QStringLiteral("victim/own.txt"), "the user's own file");
         QDir().mkpath(QFileInfo(writer.path).absolutePath());
@@ -301,6 +364,37 @@ TEST_F(UnusableFilesTest, WritersReplaceALinkAtTheirName)
         EXPECT_FALSE(QFileInfo(writer.path).isSymLink());
         EXPECT_TRUE(QFileInfo(writer.path).isFile());
         EXPECT_GT(QFileInfo(writer.path).size(), 0);
+    }
+}
+
+// Every writer that writes beside its file and renames it, the job file and the DXF export
+// too, gives the file that replaces another the old one's permission bits whatever the
+// umask, so that the files of a shared installation stay readable by every user who could
+// read them; a new file gets what the umask gives, as any new file.
+TEST_F(UnusableFilesTest, WritersKeepTheReplacedFilesModeAndGiveANewOneTheUmasks)
+{
+    ASSERT_TRUE(Start());
+    std::vector<WriterCase> writers = FixedNameWriters(m_installation);
+    writers.push_back({"job file", m_installation.Path(QStringLiteral("files/job.prj")),
+                       [](const QString& path) { return CKestrovaDoc().OnSaveDocument(path); }});
+    writers.push_back({"DXF export", m_installation.Path(QStringLiteral("files/job.dxf")),
+                       [](const QString& path) { return CKestrovaDoc().ExportDxf(path); }});
+    for (const WriterCase& writer : writers) {
+        SCOPED_TRACE(writer.name);
+        QDir().mkpath(QFileInfo(writer.path).absolutePath());
+        for (const mode_t kept : {0644, 0664, 0640, 0600}) {
+            m_installation.WriteFile(QDir(m_installation.Root()).relativeFilePath(writer.path), "before");
+            ASSERT_EQ(chmod(QFile::encodeName(writer.path).constData(), kept), 0);
+            const ScopedUmask mask(077);
+            EXPECT_TRUE(writer.write(writer.path));
+            EXPECT_EQ(Octal(PermissionsAt(writer.path)), Octal(kept));
+        }
+        for (const auto& [umask, given] : {std::pair<mode_t, mode_t>{022, 0644}, {002, 0664}, {077, 0600}}) {
+            QFile::remove(writer.path);
+            const ScopedUmask mask(umask);
+            EXPECT_TRUE(writer.write(writer.path));
+            EXPECT_EQ(Octal(PermissionsAt(writer.path)), Octal(given)) << "umask " << Octal(umask);
+        }
     }
 }
 

@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QSettings>
 
+#include <sys/stat.h>
+
 MessageRecorder::MessageRecorder(std::vector<int> answers) : m_answers(std::move(answers))
 {
     m_previous = SetMessageSink([this](const MessageRequest& request) {
@@ -59,4 +61,22 @@ void TempInstallation::SetMachineValue(const QString& name, const QString& value
     else
         settings.setValue(QStringLiteral("Product/") + name, value);
     settings.sync();
+}
+
+ScopedUmask::ScopedUmask(mode_t mask) : m_previous(umask(mask)) {}
+
+ScopedUmask::~ScopedUmask()
+{
+    umask(m_previous);
+}
+
+mode_t PermissionsAt(const QString& path)
+{
+    struct stat status {};
+    return lstat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_mode & 07777 : mode_t(-1);
+}
+
+std::string Octal(mode_t mode)
+{
+    return QStringLiteral("0%1").arg(qulonglong(mode), 3, 8, QLatin1Char('0')).toStdString();
 }

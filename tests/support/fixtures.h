@@ -5,7 +5,10 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <string>
 #include <vector>
+
+#include <sys/types.h>
 
 // Records every message box instead of showing it, and answers each with the next of
 // the given answers (IDOK once they run out). Restores the previous sink when destroyed.
@@ -48,3 +51,21 @@ public:
 private:
     QTemporaryDir m_dir;
 };
+
+// The process's umask while the object lives.
+class ScopedUmask {
+public:
+    explicit ScopedUmask(mode_t mask);
+    ~ScopedUmask();
+    ScopedUmask(const ScopedUmask&) = delete;
+    ScopedUmask& operator=(const ScopedUmask&) = delete;
+
+private:
+    mode_t m_previous;
+};
+
+// The permission bits of what is at path, not of what a link there points to; -1 when
+// nothing is there.
+mode_t PermissionsAt(const QString& path);
+// Permission bits as they are written, for messages: "0644".
+std::string Octal(mode_t mode);

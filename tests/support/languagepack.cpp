@@ -8,31 +8,38 @@
 #include <QLibraryInfo>
 #include <QProcess>
 
-TestLanguagePack::TestLanguagePack(const std::map<QString, QByteArray>& files)
+bool BuildLanguagePack(const std::map<QString, QByteArray>& files, const QString& packFile)
 {
     const QString rcc = QLibraryInfo::path(QLibraryInfo::LibraryExecutablesPath) + QStringLiteral("/rcc");
-    if (!QFile::exists(rcc))
-        return;
+    const QTemporaryDir sources;
+    if (!QFile::exists(rcc) || !sources.isValid())
+        return false;
     QString entries;
     for (const auto& [name, content] : files) {
-        const QString path = m_dir.filePath(name);
+        const QString path = sources.filePath(name);
         QDir().mkpath(QFileInfo(path).path());
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size())
-            return;
+            return false;
         entries += QStringLiteral("<file>%1</file>").arg(name);
     }
-    QFile qrc(m_dir.filePath(QStringLiteral("pack.qrc")));
+    QFile qrc(sources.filePath(QStringLiteral("pack.qrc")));
     if (!qrc.open(QIODevice::WriteOnly))
-        return;
+        return false;
     qrc.write(QStringLiteral("<RCC><qresource prefix=\"/\">%1</qresource></RCC>").arg(entries).toUtf8());
     qrc.close();
-    const QString pack = m_dir.filePath(QStringLiteral("pack.rcc"));
+    QDir().mkpath(QFileInfo(packFile).absolutePath());
     QProcess process;
-    process.setWorkingDirectory(m_dir.path());
-    process.start(rcc, {QStringLiteral("--binary"), QStringLiteral("pack.qrc"), QStringLiteral("-o"), pack});
-    if (process.waitForFinished() && process.exitCode() == 0)
-        m_registered = RegisterLanguagePack(pack);
+    process.setWorkingDirectory(sources.path());
+    process.start(rcc, {QStringLiteral("--binary"), QStringLiteral("pack.qrc"), QStringLiteral("-o"),
+                        QFileInfo(packFile).absoluteFilePath()});
+    return process.waitForFinished() && process.exitCode() == 0;
+}
+
+TestLanguagePack::TestLanguagePack(const std::map<QString, QByteArray>& files)
+{
+    const QString pack = m_dir.filePath(QStringLiteral("pack.rcc"));
+    m_registered = BuildLanguagePack(files, pack) && RegisterLanguagePack(pack);
 }
 
 TestLanguagePack::~TestLanguagePack()

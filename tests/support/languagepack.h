@@ -6,6 +6,10 @@
 
 #include <map>
 
+// Builds a language pack file holding the given files (name inside the pack, possibly
+// with folders, and content) with Qt's resource compiler; false when it could not.
+bool BuildLanguagePack(const std::map<QString, QByteArray>& files, const QString& packFile);
+
 // A language pack holding the given files (name inside the pack, possibly with folders,
 // and content), built with Qt's resource compiler and registered while the object lives.
 class TestLanguagePack {

@@ -1,5 +1,7 @@
 #include "support/unusablefiles.h"
 
+#include "platform/filebytes.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -97,4 +99,25 @@ HangGuard::~HangGuard()
 {
     m_done = true;
     m_watchdog.join();
+}
+
+PipeAfterCheck::PipeAfterCheck(const QString& path) : m_path(path), m_aside(path + QStringLiteral(".checked"))
+{
+    SetFileCheckedHook([this](const QString& checked) {
+        if (m_swapped || checked != m_path)
+            return;
+        const QByteArray native = QFile::encodeName(m_path);
+        ASSERT_EQ(std::rename(native.constData(), QFile::encodeName(m_aside).constData()), 0) << native.constData();
+        ASSERT_EQ(mkfifo(native.constData(), 0600), 0) << native.constData();
+        m_swapped = true;
+    });
+}
+
+PipeAfterCheck::~PipeAfterCheck()
+{
+    SetFileCheckedHook({});
+    if (!m_swapped)
+        return;
+    QFile::remove(m_path);
+    std::rename(QFile::encodeName(m_aside).constData(), QFile::encodeName(m_path).constData());
 }

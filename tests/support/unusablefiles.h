@@ -45,3 +45,22 @@ private:
     std::atomic<bool> m_steppedIn = false;
     std::thread m_watchdog;
 };
+
+// Puts a pipe at path once a reader has checked the regular file there, before it reads
+// it, as someone who may write the folder could do; the file comes back when the object
+// goes. Only the first check of path is answered so: later readers find the pipe.
+class PipeAfterCheck {
+public:
+    explicit PipeAfterCheck(const QString& path);
+    ~PipeAfterCheck();
+    PipeAfterCheck(const PipeAfterCheck&) = delete;
+    PipeAfterCheck& operator=(const PipeAfterCheck&) = delete;
+
+    // Whether a reader checked the file and the pipe took its place.
+    bool Swapped() const { return m_swapped; }
+
+private:
+    QString m_path;
+    QString m_aside;
+    bool m_swapped = false;
+};
