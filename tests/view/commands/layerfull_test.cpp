@@ -206,7 +206,7 @@ struct BrimCase {
     // What the change left.
     std::function<void(LayerFullTest&)> check;
     // The layer that grows; the current layer "Part" when none is given.
-    std::function<CLayer&(LayerFullTest&)> grows;
+    std::function<CLayer&(LayerFullTest&)> grows = nullptr;
     // Edge detection is no command: it leaves no undo step.
     bool undoable = true;
 };

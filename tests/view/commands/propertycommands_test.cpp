@@ -166,7 +166,7 @@ TEST_F(PropertyCommandsTest, PropertiesRefusesToMoveTheSelectionToALockedLayer)
         ::Click(dialog, QStringLiteral("2"));
     }));
     EXPECT_TRUE(refused);
-    EXPECT_EQ(m_messages.Ids(), std::vector<int>{IDS_LAYER_LOCKED_FOR_MOVE});
+    ASSERT_EQ(m_messages.Ids(), std::vector<int>{IDS_LAYER_LOCKED_FOR_MOVE});
     EXPECT_TRUE(m_messages.Messages().front().text.contains(QStringLiteral("\"Mark\"")));
     EXPECT_EQ(JobBytes(), before);
     EXPECT_EQ(m_short->GetLayer(), View().GetCurrentLayer());
