@@ -96,7 +96,7 @@ CommandScope::CommandScope(int index) : m_interrupted(g_currentCommand)
 CommandScope::~CommandScope()
 {
     if (m_dropIfUnchanged)
-        LeaveUnchangedJob();
+        TakeBackStepIfUnchanged();
     std::vector<CommandScope*>& stack = RunningScopes();
     stack.pop_back();
     if (IsTransparentCommand(g_currentCommand)) {
@@ -125,7 +125,7 @@ void CommandScope::DropUndoStepIfUnchanged()
         (*editing)->m_dropIfUnchanged = true;
 }
 
-void CommandScope::LeaveUnchangedJob()
+void CommandScope::TakeBackStepIfUnchanged()
 {
     // Only the job the step was taken of, while it is still the one the command works in.
     if (m_doc != GetActiveDoc())

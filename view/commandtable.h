@@ -126,14 +126,15 @@ public:
     CommandScope(const CommandScope&) = delete;
     CommandScope& operator=(const CommandScope&) = delete;
 
-    // Said by a command that was refused, or found that it makes nothing: when the
-    // running editing command ends with the job as its undo step holds it, the step is
-    // taken back and the job keeps the modified flag it had before the command. A change
-    // the command did make keeps its step. Outside an editing command it does nothing.
+    // Said by a command that was refused, or that may end without making anything (said
+    // at any time while it runs): when the running editing command ends with the job as
+    // its undo step holds it, the step is taken back and the job keeps the modified flag
+    // it had before the command. A change the command did make keeps its step. Outside an
+    // editing command it does nothing.
     static void DropUndoStepIfUnchanged();
 
 private:
-    void LeaveUnchangedJob();
+    void TakeBackStepIfUnchanged();
 
     int m_interrupted;
     // The job whose undo step this scope took, with that step and the job's modified flag
