@@ -94,13 +94,15 @@ void CKestrovaDoc::MirrorSelected(std::uint16_t tag, double axisAngle)
     SetModifiedFlag();
 }
 
-void CKestrovaDoc::BreakSelected(std::uint16_t tag, const CPoint2D& first, const CPoint2D& second)
+bool CKestrovaDoc::BreakSelected(std::uint16_t tag, const CPoint2D& first, const CPoint2D& second)
 {
     std::vector<CLayerPieces> pieces;
     for (const auto& layer : m_layers)
         pieces.push_back(layer->BreakSelectedPieces(tag, first, second));
-    if (CheckRoomFor(pieces))
-        ReplaceByPieces(std::move(pieces));
+    if (!CheckRoomFor(pieces))
+        return false;
+    ReplaceByPieces(std::move(pieces));
+    return true;
 }
 
 void CKestrovaDoc::DrawLayers(CDeviceContext& dc) const

@@ -172,8 +172,9 @@ public:
     void RotateSelected(std::uint16_t tag, double angle, const CPoint2D& centre);
     // Axis angle 0 mirrors about the x axis, 90 about the y axis.
     void MirrorSelected(std::uint16_t tag, double axisAngle);
-    // Changes nothing, after the message, when a layer could not hold its pieces.
-    void BreakSelected(std::uint16_t tag, const CPoint2D& first, const CPoint2D& second);
+    // Changes nothing, after the message, when a layer could not hold its pieces, and
+    // then answers false.
+    bool BreakSelected(std::uint16_t tag, const CPoint2D& first, const CPoint2D& second);
     void DrawLayers(CDeviceContext& dc) const;
     // Entities on all layers, internal ones included.
     int GetEntityCount() const;

@@ -4,12 +4,16 @@
 #include "document/kestrovadoc.h"
 #include "document/snapshotfolder.h"
 #include "platform/archive.h"
+#include "platform/filebytes.h"
+#include "platform/filelimits.h"
 #include "platform/messages.h"
 #include "resources/stringids.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryFile>
+
+#include <cstring>
 
 namespace {
 const QString SNAPSHOT_TEMPLATE = QStringLiteral("ZN_XXXXXX.tmp");
@@ -154,6 +158,37 @@ bool CUndoManager::RestoreSnapshot(const CUndoSnapshot& entry)
 }
 
 void CUndoManager::DiscardSnapshot(const CUndoSnapshot& entry) { DeleteSnapshotFile(entry); }
+
+bool CUndoManager::DropUnchangedSnapshot(const CUndoSnapshot& entry)
+{
+    if (entry.commandIndex == CUndoSnapshot::NO_SNAPSHOT || m_entries.empty() || m_current != 0
+        || m_undoneCount != 0 || m_entries.front().path != entry.path || !HoldsDocumentAsItIs(entry))
+        return false;
+    DeleteSnapshotFile(m_entries.front());
+    m_entries.pop_front();
+    m_current = m_entries.empty() ? NONE : 0;
+    return true;
+}
+
+bool CUndoManager::HoldsDocumentAsItIs(const CUndoSnapshot& entry) const
+{
+    QFile file;
+    if (OpenRegularFile(file, entry.path, NO_FILE_SIZE_LIMIT) != FileOpenStatus::ok)
+        return false;
+    // The document is stored piece by piece against the file, never held whole; after
+    // the first difference the rest is not even read.
+    QByteArray stored;
+    CArchive archive = CArchive::ForStoringTo([&file, &stored](const char* bytes, qsizetype count) {
+        stored.resize(count);
+        return file.read(stored.data(), count) == count && std::memcmp(stored.constData(), bytes, size_t(count)) == 0;
+    });
+    try {
+        m_doc.SerializeSnapshot(archive);
+    } catch (const CArchiveException&) {
+        return false;
+    }
+    return archive.Flush() && file.atEnd();
+}
 
 void CUndoManager::DropPresentState()
 {

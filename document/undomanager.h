@@ -57,6 +57,10 @@ public:
     // (false for no snapshot), or is discarded.
     bool AddSnapshot(const CUndoSnapshot& entry);
     static void DiscardSnapshot(const CUndoSnapshot& entry);
+    // Takes back the undo step of the entry when it is still the newest and the document
+    // is still as the entry holds it (a command that ended without changing anything);
+    // answers whether it did. What that step's snapshot ended (the redo part) stays ended.
+    bool DropUnchangedSnapshot(const CUndoSnapshot& entry);
     // Reads the entry's file into the document and marks it modified; false, with the
     // document unchanged, when the file cannot be read. No snapshot does nothing.
     bool RestoreSnapshot(const CUndoSnapshot& entry);
@@ -65,6 +69,8 @@ private:
     static constexpr int NONE = -1;
 
     void DropPresentState();
+    // Whether the document's snapshot form now is byte for byte the entry's file.
+    bool HoldsDocumentAsItIs(const CUndoSnapshot& entry) const;
     CUndoSnapshot WriteSnapshotFile(int commandIndex);
     void ReportSnapshotFailure(int messageId);
 

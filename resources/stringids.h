@@ -87,8 +87,10 @@ constexpr int IDS_LINK_DDE_BUSY = 2951;
 constexpr int IDS_LINK_NO_ASSOCIATION = 2952;
 constexpr int IDS_LINK_DLL_NOT_FOUND = 2953;
 constexpr int IDS_LINK_UNKNOWN_ERROR = 2954;
-// The drawing view: asked when a locked layer is made current.
+// The drawing view: asked when a locked layer is made current, and told when entities
+// would be moved to one.
 constexpr int IDS_UNLOCK_CURRENT_LAYER = 361;
+constexpr int IDS_LAYER_LOCKED_FOR_MOVE = 3710;
 // The job document: reference points, job files and undo snapshots.
 constexpr int IDS_REFERENCE_ALREADY_DEFINED = 327;
 constexpr int IDS_ADD_PICTURE_FIRST = 329;

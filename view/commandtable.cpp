@@ -5,6 +5,7 @@
 #include "view/input/inputbar.h"
 #include "view/kestrovaview.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -13,10 +14,10 @@ constexpr int N = 0; // not transparent
 constexpr int E = COMMAND_EDITS;
 constexpr int V = COMMAND_VIEW_ONLY;
 
-// The commands that the running ones interrupted, innermost last.
-std::vector<int>& InterruptedCommands()
+// The scopes of the running commands, innermost last.
+std::vector<CommandScope*>& RunningScopes()
 {
-    static std::vector<int> stack;
+    static std::vector<CommandScope*> stack;
     return stack;
 }
 
@@ -74,31 +75,37 @@ InputHold::InputHold() { ++g_inputHolds; }
 
 InputHold::~InputHold() { --g_inputHolds; }
 
-CommandScope::CommandScope(int index)
+CommandScope::CommandScope(int index) : m_interrupted(g_currentCommand)
 {
-    InterruptedCommands().push_back(g_currentCommand);
+    RunningScopes().push_back(this);
     g_previousCommand = g_currentCommand;
     g_currentCommand = index;
     ShowCurrentCommandCursor();
     if (GetCommandKind(index) != COMMAND_EDITS)
         return;
-    if (CKestrovaDoc* doc = GetActiveDoc())
-        doc->GetUndoManager().TakeSnapshot(index);
+    if (CKestrovaDoc* doc = GetActiveDoc()) {
+        m_doc = doc;
+        m_wasModified = doc->IsModified();
+        CUndoManager& undo = doc->GetUndoManager();
+        m_snapshot = undo.WriteSnapshot(index);
+        undo.AddSnapshot(m_snapshot);
+    }
     SetActiveDocModified(true);
 }
 
 CommandScope::~CommandScope()
 {
-    std::vector<int>& stack = InterruptedCommands();
-    const int interrupted = stack.back();
+    if (m_dropIfUnchanged)
+        TakeBackStepIfUnchanged();
+    std::vector<CommandScope*>& stack = RunningScopes();
     stack.pop_back();
     if (IsTransparentCommand(g_currentCommand)) {
         // The interrupted command goes on, with what was current when it began.
-        g_previousCommand = stack.empty() ? CMD_NONE : stack.back();
+        g_previousCommand = stack.empty() ? CMD_NONE : stack.back()->m_interrupted;
     } else {
         g_previousCommand = g_currentCommand;
     }
-    g_currentCommand = interrupted;
+    g_currentCommand = m_interrupted;
     ShowCurrentCommandCursor();
     // What was typed for a command that has ended, or was cancelled, is not the next
     // command's: typing would add to it.
@@ -106,4 +113,23 @@ CommandScope::~CommandScope()
         if (CInputBar* bar = FindInputBar())
             bar->ClearFields();
     }
+}
+
+void CommandScope::DropUndoStepIfUnchanged()
+{
+    const std::vector<CommandScope*>& stack = RunningScopes();
+    const auto editing = std::find_if(stack.rbegin(), stack.rend(), [](const CommandScope* scope) {
+        return scope->m_doc != nullptr;
+    });
+    if (editing != stack.rend())
+        (*editing)->m_dropIfUnchanged = true;
+}
+
+void CommandScope::TakeBackStepIfUnchanged()
+{
+    // Only the job the step was taken of, while it is still the one the command works in.
+    if (m_doc != GetActiveDoc())
+        return;
+    if (m_doc->GetUndoManager().DropUnchangedSnapshot(m_snapshot))
+        m_doc->SetModifiedFlag(m_wasModified);
 }

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "document/undomanager.h"
+
+class CKestrovaDoc;
+
 // Every interactive command of the drawing view runs under a command index. The table
 // gives each index the cursor the view shows while it runs, whether it is transparent
 // (the command it interrupted resumes afterwards) and whether it edits the drawing.
@@ -121,4 +125,22 @@ public:
     ~CommandScope();
     CommandScope(const CommandScope&) = delete;
     CommandScope& operator=(const CommandScope&) = delete;
+
+    // Said by a command that was refused, or that may end without making anything (said
+    // at any time while it runs): when the running editing command ends with the job as
+    // its undo step holds it, the step is taken back and the job keeps the modified flag
+    // it had before the command. A change the command did make keeps its step. Outside an
+    // editing command it does nothing.
+    static void DropUndoStepIfUnchanged();
+
+private:
+    void TakeBackStepIfUnchanged();
+
+    int m_interrupted;
+    // The job whose undo step this scope took, with that step and the job's modified flag
+    // before it; no job for a command that edits nothing.
+    CKestrovaDoc* m_doc = nullptr;
+    CUndoSnapshot m_snapshot;
+    bool m_wasModified = false;
+    bool m_dropIfUnchanged = false;
 };

@@ -165,12 +165,36 @@ CLayer* CKestrovaView::GetCurrentLayer() const
 
 int CKestrovaView::AddEntity(std::unique_ptr<CEntity> entity)
 {
-    CLayer* layer = GetCurrentLayer();
-    if (!layer || !layer->CheckRoomFor(1))
+    const CLayer* layer = GetCurrentLayer();
+    if (!layer || !CheckRoomOn(*layer, 1))
         return 0;
-    const int count = layer->AddEntity(std::move(entity));
+    return AppendToCurrentLayer(std::move(entity));
+}
+
+int CKestrovaView::AppendToCurrentLayer(std::unique_ptr<CEntity> entity)
+{
+    const int count = GetCurrentLayer()->AddEntity(std::move(entity));
     m_doc.SetModifiedFlag();
     return count;
+}
+
+bool CKestrovaView::CheckRoomOn(const CLayer& layer, qint64 growth)
+{
+    if (layer.CheckRoomFor(growth))
+        return true;
+    CommandScope::DropUndoStepIfUnchanged();
+    return false;
+}
+
+bool CKestrovaView::CheckRoomToReplace(const EntityPtrArray& old, qint64 added) const
+{
+    const CLayer* layer = GetCurrentLayer();
+    if (layer == nullptr)
+        return false;
+    const auto leaving = std::count_if(old.begin(), old.end(), [layer](const CEntity* entity) {
+        return entity->GetLayer() == layer;
+    });
+    return CheckRoomOn(*layer, added - qint64(leaving));
 }
 
 void CKestrovaView::OnInitialUpdate()

@@ -81,8 +81,16 @@ public:
     CLayer* GetCurrentLayer() const;
     // Appends the entity to the current layer and marks the job modified; answers the
     // layer's new entity count. A full layer takes nothing: the user is told, the entity
-    // is dropped and 0 answered.
+    // is dropped and 0 answered (see CheckRoomOn).
     int AddEntity(std::unique_ptr<CEntity> entity);
+    // Whether the layer can take growth more entities. When it cannot, the user is told,
+    // and the running command, refused, leaves no undo step unless it changed the drawing
+    // before.
+    static bool CheckRoomOn(const CLayer& layer, qint64 growth);
+    // The same for the current layer taking added entities in place of the old ones: only
+    // the old entities that lie on it make room there (the others' layers only lose
+    // entities). False without a current layer.
+    bool CheckRoomToReplace(const EntityPtrArray& old, qint64 added) const;
 
     const CGridSettings& GetGridSettings() const { return m_grid; }
     CSnapSettings& GetSnapSettings() { return m_snaps; }
@@ -335,7 +343,12 @@ private:
     using CornerMaker = std::function<std::unique_ptr<CEntity>(CCurve2D&, CCurve2D&)>;
     bool MakeCorner(CEntity& first, const CPoint2D& firstPick, CEntity& second, const CPoint2D& secondPick,
                     const CornerMaker& makeCorner);
+    // Deletes the old entity and puts the replacement on the current layer, whose room
+    // the caller checked before the command changed anything.
     void ReplacePickedEntity(std::unique_ptr<CEntity> replacement, CEntity& old);
+    // Appends the entity to the current layer, whose room the caller checked, and marks
+    // the job modified; answers the layer's new entity count.
+    int AppendToCurrentLayer(std::unique_ptr<CEntity> entity);
     // The segment of the picked entity that a corner is made at (see CPickedSegment);
     // null when the entity has none there.
     static std::unique_ptr<CPickedSegment> GetPickedSegment(CEntity& entity, const CPoint2D& pick);

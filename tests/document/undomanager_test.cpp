@@ -1,4 +1,5 @@
 #include "entities/entitylist.h"
+#include "entities/entline.h"
 #include "entities/entmarker.h"
 #include "entities/entpicture.h"
 #include "jobtest.h"
@@ -60,6 +61,33 @@ TEST_F(Undo, SnapshotLongerThanManyReadPiecesRestoresTheJob)
     Command(m_doc);
     ASSERT_TRUE(m_undo.Undo());
     EXPECT_EQ(JobArchive(m_doc), before);
+}
+
+// A step is taken back only while it is the newest and the job is byte for byte what it
+// holds; its file goes with it, and the step before it is the one Undo restores.
+TEST_F(Undo, AnUnchangedStepIsTakenBackAndAChangedOneKept)
+{
+    Command(m_doc);
+    const CUndoSnapshot changed = m_undo.WriteSnapshot(2);
+    ASSERT_TRUE(m_undo.AddSnapshot(changed));
+    AddLine(PartLayer(m_doc), 7, 0, 7, 10);
+    EXPECT_FALSE(m_undo.DropUnchangedSnapshot(changed));
+    // The same length of job, one coordinate different.
+    ASSERT_TRUE(m_undo.Undo());
+    const CUndoSnapshot unchanged = m_undo.WriteSnapshot(3);
+    ASSERT_TRUE(m_undo.AddSnapshot(unchanged));
+    static_cast<CEntLine&>(*PartLayer(m_doc).GetEntity(0)).SetPoints(CPoint2D(0, 0), CPoint2D(0, 11));
+    EXPECT_FALSE(m_undo.DropUnchangedSnapshot(unchanged));
+    static_cast<CEntLine&>(*PartLayer(m_doc).GetEntity(0)).SetPoints(CPoint2D(0, 0), CPoint2D(0, 10));
+    const qsizetype files = SnapshotFiles().size();
+    EXPECT_TRUE(m_undo.DropUnchangedSnapshot(unchanged));
+    EXPECT_FALSE(QFileInfo::exists(unchanged.path));
+    EXPECT_EQ(SnapshotFiles().size(), files - 1);
+    // Once taken back it is no longer there to take.
+    EXPECT_FALSE(m_undo.DropUnchangedSnapshot(unchanged));
+    ASSERT_TRUE(m_undo.Undo());
+    EXPECT_EQ(State(m_doc), 0);
+    EXPECT_FALSE(m_undo.CanUndo());
 }
 
 TEST_F(Undo, SeventeenthSnapshotPushesOutTheOldest)

@@ -121,6 +121,67 @@ TEST_F(CommandTableTest, EditingCommandTakesItsSnapshotBeforeItChangesAnything)
     EXPECT_EQ(Doc().GetEntityCount(), 0);
 }
 
+// A command that was refused, or made nothing, says so: ending with the job as its undo
+// step holds it, it leaves no step and the modified flag as it found it, even when the
+// word comes from a transparent command it runs.
+TEST_F(CommandTableTest, AnEditingCommandThatChangedNothingTakesItsStepBack)
+{
+    for (const bool modified : {false, true}) {
+        SCOPED_TRACE(modified);
+        Doc().GetUndoManager().Clear();
+        Doc().SetModifiedFlag(modified);
+        {
+            const CommandScope line(CMD_LINE);
+            {
+                const CommandScope zoom(CMD_ZOOM_WINDOW);
+                CommandScope::DropUndoStepIfUnchanged();
+            }
+            EXPECT_TRUE(Doc().GetUndoManager().CanUndo());
+            EXPECT_TRUE(Doc().IsModified());
+        }
+        EXPECT_FALSE(Doc().GetUndoManager().CanUndo());
+        EXPECT_EQ(Doc().IsModified(), modified);
+    }
+}
+
+// The word never costs a real change its step, nor an earlier command its own.
+TEST_F(CommandTableTest, AnEditingCommandThatChangedSomethingKeepsItsStep)
+{
+    Doc().GetUndoManager().Clear();
+    {
+        const CommandScope line(CMD_LINE);
+        View().AddEntity(std::make_unique<CEntLine>(CPoint2D(0, 0), CPoint2D(10, 10)));
+    }
+    {
+        const CommandScope line(CMD_LINE);
+        View().AddEntity(std::make_unique<CEntLine>(CPoint2D(0, 10), CPoint2D(10, 0)));
+        CommandScope::DropUndoStepIfUnchanged();
+    }
+    {
+        const CommandScope line(CMD_LINE);
+        CommandScope::DropUndoStepIfUnchanged();
+    }
+    ASSERT_TRUE(Doc().GetUndoManager().Undo());
+    EXPECT_EQ(Doc().GetEntityCount(), 1);
+    ASSERT_TRUE(Doc().GetUndoManager().Undo());
+    EXPECT_EQ(Doc().GetEntityCount(), 0);
+    EXPECT_FALSE(Doc().GetUndoManager().CanUndo());
+}
+
+// Outside an editing command there is no step to take back.
+TEST_F(CommandTableTest, NoEditingCommandNothingToTakeBack)
+{
+    { const CommandScope line(CMD_LINE); }
+    Doc().SetModifiedFlag(false);
+    CommandScope::DropUndoStepIfUnchanged();
+    {
+        const CommandScope zoom(CMD_ZOOM_WINDOW);
+        CommandScope::DropUndoStepIfUnchanged();
+    }
+    EXPECT_TRUE(Doc().GetUndoManager().CanUndo());
+    EXPECT_FALSE(Doc().IsModified());
+}
+
 TEST_F(CommandTableTest, WithoutAnActiveJobNothingIsMarked)
 {
     SetMainWindow(nullptr);

@@ -57,12 +57,15 @@ void CKestrovaView::SetCornerDistance(double distance) { g_cornerDistance = dist
 void CKestrovaView::OnModifyFillet()
 {
     const CommandScope scope(CMD_FILLET);
+    // A corner is made whole or not at all: one that is not made leaves no undo step.
+    CommandScope::DropUndoStepIfUnchanged();
     RunCornerCommand(true);
 }
 
 void CKestrovaView::OnModifyChamfer()
 {
     const CommandScope scope(CMD_CHAMFER);
+    CommandScope::DropUndoStepIfUnchanged();
     RunCornerCommand(false);
 }
 
@@ -109,6 +112,7 @@ void CKestrovaView::RunCornerCommand(bool fillet)
 void CKestrovaView::OnFilletThroughPoint()
 {
     const CommandScope scope(CMD_FILLET_THROUGH_POINT);
+    CommandScope::DropUndoStepIfUnchanged();
     const auto tag = std::uint16_t(m_serialNumber);
     m_doc.SelectAll(tag, false);
     CPoint2D firstPick;
@@ -148,14 +152,21 @@ bool CKestrovaView::MakeCorner(CEntity& first, const CPoint2D& firstPick, CEntit
     const std::unique_ptr<CPickedSegment> secondSegment = GetPickedSegment(second, secondPick);
     if (!firstSegment || !secondSegment)
         return false;
-    // Making the corner trims the picked entities, so the room for it is asked first.
-    CLayer* layer = GetCurrentLayer();
-    if (layer == nullptr || !layer->CheckRoomFor(1))
-        return false;
+    // The corner is made on working copies of the segments: the drawing is still as it was.
     std::unique_ptr<CEntity> corner = makeCorner(*firstSegment->GetSegment(), *secondSegment->GetSegment());
     if (!corner)
         return false;
-    AddEntity(std::move(corner));
+    // The corner goes to the current layer, and so do the polylines that take the place
+    // of picked splines, each spline leaving its own layer: all of it must fit before
+    // anything changes.
+    EntityPtrArray replaced;
+    for (const CPickedSegment* picked : {firstSegment.get(), secondSegment.get()}) {
+        if (picked->ReplacesEntity())
+            replaced.push_back(&picked->GetEntity());
+    }
+    if (!CheckRoomToReplace(replaced, 1 + qint64(replaced.size())))
+        return false;
+    AppendToCurrentLayer(std::move(corner));
     for (CPickedSegment* picked : {firstSegment.get(), secondSegment.get()}) {
         if (std::unique_ptr<CEntPline> polyline = picked->Apply())
             ReplacePickedEntity(std::move(polyline), picked->GetEntity());
@@ -176,7 +187,7 @@ void CKestrovaView::ReplacePickedEntity(std::unique_ptr<CEntity> replacement, CE
     old.Select(true, tag);
     m_doc.DeleteSelected(tag);
     replacement->RecalcExtents();
-    AddEntity(std::move(replacement));
+    AppendToCurrentLayer(std::move(replacement));
 }
 
 EntityPtrArray CKestrovaView::CollectAutoCornerEntities(const CLayer& layer, std::uint16_t tag) const
@@ -218,13 +229,15 @@ void CKestrovaView::OnModifyAutoCorner()
     const EntityPtrArray candidates = CollectAutoCornerEntities(*layer, tag);
     CurveArray segments = CollectAutoCornerSegments(candidates);
     std::unique_ptr<CContour2D> outline = AutoCornerSegments(segments);
-    if (!outline)
+    // The outline takes the place of the candidates on the same layer, so it always fits;
+    // asked all the same before the command begins.
+    if (!outline || !CheckRoomToReplace(candidates, 1))
         return;
 
     const CommandScope scope(CMD_AUTO_CORNER);
     m_doc.SelectAll(tag, false);
     SelectEntityArray(candidates, true, tag);
     m_doc.DeleteSelected(tag);
-    AddEntity(CreateEntityFromContour(std::move(outline)));
+    AppendToCurrentLayer(CreateEntityFromContour(std::move(outline)));
     InvalidateAll();
 }

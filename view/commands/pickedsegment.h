@@ -31,6 +31,9 @@ public:
     // A spline is not changed: it answers the polyline that is to replace it, which
     // holds the working segment.
     std::unique_ptr<CEntPline> Apply();
+    // Whether Apply answers an entity to take the picked entity's place (a spline's
+    // polyline) rather than changing the picked entity itself.
+    bool ReplacesEntity() const { return m_splinePolyline != nullptr && m_segment != nullptr; }
 
 private:
     CEntity& m_entity;

@@ -33,6 +33,9 @@ void CKestrovaView::OnModifyProperties()
     CEditPropertiesDlg dialog(selected, m_doc, this);
     if (dialog.exec() == QDialog::Accepted)
         m_doc.SetModifiedFlag();
+    else if (dialog.WasRefused())
+        // Cancelled after a refused OK: nothing was changed, and no undo step is left.
+        CommandScope::DropUndoStepIfUnchanged();
     DeselectAll();
     InvalidateAll();
 }

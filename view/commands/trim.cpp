@@ -55,7 +55,8 @@ void CKestrovaView::OnModifyBreak()
     CPoint2D first;
     CPoint2D second;
     if (AskForPoint(first, nullptr) && AskForPoint(second, nullptr) && !first.IsEqual(second)) {
-        m_doc.BreakSelected(std::uint16_t(m_serialNumber), first, second);
+        if (!m_doc.BreakSelected(std::uint16_t(m_serialNumber), first, second))
+            CommandScope::DropUndoStepIfUnchanged();
         DeselectAll();
     }
     InvalidateAll();
@@ -75,15 +76,15 @@ void CKestrovaView::OnModifyTrim()
         // No crossing gives no pieces (nor does a locked layer), and then the picked entity
         // stays as it is. Only the trimmed entity gives way to its pieces.
         picked->Trim(*boundary, pick, pieces);
-        // The pieces go to the current layer in place of the picked entity; when they
-        // would overfill it, the user is told and the command ends with nothing trimmed.
-        const qint64 growth = qint64(pieces.size()) - (picked->GetLayer() == GetCurrentLayer() ? 1 : 0);
-        if (!pieces.empty() && !GetCurrentLayer()->CheckRoomFor(growth))
-            break;
         if (!pieces.empty()) {
-            for (auto& piece : pieces)
-                AddEntity(std::move(piece));
+            // The pieces go to the current layer in place of the picked entity; when they
+            // would overfill it, the user is told and the command ends with this pick
+            // not trimmed. The picked entity goes first, so the room it leaves is there.
+            if (!CheckRoomToReplace({picked}, qint64(pieces.size())))
+                break;
             picked->GetLayer()->RemoveEntity(picked);
+            for (auto& piece : pieces)
+                AppendToCurrentLayer(std::move(piece));
         }
         InvalidateAll();
     }
@@ -105,10 +106,10 @@ void CKestrovaView::OnModifyExtend()
         if (ExtendEntity(*boundary, *picked, pick, continuations, true)) {
             // Only an arc gets continuations, and it keeps its own shape: refusing them
             // leaves the drawing as it was.
-            if (!GetCurrentLayer()->CheckRoomFor(qint64(continuations.size())))
+            if (!CheckRoomOn(*GetCurrentLayer(), qint64(continuations.size())))
                 break;
             for (auto& continuation : continuations)
-                AddEntity(std::move(continuation));
+                AppendToCurrentLayer(std::move(continuation));
         }
         InvalidateAll();
     }

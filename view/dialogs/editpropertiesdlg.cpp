@@ -7,6 +7,8 @@
 #include "foundation/grids/editgridwnd.h"
 #include "foundation/grids/gridupdateguard.h"
 #include "foundation/numbertext.h"
+#include "platform/messages.h"
+#include "resources/stringids.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -191,7 +193,7 @@ void CEditPropertiesDlg::UpdateByLayerControls()
 bool CEditPropertiesDlg::SaveData()
 {
     // Refused before the attributes are written, so that nothing changes.
-    if (!CheckRoomOnChosenLayer())
+    if (!CheckChosenLayer())
         return false;
     m_layerName = m_layerCombo->currentText();
     m_colorByLayer = m_colorByLayerCheck->isChecked();
@@ -230,7 +232,7 @@ CLayer* CEditPropertiesDlg::ChosenLayer() const
     return m_chosen.layer && layerIndex.isValid() ? m_doc.GetLayer(layerIndex.toInt()) : nullptr;
 }
 
-bool CEditPropertiesDlg::CheckRoomOnChosenLayer() const
+bool CEditPropertiesDlg::CheckChosenLayer()
 {
     const CLayer* target = ChosenLayer();
     if (target == nullptr)
@@ -238,7 +240,18 @@ bool CEditPropertiesDlg::CheckRoomOnChosenLayer() const
     const auto moving = std::count_if(m_selected.begin(), m_selected.end(), [target](const CEntity* entity) {
         return entity->GetLayer() != nullptr && entity->GetLayer() != target;
     });
-    return target->CheckRoomFor(qint64(moving));
+    if (moving == 0)
+        return true;
+    if (target->IsLocked()) {
+        ShowMessage(IDS_LAYER_LOCKED_FOR_MOVE, {target->GetName()});
+        m_refused = true;
+        return false;
+    }
+    if (!target->CheckRoomFor(qint64(moving))) {
+        m_refused = true;
+        return false;
+    }
+    return true;
 }
 
 void CEditPropertiesDlg::ApplyDisplayProperties()

@@ -42,6 +42,10 @@ public:
     bool m_widthByLayer = false;
     bool m_styleByLayer = false;
 
+    // Whether OK was refused (at least once) because the chosen layer could not take the
+    // entities.
+    bool WasRefused() const { return m_refused; }
+
 protected:
     void OnInitDialog() override;
     void LoadData() override;
@@ -62,9 +66,11 @@ private:
     void ApplyDisplayProperties();
     // The layer the user chose for the entities; null when none was chosen.
     CLayer* ChosenLayer() const;
-    // Whether the chosen layer can take the selected entities that move to it; when it
-    // cannot, the user is told and nothing changes.
-    bool CheckRoomOnChosenLayer() const;
+    // Whether the chosen layer can take the selected entities that move to it: not when
+    // it is locked, as no command puts entities on a locked layer, nor when it would hold
+    // more than a job file can store. When it cannot, the user is told and nothing
+    // changes.
+    bool CheckChosenLayer();
     // The value a list shows: -1 when its by-layer box is checked; without a selection
     // the entity's own value.
     static int ShownValue(const QCheckBox& byLayer, const COwnerDrawCombo& combo, int ownValue);
@@ -94,4 +100,5 @@ private:
     };
     Chosen m_chosen;
     bool m_loading = false;
+    bool m_refused = false;
 };

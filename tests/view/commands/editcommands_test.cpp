@@ -377,7 +377,8 @@ struct EditRun {
     std::vector<InputEvent> steps;
     // The layer "Part" afterwards; null when the drawing must stay as it was.
     void (*check)(const CLayer&);
-    // Whether the command got as far as taking its undo step.
+    // Whether the command leaves an undo step: not when it refuses before it begins, nor
+    // when a corner command makes no corner (the job is then not marked changed either).
     bool undoStep = true;
     // The entities still selected afterwards.
     int selectedAfter = 0;
@@ -424,6 +425,7 @@ TEST_P(EditCommandTable, EditsInOneUndoStepThatGivesTheDrawingBack)
     const EditRun& run = GetParam();
     Drawing drawing = MakeDrawing();
     run.fixture(drawing);
+    Doc().SetModifiedFlag(false);
     const QByteArray before = JobArchive();
 
     RunScript(run.command, run.steps);
@@ -436,8 +438,10 @@ TEST_P(EditCommandTable, EditsInOneUndoStepThatGivesTheDrawingBack)
     EXPECT_EQ(Selected(), run.selectedAfter);
     if (!run.undoStep) {
         EXPECT_FALSE(Doc().GetUndoManager().CanUndo());
+        EXPECT_FALSE(Doc().IsModified());
         return;
     }
+    EXPECT_TRUE(Doc().IsModified());
     ASSERT_TRUE(Doc().GetUndoManager().CanUndo());
     ASSERT_TRUE(Doc().GetUndoManager().Undo());
     EXPECT_FALSE(Doc().GetUndoManager().CanUndo());
@@ -461,40 +465,41 @@ const EditRun EDIT_RUNS[] = {
     {"FilletOfASplineReplacesItByAPolyline", ID_MODIFY_FILLET, SplineCorner, {LeftDown(90, 0), LeftDown(100, 10)},
      SplineBecomesRoundedPolyline},
     {"FilletOfAClosedPolylineChangesNothing", ID_MODIFY_FILLET, ClosedPolylineCorner,
-     {LeftDown(90, 0), LeftDown(100, 10)}, nullptr},
+     {LeftDown(90, 0), LeftDown(100, 10)}, nullptr, false},
     {"FilletThatDoesNotFitChangesNothing", ID_MODIFY_FILLET, RightCorner,
-     {LeftDown(90, 0), TypeCornerDistance("200"), LeftDown(100, 10)}, nullptr},
+     {LeftDown(90, 0), TypeCornerDistance("200"), LeftDown(100, 10)}, nullptr, false},
     {"FilletPickedOnTheKeptHalvesChangesNothing", ID_MODIFY_FILLET, RightCorner, {LeftDown(10, 0), LeftDown(100, 10)},
-     nullptr},
+     nullptr, false},
     {"FilletOnALockedLayerChangesNothing", ID_MODIFY_FILLET, LockedRightCorner, {LeftDown(90, 0), LeftDown(100, 10)},
-     nullptr},
-    {"FilletFindsNothingOnAHiddenLayer", ID_MODIFY_FILLET, HiddenRightCorner, {LeftDown(90, 0)}, nullptr},
-    {"FilletOfTheSameEntityTwice", ID_MODIFY_FILLET, RightCorner, {LeftDown(90, 0), LeftDown(80, 0)}, nullptr},
-    {"FilletEscAtTheFirstPick", ID_MODIFY_FILLET, RightCorner, {ESC}, nullptr},
-    {"FilletEscAtTheSecondPick", ID_MODIFY_FILLET, RightCorner, {LeftDown(90, 0), ESC}, nullptr},
-    {"FilletRightButtonAtTheSecondPick", ID_MODIFY_FILLET, RightCorner, {LeftDown(90, 0), RightUp(100, 10)}, nullptr},
-    {"FilletPickAwayFromEverything", ID_MODIFY_FILLET, RightCorner, {LeftDown(50, 50)}, nullptr},
+     nullptr, false},
+    {"FilletFindsNothingOnAHiddenLayer", ID_MODIFY_FILLET, HiddenRightCorner, {LeftDown(90, 0)}, nullptr, false},
+    {"FilletOfTheSameEntityTwice", ID_MODIFY_FILLET, RightCorner, {LeftDown(90, 0), LeftDown(80, 0)}, nullptr, false},
+    {"FilletEscAtTheFirstPick", ID_MODIFY_FILLET, RightCorner, {ESC}, nullptr, false},
+    {"FilletEscAtTheSecondPick", ID_MODIFY_FILLET, RightCorner, {LeftDown(90, 0), ESC}, nullptr, false},
+    {"FilletRightButtonAtTheSecondPick", ID_MODIFY_FILLET, RightCorner, {LeftDown(90, 0), RightUp(100, 10)}, nullptr,
+     false},
+    {"FilletPickAwayFromEverything", ID_MODIFY_FILLET, RightCorner, {LeftDown(50, 50)}, nullptr, false},
 
     // Chamfer: the same picks bevel the corner.
     {"ChamferOfTwoLines", ID_MODIFY_CHAMFER, RightCorner, {LeftDown(90, 0), LeftDown(100, 10)}, BevelledRightCorner},
     {"ChamferLongerThanALineChangesNothing", ID_MODIFY_CHAMFER, RightCorner,
-     {LeftDown(90, 0), TypeCornerDistance("150"), LeftDown(100, 10)}, nullptr},
+     {LeftDown(90, 0), TypeCornerDistance("150"), LeftDown(100, 10)}, nullptr, false},
     {"ChamferOnALockedLayerChangesNothing", ID_MODIFY_CHAMFER, LockedRightCorner,
-     {LeftDown(90, 0), LeftDown(100, 10)}, nullptr},
-    {"ChamferEscAtTheFirstPick", ID_MODIFY_CHAMFER, RightCorner, {ESC}, nullptr},
-    {"ChamferEscAtTheSecondPick", ID_MODIFY_CHAMFER, RightCorner, {LeftDown(90, 0), ESC}, nullptr},
+     {LeftDown(90, 0), LeftDown(100, 10)}, nullptr, false},
+    {"ChamferEscAtTheFirstPick", ID_MODIFY_CHAMFER, RightCorner, {ESC}, nullptr, false},
+    {"ChamferEscAtTheSecondPick", ID_MODIFY_CHAMFER, RightCorner, {LeftDown(90, 0), ESC}, nullptr, false},
 
-    // Fillet Through Point: two picks, then the point the arc passes through. The
-    // command's undo step comes only after both picks.
+    // Fillet Through Point: two picks, then the point the arc passes through.
     {"FilletThroughPoint", ID_FILLET_THROUGH_POINT, RightCorner,
      {LeftDown(90, 0), LeftDown(100, 10), LeftDown(70 + 30 / std::sqrt(2.0), 30 - 30 / std::sqrt(2.0))},
      RoundedThroughThePoint},
     {"FilletThroughPointOnALockedLayerChangesNothing", ID_FILLET_THROUGH_POINT, LockedRightCorner,
-     {LeftDown(90, 0), LeftDown(100, 10), LeftDown(91, 9)}, nullptr},
-    {"FilletThroughPointEscAtTheFirstPick", ID_FILLET_THROUGH_POINT, RightCorner, {ESC}, nullptr},
-    {"FilletThroughPointEscAtTheSecondPick", ID_FILLET_THROUGH_POINT, RightCorner, {LeftDown(90, 0), ESC}, nullptr},
+     {LeftDown(90, 0), LeftDown(100, 10), LeftDown(91, 9)}, nullptr, false},
+    {"FilletThroughPointEscAtTheFirstPick", ID_FILLET_THROUGH_POINT, RightCorner, {ESC}, nullptr, false},
+    {"FilletThroughPointEscAtTheSecondPick", ID_FILLET_THROUGH_POINT, RightCorner, {LeftDown(90, 0), ESC}, nullptr,
+     false},
     {"FilletThroughPointEscAtThePoint", ID_FILLET_THROUGH_POINT, RightCorner,
-     {LeftDown(90, 0), LeftDown(100, 10), ESC}, nullptr},
+     {LeftDown(90, 0), LeftDown(100, 10), ESC}, nullptr, false},
 
     // Trim: the selected entity is the boundary; picks cut the others back to it until
     // Esc or the right button.

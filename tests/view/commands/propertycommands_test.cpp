@@ -6,6 +6,7 @@
 #include "support/modaldriver.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QTimer>
 
@@ -143,6 +144,35 @@ TEST_F(PropertyCommandsTest, PropertiesLeavesTheEntitiesOfALockedLayerAlone)
     QCoreApplication::processEvents();
     EXPECT_FALSE(shown);
     EXPECT_FALSE(Doc().GetUndoManager().CanUndo());
+}
+
+// No command puts entities on a locked layer: choosing one refuses OK with a message and
+// keeps the dialog open, and Cancel then leaves the job as it was, without an undo step and
+// not marked changed.
+TEST_F(PropertyCommandsTest, PropertiesRefusesToMoveTheSelectionToALockedLayer)
+{
+    m_markLayer->SetLocked(true);
+    Select({m_short, m_long});
+    Doc().GetUndoManager().Clear();
+    Doc().SetModifiedFlag(false);
+    const QByteArray before = JobBytes();
+    bool refused = false;
+    EXPECT_TRUE(RunProperties([&refused](QDialog& dialog, CEditGridWnd& grid) {
+        TypeInCell(grid, 1, 3, QStringLiteral("99"));
+        auto& layers = Child<QComboBox>(dialog, QStringLiteral("464"));
+        layers.setCurrentIndex(layers.findText(QStringLiteral("Mark")));
+        ::Click(dialog, QStringLiteral("1"));
+        refused = dialog.isVisible();
+        ::Click(dialog, QStringLiteral("2"));
+    }));
+    EXPECT_TRUE(refused);
+    ASSERT_EQ(m_messages.Ids(), std::vector<int>{IDS_LAYER_LOCKED_FOR_MOVE});
+    EXPECT_TRUE(m_messages.Messages().front().text.contains(QStringLiteral("\"Mark\"")));
+    EXPECT_EQ(JobBytes(), before);
+    EXPECT_EQ(m_short->GetLayer(), View().GetCurrentLayer());
+    EXPECT_EQ(Pressure(m_short), QStringLiteral("12"));
+    EXPECT_FALSE(Doc().GetUndoManager().CanUndo());
+    EXPECT_FALSE(Doc().IsModified());
 }
 
 TEST_F(PropertyCommandsTest, PropertiesCancelledLeavesTheDrawingAsItWas)
