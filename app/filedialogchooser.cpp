@@ -1,25 +1,9 @@
 #include "app/filedialogchooser.h"
 
 #include <QApplication>
-#include <QFileDialog>
+#include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
-
-namespace {
-QString Run(const FileDialogRequest& request, QFileDialog::AcceptMode mode)
-{
-    QFileDialog dialog(QApplication::activeWindow(), request.title);
-    dialog.setObjectName(QStringLiteral("FileDialog"));
-    dialog.setAcceptMode(mode);
-    dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
-    dialog.setNameFilters(DialogNameFilters(request.filter).split(QStringLiteral(";;"), Qt::SkipEmptyParts));
-    dialog.setDefaultSuffix(request.defaultExtension);
-    if (!request.initialFolder.isEmpty())
-        dialog.setDirectory(request.initialFolder);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return {};
-    return dialog.selectedFiles().constFirst();
-}
-} // namespace
 
 QString CFileDialogChooser::ChooseFileToOpen(const FileDialogRequest& request)
 {
@@ -29,6 +13,34 @@ QString CFileDialogChooser::ChooseFileToOpen(const FileDialogRequest& request)
 QString CFileDialogChooser::ChooseFileToSave(const FileDialogRequest& request)
 {
     return Run(request, QFileDialog::AcceptSave);
+}
+
+QString CFileDialogChooser::Run(const FileDialogRequest& request, QFileDialog::AcceptMode mode)
+{
+    QFileDialog dialog(QApplication::activeWindow(), request.title);
+    dialog.setObjectName(QStringLiteral("FileDialog"));
+    dialog.setAcceptMode(mode);
+    dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    dialog.setNameFilters(DialogNameFilters(request.filter).split(QStringLiteral(";;"), Qt::SkipEmptyParts));
+    dialog.setDefaultSuffix(request.defaultExtension);
+    // Every dialog is told where to open: left alone, the toolkit's dialog opens wherever
+    // the last one was, also in a folder of the program's own.
+    const bool ownFolder = !request.initialFolder.isEmpty();
+    dialog.setDirectory(ownFolder ? request.initialFolder : JobStartFolder());
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    const QString chosen = dialog.selectedFiles().constFirst();
+    if (!ownFolder)
+        m_jobFolder = QFileInfo(chosen).absolutePath();
+    return chosen;
+}
+
+QString CFileDialogChooser::JobStartFolder() const
+{
+    // A folder removed since it was chosen gives way to the current one.
+    if (!m_jobFolder.isEmpty() && QFileInfo(m_jobFolder).isDir())
+        return m_jobFolder;
+    return QDir::currentPath();
 }
 
 QString DialogNameFilters(const QString& filter)

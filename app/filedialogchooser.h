@@ -2,12 +2,26 @@
 
 #include "document/filechooser.h"
 
+#include <QFileDialog>
+#include <QString>
+
 // Answers the program's file requests with the file dialogs of the desktop, over the
-// active window.
+// active window. A request with a folder of its own (camera calibrations, symbols) opens
+// there; every other one opens where the user last chose a file in one of them, or at
+// first in the current folder, so that a dialog for the program's own files never moves
+// where the job files are looked for.
 class CFileDialogChooser : public IFileChooser {
 public:
     QString ChooseFileToOpen(const FileDialogRequest& request) override;
     QString ChooseFileToSave(const FileDialogRequest& request) override;
+
+private:
+    QString Run(const FileDialogRequest& request, QFileDialog::AcceptMode mode);
+    QString JobStartFolder() const;
+
+    // The folder of the file last chosen in a dialog without a folder of its own; empty
+    // until the user chose one.
+    QString m_jobFolder;
 };
 
 // The filter of a file request ("Description (*.x)|*.x|...|") as a file dialog takes it

@@ -20,7 +20,8 @@ struct FileDialogRequest {
     // Pairs of a description and its patterns, each followed by "|", such as
     // "DXF Files (*.dxf)|*.dxf|All Files (*.*)|*.*|".
     QString filter;
-    // The folder the dialog opens in; empty for the dialog's own choice.
+    // The folder the dialog always opens in, which leaves alone where the others open;
+    // empty to open where the user last chose a file in a dialog without one.
     QString initialFolder;
 };
 

@@ -28,6 +28,9 @@ constexpr double POINTS_PER_INCH = 72.0;
 // The outline draws both edges of every stroke, which fill the holes of the digits at the
 // hover tip's size; half as large again keeps them open.
 constexpr double OUTLINE_OVER_TIP = 1.5;
+// Zoomed far in, 2.4 mm would fill the view; three times the tip's text keeps the value
+// beside the cursor.
+constexpr double LARGEST_OVER_TIP = 3.0;
 
 LOGFONT ReadoutFont()
 {
@@ -53,13 +56,15 @@ double TipTextPixels()
 
 // The readout's font on the context: 2.4 mm in the drawing, but on the screen never
 // smaller than the outline of the hover tip's text needs, so that the value can be read
-// at any zoom.
+// at any zoom, nor larger than stays beside the cursor.
 QFont ReadoutQFont(const CDeviceContext& dc)
 {
     const double pixelsPerUnit = std::fabs(double(dc.GetViewportExt().height()) / dc.GetWindowExt().height());
     QFont font = MakeQFont(ReadoutFont(), pixelsPerUnit);
-    const int smallest = int(std::lround(OUTLINE_OVER_TIP * TipTextPixels()));
-    font.setPixelSize(std::max(font.pixelSize(), smallest));
+    const double tip = TipTextPixels();
+    const int smallest = int(std::lround(OUTLINE_OVER_TIP * tip));
+    const int largest = int(std::lround(LARGEST_OVER_TIP * tip));
+    font.setPixelSize(std::clamp(font.pixelSize(), smallest, largest));
     return font;
 }
 } // namespace

@@ -6,9 +6,9 @@
 
 // A line from the base point to the cursor with the value it stands for written beside the
 // cursor as outlined text: the angle of a rotation or a distance. The text is 2.4 mm high
-// in the drawing, but on the screen at least half as large again as the hover tip's text,
-// and stands just above and to the right of the cursor at every zoom. The rotate band
-// shows one.
+// in the drawing, but on the screen at least half as large again as the hover tip's text
+// and at most three times as large, and stands just above and to the right of the cursor
+// at every zoom. The rotate band shows one.
 class CReadoutBand : public CFigureBand {
 public:
     // What the value is.

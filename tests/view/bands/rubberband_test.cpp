@@ -411,10 +411,14 @@ QRect TextOutlineInk(const QFont& font, const QString& text)
 TEST_F(BandEdgeTest, TheReadoutWritesItsValueBesideTheCursor)
 {
     // Whatever fonts stand in for the readout's and the tip's faces, the value reads at
-    // least as large as the hover tip would write it, just above and to the right of the
-    // cursor, zoomed far out, at the first zoom and zoomed close in.
+    // least as large as the hover tip would write it and at most about three times as
+    // large, just above and to the right of the cursor and inside the view, zoomed far
+    // out, at the first zoom, zoomed close in and zoomed in to 15 mm across the view.
     const CPoint2D cursor(450, 250);
-    const CBox2D zooms[] = {{-4000, -2000, 6000, 4000}, CKestrovaView::DEFAULT_WINDOW, {430, 240, 480, 270}};
+    const CBox2D zooms[] = {{-4000, -2000, 6000, 4000},
+                            CKestrovaView::DEFAULT_WINDOW,
+                            {430, 240, 480, 270},
+                            {443, 245, 458, 255}};
     for (const CBox2D& zoom : zooms) {
         SCOPED_TRACE(zoom.GetWidth());
         View().SetZoomWindow(zoom);
@@ -432,6 +436,8 @@ TEST_F(BandEdgeTest, TheReadoutWritesItsValueBesideTheCursor)
         const QRect tip = TextOutlineInk(CInfoTip::TipFont(), band.ValueText(cursor));
         EXPECT_GE(text.height(), tip.height() - 1); // a pixel less where the faces' digits differ
         EXPECT_GE(text.width(), tip.width() * 3 / 4); // the whole value, in any sans face
+        EXPECT_LE(text.height(), 3 * tip.height() + 3); // a pixel more of each where the faces differ
+        EXPECT_TRUE(View().GetImage().rect().adjusted(1, 1, -1, -1).contains(text)) << "cut off by the view's edge";
 
         const QPoint at = View().GetMapping().ModelToDevice(cursor);
         EXPECT_GT(text.left(), at.x());
