@@ -94,42 +94,46 @@ int ArcCurveCount(double sweep, double pixelRadius)
     return std::min(int(std::ceil(std::fabs(sweep) / most)), MAX_ARC_CURVES);
 }
 
-// An arc's cubic curves on the device, in whole pixels: each curve's two control points
-// and its end, leaving out the curves that stay on the pixel where the one before ends.
+// An arc's cubic curves on the device: each curve's two control points and its end, at
+// their exact places but for the end of the last, the pixel of the arc's end point, as the
+// lines of a chain end on whole pixels. A curve whose points all fall on the pixel where
+// the one before ends is left out, so that an arc within a pixel has none.
 struct ArcCurves {
-    std::array<QPoint, 3 * MAX_ARC_CURVES> points;
+    std::array<QPointF, 3 * MAX_ARC_CURVES> points;
     int count = 0;
 
-    // The arc's curves from the pixel of its start point to that of its end point (the
-    // ends of the whole arc in logical units lie on its circle but for the truncation).
+    // The curves from the pixel of the arc's start point to that of its end point (the
+    // arc's ends in logical units, which lie on its circle but for the truncation).
     ArcCurves(const DeviceMapping& mapping, int cx, int cy, double r, const ArcRun& run, const QPoint& startPixel,
               const QPoint& endPixel)
     {
         const QPointF centre = mapping.Device(cx, cy);
         const double rx = r * mapping.scaleX;
         const double ry = r * mapping.scaleY;
-        const auto pixel = [&](double cosine, double sine) {
-            return QPoint(ClampedRound(centre.x() + rx * cosine), ClampedRound(centre.y() + ry * sine));
+        const auto at = [&](double cosine, double sine) {
+            return QPointF(centre.x() + rx * cosine, centre.y() + ry * sine);
         };
+        const auto pixelOf = [](const QPointF& p) { return QPoint(ClampedRound(p.x()), ClampedRound(p.y())); };
         const double sweep = run.to - run.from;
         const int curves = ArcCurveCount(sweep, r * std::max(std::fabs(mapping.scaleX), std::fabs(mapping.scaleY)));
         const double step = curves > 0 ? sweep / curves : 0.0;
         const double handle = 4.0 / 3.0 * std::tan(step / 4.0);
         double cos0 = std::cos(run.from);
         double sin0 = std::sin(run.from);
-        QPoint last = startPixel;
+        QPoint lastPixel = startPixel;
         for (int i = 1; i <= curves; ++i) {
             const double angle = run.from + i * step;
             const double cos1 = std::cos(angle);
             const double sin1 = std::sin(angle);
-            const QPoint first = pixel(cos0 - handle * sin0, sin0 + handle * cos0);
-            const QPoint second = pixel(cos1 + handle * sin1, sin1 - handle * cos1);
-            const QPoint end = i == curves ? endPixel : pixel(cos1, sin1);
-            if (first != last || second != last || end != last) {
+            const QPointF first = at(cos0 - handle * sin0, sin0 + handle * cos0);
+            const QPointF second = at(cos1 + handle * sin1, sin1 - handle * cos1);
+            const QPointF end = i == curves ? QPointF(endPixel) : at(cos1, sin1);
+            const QPoint endsOn = pixelOf(end);
+            if (pixelOf(first) != lastPixel || pixelOf(second) != lastPixel || endsOn != lastPixel) {
                 points[count++] = first;
                 points[count++] = second;
                 points[count++] = end;
-                last = end;
+                lastPixel = endsOn;
             }
             cos0 = cos1;
             sin0 = sin1;
@@ -669,7 +673,11 @@ void CDeviceContext::ArcAsCurves(int cx, int cy, int radius, double startAngle, 
     CDeviceContext::MoveTo(start.x(), start.y());
     StartPolyline();
     m_polylineIsOneArc = false;
-    const ArcCurves curves(Mapping(), cx, cy, r, run, m_polyline.back(), ToDevicePixel(end.x(), end.y()));
+    // A full turn closes on the pixel it starts from, which the truncated end point may
+    // miss by one.
+    const QPoint startPixel = m_polyline.back();
+    const QPoint endPixel = std::fabs(sweepAngle) >= 360.0 ? startPixel : ToDevicePixel(end.x(), end.y());
+    const ArcCurves curves(Mapping(), cx, cy, r, run, startPixel, endPixel);
     // An arc within the pixel it starts on leaves the chain as it is, which paints that
     // pixel when it ends there.
     if (curves.count > 0) {
@@ -679,7 +687,7 @@ void CDeviceContext::ArcAsCurves(int cx, int cy, int radius, double startAngle, 
             m_curveChain.lineTo(m_polyline[i]);
         for (int i = 0; i < curves.count; i += 3)
             m_curveChain.cubicTo(curves.points[i], curves.points[i + 1], curves.points[i + 2]);
-        m_polyline.assign(1, curves.points[curves.count - 1]);
+        m_polyline.assign(1, endPixel);
     }
     m_position = end;
 }

@@ -295,7 +295,7 @@ private:
     std::vector<QPoint> m_polyline;
     LogicalPen m_polylinePen;
     // Once an arc's curves have joined the chain under way: the chain up to the last of
-    // them, which ends at the first pixel of m_polyline, whose others follow in lines.
+    // them, which ends on the first pixel of m_polyline, whose others follow in lines.
     QPainterPath m_curveChain;
     // Whether the chain under way is one arc's pixels from a start of its own: drawn
     // over what is there, it may wait as the pixels the hairline paints for it.
