@@ -8,9 +8,7 @@
 // timed in turns (see Turns).
 
 #include "document/exchange/dxfreader.h"
-#include "document/exchange/dxfwriter.h"
-#include "geometry/arc2d.h"
-#include "geometry/line2d.h"
+#include "griddrawing.h"
 #include "ratioreporter.h"
 
 #include <dl_creationadapter.h>
@@ -41,52 +39,19 @@
 
 namespace {
 
-// Each cell of a grid of 200 columns holds a closed rectangle, a circle, an arc and two
-// loose lines that chain into one corner: five entities. 100 rows make 100 000 entities.
-constexpr int COLUMNS = 200;
-constexpr double CELL = 10.0;
-
-ContourArray MakeDrawing(int rows)
-{
-    ContourArray contours;
-    for (int row = 0; row < rows; ++row) {
-        for (int column = 0; column < COLUMNS; ++column) {
-            const double x = column * CELL;
-            const double y = row * CELL;
-            contours.push_back(std::make_unique<CContour2D>(
-                std::vector<CPoint2D>{{x, y}, {x + 4, y}, {x + 4, y + 3}, {x, y + 3}}, true));
-            contours.push_back(std::make_unique<CContour2D>(std::make_unique<CArc2D>(CPoint2D(x + 7, y + 2), 1.5)));
-            contours.push_back(
-                std::make_unique<CContour2D>(std::make_unique<CArc2D>(CPoint2D(x + 2, y + 6), 1.5, 30.0, 120.0)));
-            contours.push_back(std::make_unique<CContour2D>(
-                std::make_unique<CLine2D>(CPoint2D(x + 5, y + 5), CPoint2D(x + 9, y + 5))));
-            contours.push_back(std::make_unique<CContour2D>(
-                std::make_unique<CLine2D>(CPoint2D(x + 9, y + 5), CPoint2D(x + 9, y + 9))));
-        }
-    }
-    return contours;
-}
-
 // The drawing of that many rows; the last one asked for is kept.
 const ContourArray& Drawing(int rows)
 {
     static ContourArray contours;
     static int made = 0;
     if (made != rows) {
-        contours = MakeDrawing(rows);
+        contours = griddrawing::MakeDrawing(rows);
         made = rows;
     }
     return contours;
 }
 
-bool Export(const QString& path, int rows)
-{
-    CDxfWriter writer(path);
-    writer.AddLayer(QStringLiteral("Part"), 0, 0);
-    for (const auto& contour : Drawing(rows))
-        writer.WriteContour(*contour, 0);
-    return writer.Save();
-}
+bool Export(const QString& path, int rows) { return griddrawing::Export(path, Drawing(rows)); }
 
 QTemporaryDir& Folder()
 {

@@ -12,6 +12,7 @@
 #include <QPainterPath>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -69,6 +70,76 @@ double MapAxis(int value, int fromOrigin, double scale, int toOrigin)
 // An arc of a larger radius in device pixels keeps its chords: the chain of its pixels
 // would be longer than the window shows.
 constexpr double MAX_PIXEL_CHAIN_RADIUS = 25.0;
+
+// A cubic curve over an angle a (a quarter turn at most) from one end of an arc to the
+// other, with its control points 4/3 tan(a/4) r along the tangents at its ends, leaves
+// the circle of radius r by at most ARC_CURVE_DEVIATION r a^6.
+constexpr double ARC_CURVE_DEVIATION = 1.82e-5;
+// How far an arc's curves may leave it, in device pixels, as far as its chords may on
+// the screen.
+constexpr double ARC_CURVE_TOLERANCE = 0.25;
+// A turn in curves of a tenth of a radian leaves a circle as wide as the int range by
+// less than the tolerance.
+constexpr int MAX_ARC_CURVES = 64;
+
+// The curves an arc over the angle (radians) of that radius in device pixels is drawn
+// with: a quarter turn each at most, less where such a curve would leave the circle by
+// more than the tolerance.
+int ArcCurveCount(double sweep, double pixelRadius)
+{
+    double most = M_PI / 2;
+    const double quarterTurnDeviation = ARC_CURVE_DEVIATION * pixelRadius * std::pow(most, 6);
+    if (quarterTurnDeviation > ARC_CURVE_TOLERANCE)
+        most *= std::pow(ARC_CURVE_TOLERANCE / quarterTurnDeviation, 1.0 / 6.0);
+    return std::min(int(std::ceil(std::fabs(sweep) / most)), MAX_ARC_CURVES);
+}
+
+// An arc's cubic curves on the device: each curve's two control points and its end, at
+// their exact places but for the end of the last, the pixel of the arc's end point, as the
+// lines of a chain end on whole pixels. A curve whose points all fall on the pixel where
+// the one before ends is left out, so that an arc within a pixel has none.
+struct ArcCurves {
+    std::array<QPointF, 3 * MAX_ARC_CURVES> points;
+    int count = 0;
+
+    // The curves from the pixel of the arc's start point to that of its end point (the
+    // arc's ends in logical units, which lie on its circle but for the truncation).
+    ArcCurves(const DeviceMapping& mapping, int cx, int cy, double r, const ArcRun& run, const QPoint& startPixel,
+              const QPoint& endPixel)
+    {
+        const QPointF centre = mapping.Device(cx, cy);
+        const double rx = r * mapping.scaleX;
+        const double ry = r * mapping.scaleY;
+        const auto at = [&](double cosine, double sine) {
+            return QPointF(centre.x() + rx * cosine, centre.y() + ry * sine);
+        };
+        const auto pixelOf = [](const QPointF& p) { return QPoint(ClampedRound(p.x()), ClampedRound(p.y())); };
+        const double sweep = run.to - run.from;
+        const int curves = ArcCurveCount(sweep, r * std::max(std::fabs(mapping.scaleX), std::fabs(mapping.scaleY)));
+        const double step = curves > 0 ? sweep / curves : 0.0;
+        const double handle = 4.0 / 3.0 * std::tan(step / 4.0);
+        double cos0 = std::cos(run.from);
+        double sin0 = std::sin(run.from);
+        QPoint lastPixel = startPixel;
+        for (int i = 1; i <= curves; ++i) {
+            const double angle = run.from + i * step;
+            const double cos1 = std::cos(angle);
+            const double sin1 = std::sin(angle);
+            const QPointF first = at(cos0 - handle * sin0, sin0 + handle * cos0);
+            const QPointF second = at(cos1 + handle * sin1, sin1 - handle * cos1);
+            const QPointF end = i == curves ? QPointF(endPixel) : at(cos1, sin1);
+            const QPoint endsOn = pixelOf(end);
+            if (pixelOf(first) != lastPixel || pixelOf(second) != lastPixel || endsOn != lastPixel) {
+                points[count++] = first;
+                points[count++] = second;
+                points[count++] = end;
+                lastPixel = endsOn;
+            }
+            cos0 = cos1;
+            sin0 = sin1;
+        }
+    }
+};
 
 // The lines or pixels that wait at most before they are painted.
 constexpr std::size_t MAX_WAITING = 4096;
@@ -369,6 +440,14 @@ void CDeviceContext::ApplyBrush()
     m_painterBrush = m_brush;
 }
 
+void CDeviceContext::ApplyNoBrush()
+{
+    if (m_painterBrush && m_painterBrush->hollow)
+        return;
+    m_painter->setBrush(Qt::NoBrush);
+    m_painterBrush = LogicalBrush{true};
+}
+
 void CDeviceContext::Flush()
 {
     FlushPolyline();
@@ -379,7 +458,16 @@ void CDeviceContext::FlushPolyline()
 {
     if (m_polyline.empty())
         return;
-    if (m_polyline.size() <= 2 && IsSolidHairline(m_polylinePen)) {
+    if (!m_curveChain.isEmpty()) {
+        FlushWaitingUnlessIn(m_polylinePen);
+        ApplyPen(m_polylinePen);
+        ApplyNoBrush();
+        for (std::size_t i = 1; i < m_polyline.size(); ++i)
+            m_curveChain.lineTo(m_polyline[i]);
+        m_painter->drawPath(m_curveChain);
+        // Its room is kept for the next.
+        m_curveChain.clear();
+    } else if (m_polyline.size() <= 2 && IsSolidHairline(m_polylinePen)) {
         WaitIn(m_polylinePen);
         if (m_polyline.size() == 1)
             m_waitingPoints.push_back(m_polyline.front());
@@ -513,6 +601,10 @@ bool CDeviceContext::DrawsArcAsPixels(double pixelRadius) const
 
 void CDeviceContext::Arc(int cx, int cy, int radius, double startAngle, double sweepAngle)
 {
+    if (m_painter != nullptr && m_drawsCurves) {
+        ArcAsCurves(cx, cy, radius, startAngle, sweepAngle);
+        return;
+    }
     const double pixelRadius = std::fabs(radius * std::max(std::fabs(m_scaleX), std::fabs(m_scaleY)));
     if (m_painter == nullptr || !DrawsArcAsPixels(pixelRadius)) {
         DrawArcChords(*this, cx, cy, radius, startAngle, sweepAngle);
@@ -567,6 +659,37 @@ void CDeviceContext::Arc(int cx, int cy, int radius, double startAngle, double s
                   : ToDevicePixel(start.x(), start.y());
     m_position = walk.LastChordTo(last.angle, std::cos(run.to), std::sin(run.to));
     EndAsTheChordsDo(chords, lastChordSteps, lastChordPixel, walk.OffLastPixel());
+}
+
+void CDeviceContext::ArcAsCurves(int cx, int cy, int radius, double startAngle, double sweepAngle)
+{
+    ArcRun run;
+    if (!MakeArcRun(startAngle, sweepAngle, run))
+        return;
+    // From and to the points the chords start and end at.
+    const double r = radius;
+    const QPoint start(ArcCoordinate(cx, r * std::cos(run.from)), ArcCoordinate(cy, r * std::sin(run.from)));
+    const QPoint end(ArcCoordinate(cx, r * std::cos(run.to)), ArcCoordinate(cy, r * std::sin(run.to)));
+    CDeviceContext::MoveTo(start.x(), start.y());
+    StartPolyline();
+    m_polylineIsOneArc = false;
+    // A full turn closes on the pixel it starts from, which the truncated end point may
+    // miss by one.
+    const QPoint startPixel = m_polyline.back();
+    const QPoint endPixel = std::fabs(sweepAngle) >= 360.0 ? startPixel : ToDevicePixel(end.x(), end.y());
+    const ArcCurves curves(Mapping(), cx, cy, r, run, startPixel, endPixel);
+    // An arc within the pixel it starts on leaves the chain as it is, which paints that
+    // pixel when it ends there.
+    if (curves.count > 0) {
+        if (m_curveChain.isEmpty())
+            m_curveChain.moveTo(m_polyline.front());
+        for (std::size_t i = 1; i < m_polyline.size(); ++i)
+            m_curveChain.lineTo(m_polyline[i]);
+        for (int i = 0; i < curves.count; i += 3)
+            m_curveChain.cubicTo(curves.points[i], curves.points[i + 1], curves.points[i + 2]);
+        m_polyline.assign(1, endPixel);
+    }
+    m_position = end;
 }
 
 void CDeviceContext::EndAsTheChordsDo(const ChordPoints& chords, int lastChordSteps, const QPoint& lastChordPixel,

@@ -4,6 +4,7 @@
 
 #include <QFont>
 #include <QLine>
+#include <QPainterPath>
 #include <QPoint>
 #include <QPointF>
 #include <QRect>
@@ -114,7 +115,10 @@ struct LogicalBrush {
 // its own pixels, each next to the one before; a larger one in chords that leave it by
 // at most a quarter of a pixel. Drawn over what is there, the chain of an arc alone
 // waits with the single lines as the pixels that the hairline paints for it
-// (hairlinechain.h).
+// (hairlinechain.h). A context that draws curves (a printer's, whose pixels are far finer
+// than the screen's) draws an arc as the device's own cubic curves instead, a quarter turn
+// at most each, within a quarter of a pixel of the circle and joined at whole pixels like
+// the lines: the chain that holds them is painted as one path.
 //
 // The context hands the painter a pen or brush only when it differs from the one the
 // painter already holds from this context, so nobody else may change the painter's pen
@@ -144,6 +148,10 @@ public:
     // Answers the previous scale.
     double SetDrawScale(double scale) { return std::exchange(m_drawScale, scale); }
     double GetDrawScale() const { return m_drawScale; }
+    // Whether arcs are drawn as cubic curves rather than chords; answers the previous
+    // setting.
+    bool SetDrawsCurves(bool curves) { return std::exchange(m_drawsCurves, curves); }
+    bool DrawsCurves() const { return m_drawsCurves; }
 
     // Positions (with origins and directions), rounded to the nearest unit.
     QPoint LPtoDP(const QPoint& logical) const { return ToDevicePixel(logical.x(), logical.y()); }
@@ -212,6 +220,8 @@ private:
     // Sets up the painter with this pen, or with the selected brush, unless it holds it.
     void ApplyPen(const LogicalPen& pen);
     void ApplyBrush();
+    // Sets up the painter with no brush, for a path that is only stroked.
+    void ApplyNoBrush();
     // The painter's pen and brush are to be set again before they are used.
     void ForgetPainterState();
     // Works out the factors of the mapping after a change of extents.
@@ -225,6 +235,8 @@ private:
         if (pixel != m_polyline.back())
             m_polyline.push_back(pixel);
     }
+    // Draws the arc as cubic curves that join the chain under way.
+    void ArcAsCurves(int cx, int cy, int radius, double startAngle, double sweepAngle);
     // Whether an arc of that radius in device pixels is drawn as the chain of its pixels
     // (painting on a raster image over what is there, in a solid hairline pen).
     bool DrawsArcAsPixels(double pixelRadius) const;
@@ -261,6 +273,7 @@ private:
 
     QPainter* m_painter;
     double m_drawScale = DRAW_SCALE_SCREEN;
+    bool m_drawsCurves = false;
     QSize m_windowExt{1, 1};
     QPoint m_windowOrg;
     QSize m_viewportExt{1, 1};
@@ -281,6 +294,9 @@ private:
     // and its pen; empty when no chain is under way.
     std::vector<QPoint> m_polyline;
     LogicalPen m_polylinePen;
+    // Once an arc's curves have joined the chain under way: the chain up to the last of
+    // them, which ends on the first pixel of m_polyline, whose others follow in lines.
+    QPainterPath m_curveChain;
     // Whether the chain under way is one arc's pixels from a start of its own: drawn
     // over what is there, it may wait as the pixels the hairline paints for it.
     bool m_polylineIsOneArc = false;

@@ -68,6 +68,7 @@ CViewMapping CViewMapping::ForPrinter(const CBox2D& extents, const QSize& page)
 {
     CViewMapping mapping;
     mapping.m_drawScale = DRAW_SCALE_PRINT;
+    mapping.m_drawsCurves = true;
     auto logical = [](double v) { return ScaleToLogical(DRAW_SCALE_PRINT, v); };
     // The window spans the logical values the extents' edges are drawn at, so that no
     // edge is lost to the truncation; a flat drawing keeps one unit across.
@@ -89,6 +90,7 @@ CViewMapping CViewMapping::ForPrinter(const CBox2D& extents, const QSize& page)
 void CViewMapping::Apply(CDeviceContext& dc) const
 {
     dc.SetDrawScale(m_drawScale);
+    dc.SetDrawsCurves(m_drawsCurves);
     dc.SetWindowOrg(m_windowOrg.x(), m_windowOrg.y());
     dc.SetWindowExt(m_windowExt.width(), m_windowExt.height());
     dc.SetViewportExt(m_viewportExt.width(), m_viewportExt.height());

@@ -15,7 +15,8 @@
 // centred across when it is narrower than the client area, its lower edge lies 10 pixels
 // above the bottom and everything is shifted 10 pixels to the right. Model values reach
 // the device context as logical units of the mapping's draw scale per millimetre, which
-// the mapping hands to the context it prepares.
+// the mapping hands to the context it prepares; a printer's context draws arcs as the
+// device's own curves, which its fine pixels would otherwise take in many chords.
 class CViewMapping {
 public:
     static constexpr double MARGIN = 0.02;
@@ -26,11 +27,11 @@ public:
     static CViewMapping ForScreen(const CBox2D& zoomWindow, const QSize& client);
     // The mapping of the drawing's extents onto the printable area of a page (its size in
     // the printer's device pixels, the origin at its top-left corner), at the printer's
-    // draw scale: the whole extents show, isotropic and y up, centred across and from the
-    // top of the page.
+    // draw scale and with arcs as curves: the whole extents show, isotropic and y up,
+    // centred across and from the top of the page.
     static CViewMapping ForPrinter(const CBox2D& extents, const QSize& page);
 
-    // Sets the device context's draw scale, window and viewport.
+    // Sets the device context's draw scale, how it draws arcs, window and viewport.
     void Apply(CDeviceContext& dc) const;
 
     double GetDrawScale() const { return m_drawScale; }
@@ -52,6 +53,7 @@ private:
     int CentringOffset(const CBox2D& grownWindow, int clientWidth) const;
 
     double m_drawScale = DRAW_SCALE_SCREEN;
+    bool m_drawsCurves = false;
     QSize m_windowExt{1, 1};
     QPoint m_windowOrg;
     QSize m_viewportExt{1, 1};

@@ -14,6 +14,8 @@
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QPainterPath>
+#include <QtMath>
 
 #include <cmath>
 #include <functional>
@@ -25,7 +27,7 @@ namespace {
 // many in the call, and their ends), rectangles or text, with the pen's colour at the
 // time.
 struct EngineCall {
-    enum Kind { Polyline, Points, Lines, Text, Rects };
+    enum Kind { Polyline, Points, Lines, Text, Rects, Path };
     Kind kind;
     int count;
     QRgb penColor;
@@ -34,6 +36,7 @@ struct EngineCall {
 
 class RecordingEngine : public QPaintEngine {
 public:
+    RecordingEngine() : QPaintEngine(QPaintEngine::PainterPaths) {}
     bool begin(QPaintDevice*) override { return true; }
     bool end() override { return true; }
     Type type() const override { return QPaintEngine::User; }
@@ -43,6 +46,8 @@ public:
             ++penChanges;
             m_penColor = state.pen().color().rgb();
         }
+        if (state.state() & QPaintEngine::DirtyBrush)
+            m_brushStyle = state.brush().style();
     }
     void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
     void drawPolygon(const QPoint* points, int count, PolygonDrawMode mode) override
@@ -70,16 +75,26 @@ public:
         calls.push_back({EngineCall::Lines, count, m_penColor, ends});
     }
     void drawRects(const QRectF*, int count) override { calls.push_back({EngineCall::Rects, count, m_penColor, {}}); }
+    void drawPath(const QPainterPath& path) override
+    {
+        calls.push_back({EngineCall::Path, path.elementCount(), m_penColor, {}});
+        paths.push_back(path);
+        brushes.push_back(m_brushStyle);
+    }
     void drawTextItem(const QPointF&, const QTextItem&) override
     {
         calls.push_back({EngineCall::Text, 1, m_penColor, {}});
     }
 
     std::vector<EngineCall> calls;
+    // The paths drawn, and the style of the brush each was drawn with.
+    std::vector<QPainterPath> paths;
+    std::vector<Qt::BrushStyle> brushes;
     int penChanges = 0;
 
 private:
     QRgb m_penColor = 0;
+    Qt::BrushStyle m_brushStyle = Qt::NoBrush;
 };
 
 // A 400 x 300 pixel surface that paints on a RecordingEngine.
@@ -289,6 +304,173 @@ TEST(ArcChordPixelsTest, APainterOtherThanARasterImageGetsThePixelsOfEveryChord)
                                                  << ", start " << c.start << ", sweep " << c.sweep;
         }
     }
+}
+
+// A context that draws curves (a printer's), with so many logical units a device pixel
+// and y up, centred on the device's origin.
+void MapForCurves(CDeviceContext& dc, int unitsPerPixel)
+{
+    dc.SetDrawsCurves(true);
+    dc.SetWindowExt(unitsPerPixel, unitsPerPixel);
+    dc.SetViewportExt(1, -1);
+}
+
+// The points of a path's elements and, along its curves, many points between them.
+std::vector<QPointF> PathSamples(const QPainterPath& path)
+{
+    std::vector<QPointF> samples;
+    for (int i = 0; i < path.elementCount(); ++i) {
+        const QPainterPath::Element& e = path.elementAt(i);
+        if (e.type != QPainterPath::CurveToElement) {
+            samples.emplace_back(e.x, e.y);
+            continue;
+        }
+        const QPointF p0 = samples.back();
+        const QPointF p1 = path.elementAt(i);
+        const QPointF p2 = path.elementAt(i + 1);
+        const QPointF p3 = path.elementAt(i + 2);
+        for (int k = 1; k <= 64; ++k) {
+            const double t = k / 64.0;
+            const double u = 1.0 - t;
+            samples.push_back(u * u * u * p0 + 3 * u * u * t * p1 + 3 * u * t * t * p2 + t * t * t * p3);
+        }
+        i += 2;
+    }
+    return samples;
+}
+
+// Arcs on a context that draws curves, from a few pixels across to far wider than the
+// device, both ways round: the painter gets one path of cubic curves, a quarter turn at
+// most each (more only where the circle is wide enough to need them), that runs along the
+// circle from the arc's start to its end within a pixel (a quarter of one, and the
+// rounding of its points to whole pixels), and the truncation of its ends to logical
+// units. QPainter's own arcs would leave a wide circle by 0.4 % of its radius.
+TEST(ArcCurvesTest, AnArcBecomesCurvesAlongItsCircle)
+{
+    struct Case {
+        int cx;
+        int cy;
+        int radius;
+        double start;
+        double sweep;
+    };
+    const Case cases[] = {
+        {0, 0, 180, 15.0, 250.0},     {37, -12, 1000, 0.0, 360.0},   {-500, 300, 5000, 90.0, -270.0},
+        {10, 10, 64, 33.3, 17.0},     {0, 0, 2000000, 181.0, 359.9}, {-3, 7, 700, -45.0, 300.0},
+        {123, 456, 2500, 270.0, -90.0}, {99, -99, 333333, 359.0, -360.0}, {0, 0, 50000000, 10.0, 120.0},
+    };
+    for (const int unitsPerPixel : {1, 3, 10, 100}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << unitsPerPixel << " units per pixel, radius " << c.radius << ", start "
+                                            << c.start << ", sweep " << c.sweep);
+            RecordingDevice device;
+            QPainter painter(&device);
+            {
+                CDeviceContext dc(&painter);
+                MapForCurves(dc, unitsPerPixel);
+                dc.Arc(c.cx, c.cy, c.radius, c.start, c.sweep);
+            }
+            painter.end();
+            // The curves start and end where the chords do, but that a full turn closes
+            // on the pixel it starts from.
+            RecordingDC chords;
+            MapForCurves(chords, unitsPerPixel);
+            DrawArcChords(chords, c.cx, c.cy, c.radius, c.start, c.sweep);
+            const QPoint startPixel = chords.LPtoDP(chords.calls.front().a);
+            const QPoint endPixel = std::fabs(c.sweep) == 360.0 ? startPixel : chords.LPtoDP(chords.calls.back().a);
+            ASSERT_EQ(device.engine.paths.size(), 1u);
+            const QPainterPath& path = device.engine.paths[0];
+            EXPECT_EQ(device.engine.brushes[0], Qt::NoBrush);
+            const double pixelRadius = double(c.radius) / unitsPerPixel;
+            const int quarterTurns = int(std::ceil(std::fabs(c.sweep) / 90.0 - 1e-9));
+            int curves = 0;
+            for (int i = 0; i < path.elementCount(); ++i)
+                curves += path.elementAt(i).type == QPainterPath::CurveToElement ? 1 : 0;
+            EXPECT_EQ(path.elementCount(), 1 + 3 * curves);
+            EXPECT_GE(curves, quarterTurns);
+            if (pixelRadius < 900.0)
+                EXPECT_EQ(curves, quarterTurns);
+            EXPECT_EQ(path.elementAt(0).type, QPainterPath::MoveToElement);
+            EXPECT_EQ(QPointF(path.elementAt(0)), QPointF(startPixel));
+            EXPECT_EQ(QPointF(path.elementAt(path.elementCount() - 1)), QPointF(endPixel));
+
+            // Along the circle (y turned down on the device), turning the arc's way
+            // through its sweep.
+            const QPointF centre(double(c.cx) / unitsPerPixel, -double(c.cy) / unitsPerPixel);
+            double worst = 0.0;
+            double turned = 0.0;
+            double previous = 0.0;
+            bool backwards = false;
+            const std::vector<QPointF> samples = PathSamples(path);
+            for (std::size_t i = 0; i < samples.size(); ++i) {
+                const QPointF d = samples[i] - centre;
+                worst = std::max(worst, std::fabs(std::hypot(d.x(), d.y()) - pixelRadius));
+                const double angle = std::atan2(-d.y(), d.x());
+                if (i > 0) {
+                    const double step = std::remainder(angle - previous, 2 * M_PI);
+                    turned += step;
+                    backwards = backwards || step * c.sweep < -1e-3;
+                }
+                previous = angle;
+            }
+            EXPECT_LE(worst, 1.0 + std::sqrt(2.0) / unitsPerPixel);
+            EXPECT_FALSE(backwards);
+            EXPECT_NEAR(turned, qDegreesToRadians(c.sweep), 2.0 / pixelRadius + 1e-5);
+        }
+    }
+}
+
+// A chain of lines and arcs on a context that draws curves is one path, so that a
+// pattern runs on along it; the lines join the curves at whole device pixels.
+TEST(ArcCurvesTest, AChainWithArcsIsOnePath)
+{
+    RecordingDevice device;
+    QPainter painter(&device);
+    {
+        CDeviceContext dc(&painter);
+        MapForCurves(dc, 10);
+        dc.SelectPen(LogicalPen{PS_DASH, 0, RGB(0, 0, 0)});
+        // Arcs from 0 degrees, whose start points are exact.
+        dc.MoveTo(-1000, 0);
+        dc.LineTo(500, 0);
+        dc.Arc(0, 0, 500, 0.0, 180.0); // to (-499, 0)
+        dc.LineTo(-1000, 0);
+        dc.Arc(-1500, 0, 500, 0.0, -90.0); // to (-1500, -499)
+    }
+    painter.end();
+    ASSERT_EQ(device.engine.calls.size(), 1u);
+    const QPainterPath& path = device.engine.paths[0];
+    const std::vector<QPainterPath::ElementType> types = {
+        QPainterPath::MoveToElement,  QPainterPath::LineToElement,      QPainterPath::CurveToElement,
+        QPainterPath::CurveToDataElement, QPainterPath::CurveToDataElement, QPainterPath::CurveToElement,
+        QPainterPath::CurveToDataElement, QPainterPath::CurveToDataElement, QPainterPath::LineToElement,
+        QPainterPath::CurveToElement, QPainterPath::CurveToDataElement, QPainterPath::CurveToDataElement,
+    };
+    ASSERT_EQ(path.elementCount(), int(types.size()));
+    for (int i = 0; i < path.elementCount(); ++i)
+        EXPECT_EQ(path.elementAt(i).type, types[std::size_t(i)]) << i;
+    EXPECT_EQ(QPointF(path.elementAt(0)), QPointF(-100, 0));
+    EXPECT_EQ(QPointF(path.elementAt(1)), QPointF(50, 0));
+    EXPECT_EQ(QPointF(path.elementAt(7)), QPointF(-50, 0));
+    EXPECT_EQ(QPointF(path.elementAt(8)), QPointF(-100, 0));
+    EXPECT_EQ(QPointF(path.elementAt(11)), QPointF(-150, 50));
+}
+
+// An arc on a context that draws curves that stays within the pixel it starts on paints
+// that pixel, as in chords.
+TEST(ArcCurvesTest, AnArcWithinAPixelPaintsThatPixel)
+{
+    RecordingDevice device;
+    QPainter painter(&device);
+    {
+        CDeviceContext dc(&painter);
+        MapForCurves(dc, 100);
+        dc.Arc(0, 0, 20, 0.0, 360.0);
+    }
+    painter.end();
+    ASSERT_EQ(device.engine.calls.size(), 1u);
+    EXPECT_EQ(device.engine.calls[0].kind, EngineCall::Points);
+    EXPECT_EQ(device.engine.calls[0].points, std::vector<QPoint>{QPoint(0, 0)});
 }
 
 // Device pixels are rounded half away from zero: a value just under a half, whose sum

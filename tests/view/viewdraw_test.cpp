@@ -9,15 +9,18 @@
 #include "resources/stringids.h"
 #include "view/appprinter.h"
 
+#include <QFile>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <cmath>
 #include <functional>
+#include <cstring>
 #include <map>
 
 namespace {
@@ -93,6 +96,13 @@ TEST_F(ViewDrawTest, ScreenAndPrinterEachDrawAtTheirOwnScale)
     View().OnPrepareDC(screen);
     EXPECT_EQ(screen.GetDrawScale(), DRAW_SCALE_SCREEN);
     EXPECT_EQ(View().GetPrintMapping(QSize(794, 1123)).GetDrawScale(), DRAW_SCALE_PRINT);
+    // Arcs as curves on the printer only: the screen keeps its chords and pixels.
+    EXPECT_FALSE(screen.DrawsCurves());
+    CDeviceContext printer;
+    View().GetPrintMapping(QSize(794, 1123)).Apply(printer);
+    EXPECT_TRUE(printer.DrawsCurves());
+    View().OnPrepareDC(printer);
+    EXPECT_FALSE(printer.DrawsCurves());
 }
 
 // A page of the job printed on an image, with something done after the printer's
@@ -292,6 +302,76 @@ TEST_F(ViewDrawTest, APrintedCircleStaysOnTheTrueCircle)
         }
         EXPECT_EQ(missing, 0) << "of 720 points round the circle";
     }
+}
+
+// The path segments of a PDF file's content streams: its straight lines ("l") and its
+// cubic curves ("c"), as Qt writes them, one operator a line after its coordinates.
+struct PdfSegments {
+    int lines = 0;
+    int curves = 0;
+};
+
+int CountMatches(const QRegularExpression& expression, const QString& text)
+{
+    int count = 0;
+    for (QRegularExpressionMatchIterator match = expression.globalMatch(text); match.hasNext(); match.next())
+        ++count;
+    return count;
+}
+
+PdfSegments CountPdfSegments(const QString& path)
+{
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray pdf = file.readAll();
+    static const QRegularExpression line(QStringLiteral("^(-?[0-9.]+ ){2}l$"), QRegularExpression::MultilineOption);
+    static const QRegularExpression curve(QStringLiteral("^(-?[0-9.]+ ){6}c$"), QRegularExpression::MultilineOption);
+    PdfSegments segments;
+    const QByteArray begin("stream\n");
+    for (qsizetype at = pdf.indexOf(begin); at >= 0; at = pdf.indexOf(begin, at)) {
+        at += begin.size();
+        const qsizetype end = pdf.indexOf("endstream", at);
+        if (end < 0)
+            break;
+        // A deflated stream, which starts with the byte 0x78, is inflated; qUncompress
+        // takes the expected size first, big-endian.
+        QByteArray data = pdf.mid(at, end - at);
+        if (data.startsWith('\x78')) {
+            const quint32 hint = quint32(data.size()) * 50;
+            const char size[] = {char(hint >> 24), char(hint >> 16), char(hint >> 8), char(hint)};
+            data = qUncompress(QByteArray(size, sizeof size) + data);
+        }
+        const QString text = QString::fromLatin1(data);
+        segments.lines += CountMatches(line, text);
+        segments.curves += CountMatches(curve, text);
+        at = end + qsizetype(std::strlen("endstream"));
+    }
+    return segments;
+}
+
+TEST_F(ViewDrawTest, APrintedPdfDrawsArcsAsFewCurves)
+{
+    // Circles and arcs from a few millimetres to the size of the page, both ways round,
+    // inside a frame, printed as the program prints to a PDF file.
+    AddFrame(View(), CBox2D(0, 0, 200, 280));
+    int arcs = 0;
+    for (const double radius : {0.5, 2.0, 9.0, 40.0, 99.0}) {
+        View().AddEntity(std::make_unique<CEntArc>(CArc2D(CPoint2D(100, 140), radius)));
+        View().AddEntity(std::make_unique<CEntArc>(CArc2D(CPoint2D(100, 140), radius * 1.2, 20.0, 130.0)));
+        View().AddEntity(std::make_unique<CEntArc>(CArc2D(CPoint2D(100, 140), radius * 1.3, 300.0, -250.0)));
+        arcs += 3;
+    }
+    QTemporaryDir dir;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath(QStringLiteral("job.pdf")));
+    ASSERT_TRUE(View().Print(printer));
+    const PdfSegments segments = CountPdfSegments(dir.filePath(QStringLiteral("job.pdf")));
+    // The frame's four lines, and each arc in at most a curve a quarter turn (a few more
+    // for the largest); drawn in chords, the arcs took thousands of lines.
+    EXPECT_LE(segments.lines, 4);
+    EXPECT_GE(segments.curves, arcs);
+    EXPECT_LE(segments.curves, 6 * arcs);
 }
 
 // A device context that notes the pixel size of the font each text is drawn in.
