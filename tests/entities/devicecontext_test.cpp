@@ -388,8 +388,9 @@ TEST(ArcCurvesTest, AnArcBecomesCurvesAlongItsCircle)
                 curves += path.elementAt(i).type == QPainterPath::CurveToElement ? 1 : 0;
             EXPECT_EQ(path.elementCount(), 1 + 3 * curves);
             EXPECT_GE(curves, quarterTurns);
-            if (pixelRadius < 900.0)
+            if (pixelRadius < 900.0) {
                 EXPECT_EQ(curves, quarterTurns);
+            }
             EXPECT_EQ(path.elementAt(0).type, QPainterPath::MoveToElement);
             EXPECT_EQ(QPointF(path.elementAt(0)), QPointF(startPixel));
             EXPECT_EQ(QPointF(path.elementAt(path.elementCount() - 1)), QPointF(endPixel));

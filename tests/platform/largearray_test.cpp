@@ -66,8 +66,9 @@ TEST(LargeArray, VectorsOnReusedMemoryHoldTheirOwnValues)
         dropped = before.data();
     }
     const LargeVector<std::uint32_t> zeros(count);
-    if (ArraysAreKept())
+    if (ArraysAreKept()) {
         EXPECT_EQ(zeros.data(), dropped);
+    }
     EXPECT_TRUE(std::all_of(zeros.begin(), zeros.end(), [](std::uint32_t v) { return v == 0; }));
     LargeVector<std::uint32_t> grown;
     grown.resize(count / 2, 7u);
