@@ -252,19 +252,22 @@ TEST_F(LayerPaintTest, AWidePenReachingInFromOutsideIsDrawn)
     EXPECT_EQ(Paint().size(), 1u);
 }
 
+// An arc of the tables below: its centre and radius in logical units, its start and sweep
+// in degrees.
+struct ArcCase {
+    int cx;
+    int cy;
+    int radius;
+    double start;
+    double sweep;
+};
+
 // Arcs drawn at many zooms on a painter other than a raster image (a printer's, this
 // recording one): the painter gets exactly the pixels that working out every chord gives,
 // none repeated next to itself.
 TEST(ArcChordPixelsTest, APainterOtherThanARasterImageGetsThePixelsOfEveryChord)
 {
-    struct Case {
-        int cx;
-        int cy;
-        int radius;
-        double start;
-        double sweep;
-    };
-    const Case cases[] = {
+    const ArcCase cases[] = {
         {0, 0, 180, 15.0, 250.0},     {37, -12, 1000, 0.0, 360.0},  {-500, 300, 5000, 90.0, -270.0},
         {10, 10, 64, 33.3, 17.0},     {0, 0, 20000, 181.0, 359.9},  {-3, 7, 7, -45.0, 300.0},
         {123, 456, 2500, 270.0, -90.0}, {0, 0, 0, 0.0, 360.0},      {99, -99, 333, 359.0, -360.0},
@@ -275,7 +278,7 @@ TEST(ArcChordPixelsTest, APainterOtherThanARasterImageGetsThePixelsOfEveryChord)
             dc.SetViewportExt(1, -1);
             dc.SetViewportOrg(200, 150);
         };
-        for (const Case& c : cases) {
+        for (const ArcCase& c : cases) {
             RecordingDC every;
             map(every);
             DrawArcChords(every, c.cx, c.cy, c.radius, c.start, c.sweep);
@@ -347,20 +350,13 @@ std::vector<QPointF> PathSamples(const QPainterPath& path)
 // units. QPainter's own arcs would leave a wide circle by 0.4 % of its radius.
 TEST(ArcCurvesTest, AnArcBecomesCurvesAlongItsCircle)
 {
-    struct Case {
-        int cx;
-        int cy;
-        int radius;
-        double start;
-        double sweep;
-    };
-    const Case cases[] = {
+    const ArcCase cases[] = {
         {0, 0, 180, 15.0, 250.0},     {37, -12, 1000, 0.0, 360.0},   {-500, 300, 5000, 90.0, -270.0},
         {10, 10, 64, 33.3, 17.0},     {0, 0, 2000000, 181.0, 359.9}, {-3, 7, 700, -45.0, 300.0},
         {123, 456, 2500, 270.0, -90.0}, {99, -99, 333333, 359.0, -360.0}, {0, 0, 50000000, 10.0, 120.0},
     };
     for (const int unitsPerPixel : {1, 3, 10, 100}) {
-        for (const Case& c : cases) {
+        for (const ArcCase& c : cases) {
             SCOPED_TRACE(testing::Message() << unitsPerPixel << " units per pixel, radius " << c.radius << ", start "
                                             << c.start << ", sweep " << c.sweep);
             RecordingDevice device;
