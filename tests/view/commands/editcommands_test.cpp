@@ -617,11 +617,13 @@ TEST_F(EditCommandTest, TypedFilletRadiusIsRememberedForChamfer)
 }
 
 // An empty or unreadable radius or distance is answered as any typed text that is no
-// number; no corner is made and the remembered value stays.
+// number; no corner is made, the remembered value stays, and the command, which changed
+// nothing, leaves no undo step and the job as unchanged as it was.
 TEST_F(EditCommandTest, CornerValueThatIsNoNumberIsRefusedAndTheRememberedOneStays)
 {
     Drawing drawing = MakeDrawing();
     RightCorner(drawing);
+    Doc().SetModifiedFlag(false);
     const QByteArray before = JobArchive();
     CKestrovaView::SetCornerDistance(30.0);
     std::vector<int> messages;
@@ -632,6 +634,8 @@ TEST_F(EditCommandTest, CornerValueThatIsNoNumberIsRefusedAndTheRememberedOneSta
             EXPECT_EQ(m_messages.Ids(), messages) << command << text;
             EXPECT_EQ(JobArchive(), before) << command << text;
             EXPECT_DOUBLE_EQ(CKestrovaView::GetCornerDistance(), 30.0) << command << text;
+            EXPECT_FALSE(Doc().GetUndoManager().CanUndo()) << command << text;
+            EXPECT_FALSE(Doc().IsModified()) << command << text;
         }
     }
 }
