@@ -1,6 +1,7 @@
 // How the device context hands a layer's drawing to the painter: the calls the painter
 // gets, recorded by a paint engine, not the pixels (the view's golden images hold those).
 
+#include "arccase.h"
 #include "entitytest.h"
 
 #include "entities/entarc.h"
@@ -251,16 +252,6 @@ TEST_F(LayerPaintTest, AWidePenReachingInFromOutsideIsDrawn)
     m_layer.AddEntity(std::move(line));
     EXPECT_EQ(Paint().size(), 1u);
 }
-
-// An arc of the tables below: its centre and radius in logical units, its start and sweep
-// in degrees.
-struct ArcCase {
-    int cx;
-    int cy;
-    int radius;
-    double start;
-    double sweep;
-};
 
 // Arcs drawn at many zooms on a painter other than a raster image (a printer's, this
 // recording one): the painter gets exactly the pixels that working out every chord gives,

@@ -1,6 +1,7 @@
 // A screen arc's chain of pixels waits as the pixels that the hairline would paint for
 // it; the picture must be the one painted with the chain as a polyline, pixel for pixel.
 
+#include "arccase.h"
 #include "entities/devicecontext.h"
 #include "entities/hairlinechain.h"
 
@@ -138,14 +139,6 @@ TEST(SteppedChainTest, TakesSideStepsSpikesAndALastCornerWithinTheArea)
 // How the arcs are painted: each on its own, or its chain continued by a line that stays
 // on its end pixel, which makes it a polyline as it has always been painted.
 enum class ArcEnd { AsItIs, ContinuedOnItsEndPixel };
-
-struct ArcCase {
-    int cx;
-    int cy;
-    int radius;
-    double start;
-    double sweep;
-};
 
 // Arcs up to 25 pixels in radius and some larger, of every sweep, full circles and arcs
 // under a pixel among them, some across the image's edges.
