@@ -462,8 +462,7 @@ void CDeviceContext::FlushPolyline()
         FlushWaitingUnlessIn(m_polylinePen);
         ApplyPen(m_polylinePen);
         ApplyNoBrush();
-        for (std::size_t i = 1; i < m_polyline.size(); ++i)
-            m_curveChain.lineTo(m_polyline[i]);
+        AddPolylineToCurveChain();
         m_painter->drawPath(m_curveChain);
         // Its room is kept for the next.
         m_curveChain.clear();
@@ -681,15 +680,20 @@ void CDeviceContext::ArcAsCurves(int cx, int cy, int radius, double startAngle, 
     // An arc within the pixel it starts on leaves the chain as it is, which paints that
     // pixel when it ends there.
     if (curves.count > 0) {
-        if (m_curveChain.isEmpty())
-            m_curveChain.moveTo(m_polyline.front());
-        for (std::size_t i = 1; i < m_polyline.size(); ++i)
-            m_curveChain.lineTo(m_polyline[i]);
+        AddPolylineToCurveChain();
         for (int i = 0; i < curves.count; i += 3)
             m_curveChain.cubicTo(curves.points[i], curves.points[i + 1], curves.points[i + 2]);
         m_polyline.assign(1, endPixel);
     }
     m_position = end;
+}
+
+void CDeviceContext::AddPolylineToCurveChain()
+{
+    if (m_curveChain.isEmpty())
+        m_curveChain.moveTo(m_polyline.front());
+    for (std::size_t i = 1; i < m_polyline.size(); ++i)
+        m_curveChain.lineTo(m_polyline[i]);
 }
 
 void CDeviceContext::EndAsTheChordsDo(const ChordPoints& chords, int lastChordSteps, const QPoint& lastChordPixel,

@@ -237,6 +237,8 @@ private:
     }
     // Draws the arc as cubic curves that join the chain under way.
     void ArcAsCurves(int cx, int cy, int radius, double startAngle, double sweepAngle);
+    // Adds the lines of the chain under way to the curve chain (which it starts when empty).
+    void AddPolylineToCurveChain();
     // Whether an arc of that radius in device pixels is drawn as the chain of its pixels
     // (painting on a raster image over what is there, in a solid hairline pen).
     bool DrawsArcAsPixels(double pixelRadius) const;
