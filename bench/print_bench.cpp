@@ -1,8 +1,8 @@
 // Printing the drawings of 100 000 and 1 000 000 entities that bench_dxf writes
 // (griddrawing.h) to a PDF file on A4 paper at 1200 dpi, the resolution the program
 // prints at, beside a plain QPainter program that draws the same lines and arcs on the same
-// page at the same fit the fastest plain way: every straight segment gathered into one
-// drawLines, each circle one drawEllipse and each arc one drawArc. That plain drawing is
+// page at the same fit the fastest plain way: the whole drawing one QPainterPath drawn
+// once, its points on whole device pixels. That plain drawing is
 // the limit for this design, and the ratio shows what the view's mapping, the entities'
 // pens and layers cost on top of it. The job holds what importing the DXF file gives,
 // spread over layers.
@@ -24,6 +24,7 @@
 #include <QFile>
 #include <QPageSize>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPdfWriter>
 #include <QTemporaryDir>
 
@@ -132,8 +133,10 @@ void PrintPage(benchmark::State& state)
     ReportPrinted(state, path, cpuStart);
 }
 
-// The plain program, at the program's own page fit, each model point mapped to the
-// device with doubles.
+// The plain program, at the program's own page fit: the whole drawing one path, each
+// contour a subpath of its lines, arcs and circles, every point mapped to the device with
+// doubles and put on its whole device pixel (the finest the page can show, and the
+// shortest numbers in the file).
 void PlainPdf(benchmark::State& state)
 {
     BenchJob& job = Job(Rows(state));
@@ -149,19 +152,22 @@ void PlainPdf(benchmark::State& state)
     const double sy = double(mapping.GetViewportExt().height()) / mapping.GetWindowExt().height() * scale;
     const double ox = mapping.GetViewportOrg().x() - mapping.GetWindowOrg().x() * sx / scale;
     const double oy = mapping.GetViewportOrg().y() - mapping.GetWindowOrg().y() * sy / scale;
-    const auto device = [&](const CPoint2D& p) { return QPointF(p.x * sx + ox, p.y * sy + oy); };
-    std::vector<QLineF> lines;
+    const auto device = [&](const CPoint2D& p) {
+        return QPointF(std::round(p.x * sx + ox), std::round(p.y * sy + oy));
+    };
     const std::clock_t cpuStart = std::clock();
     for (auto _ : state) {
         const std::unique_ptr<QPdfWriter> writer = PdfWriter(path);
         QPainter painter(writer.get());
         painter.setPen(QPen(Qt::black, 0));
-        lines.clear();
+        QPainterPath drawing;
         for (const auto& contour : job.drawing) {
             for (int i = 0; i < contour->GetCount(); ++i) {
                 const CCurve2D& segment = *contour->GetAt(i);
+                if (i == 0)
+                    drawing.moveTo(device(segment.GetStartPoint()));
                 if (segment.GetKind() != CURVE_ARC) {
-                    lines.emplace_back(device(segment.GetStartPoint()), device(segment.GetEndPoint()));
+                    drawing.lineTo(device(segment.GetEndPoint()));
                     continue;
                 }
                 const auto& arc = static_cast<const CArc2D&>(segment);
@@ -171,13 +177,12 @@ void PlainPdf(benchmark::State& state)
                 // QPainter's angles turn counter-clockwise as the page shows them, as the
                 // model's do with y up.
                 if (arc.IsFullCircle())
-                    painter.drawEllipse(box);
+                    drawing.addEllipse(box);
                 else
-                    painter.drawArc(box, int(std::lround(arc.GetStartAngle() * 16)),
-                                    int(std::lround(arc.GetIncludedAngle() * 16)));
+                    drawing.arcTo(box, arc.GetStartAngle(), arc.GetIncludedAngle());
             }
         }
-        painter.drawLines(lines.data(), int(lines.size()));
+        painter.drawPath(drawing);
     }
     ReportPrinted(state, path, cpuStart);
 }
