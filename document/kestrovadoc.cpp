@@ -207,6 +207,12 @@ void CKestrovaDoc::Serialize(CArchive& archive) { SerializeJob(archive, false); 
 
 void CKestrovaDoc::SerializeSnapshot(CArchive& archive) { SerializeJob(archive, true); }
 
+void CKestrovaDoc::StorePictureLayer(CArchive& archive)
+{
+    SerializingScope scope(this);
+    archive.WriteObject(GetPictureLayer());
+}
+
 void CKestrovaDoc::SerializeJob(CArchive& archive, bool snapshot)
 {
     if (archive.IsStoring()) {

@@ -74,6 +74,9 @@ public:
     // The undo form: the job archive without the entities of the picture layer. Reading
     // it keeps the picture layer's present entities.
     void SerializeSnapshot(CArchive& archive);
+    // Stores what the undo form leaves out: the picture layer with its entities, as the
+    // job archive stores it.
+    void StorePictureLayer(CArchive& archive);
     // Either form in either direction. Reading raises CArchiveException for a damaged
     // archive (or one with embedded items) and then leaves the job as it was. After a
     // read every standard layer exists: missing ones are added.

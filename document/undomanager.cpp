@@ -25,7 +25,19 @@ void DeleteSnapshotFile(const CUndoSnapshot& entry)
 }
 } // namespace
 
-CUndoManager::~CUndoManager() { Clear(); }
+const CUndoManager::DocumentForm CUndoManager::SNAPSHOT_FORMS[1] = {&CKestrovaDoc::SerializeSnapshot};
+const CUndoManager::DocumentForm CUndoManager::OPEN_STEP_FORMS[2] = {&CKestrovaDoc::SerializeSnapshot,
+                                                                     &CKestrovaDoc::StorePictureLayer};
+
+CUndoManager::~CUndoManager()
+{
+    // The document goes with its change still open: nothing is left to decide.
+    if (m_openStep != nullptr) {
+        DeleteSnapshotFile(m_openStep->m_snapshot);
+        m_openStep->m_manager = nullptr;
+    }
+    Clear();
+}
 
 bool CUndoManager::TakeSnapshot(int commandIndex) { return AddSnapshot(WriteSnapshot(commandIndex)); }
 
@@ -97,15 +109,10 @@ void CUndoManager::Clear()
     DropPresentState();
 }
 
-CUndoSnapshot CUndoManager::WriteSnapshot(int commandIndex)
-{
-    const CUndoSnapshot snapshot = WriteSnapshotFile(commandIndex);
-    if (snapshot.commandIndex != CUndoSnapshot::NO_SNAPSHOT)
-        m_failureReported = false;
-    return snapshot;
-}
+CUndoSnapshot CUndoManager::WriteSnapshot(int commandIndex) { return WriteSnapshotFile(commandIndex, SNAPSHOT_FORMS); }
 
-CUndoSnapshot CUndoManager::WriteSnapshotFile(int commandIndex)
+CUndoSnapshot CUndoManager::WriteSnapshotFile(int commandIndex, std::span<const DocumentForm> forms,
+                                              qint64* firstFormSize)
 {
     const QString folder = UndoSnapshotFolder();
     // The file removes itself unless it was written completely.
@@ -114,22 +121,34 @@ CUndoSnapshot CUndoManager::WriteSnapshotFile(int commandIndex)
         ReportSnapshotFailure(IDS_UNDO_FOLDER_UNWRITABLE);
         return {};
     }
-    // The snapshot goes to the file as it is stored, never held whole.
+    for (std::size_t i = 0; i < forms.size(); ++i) {
+        if (!StoreInto(file, forms[i]))
+            return {};
+        if (i == 0 && firstFormSize != nullptr)
+            *firstFormSize = file.pos();
+    }
+    m_failureReported = false;
+    file.setAutoRemove(false);
+    return {commandIndex, file.fileName()};
+}
+
+bool CUndoManager::StoreInto(QFileDevice& file, DocumentForm form)
+{
+    // The document goes to the file as it is stored, never held whole.
     CArchive archive = CArchive::ForStoringTo(
         [&file](const char* bytes, qsizetype count) { return file.write(bytes, count) == count; });
     try {
-        m_doc.SerializeSnapshot(archive);
+        (m_doc.*form)(archive);
     } catch (const CArchiveException&) {
         // The one thing a storing archive refuses is a list too long for its count.
         ReportSnapshotFailure(IDS_UNDO_LAYER_TOO_LARGE);
-        return {};
+        return false;
     }
     if (!archive.Flush() || !file.flush()) {
         ReportSnapshotFailure(IDS_UNDO_FOLDER_UNWRITABLE);
-        return {};
+        return false;
     }
-    file.setAutoRemove(false);
-    return {commandIndex, file.fileName()};
+    return true;
 }
 
 void CUndoManager::ReportSnapshotFailure(int messageId)
@@ -159,39 +178,72 @@ bool CUndoManager::RestoreSnapshot(const CUndoSnapshot& entry)
 
 void CUndoManager::DiscardSnapshot(const CUndoSnapshot& entry) { DeleteSnapshotFile(entry); }
 
-bool CUndoManager::DropUnchangedSnapshot(const CUndoSnapshot& entry)
-{
-    if (entry.commandIndex == CUndoSnapshot::NO_SNAPSHOT || m_entries.empty() || m_current != 0
-        || m_undoneCount != 0 || m_entries.front().path != entry.path || !HoldsDocumentAsItIs(entry))
-        return false;
-    DeleteSnapshotFile(m_entries.front());
-    m_entries.pop_front();
-    m_current = m_entries.empty() ? NONE : 0;
-    return true;
-}
-
-bool CUndoManager::HoldsDocumentAsItIs(const CUndoSnapshot& entry) const
+bool CUndoManager::HoldsDocumentAsItIs(const QString& path, std::span<const DocumentForm> forms) const
 {
     QFile file;
-    if (OpenRegularFile(file, entry.path, NO_FILE_SIZE_LIMIT) != FileOpenStatus::ok)
+    if (OpenRegularFile(file, path, NO_FILE_SIZE_LIMIT) != FileOpenStatus::ok)
         return false;
     // The document is stored piece by piece against the file, never held whole; after
     // the first difference the rest is not even read.
     QByteArray stored;
-    CArchive archive = CArchive::ForStoringTo([&file, &stored](const char* bytes, qsizetype count) {
-        stored.resize(count);
-        return file.read(stored.data(), count) == count && std::memcmp(stored.constData(), bytes, size_t(count)) == 0;
-    });
-    try {
-        m_doc.SerializeSnapshot(archive);
-    } catch (const CArchiveException&) {
-        return false;
+    for (const DocumentForm form : forms) {
+        CArchive archive = CArchive::ForStoringTo([&file, &stored](const char* bytes, qsizetype count) {
+            stored.resize(count);
+            return file.read(stored.data(), count) == count
+                   && std::memcmp(stored.constData(), bytes, size_t(count)) == 0;
+        });
+        try {
+            (m_doc.*form)(archive);
+        } catch (const CArchiveException&) {
+            return false;
+        }
+        if (!archive.Flush())
+            return false;
     }
-    return archive.Flush() && file.atEnd();
+    return file.atEnd();
+}
+
+void CUndoManager::OpenStep(CUndoStep& step, int commandIndex)
+{
+    // A change inside another one of this document is part of it.
+    if (m_openStep != nullptr)
+        return;
+    m_openStep = &step;
+    step.m_manager = this;
+    step.m_wasModified = m_doc.IsModified();
+    step.m_snapshot = WriteSnapshotFile(commandIndex, OPEN_STEP_FORMS, &step.m_snapshotSize);
+}
+
+void CUndoManager::CloseStep(const CUndoStep& step)
+{
+    m_openStep = nullptr;
+    const CUndoSnapshot& snapshot = step.m_snapshot;
+    const bool written = snapshot.commandIndex != CUndoSnapshot::NO_SNAPSHOT;
+    if (written && HoldsDocumentAsItIs(snapshot.path, OPEN_STEP_FORMS)) {
+        DeleteSnapshotFile(snapshot);
+        m_doc.SetModifiedFlag(step.m_wasModified);
+        return;
+    }
+    // The undo step's file is the snapshot alone.
+    CUndoSnapshot entry = snapshot;
+    if (written && !QFile::resize(entry.path, step.m_snapshotSize)) {
+        DeleteSnapshotFile(entry);
+        entry = {};
+    }
+    AddSnapshot(entry);
+    m_doc.SetModifiedFlag();
 }
 
 void CUndoManager::DropPresentState()
 {
     DeleteSnapshotFile(m_presentState);
     m_presentState = {};
+}
+
+CUndoStep::CUndoStep(CUndoManager& manager, int commandIndex) { manager.OpenStep(*this, commandIndex); }
+
+CUndoStep::~CUndoStep()
+{
+    if (m_manager != nullptr)
+        m_manager->CloseStep(*this);
 }

@@ -3,8 +3,12 @@
 #include <QString>
 
 #include <deque>
+#include <span>
 
+class CArchive;
 class CKestrovaDoc;
+class CUndoStep;
+class QFileDevice;
 
 // One undo step: the command it was taken for and the file that holds the document as it
 // was; command index -1 stands for no snapshot.
@@ -57,21 +61,34 @@ public:
     // (false for no snapshot), or is discarded.
     bool AddSnapshot(const CUndoSnapshot& entry);
     static void DiscardSnapshot(const CUndoSnapshot& entry);
-    // Takes back the undo step of the entry when it is still the newest and the document
-    // is still as the entry holds it (a command that ended without changing anything);
-    // answers whether it did. What that step's snapshot ended (the redo part) stays ended.
-    bool DropUnchangedSnapshot(const CUndoSnapshot& entry);
     // Reads the entry's file into the document and marks it modified; false, with the
     // document unchanged, when the file cannot be read. No snapshot does nothing.
     bool RestoreSnapshot(const CUndoSnapshot& entry);
 
 private:
+    friend class CUndoStep;
     static constexpr int NONE = -1;
+    // A form in which the document stores itself into an archive.
+    using DocumentForm = void (CKestrovaDoc::*)(CArchive&);
+    // An undo step's file: the snapshot form alone.
+    static const DocumentForm SNAPSHOT_FORMS[1];
+    // An open step's file: the snapshot form, then what that form leaves out, so that the
+    // file holds all of the document.
+    static const DocumentForm OPEN_STEP_FORMS[2];
 
     void DropPresentState();
-    // Whether the document's snapshot form now is byte for byte the entry's file.
-    bool HoldsDocumentAsItIs(const CUndoSnapshot& entry) const;
-    CUndoSnapshot WriteSnapshotFile(int commandIndex);
+    // A new snapshot file holding the document in the forms given, one after the other; no
+    // snapshot when it could not be written. firstFormSize, when given, gets the length of
+    // the first form in the file.
+    CUndoSnapshot WriteSnapshotFile(int commandIndex, std::span<const DocumentForm> forms,
+                                    qint64* firstFormSize = nullptr);
+    // Stores the document in the form at the end of the file; false, after telling the
+    // user, when that failed.
+    bool StoreInto(QFileDevice& file, DocumentForm form);
+    // Whether the file holds, byte for byte, the document as it is now in the forms given.
+    bool HoldsDocumentAsItIs(const QString& path, std::span<const DocumentForm> forms) const;
+    void OpenStep(CUndoStep& step, int commandIndex);
+    void CloseStep(const CUndoStep& step);
     void ReportSnapshotFailure(int messageId);
 
     CKestrovaDoc& m_doc;
@@ -85,4 +102,37 @@ private:
     CUndoSnapshot m_presentState;
     // Whether the user was told that snapshots cannot be written, since the last one was.
     bool m_failureReported = false;
+    // The outermost step open now; null when none is.
+    CUndoStep* m_openStep = nullptr;
+};
+
+// One change of the document, such as an editing command from its start to its end, that
+// becomes an undo step only when it did change the document. Opening it sets the document
+// as it is aside in a snapshot file and touches nothing else: the redo part, the oldest
+// step and the modified mark stay as they are. Closing it compares the whole document with
+// what was set aside, the picture layer's entities too (which a snapshot leaves out). When
+// anything differs, the snapshot becomes the newest undo step, as TakeSnapshot makes it,
+// and the document is marked modified; otherwise the file goes, and the list and the
+// modified mark are exactly as they were when the step opened, whatever the change set
+// meanwhile. A snapshot that could not be written tells nothing, so the change then counts
+// as one (without an undo step).
+//
+// A step opened while another one of the same document is open is part of that one. When
+// the document goes while its step is open, the step ends with it.
+class CUndoStep {
+public:
+    CUndoStep(CUndoManager& manager, int commandIndex);
+    ~CUndoStep();
+    CUndoStep(const CUndoStep&) = delete;
+    CUndoStep& operator=(const CUndoStep&) = delete;
+
+private:
+    friend class CUndoManager;
+
+    // Null for a step that is part of another, and once the document has gone.
+    CUndoManager* m_manager = nullptr;
+    // The file holds the snapshot and, after its snapshotSize bytes, the picture layer.
+    CUndoSnapshot m_snapshot;
+    qint64 m_snapshotSize = 0;
+    bool m_wasModified = false;
 };

@@ -35,12 +35,3 @@ CKestrovaDoc* GetActiveDoc()
     CKestrovaView* view = GetActiveView();
     return view ? view->GetDocument() : nullptr;
 }
-
-bool SetActiveDocModified(bool modified)
-{
-    CKestrovaDoc* doc = GetActiveDoc();
-    if (!doc)
-        return false;
-    doc->SetModifiedFlag(modified);
-    return true;
-}

@@ -16,5 +16,3 @@ QMainWindow* GetMainWindow();
 CKestrovaView* GetActiveView();
 // The document of the active view, or null.
 CKestrovaDoc* GetActiveDoc();
-// Sets the active document's modified flag; false when there is no active document.
-bool SetActiveDocModified(bool modified);

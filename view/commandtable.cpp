@@ -5,7 +5,6 @@
 #include "view/input/inputbar.h"
 #include "view/kestrovaview.h"
 
-#include <algorithm>
 #include <vector>
 
 namespace {
@@ -83,20 +82,14 @@ CommandScope::CommandScope(int index) : m_interrupted(g_currentCommand)
     ShowCurrentCommandCursor();
     if (GetCommandKind(index) != COMMAND_EDITS)
         return;
-    if (CKestrovaDoc* doc = GetActiveDoc()) {
-        m_doc = doc;
-        m_wasModified = doc->IsModified();
-        CUndoManager& undo = doc->GetUndoManager();
-        m_snapshot = undo.WriteSnapshot(index);
-        undo.AddSnapshot(m_snapshot);
-    }
-    SetActiveDocModified(true);
+    if (CKestrovaDoc* doc = GetActiveDoc())
+        m_undoStep.emplace(doc->GetUndoManager(), index);
 }
 
 CommandScope::~CommandScope()
 {
-    if (m_dropIfUnchanged)
-        TakeBackStepIfUnchanged();
+    // The command's change is decided before anything else runs.
+    m_undoStep.reset();
     std::vector<CommandScope*>& stack = RunningScopes();
     stack.pop_back();
     if (IsTransparentCommand(g_currentCommand)) {
@@ -113,23 +106,4 @@ CommandScope::~CommandScope()
         if (CInputBar* bar = FindInputBar())
             bar->ClearFields();
     }
-}
-
-void CommandScope::DropUndoStepIfUnchanged()
-{
-    const std::vector<CommandScope*>& stack = RunningScopes();
-    const auto editing = std::find_if(stack.rbegin(), stack.rend(), [](const CommandScope* scope) {
-        return scope->m_doc != nullptr;
-    });
-    if (editing != stack.rend())
-        (*editing)->m_dropIfUnchanged = true;
-}
-
-void CommandScope::TakeBackStepIfUnchanged()
-{
-    // Only the job the step was taken of, while it is still the one the command works in.
-    if (m_doc != GetActiveDoc())
-        return;
-    if (m_doc->GetUndoManager().DropUnchangedSnapshot(m_snapshot))
-        m_doc->SetModifiedFlag(m_wasModified);
 }

@@ -2,7 +2,7 @@
 
 #include "document/undomanager.h"
 
-class CKestrovaDoc;
+#include <optional>
 
 // Every interactive command of the drawing view runs under a command index. The table
 // gives each index the cursor the view shows while it runs, whether it is transparent
@@ -114,11 +114,12 @@ public:
 };
 
 // Brackets a command handler: makes the index current for the handler's whole run and,
-// for a command that edits the drawing, takes an undo snapshot of the active job and
-// marks it modified before the command does anything (even a cancelled command leaves an
-// undo step). Scopes nest: each keeps the command it interrupted, so that whatever the
-// depth, leaving a transparent command makes the interrupted one current again. When the
-// outermost command ends, the Input Bar's fields are emptied.
+// for a command that edits the drawing, makes the run one change of the active job (an
+// undo step that becomes real only when the command changed the job, see CUndoStep).
+// The step stays with that job, whichever job is active when the command ends. Scopes
+// nest: each keeps the command it interrupted, so that whatever the depth, leaving a
+// transparent command makes the interrupted one current again. When the outermost command
+// ends, the Input Bar's fields are emptied.
 class CommandScope {
 public:
     explicit CommandScope(int index);
@@ -126,21 +127,8 @@ public:
     CommandScope(const CommandScope&) = delete;
     CommandScope& operator=(const CommandScope&) = delete;
 
-    // Said by a command that was refused, or that may end without making anything (said
-    // at any time while it runs): when the running editing command ends with the job as
-    // its undo step holds it, the step is taken back and the job keeps the modified flag
-    // it had before the command. A change the command did make keeps its step. Outside an
-    // editing command it does nothing.
-    static void DropUndoStepIfUnchanged();
-
 private:
-    void TakeBackStepIfUnchanged();
-
     int m_interrupted;
-    // The job whose undo step this scope took, with that step and the job's modified flag
-    // before it; no job for a command that edits nothing.
-    CKestrovaDoc* m_doc = nullptr;
-    CUndoSnapshot m_snapshot;
-    bool m_wasModified = false;
-    bool m_dropIfUnchanged = false;
+    // The change of the job the command edits; none for a command that edits nothing.
+    std::optional<CUndoStep> m_undoStep;
 };

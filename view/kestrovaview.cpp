@@ -166,7 +166,7 @@ CLayer* CKestrovaView::GetCurrentLayer() const
 int CKestrovaView::AddEntity(std::unique_ptr<CEntity> entity)
 {
     const CLayer* layer = GetCurrentLayer();
-    if (!layer || !CheckRoomOn(*layer, 1))
+    if (!layer || !layer->CheckRoomFor(1))
         return 0;
     return AppendToCurrentLayer(std::move(entity));
 }
@@ -178,14 +178,6 @@ int CKestrovaView::AppendToCurrentLayer(std::unique_ptr<CEntity> entity)
     return count;
 }
 
-bool CKestrovaView::CheckRoomOn(const CLayer& layer, qint64 growth)
-{
-    if (layer.CheckRoomFor(growth))
-        return true;
-    CommandScope::DropUndoStepIfUnchanged();
-    return false;
-}
-
 bool CKestrovaView::CheckRoomToReplace(const EntityPtrArray& old, qint64 added) const
 {
     const CLayer* layer = GetCurrentLayer();
@@ -194,7 +186,7 @@ bool CKestrovaView::CheckRoomToReplace(const EntityPtrArray& old, qint64 added) 
     const auto leaving = std::count_if(old.begin(), old.end(), [layer](const CEntity* entity) {
         return entity->GetLayer() == layer;
     });
-    return CheckRoomOn(*layer, added - qint64(leaving));
+    return layer->CheckRoomFor(added - qint64(leaving));
 }
 
 void CKestrovaView::OnInitialUpdate()

@@ -81,15 +81,11 @@ public:
     CLayer* GetCurrentLayer() const;
     // Appends the entity to the current layer and marks the job modified; answers the
     // layer's new entity count. A full layer takes nothing: the user is told, the entity
-    // is dropped and 0 answered (see CheckRoomOn).
+    // is dropped and 0 answered (see CLayer::CheckRoomFor).
     int AddEntity(std::unique_ptr<CEntity> entity);
-    // Whether the layer can take growth more entities. When it cannot, the user is told,
-    // and the running command, refused, leaves no undo step unless it changed the drawing
-    // before.
-    static bool CheckRoomOn(const CLayer& layer, qint64 growth);
-    // The same for the current layer taking added entities in place of the old ones: only
-    // the old entities that lie on it make room there (the others' layers only lose
-    // entities). False without a current layer.
+    // Whether the current layer can take added entities in place of the old ones (the
+    // user is told when it cannot): only the old entities that lie on it make room there
+    // (the others' layers only lose entities). False without a current layer.
     bool CheckRoomToReplace(const EntityPtrArray& old, qint64 added) const;
 
     const CGridSettings& GetGridSettings() const { return m_grid; }

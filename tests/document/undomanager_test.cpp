@@ -13,6 +13,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <functional>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <tuple>
 
 namespace {
 
@@ -63,30 +68,239 @@ TEST_F(Undo, SnapshotLongerThanManyReadPiecesRestoresTheJob)
     EXPECT_EQ(JobArchive(m_doc), before);
 }
 
-// A step is taken back only while it is the newest and the job is byte for byte what it
-// holds; its file goes with it, and the step before it is the one Undo restores.
-TEST_F(Undo, AnUnchangedStepIsTakenBackAndAChangedOneKept)
+// What a change that changed nothing must leave as it found it: the files of the list (no
+// step added, none pushed out, nothing that could be redone dropped), what can be undone
+// and redone, and the modified mark.
+struct ListState {
+    QStringList files;
+    bool canUndo = false;
+    bool canRedo = false;
+    bool modified = false;
+    bool operator==(const ListState&) const = default;
+};
+
+void PrintTo(const ListState& state, std::ostream* out)
+{
+    *out << state.files.size() << " files, undo " << state.canUndo << ", redo " << state.canRedo << ", modified "
+         << state.modified;
+}
+
+// The lists a change can find: after a save, after changes, after an Undo, full.
+struct ListStart {
+    const char* name;
+    int commands;
+    int undos;
+    bool saved;
+};
+
+const ListStart LIST_STARTS[] = {
+    {"Saved", 1, 0, true},
+    {"Changed", 2, 0, false},
+    {"AfterAnUndo", 2, 1, false},
+    {"Full", CUndoManager::MAX_ENTRIES + 1, 0, false},
+};
+
+// One change of the document inside a step, and whether it must count as one.
+struct StepChange {
+    const char* name;
+    std::function<void(CKestrovaDoc&)> change;
+    bool changes;
+};
+
+QByteArray SnapshotArchive(CKestrovaDoc& doc)
+{
+    CArchive archive = CArchive::ForStoring();
+    doc.SerializeSnapshot(archive);
+    return archive.Data();
+}
+
+CEntity& FirstPartEntity(CKestrovaDoc& doc) { return *PartLayer(doc).GetEntity(0); }
+
+const StepChange STEP_CHANGES[] = {
+    {"Nothing", [](CKestrovaDoc&) {}, false},
+    // What a command marks on its own counts for nothing by itself.
+    {"OnlyTheModifiedMark", [](CKestrovaDoc& doc) { doc.SetModifiedFlag(); }, false},
+    {"OnlyTheModifiedMarkTakenAway", [](CKestrovaDoc& doc) { doc.SetModifiedFlag(false); }, false},
+    {"ALineAddedAndTakenAway",
+     [](CKestrovaDoc& doc) {
+         CEntity* line = AddLine(PartLayer(doc), 1, 2, 3, 4);
+         doc.SetModifiedFlag();
+         PartLayer(doc).RemoveEntity(line);
+     },
+     false},
+    {"ASelection", [](CKestrovaDoc& doc) { FirstPartEntity(doc).Select(true, 1); }, false},
+    {"ALine", [](CKestrovaDoc& doc) { AddLine(PartLayer(doc), 1, 2, 3, 4); }, true},
+    // The same length of job, one coordinate different.
+    {"ACoordinate",
+     [](CKestrovaDoc& doc) {
+         static_cast<CEntLine&>(FirstPartEntity(doc)).SetPoints(CPoint2D(0, 0), CPoint2D(0, 11));
+     },
+     true},
+    {"AnEntityName", [](CKestrovaDoc& doc) { FirstPartEntity(doc).SetName(QStringLiteral("a")); }, true},
+    {"TheJobRecord", [](CKestrovaDoc& doc) { doc.GetJobInfo().SetCustomerName(QStringLiteral("Tamberu")); }, true},
+    {"ThePixelSize", [](CKestrovaDoc& doc) { doc.SetPixelSize(0.5); }, true},
+    // The snapshot leaves the picture layer's entities out; the step sees them all the same.
+    {"ALineOnThePictureLayer", [](CKestrovaDoc& doc) { AddLine(*doc.GetPictureLayer(), 1, 2, 3, 4); }, true},
+    {"ALineOnThePictureLayerMoved",
+     [](CKestrovaDoc& doc) {
+         static_cast<CEntLine&>(*doc.GetPictureLayer()->GetEntity(1)).SetPoints(CPoint2D(5, 5), CPoint2D(6, 6));
+     },
+     true},
+    {"ThePictureLayerUnlocked", [](CKestrovaDoc& doc) { doc.GetPictureLayer()->SetLocked(false); }, true},
+};
+
+void PrintTo(const ListStart& start, std::ostream* out) { *out << start.name; }
+void PrintTo(const StepChange& change, std::ostream* out) { *out << change.name; }
+
+class UndoStepTable : public Undo, public ::testing::WithParamInterface<std::tuple<ListStart, StepChange>> {
+protected:
+    ListState StateOfList()
+    {
+        return {SnapshotFiles(), m_undo.CanUndo(), m_undo.CanRedo(), m_doc.IsModified()};
+    }
+};
+
+// A change becomes a step only when the document changed: then exactly as TakeSnapshot
+// makes one (what could be redone goes, a full list loses its oldest step, the job is
+// marked) and Undo gives the document back byte for byte; otherwise the list, its files
+// and the modified mark are exactly what they were.
+TEST_P(UndoStepTable, AChangeIsAStepOnlyWhenTheDocumentChanged)
+{
+    const auto& [start, change] = GetParam();
+    m_doc.GetPictureLayer()->AddEntity(std::make_unique<CEntPicture>());
+    AddLine(*m_doc.GetPictureLayer(), 1, 1, 2, 2);
+    for (int i = 0; i < start.commands; ++i)
+        Command(m_doc);
+    for (int i = 0; i < start.undos; ++i)
+        ASSERT_TRUE(m_undo.Undo());
+    if (start.saved)
+        ASSERT_TRUE(m_doc.OnSaveDocument(FilePath(QStringLiteral("saved.prj"))));
+    const ListState before = StateOfList();
+    const QByteArray snapshot = SnapshotArchive(m_doc);
+    const int steps = std::min(start.commands, int(CUndoManager::MAX_ENTRIES)) - start.undos;
+
+    {
+        const CUndoStep step(m_undo, 5);
+        change.change(m_doc);
+    }
+
+    if (!change.changes) {
+        EXPECT_EQ(StateOfList(), before);
+        EXPECT_TRUE(m_messages.Ids().empty());
+        return;
+    }
+    EXPECT_TRUE(m_doc.IsModified());
+    EXPECT_FALSE(m_undo.CanRedo());
+    const QStringList files = SnapshotFiles();
+    // The redo part and the present state went; a full list lost its oldest step.
+    EXPECT_EQ(files.size(), std::min(steps + 1, int(CUndoManager::MAX_ENTRIES)));
+    ASSERT_TRUE(m_undo.Undo());
+    // All but the picture layer's entities, which Undo keeps as they are now.
+    EXPECT_EQ(SnapshotArchive(m_doc), snapshot);
+    int undone = 1;
+    while (m_undo.Undo())
+        ++undone;
+    EXPECT_EQ(undone, std::min(steps + 1, int(CUndoManager::MAX_ENTRIES)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, UndoStepTable, ::testing::Combine(::testing::ValuesIn(LIST_STARTS), ::testing::ValuesIn(STEP_CHANGES)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
+                         });
+
+// A step's file holds all of the document while the step is open; the step it becomes
+// holds the snapshot alone, as every other step does.
+TEST_F(Undo, AStepThatBecameRealHoldsTheSnapshotAlone)
+{
+    AddLine(*m_doc.GetPictureLayer(), 1, 1, 2, 2);
+    const CUndoSnapshot plain = m_undo.WriteSnapshot(5);
+    const QByteArray snapshot = FileBytes(plain.path);
+    QFile::remove(plain.path);
+    {
+        const CUndoStep step(m_undo, 5);
+        const QStringList open = SnapshotFiles();
+        ASSERT_EQ(open.size(), 1);
+        EXPECT_GT(QFileInfo(SnapshotPath(open.constFirst())).size(), snapshot.size());
+        AddLine(PartLayer(m_doc), 0, 0, 5, 5);
+    }
+    const QStringList steps = SnapshotFiles();
+    ASSERT_EQ(steps.size(), 1);
+    EXPECT_EQ(FileBytes(SnapshotPath(steps.constFirst())), snapshot);
+}
+
+// A change inside another change of the same document is part of it: one step for both,
+// decided when the outer one closes.
+TEST_F(Undo, AStepInsideAnotherIsPartOfIt)
 {
     Command(m_doc);
-    const CUndoSnapshot changed = m_undo.WriteSnapshot(2);
-    ASSERT_TRUE(m_undo.AddSnapshot(changed));
-    AddLine(PartLayer(m_doc), 7, 0, 7, 10);
-    EXPECT_FALSE(m_undo.DropUnchangedSnapshot(changed));
-    // The same length of job, one coordinate different.
+    m_doc.SetModifiedFlag(false);
+    const QStringList files = SnapshotFiles();
+    {
+        const CUndoStep outer(m_undo, 5);
+        {
+            const CUndoStep inner(m_undo, 6);
+            AddLine(PartLayer(m_doc), 0, 0, 5, 5);
+        }
+        EXPECT_EQ(SnapshotFiles().size(), 2) << "the inner step wrote nothing and kept nothing";
+        EXPECT_FALSE(m_doc.IsModified());
+        AddLine(PartLayer(m_doc), 0, 0, 6, 6);
+    }
+    EXPECT_TRUE(m_doc.IsModified());
     ASSERT_TRUE(m_undo.Undo());
-    const CUndoSnapshot unchanged = m_undo.WriteSnapshot(3);
-    ASSERT_TRUE(m_undo.AddSnapshot(unchanged));
-    static_cast<CEntLine&>(*PartLayer(m_doc).GetEntity(0)).SetPoints(CPoint2D(0, 0), CPoint2D(0, 11));
-    EXPECT_FALSE(m_undo.DropUnchangedSnapshot(unchanged));
-    static_cast<CEntLine&>(*PartLayer(m_doc).GetEntity(0)).SetPoints(CPoint2D(0, 0), CPoint2D(0, 10));
-    const qsizetype files = SnapshotFiles().size();
-    EXPECT_TRUE(m_undo.DropUnchangedSnapshot(unchanged));
-    EXPECT_FALSE(QFileInfo::exists(unchanged.path));
-    EXPECT_EQ(SnapshotFiles().size(), files - 1);
-    // Once taken back it is no longer there to take.
-    EXPECT_FALSE(m_undo.DropUnchangedSnapshot(unchanged));
+    EXPECT_EQ(State(m_doc), 1);
     ASSERT_TRUE(m_undo.Undo());
-    EXPECT_EQ(State(m_doc), 0);
+    EXPECT_FALSE(m_undo.CanUndo());
+
+    // Taken back inside, nothing is left.
+    ASSERT_TRUE(m_undo.Redo());
+    const ListState before{SnapshotFiles(), m_undo.CanUndo(), m_undo.CanRedo(), m_doc.IsModified()};
+    {
+        const CUndoStep outer(m_undo, 5);
+        CEntity* line = nullptr;
+        {
+            const CUndoStep inner(m_undo, 6);
+            line = AddLine(PartLayer(m_doc), 0, 0, 5, 5);
+        }
+        PartLayer(m_doc).RemoveEntity(line);
+    }
+    EXPECT_EQ((ListState{SnapshotFiles(), m_undo.CanUndo(), m_undo.CanRedo(), m_doc.IsModified()}), before);
+    EXPECT_NE(SnapshotFiles(), files);
+}
+
+// A document that goes while a change of it is open takes the change and its file along;
+// the step, closed afterwards, touches nothing (the sanitizers watch that).
+TEST_F(Undo, ADocumentThatGoesWhileAStepIsOpenLeavesNothing)
+{
+    auto doc = std::make_unique<CKestrovaDoc>();
+    std::optional<CUndoStep> step;
+    step.emplace(doc->GetUndoManager(), 5);
+    ASSERT_EQ(SnapshotFiles().size(), 1);
+    AddLine(PartLayer(*doc), 0, 0, 5, 5);
+    doc.reset();
+    EXPECT_TRUE(SnapshotFiles().isEmpty());
+    step.reset();
+    EXPECT_TRUE(SnapshotFiles().isEmpty());
+}
+
+// Without a snapshot nothing tells whether the document changed: the change counts as one
+// (the job is marked, what could be redone goes), though without a step to undo.
+TEST_F(Undo, AStepWithoutASnapshotCountsAsAChange)
+{
+    Command(m_doc);
+    Command(m_doc);
+    ASSERT_TRUE(m_undo.Undo());
+    m_doc.SetModifiedFlag(false);
+    QFile blocker(m_temp.filePath(QStringLiteral("a file")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const QByteArray writable = qgetenv("TMPDIR");
+    qputenv("TMPDIR", blocker.fileName().toLocal8Bit());
+    { const CUndoStep step(m_undo, 5); }
+    qputenv("TMPDIR", writable);
+    EXPECT_EQ(m_messages.Ids(), std::vector<int>{IDS_UNDO_FOLDER_UNWRITABLE});
+    EXPECT_TRUE(m_doc.IsModified());
+    EXPECT_FALSE(m_undo.CanRedo());
+    ASSERT_TRUE(m_undo.Undo());
     EXPECT_FALSE(m_undo.CanUndo());
 }
 

@@ -121,12 +121,11 @@ TEST_F(ViewCommandTest, UndoAndRedoAreRefusedWhileACommandWaitsForInput)
         EXPECT_TRUE(route.Execute(ID_VIEW_ZOOM_IN));
         EXPECT_TRUE(route.Execute(ID_GRID_ON_OFF));
     }
-    // Undo first returns to the state before the waiting line, then before the first.
-    EXPECT_TRUE(route.Execute(ID_EDIT_UNDO));
+    // The waiting line drew nothing and left no step: Undo returns to before the first.
     EXPECT_TRUE(route.Execute(ID_EDIT_UNDO));
     EXPECT_EQ(Doc().GetEntityCount(), 0);
+    EXPECT_FALSE(route.Update(ID_EDIT_UNDO).IsEnabled());
     EXPECT_TRUE(route.Update(ID_EDIT_REDO).IsEnabled());
-    EXPECT_TRUE(route.Execute(ID_EDIT_REDO));
     EXPECT_TRUE(route.Execute(ID_EDIT_REDO));
     EXPECT_EQ(Doc().GetEntityCount(), 1);
     g_previousCommand = CMD_NONE;

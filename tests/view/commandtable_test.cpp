@@ -43,7 +43,9 @@ TEST_F(CommandTableTest, RowsGiveCursorTransparencyAndKind)
     EXPECT_EQ(GetCommandKind(99), COMMAND_VIEW_ONLY);
 }
 
-TEST_F(CommandTableTest, EveryRowEntersAndLeavesWithItsUndoStepAndModifiedMark)
+// While a command runs, its job shows no step and no mark yet; one that ends without
+// having changed the job leaves neither.
+TEST_F(CommandTableTest, EveryRowEntersAndLeavesWithoutATraceOfItsOwn)
 {
     for (const CommandRow& row : EXPECTED) {
         SCOPED_TRACE(row.index);
@@ -53,12 +55,31 @@ TEST_F(CommandTableTest, EveryRowEntersAndLeavesWithItsUndoStepAndModifiedMark)
             const CommandScope scope(row.index);
             EXPECT_EQ(g_currentCommand, row.index);
             EXPECT_EQ(g_previousCommand, CMD_NONE);
-            EXPECT_EQ(Doc().GetUndoManager().CanUndo(), row.kind == COMMAND_EDITS);
-            EXPECT_EQ(Doc().IsModified(), row.kind == COMMAND_EDITS);
+            EXPECT_FALSE(Doc().GetUndoManager().CanUndo());
+            EXPECT_FALSE(Doc().IsModified());
         }
         EXPECT_EQ(g_currentCommand, CMD_NONE);
         // A transparent command leaves nothing behind; another is remembered.
         EXPECT_EQ(g_previousCommand, row.transparent ? CMD_NONE : row.index);
+        EXPECT_FALSE(Doc().GetUndoManager().CanUndo());
+        EXPECT_FALSE(Doc().IsModified());
+    }
+}
+
+// Whatever a row changes becomes one step of its job, when it edits; a view-only row
+// takes no snapshot at all.
+TEST_F(CommandTableTest, EveryEditingRowThatChangesTheJobLeavesOneStep)
+{
+    for (const CommandRow& row : EXPECTED) {
+        SCOPED_TRACE(row.index);
+        Doc().GetUndoManager().Clear();
+        Doc().SetModifiedFlag(false);
+        {
+            const CommandScope scope(row.index);
+            View().AddEntity(std::make_unique<CEntLine>(CPoint2D(0, row.index), CPoint2D(10, row.index)));
+        }
+        EXPECT_EQ(Doc().GetUndoManager().CanUndo(), row.kind == COMMAND_EDITS);
+        EXPECT_TRUE(Doc().IsModified());
     }
 }
 
@@ -121,10 +142,9 @@ TEST_F(CommandTableTest, EditingCommandTakesItsSnapshotBeforeItChangesAnything)
     EXPECT_EQ(Doc().GetEntityCount(), 0);
 }
 
-// A command that was refused, or made nothing, says so: ending with the job as its undo
-// step holds it, it leaves no step and the modified flag as it found it, even when the
-// word comes from a transparent command it runs.
-TEST_F(CommandTableTest, AnEditingCommandThatChangedNothingTakesItsStepBack)
+// A command that ends with the job as it began leaves the modified mark as it found it,
+// whatever it marked meanwhile, and no step.
+TEST_F(CommandTableTest, AnEditingCommandThatChangedNothingLeavesNoStep)
 {
     for (const bool modified : {false, true}) {
         SCOPED_TRACE(modified);
@@ -132,19 +152,15 @@ TEST_F(CommandTableTest, AnEditingCommandThatChangedNothingTakesItsStepBack)
         Doc().SetModifiedFlag(modified);
         {
             const CommandScope line(CMD_LINE);
-            {
-                const CommandScope zoom(CMD_ZOOM_WINDOW);
-                CommandScope::DropUndoStepIfUnchanged();
-            }
-            EXPECT_TRUE(Doc().GetUndoManager().CanUndo());
-            EXPECT_TRUE(Doc().IsModified());
+            Doc().SetModifiedFlag(!modified);
+            const CommandScope zoom(CMD_ZOOM_WINDOW);
         }
         EXPECT_FALSE(Doc().GetUndoManager().CanUndo());
         EXPECT_EQ(Doc().IsModified(), modified);
     }
 }
 
-// The word never costs a real change its step, nor an earlier command its own.
+// A change keeps its step, and a command that changed nothing takes no earlier step away.
 TEST_F(CommandTableTest, AnEditingCommandThatChangedSomethingKeepsItsStep)
 {
     Doc().GetUndoManager().Clear();
@@ -154,13 +170,12 @@ TEST_F(CommandTableTest, AnEditingCommandThatChangedSomethingKeepsItsStep)
     }
     {
         const CommandScope line(CMD_LINE);
+        Doc().SetModifiedFlag(false);
         View().AddEntity(std::make_unique<CEntLine>(CPoint2D(0, 10), CPoint2D(10, 0)));
-        CommandScope::DropUndoStepIfUnchanged();
+        Doc().SetModifiedFlag(false);
     }
-    {
-        const CommandScope line(CMD_LINE);
-        CommandScope::DropUndoStepIfUnchanged();
-    }
+    EXPECT_TRUE(Doc().IsModified());
+    { const CommandScope line(CMD_LINE); }
     ASSERT_TRUE(Doc().GetUndoManager().Undo());
     EXPECT_EQ(Doc().GetEntityCount(), 1);
     ASSERT_TRUE(Doc().GetUndoManager().Undo());
@@ -168,25 +183,65 @@ TEST_F(CommandTableTest, AnEditingCommandThatChangedSomethingKeepsItsStep)
     EXPECT_FALSE(Doc().GetUndoManager().CanUndo());
 }
 
-// Outside an editing command there is no step to take back.
-TEST_F(CommandTableTest, NoEditingCommandNothingToTakeBack)
+// A command run from inside another command of the same job is part of it: one step.
+TEST_F(CommandTableTest, ACommandInsideAnotherIsPartOfItsStep)
 {
-    { const CommandScope line(CMD_LINE); }
-    Doc().SetModifiedFlag(false);
-    CommandScope::DropUndoStepIfUnchanged();
+    Doc().GetUndoManager().Clear();
     {
-        const CommandScope zoom(CMD_ZOOM_WINDOW);
-        CommandScope::DropUndoStepIfUnchanged();
+        const CommandScope paste(CMD_PASTE);
+        View().AddEntity(std::make_unique<CEntLine>(CPoint2D(0, 0), CPoint2D(10, 10)));
+        {
+            const CommandScope move(CMD_MOVE);
+            View().AddEntity(std::make_unique<CEntLine>(CPoint2D(0, 10), CPoint2D(10, 0)));
+        }
     }
-    EXPECT_TRUE(Doc().GetUndoManager().CanUndo());
+    ASSERT_TRUE(Doc().GetUndoManager().Undo());
+    EXPECT_EQ(Doc().GetEntityCount(), 0);
+    EXPECT_FALSE(Doc().GetUndoManager().CanUndo());
+}
+
+// The step belongs to the job the command began in, whichever job is active when it ends,
+// and a job that goes while its command runs takes the step along.
+TEST_F(CommandTableTest, TheStepStaysWithTheJobTheCommandBeganIn)
+{
+    auto other = std::make_unique<CKestrovaDoc>();
+    auto* otherView = new CKestrovaView(*other);
+    QMdiSubWindow* otherFrame = m_area->addSubWindow(otherView);
+    otherFrame->show();
+    QMdiSubWindow* frame = m_area->subWindowList().constFirst();
+    Doc().GetUndoManager().Clear();
+    Doc().SetModifiedFlag(false);
+    {
+        const CommandScope fillet(CMD_FILLET);
+        m_area->setActiveSubWindow(otherFrame);
+        ASSERT_EQ(GetActiveDoc(), other.get());
+    }
     EXPECT_FALSE(Doc().IsModified());
+    {
+        m_area->setActiveSubWindow(frame);
+        const CommandScope line(CMD_LINE);
+        View().AddEntity(std::make_unique<CEntLine>(CPoint2D(0, 0), CPoint2D(10, 10)));
+        m_area->setActiveSubWindow(otherFrame);
+    }
+    EXPECT_TRUE(Doc().IsModified());
+    EXPECT_TRUE(Doc().GetUndoManager().CanUndo());
+    EXPECT_FALSE(other->IsModified());
+    EXPECT_FALSE(other->GetUndoManager().CanUndo());
+
+    {
+        const CommandScope line(CMD_LINE);
+        otherView->AddEntity(std::make_unique<CEntLine>(CPoint2D(0, 0), CPoint2D(10, 10)));
+        delete otherFrame; // the view goes before the document
+        other.reset();
+    }
+    EXPECT_EQ(GetActiveDoc(), &Doc());
+    EXPECT_EQ(g_currentCommand, CMD_NONE);
 }
 
 TEST_F(CommandTableTest, WithoutAnActiveJobNothingIsMarked)
 {
     SetMainWindow(nullptr);
     EXPECT_EQ(GetActiveDoc(), nullptr);
-    EXPECT_FALSE(SetActiveDocModified(true));
     {
         const CommandScope line(CMD_LINE);
         EXPECT_EQ(g_currentCommand, CMD_LINE);

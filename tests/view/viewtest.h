@@ -1,12 +1,14 @@
 #pragma once
 
 #include "document/kestrovadoc.h"
+#include "platform/archive.h"
 #include "support/fixtures.h"
 #include "view/activeview.h"
 #include "view/kestrovaview.h"
 
 #include <QMainWindow>
 #include <QMdiArea>
+#include <QByteArray>
 #include <QMdiSubWindow>
 
 #include <gtest/gtest.h>
@@ -37,6 +39,35 @@ protected:
     CKestrovaView& View() { return *m_view; }
     CKestrovaDoc& Doc() { return *m_doc; }
     const CBox2D& Window() { return m_view->GetViewExtents().GetWindow(); }
+
+    // The job as a command finds it: its bytes as saving would write them, and its
+    // modified mark.
+    struct JobState {
+        QByteArray bytes;
+        bool modified = false;
+    };
+    JobState JobNow()
+    {
+        CArchive archive = CArchive::ForStoring();
+        Doc().Serialize(archive);
+        return {archive.Data(), Doc().IsModified()};
+    }
+    // What a command that found the job without undo steps left behind: when it changed
+    // the job, one undo step, which gives the job back byte for byte, and the job marked
+    // modified; when it changed nothing, no step and the mark as it was.
+    void ExpectAStepOnlyForAChange(const JobState& before)
+    {
+        CUndoManager& undo = Doc().GetUndoManager();
+        if (JobNow().bytes == before.bytes) {
+            EXPECT_FALSE(undo.CanUndo()) << "a step for no change";
+            EXPECT_EQ(Doc().IsModified(), before.modified);
+            return;
+        }
+        EXPECT_TRUE(Doc().IsModified());
+        ASSERT_TRUE(undo.Undo());
+        EXPECT_FALSE(undo.CanUndo()) << "more than one step";
+        EXPECT_EQ(JobNow().bytes, before.bytes);
+    }
 
     TempInstallation m_installation;
     MessageRecorder m_messages;

@@ -57,15 +57,12 @@ void CKestrovaView::SetCornerDistance(double distance) { g_cornerDistance = dist
 void CKestrovaView::OnModifyFillet()
 {
     const CommandScope scope(CMD_FILLET);
-    // A corner is made whole or not at all: one that is not made leaves no undo step.
-    CommandScope::DropUndoStepIfUnchanged();
     RunCornerCommand(true);
 }
 
 void CKestrovaView::OnModifyChamfer()
 {
     const CommandScope scope(CMD_CHAMFER);
-    CommandScope::DropUndoStepIfUnchanged();
     RunCornerCommand(false);
 }
 
@@ -112,7 +109,6 @@ void CKestrovaView::RunCornerCommand(bool fillet)
 void CKestrovaView::OnFilletThroughPoint()
 {
     const CommandScope scope(CMD_FILLET_THROUGH_POINT);
-    CommandScope::DropUndoStepIfUnchanged();
     const auto tag = std::uint16_t(m_serialNumber);
     m_doc.SelectAll(tag, false);
     CPoint2D firstPick;

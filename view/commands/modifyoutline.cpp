@@ -29,7 +29,7 @@ void CKestrovaView::OnInsertMakeEnclosingRectangle()
     // The rectangle goes to the first selected entity's layer.
     const CEntity& first = *selected.front();
     CLayer* layer = first.GetLayer() ? first.GetLayer() : GetCurrentLayer();
-    if (!CheckRoomOn(*layer, 1)) {
+    if (!layer->CheckRoomFor(1)) {
         DeselectAll();
         return;
     }

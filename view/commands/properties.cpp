@@ -31,11 +31,7 @@ void CKestrovaView::OnModifyProperties()
         return;
     const CommandScope scope(CMD_PROPERTIES);
     CEditPropertiesDlg dialog(selected, m_doc, this);
-    if (dialog.exec() == QDialog::Accepted)
-        m_doc.SetModifiedFlag();
-    else if (dialog.WasRefused())
-        // Cancelled after a refused OK: nothing was changed, and no undo step is left.
-        CommandScope::DropUndoStepIfUnchanged();
+    dialog.exec();
     DeselectAll();
     InvalidateAll();
 }

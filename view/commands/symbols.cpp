@@ -108,6 +108,8 @@ void CKestrovaView::OnInsertSymbols()
             auto symbol = std::make_unique<CEntSymbol>(name);
             if (!LoadSymbolToPlace(*symbol))
                 break; // the dialog again, to choose another
+            // Each placement is a command of its own, the symbol added within it.
+            const CommandScope scope(CMD_SYMBOL);
             if (!PlaceSymbol(*symbol)) {
                 // The window or the program closing ends the command at once.
                 if (m_cancellingInput)
@@ -122,7 +124,6 @@ void CKestrovaView::OnInsertSymbols()
 
 bool CKestrovaView::PlaceSymbol(CEntSymbol& symbol)
 {
-    const CommandScope scope(CMD_SYMBOL);
     // The symbol's base point, its origin, follows the cursor.
     const CPoint2D origin;
     CDragSelectionBand band({&symbol}, origin, *this);
@@ -137,6 +138,5 @@ bool CKestrovaView::PlaceSymbol(CEntSymbol& symbol)
     symbol.SetRefPoint(point);
     symbol.RecalcExtents();
     InvalidateAll();
-    m_doc.SetModifiedFlag();
     return true;
 }

@@ -55,8 +55,7 @@ void CKestrovaView::OnModifyBreak()
     CPoint2D first;
     CPoint2D second;
     if (AskForPoint(first, nullptr) && AskForPoint(second, nullptr) && !first.IsEqual(second)) {
-        if (!m_doc.BreakSelected(std::uint16_t(m_serialNumber), first, second))
-            CommandScope::DropUndoStepIfUnchanged();
+        m_doc.BreakSelected(std::uint16_t(m_serialNumber), first, second);
         DeselectAll();
     }
     InvalidateAll();
@@ -106,7 +105,7 @@ void CKestrovaView::OnModifyExtend()
         if (ExtendEntity(*boundary, *picked, pick, continuations, true)) {
             // Only an arc gets continuations, and it keeps its own shape: refusing them
             // leaves the drawing as it was.
-            if (!CheckRoomOn(*GetCurrentLayer(), qint64(continuations.size())))
+            if (!GetCurrentLayer()->CheckRoomFor(qint64(continuations.size())))
                 break;
             for (auto& continuation : continuations)
                 AppendToCurrentLayer(std::move(continuation));

@@ -244,14 +244,9 @@ bool CEditPropertiesDlg::CheckChosenLayer()
         return true;
     if (target->IsLocked()) {
         ShowMessage(IDS_LAYER_LOCKED_FOR_MOVE, {target->GetName()});
-        m_refused = true;
         return false;
     }
-    if (!target->CheckRoomFor(qint64(moving))) {
-        m_refused = true;
-        return false;
-    }
-    return true;
+    return target->CheckRoomFor(qint64(moving));
 }
 
 void CEditPropertiesDlg::ApplyDisplayProperties()

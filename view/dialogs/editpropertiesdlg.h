@@ -42,10 +42,6 @@ public:
     bool m_widthByLayer = false;
     bool m_styleByLayer = false;
 
-    // Whether OK was refused (at least once) because the chosen layer could not take the
-    // entities.
-    bool WasRefused() const { return m_refused; }
-
 protected:
     void OnInitDialog() override;
     void LoadData() override;
@@ -100,5 +96,4 @@ private:
     };
     Chosen m_chosen;
     bool m_loading = false;
-    bool m_refused = false;
 };

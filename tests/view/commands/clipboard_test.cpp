@@ -90,8 +90,9 @@ TEST_F(ClipboardTest, CopyWritesTheSelectionAndDeselects)
     ASSERT_TRUE(SerializeEntityFile(ClipboardFile(), read, true));
     ASSERT_EQ(read.size(), 2u);
     ExpectPoint(read[1]->GetRefPoint(), 100, 300);
-    // Copy counts as an edit of the drawing.
-    ExpectOneUndoStepBackTo(before);
+    // Copying leaves the job as it was: no step to undo.
+    EXPECT_EQ(JobBytes(), before);
+    EXPECT_FALSE(Doc().GetUndoManager().CanUndo());
 }
 
 TEST_F(ClipboardTest, PastePutsTheCentreOfTheGroupOnTheClickedPoint)

@@ -109,7 +109,7 @@ class DrawCommandTable : public DrawCommandTest, public ::testing::WithParamInte
 TEST_P(DrawCommandTable, AddsItsEntityToTheCurrentLayerAsOneUndoStep)
 {
     const DrawCase& c = GetParam();
-    const QByteArray before = JobBytes();
+    const JobState before = JobNow();
     const int count = Doc().GetEntityCount();
 
     Run(c.command, c.events);
@@ -120,13 +120,9 @@ TEST_P(DrawCommandTable, AddsItsEntityToTheCurrentLayerAsOneUndoStep)
         ASSERT_FALSE(CurrentEntities().empty());
         c.check(*CurrentEntities().back());
     } else {
-        EXPECT_EQ(Doc().GetEntityCount(), count);
+        EXPECT_EQ(JobBytes(), before.bytes);
     }
-    // Even a command that added nothing leaves its one step, and Undo gives the job back.
-    EXPECT_TRUE(Doc().IsModified());
-    ASSERT_TRUE(Doc().GetUndoManager().Undo());
-    EXPECT_FALSE(Doc().GetUndoManager().CanUndo());
-    EXPECT_EQ(JobBytes(), before);
+    ExpectAStepOnlyForAChange(before);
 }
 
 const DrawCase DRAW_CASES[] = {
@@ -263,21 +259,19 @@ void PrintTo(const CancelCase& c, std::ostream* os) { *os << c.name; }
 
 class DrawCommandCancel : public DrawCommandTest, public ::testing::WithParamInterface<CancelCase> {};
 
-TEST_P(DrawCommandCancel, EscAtEveryPromptAddsNothingAndLeavesOneStep)
+TEST_P(DrawCommandCancel, EscAtEveryPromptAddsNothingAndLeavesNoTrace)
 {
     const CancelCase& c = GetParam();
     for (std::size_t given = 0; given < c.keptFrom; ++given) {
         SCOPED_TRACE(given);
-        Doc().GetUndoManager().Clear();
         const QByteArray before = JobBytes();
         std::vector<InputEvent> events(c.clicks.begin(), c.clicks.begin() + std::ptrdiff_t(given));
         events.push_back(Esc());
         Run(c.command, events);
-        EXPECT_EQ(Doc().GetEntityCount(), 0);
-        EXPECT_TRUE(m_messages.Ids().empty());
-        ASSERT_TRUE(Doc().GetUndoManager().Undo());
-        EXPECT_FALSE(Doc().GetUndoManager().CanUndo());
         EXPECT_EQ(JobBytes(), before);
+        EXPECT_TRUE(m_messages.Ids().empty());
+        EXPECT_FALSE(Doc().GetUndoManager().CanUndo());
+        EXPECT_FALSE(Doc().IsModified());
     }
 }
 

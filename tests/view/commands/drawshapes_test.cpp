@@ -127,7 +127,7 @@ protected:
 TEST_P(ShapeCommandTable, AddsItsEntityInOneUndoStep)
 {
     const ShapeRun& run = GetParam();
-    const QByteArray before = JobArchive();
+    const JobState before = JobNow();
     const int count = int(Drawn().size());
     Script(run.steps);
 
@@ -142,14 +142,9 @@ TEST_P(ShapeCommandTable, AddsItsEntityInOneUndoStep)
         ASSERT_EQ(int(Drawn().size()), count + 1);
         run.check(*Drawn().back());
     } else {
-        EXPECT_EQ(JobArchive(), before);
+        EXPECT_EQ(JobArchive(), before.bytes);
     }
-    // Whatever the run gave, there is exactly one step to undo, and it gives the drawing
-    // back as it was.
-    ASSERT_TRUE(Doc().GetUndoManager().CanUndo());
-    ASSERT_TRUE(Doc().GetUndoManager().Undo());
-    EXPECT_EQ(JobArchive(), before);
-    EXPECT_FALSE(Doc().GetUndoManager().CanUndo());
+    ExpectAStepOnlyForAChange(before);
     // The Input Bar is itself again.
     for (int field = 0; field < INPUT_BAR_FIELD_COUNT; ++field) {
         auto& edit = Child<QLineEdit>(Bar(), QString::number(CInputBar::EDIT_IDS[std::size_t(field)]));
@@ -278,14 +273,14 @@ TEST_F(TraceCommand, FollowsTheEdgeIntoAnApproximatingSpline)
     EXPECT_EQ(JobArchive(), before);
 }
 
-TEST_F(TraceCommand, TooShortATraceAddsNothingButLeavesAnUndoStep)
+TEST_F(TraceCommand, TooShortATraceAddsNothingAndLeavesNoUndoStep)
 {
     const QByteArray before = JobArchive();
     m_input.Add({LeftDown(1, 2), Move(5, 3), Move(10, 3), LeftDown(15, 4)});
     ASSERT_TRUE(Run(ID_INSERT_TRACE));
     EXPECT_TRUE(Drawn().empty());
     EXPECT_EQ(JobArchive(), before);
-    EXPECT_TRUE(Doc().GetUndoManager().CanUndo());
+    EXPECT_FALSE(Doc().GetUndoManager().CanUndo());
 }
 
 TEST_F(TraceCommand, EscAtTheEndDiscardsTheTrace)

@@ -375,11 +375,9 @@ struct EditRun {
     int command;
     void (*fixture)(Drawing&);
     std::vector<InputEvent> steps;
-    // The layer "Part" afterwards; null when the drawing must stay as it was.
+    // The layer "Part" afterwards; null when the drawing must stay as it was (the command
+    // then leaves no undo step and the job not marked changed).
     void (*check)(const CLayer&);
-    // Whether the command leaves an undo step: not when it refuses before it begins, nor
-    // when a corner command makes no corner (the job is then not marked changed either).
-    bool undoStep = true;
     // The entities still selected afterwards.
     int selectedAfter = 0;
 };
@@ -426,7 +424,7 @@ TEST_P(EditCommandTable, EditsInOneUndoStepThatGivesTheDrawingBack)
     Drawing drawing = MakeDrawing();
     run.fixture(drawing);
     Doc().SetModifiedFlag(false);
-    const QByteArray before = JobArchive();
+    const JobState before = JobNow();
 
     RunScript(run.command, run.steps);
 
@@ -434,19 +432,9 @@ TEST_P(EditCommandTable, EditsInOneUndoStepThatGivesTheDrawingBack)
     if (run.check)
         run.check(*View().GetCurrentLayer());
     else
-        EXPECT_EQ(JobArchive(), before) << "the drawing changed";
+        EXPECT_EQ(JobArchive(), before.bytes) << "the drawing changed";
     EXPECT_EQ(Selected(), run.selectedAfter);
-    if (!run.undoStep) {
-        EXPECT_FALSE(Doc().GetUndoManager().CanUndo());
-        EXPECT_FALSE(Doc().IsModified());
-        return;
-    }
-    EXPECT_TRUE(Doc().IsModified());
-    ASSERT_TRUE(Doc().GetUndoManager().CanUndo());
-    ASSERT_TRUE(Doc().GetUndoManager().Undo());
-    EXPECT_FALSE(Doc().GetUndoManager().CanUndo());
-    // The undo gives back the selection the command started from as well.
-    EXPECT_EQ(JobArchive(), before);
+    ExpectAStepOnlyForAChange(before);
 }
 
 const InputEvent ESC = Key(Qt::Key_Escape);
@@ -465,41 +453,39 @@ const EditRun EDIT_RUNS[] = {
     {"FilletOfASplineReplacesItByAPolyline", ID_MODIFY_FILLET, SplineCorner, {LeftDown(90, 0), LeftDown(100, 10)},
      SplineBecomesRoundedPolyline},
     {"FilletOfAClosedPolylineChangesNothing", ID_MODIFY_FILLET, ClosedPolylineCorner,
-     {LeftDown(90, 0), LeftDown(100, 10)}, nullptr, false},
+     {LeftDown(90, 0), LeftDown(100, 10)}, nullptr},
     {"FilletThatDoesNotFitChangesNothing", ID_MODIFY_FILLET, RightCorner,
-     {LeftDown(90, 0), TypeCornerDistance("200"), LeftDown(100, 10)}, nullptr, false},
+     {LeftDown(90, 0), TypeCornerDistance("200"), LeftDown(100, 10)}, nullptr},
     {"FilletPickedOnTheKeptHalvesChangesNothing", ID_MODIFY_FILLET, RightCorner, {LeftDown(10, 0), LeftDown(100, 10)},
-     nullptr, false},
+     nullptr},
     {"FilletOnALockedLayerChangesNothing", ID_MODIFY_FILLET, LockedRightCorner, {LeftDown(90, 0), LeftDown(100, 10)},
-     nullptr, false},
-    {"FilletFindsNothingOnAHiddenLayer", ID_MODIFY_FILLET, HiddenRightCorner, {LeftDown(90, 0)}, nullptr, false},
-    {"FilletOfTheSameEntityTwice", ID_MODIFY_FILLET, RightCorner, {LeftDown(90, 0), LeftDown(80, 0)}, nullptr, false},
-    {"FilletEscAtTheFirstPick", ID_MODIFY_FILLET, RightCorner, {ESC}, nullptr, false},
-    {"FilletEscAtTheSecondPick", ID_MODIFY_FILLET, RightCorner, {LeftDown(90, 0), ESC}, nullptr, false},
-    {"FilletRightButtonAtTheSecondPick", ID_MODIFY_FILLET, RightCorner, {LeftDown(90, 0), RightUp(100, 10)}, nullptr,
-     false},
-    {"FilletPickAwayFromEverything", ID_MODIFY_FILLET, RightCorner, {LeftDown(50, 50)}, nullptr, false},
+     nullptr},
+    {"FilletFindsNothingOnAHiddenLayer", ID_MODIFY_FILLET, HiddenRightCorner, {LeftDown(90, 0)}, nullptr},
+    {"FilletOfTheSameEntityTwice", ID_MODIFY_FILLET, RightCorner, {LeftDown(90, 0), LeftDown(80, 0)}, nullptr},
+    {"FilletEscAtTheFirstPick", ID_MODIFY_FILLET, RightCorner, {ESC}, nullptr},
+    {"FilletEscAtTheSecondPick", ID_MODIFY_FILLET, RightCorner, {LeftDown(90, 0), ESC}, nullptr},
+    {"FilletRightButtonAtTheSecondPick", ID_MODIFY_FILLET, RightCorner, {LeftDown(90, 0), RightUp(100, 10)}, nullptr},
+    {"FilletPickAwayFromEverything", ID_MODIFY_FILLET, RightCorner, {LeftDown(50, 50)}, nullptr},
 
     // Chamfer: the same picks bevel the corner.
     {"ChamferOfTwoLines", ID_MODIFY_CHAMFER, RightCorner, {LeftDown(90, 0), LeftDown(100, 10)}, BevelledRightCorner},
     {"ChamferLongerThanALineChangesNothing", ID_MODIFY_CHAMFER, RightCorner,
-     {LeftDown(90, 0), TypeCornerDistance("150"), LeftDown(100, 10)}, nullptr, false},
+     {LeftDown(90, 0), TypeCornerDistance("150"), LeftDown(100, 10)}, nullptr},
     {"ChamferOnALockedLayerChangesNothing", ID_MODIFY_CHAMFER, LockedRightCorner,
-     {LeftDown(90, 0), LeftDown(100, 10)}, nullptr, false},
-    {"ChamferEscAtTheFirstPick", ID_MODIFY_CHAMFER, RightCorner, {ESC}, nullptr, false},
-    {"ChamferEscAtTheSecondPick", ID_MODIFY_CHAMFER, RightCorner, {LeftDown(90, 0), ESC}, nullptr, false},
+     {LeftDown(90, 0), LeftDown(100, 10)}, nullptr},
+    {"ChamferEscAtTheFirstPick", ID_MODIFY_CHAMFER, RightCorner, {ESC}, nullptr},
+    {"ChamferEscAtTheSecondPick", ID_MODIFY_CHAMFER, RightCorner, {LeftDown(90, 0), ESC}, nullptr},
 
     // Fillet Through Point: two picks, then the point the arc passes through.
     {"FilletThroughPoint", ID_FILLET_THROUGH_POINT, RightCorner,
      {LeftDown(90, 0), LeftDown(100, 10), LeftDown(70 + 30 / std::sqrt(2.0), 30 - 30 / std::sqrt(2.0))},
      RoundedThroughThePoint},
     {"FilletThroughPointOnALockedLayerChangesNothing", ID_FILLET_THROUGH_POINT, LockedRightCorner,
-     {LeftDown(90, 0), LeftDown(100, 10), LeftDown(91, 9)}, nullptr, false},
-    {"FilletThroughPointEscAtTheFirstPick", ID_FILLET_THROUGH_POINT, RightCorner, {ESC}, nullptr, false},
-    {"FilletThroughPointEscAtTheSecondPick", ID_FILLET_THROUGH_POINT, RightCorner, {LeftDown(90, 0), ESC}, nullptr,
-     false},
+     {LeftDown(90, 0), LeftDown(100, 10), LeftDown(91, 9)}, nullptr},
+    {"FilletThroughPointEscAtTheFirstPick", ID_FILLET_THROUGH_POINT, RightCorner, {ESC}, nullptr},
+    {"FilletThroughPointEscAtTheSecondPick", ID_FILLET_THROUGH_POINT, RightCorner, {LeftDown(90, 0), ESC}, nullptr},
     {"FilletThroughPointEscAtThePoint", ID_FILLET_THROUGH_POINT, RightCorner,
-     {LeftDown(90, 0), LeftDown(100, 10), ESC}, nullptr, false},
+     {LeftDown(90, 0), LeftDown(100, 10), ESC}, nullptr},
 
     // Trim: the selected entity is the boundary; picks cut the others back to it until
     // Esc or the right button.
@@ -531,14 +517,14 @@ const EditRun EDIT_RUNS[] = {
     // Break: the selection loses what lies between two points; without them it stays
     // selected.
     {"BreakALine", ID_MODIFY_BREAK, SelectedLine, {LeftDown(30, 0), LeftDown(60, 0)}, BrokenBetweenThirtyAndSixty},
-    {"BreakEscAtTheFirstPoint", ID_MODIFY_BREAK, SelectedLine, {ESC}, nullptr, true, 1},
-    {"BreakEscAtTheSecondPoint", ID_MODIFY_BREAK, SelectedLine, {LeftDown(30, 0), ESC}, nullptr, true, 1},
-    {"BreakAtOnePointTwice", ID_MODIFY_BREAK, SelectedLine, {LeftDown(30, 0), LeftDown(30, 0)}, nullptr, true, 1},
+    {"BreakEscAtTheFirstPoint", ID_MODIFY_BREAK, SelectedLine, {ESC}, nullptr, 1},
+    {"BreakEscAtTheSecondPoint", ID_MODIFY_BREAK, SelectedLine, {LeftDown(30, 0), ESC}, nullptr, 1},
+    {"BreakAtOnePointTwice", ID_MODIFY_BREAK, SelectedLine, {LeftDown(30, 0), LeftDown(30, 0)}, nullptr, 1},
 
     // Auto Corner: with nothing selected, the pieces of the current layer become one
     // closed outline; another layer's entities are never taken.
     {"AutoCornerJoinsTheCurrentLayer", ID_MODIFY_AUTO_CORNER, SquareWithGaps, {}, JoinedSquare},
-    {"AutoCornerOnALockedLayerChangesNothing", ID_MODIFY_AUTO_CORNER, LockedSquareWithGaps, {}, nullptr, false},
+    {"AutoCornerOnALockedLayerChangesNothing", ID_MODIFY_AUTO_CORNER, LockedSquareWithGaps, {}, nullptr},
 
     // Smooth curve: the one selected polyline.
     {"SmoothCurveStraightensAWavyPolyline", ID_MODIFY_SMOOTH_CURVE, SelectedWavyPolyline, {}, StraightenedPolyline},

@@ -89,6 +89,7 @@ protected:
             std::make_unique<CEntPline>(CKestrovaView::MakeRectangleContour(CPoint2D(20, 0), CPoint2D(30, 10))));
         View().AddEntity(std::make_unique<CEntLine>(CPoint2D(0, 20), CPoint2D(10, 20)));
         Doc().GetUndoManager().Clear();
+        Doc().SetModifiedFlag(false);
     }
 
     // The job every case starts from, on the layer "Part": a diagonal line and a square
@@ -105,14 +106,6 @@ protected:
             Square().Select(true, Tag());
     }
     int SelectedCount() { return Doc().GetSelectedEntities(Tag()); }
-    // One undo step, and Undo gives the job back byte for byte.
-    void ExpectOneStepBackTo(const QByteArray& before)
-    {
-        EXPECT_TRUE(Doc().IsModified());
-        ASSERT_TRUE(Doc().GetUndoManager().Undo());
-        EXPECT_FALSE(Doc().GetUndoManager().CanUndo());
-        EXPECT_EQ(JobBytes(), before);
-    }
 };
 
 struct ModifyCase {
@@ -134,7 +127,7 @@ TEST_P(ModifyCommandTable, ChangesTheSelectionAsOneUndoStep)
 {
     const ModifyCase& c = GetParam();
     Select(c.selection);
-    const QByteArray before = JobBytes();
+    const JobState before = JobNow();
 
     Run(c.command, c.events);
 
@@ -142,7 +135,7 @@ TEST_P(ModifyCommandTable, ChangesTheSelectionAsOneUndoStep)
     c.check(View().GetCurrentLayer()->GetEntities());
     EXPECT_EQ(SelectedCount(), c.selectedAfter);
     EXPECT_EQ(Doc().GetTempLayer()->GetCount(), 0);
-    ExpectOneStepBackTo(before);
+    ExpectAStepOnlyForAChange(before);
 }
 
 const ModifyCase MODIFY_CASES[] = {
@@ -238,7 +231,7 @@ INSTANTIATE_TEST_SUITE_P(Commands, ModifyCommandTable, ::testing::ValuesIn(MODIF
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A command's normal run cut short by Esc at each of its prompts in turn: the drawing stays
-// exactly as it was, and the one undo step stays too.
+// exactly as it was, with no undo step and not marked modified.
 struct CancelCase {
     const char* name;
     int command;
@@ -256,14 +249,14 @@ TEST_P(ModifyCommandCancel, EscAtEveryPromptLeavesTheDrawingAsItWas)
     for (std::size_t given = 0; given < c.clicks.size(); ++given) {
         SCOPED_TRACE(given);
         Select(c.selection);
-        Doc().GetUndoManager().Clear();
         const QByteArray before = JobBytes();
         std::vector<InputEvent> events(c.clicks.begin(), c.clicks.begin() + std::ptrdiff_t(given));
         events.push_back(Esc());
         Run(c.command, events);
         EXPECT_EQ(JobBytes(), before);
         EXPECT_TRUE(m_messages.Ids().empty());
-        ExpectOneStepBackTo(before);
+        EXPECT_FALSE(Doc().GetUndoManager().CanUndo());
+        EXPECT_FALSE(Doc().IsModified());
     }
 }
 
@@ -284,8 +277,6 @@ struct LockedCase {
     int command;
     Selection selection;
     std::vector<InputEvent> events;
-    // The command refuses before it starts, so it leaves no undo step.
-    bool refusedBeforeStart;
 };
 
 void PrintTo(const LockedCase& c, std::ostream* os) { *os << c.name; }
@@ -304,21 +295,22 @@ TEST_P(ModifyCommandLocked, LeavesTheLockedEntitiesAsTheyWere)
     EXPECT_EQ(JobBytes(), before);
     EXPECT_TRUE(m_messages.Ids().empty());
     EXPECT_EQ(Doc().GetTempLayer()->GetCount(), 0);
-    EXPECT_EQ(Doc().GetUndoManager().CanUndo(), !c.refusedBeforeStart);
+    EXPECT_FALSE(Doc().GetUndoManager().CanUndo());
+    EXPECT_FALSE(Doc().IsModified());
 }
 
 const LockedCase LOCKED_CASES[] = {
-    {"Move", ID_MODIFY_MOVE, Selection::Both, {LeftDown(1, 1), LeftUp(6, 4)}, false},
-    {"Rotate", ID_MODIFY_ROTATE, Selection::Both, {LeftDown(0, 0), Typed(OText("90"))}, false},
-    {"Scale", ID_MODIFY_SCALE, Selection::Both, {LeftDown(0, 0), Typed(RText("2"))}, false},
-    {"MirrorX", ID_MODIFY_MIRROR_ABOUT_X_AXIS, Selection::Both, {}, false},
-    {"MirrorY", ID_MODIFY_MIRROR_ABOUT_Y_AXIS, Selection::Both, {}, false},
-    {"Delete", ID_EDIT_DELETE, Selection::Both, {}, false},
-    {"Explode", ID_MODIFY_EXPLODE, Selection::Square, {}, false},
+    {"Move", ID_MODIFY_MOVE, Selection::Both, {LeftDown(1, 1), LeftUp(6, 4)}},
+    {"Rotate", ID_MODIFY_ROTATE, Selection::Both, {LeftDown(0, 0), Typed(OText("90"))}},
+    {"Scale", ID_MODIFY_SCALE, Selection::Both, {LeftDown(0, 0), Typed(RText("2"))}},
+    {"MirrorX", ID_MODIFY_MIRROR_ABOUT_X_AXIS, Selection::Both, {}},
+    {"MirrorY", ID_MODIFY_MIRROR_ABOUT_Y_AXIS, Selection::Both, {}},
+    {"Delete", ID_EDIT_DELETE, Selection::Both, {}},
+    {"Explode", ID_MODIFY_EXPLODE, Selection::Square, {}},
     // Cut Start Point asks for no point on a locked polyline.
-    {"CutStartPoint", ID_INSERT_CUT_START_POINT, Selection::Square, {}, false},
+    {"CutStartPoint", ID_INSERT_CUT_START_POINT, Selection::Square, {}},
     // Modify Entity places no markers for a locked entity.
-    {"ModifyEntity", ID_MODIFY_ENTITY, Selection::Diagonal, {}, true},
+    {"ModifyEntity", ID_MODIFY_ENTITY, Selection::Diagonal, {}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Commands, ModifyCommandLocked, ::testing::ValuesIn(LOCKED_CASES),
@@ -375,7 +367,7 @@ TEST_F(ModifyCommandTest, ModifyEntityKeepsWhatTheTemporaryLayerHeldBefore)
     temp.AddEntity(std::make_unique<CEntMarker>(CPoint2D(5, 5), 0));
     const int current = View().GetCurrentLayerIndex();
     Select(Selection::Diagonal);
-    const QByteArray before = JobBytes();
+    const JobState before = JobNow();
 
     // The first pick finds the foreign marker, which is passed over; then marker "1".
     Run(ID_MODIFY_ENTITY, {LeftDown(5, 5), LeftDown(10, 10), LeftDown(12, 12), Esc()});
@@ -386,7 +378,7 @@ TEST_F(ModifyCommandTest, ModifyEntityKeepsWhatTheTemporaryLayerHeldBefore)
     ExpectPoint(temp.GetEntity(1)->GetRefPoint(), 5, 5);
     EXPECT_EQ(View().GetCurrentLayerIndex(), current);
     DiagonalBecomes(0, 0, 12, 12)(View().GetCurrentLayer()->GetEntities());
-    ExpectOneStepBackTo(before);
+    ExpectAStepOnlyForAChange(before);
 }
 
 TEST_F(ModifyCommandTest, ModifyEntityShowsAMarkerPerEditPointNamedByIndex)

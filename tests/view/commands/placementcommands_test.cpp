@@ -58,7 +58,7 @@ TEST_P(ArrayTable, CopiesTheSelectionIntoColumnsAndRows)
 {
     const ArrayCase& c = GetParam();
     View().OnEditSelectAll();
-    const QByteArray before = JobBytes();
+    const JobState before = JobNow();
     WhenModalShows(QStringLiteral("470"), [&c](QDialog& dialog) {
         EXPECT_EQ(Child<QLineEdit>(dialog, QStringLiteral("446")).text().toDouble(), 101.0);
         EXPECT_EQ(Child<QLineEdit>(dialog, QStringLiteral("448")).text().toDouble(), 51.0);
@@ -75,7 +75,7 @@ TEST_P(ArrayTable, CopiesTheSelectionIntoColumnsAndRows)
     for (const CPoint2D& corner : c.corners)
         EXPECT_TRUE(HasLineFrom(corner.x, corner.y)) << corner.x << ", " << corner.y;
     EXPECT_EQ(Selected(), 0);
-    ExpectOneUndoStepBackTo(before);
+    ExpectAStepOnlyForAChange(before);
 }
 
 const ArrayCase ARRAY_CASES[] = {

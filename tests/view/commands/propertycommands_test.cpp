@@ -175,20 +175,28 @@ TEST_F(PropertyCommandsTest, PropertiesRefusesToMoveTheSelectionToALockedLayer)
     EXPECT_FALSE(Doc().IsModified());
 }
 
-TEST_F(PropertyCommandsTest, PropertiesCancelledLeavesTheDrawingAsItWas)
+// Cancel, or OK with every value as it was, changes nothing: no undo step, and the job is
+// not marked changed.
+TEST_F(PropertyCommandsTest, PropertiesThatChangeNothingLeaveNoTrace)
 {
-    Select({m_short, m_long});
-    const QByteArray before = JobBytes();
-    EXPECT_TRUE(RunProperties([](QDialog& dialog, CEditGridWnd& grid) {
-        TypeInCell(grid, 1, 3, QStringLiteral("99"));
-        ::Click(dialog, QStringLiteral("2"));
-    }));
-    EXPECT_EQ(JobBytes(), before);
-    EXPECT_EQ(Pressure(m_short), QStringLiteral("12"));
-    EXPECT_EQ(Selected(), 0);
-    // The command edits the drawing, so it counts as a step even when cancelled.
-    ASSERT_TRUE(Doc().GetUndoManager().Undo());
-    EXPECT_EQ(JobBytes(), before);
+    for (const char* button : {"2", "1"}) {
+        SCOPED_TRACE(button);
+        Select({m_short, m_long});
+        Doc().GetUndoManager().Clear();
+        Doc().SetModifiedFlag(false);
+        const QByteArray before = JobBytes();
+        const bool cancel = QString::fromLatin1(button) == QStringLiteral("2");
+        EXPECT_TRUE(RunProperties([button, cancel](QDialog& dialog, CEditGridWnd& grid) {
+            if (cancel)
+                TypeInCell(grid, 1, 3, QStringLiteral("99"));
+            ::Click(dialog, QString::fromLatin1(button));
+        }));
+        EXPECT_EQ(JobBytes(), before);
+        EXPECT_EQ(Pressure(m_short), QStringLiteral("12"));
+        EXPECT_EQ(Selected(), 0);
+        EXPECT_FALSE(Doc().GetUndoManager().CanUndo());
+        EXPECT_FALSE(Doc().IsModified());
+    }
 }
 
 TEST_F(PropertyCommandsTest, FilterAddSelectsTheMatchingEntitiesBesideTheSelection)

@@ -79,7 +79,7 @@ TEST_F(SymbolCommandsTest, SaveAsSymbolStoresTheSelectionAboutThePickedBasePoint
     ASSERT_EQ(g_symbolLibrary.GetGroupCount(), 1);
     EXPECT_EQ(g_symbolLibrary.GetGroup(0).GetSymbolNames(), QStringList{QStringLiteral("Door")});
     EXPECT_EQ(Selected(), 0);
-    ASSERT_TRUE(Doc().GetUndoManager().Undo());
+    // The job itself stays as it was: no step to undo.
     EXPECT_EQ(JobBytes(), before);
     EXPECT_FALSE(Doc().GetUndoManager().CanUndo());
 }
