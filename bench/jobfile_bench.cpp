@@ -1,10 +1,12 @@
-// Saving and opening a job of 100 000 and of 1 000 000 line and arc entities, and taking
-// and restoring one undo snapshot of it. Saving is measured against a plain program that
-// writes the job file's bytes to a new file, syncs it and renames it into place (what a
-// safe save has to do at least), opening against a plain read of the job file, and the
-// snapshot against a plain write and a plain read of the snapshot's own bytes. The ratios
-// show what building the archive, the compound file and the objects costs on top of
-// moving the bytes. Opening and restoring run once untimed first (see RunOnceUntimed).
+// Saving and opening a job of 100 000 and of 1 000 000 line and arc entities, taking and
+// restoring one undo snapshot of it, and the undo step of an editing command that changes
+// nothing or one line. Saving is measured against a plain program that writes the job
+// file's bytes to a new file, syncs it and renames it into place (what a safe save has to
+// do at least), opening against a plain read of the job file, the snapshot against a plain
+// write and a plain read of the snapshot's own bytes, and a command's step against taking
+// the snapshot alone. The ratios show what building the archive, the compound file and the
+// objects costs on top of moving the bytes. Opening and restoring run once untimed first
+// (see RunOnceUntimed).
 
 #include "document/kestrovadoc.h"
 #include "entities/entarc.h"
@@ -192,6 +194,33 @@ void BM_RestoreSnapshot(benchmark::State& state)
     QFile::remove(snapshot.path);
 }
 
+// An editing command that changes nothing (refused or cancelled): its undo step opens, which
+// writes the job aside, and closes, which compares the whole job with it.
+void BM_UnchangedCommand(benchmark::State& state)
+{
+    BenchJob& job = Job(state);
+    for (auto _ : state)
+        const CUndoStep step(job.doc.GetUndoManager(), 1);
+}
+
+// An editing command that adds a line to the layer stored last, so that the comparison meets
+// the difference only at the end of the job. The line and the step go outside the timing.
+void BM_ChangingCommand(benchmark::State& state)
+{
+    BenchJob& job = Job(state);
+    CLayer& last = *job.doc.GetLayer(job.doc.GetLayerCount() - 1);
+    for (auto _ : state) {
+        {
+            const CUndoStep step(job.doc.GetUndoManager(), 1);
+            last.AddEntity(std::make_unique<CEntLine>(CPoint2D(0, 0), CPoint2D(1, 1)));
+        }
+        state.PauseTiming();
+        last.RemoveEntity(last.GetEntity(last.GetCount() - 1));
+        job.doc.GetUndoManager().Clear();
+        state.ResumeTiming();
+    }
+}
+
 // The limit of saving: the job file's bytes written to a new file with one plain write,
 // synced, and renamed over the previous copy.
 void BM_PlainSafeWrite(benchmark::State& state)
@@ -263,7 +292,9 @@ void Measured(benchmark::internal::Benchmark* benchmark, int entities)
     JOB_BENCHMARK(BM_StoreArchive, entities);                                                                         \
     JOB_BENCHMARK(BM_OpenJob, entities);                                                                              \
     JOB_BENCHMARK(BM_TakeSnapshot, entities);                                                                         \
-    JOB_BENCHMARK(BM_RestoreSnapshot, entities)
+    JOB_BENCHMARK(BM_RestoreSnapshot, entities);                                                                      \
+    JOB_BENCHMARK(BM_UnchangedCommand, entities);                                                                     \
+    JOB_BENCHMARK(BM_ChangingCommand, entities)
 
 JOB_BENCHMARKS(100000);
 JOB_BENCHMARKS(1000000);
@@ -278,6 +309,9 @@ int main(int argc, char** argv)
         ratios.emplace_back("BM_TakeSnapshot" + std::string(size), "BM_PlainSnapshotWrite" + std::string(size));
         ratios.emplace_back("BM_OpenJob" + std::string(size), "BM_PlainRead" + std::string(size));
         ratios.emplace_back("BM_RestoreSnapshot" + std::string(size), "BM_PlainSnapshotRead" + std::string(size));
+        // What an editing command's step costs on top of writing the snapshot at all.
+        ratios.emplace_back("BM_UnchangedCommand" + std::string(size), "BM_TakeSnapshot" + std::string(size));
+        ratios.emplace_back("BM_ChangingCommand" + std::string(size), "BM_TakeSnapshot" + std::string(size));
     }
     return RunWithRatios(argc, argv, ratios);
 }

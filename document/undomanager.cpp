@@ -23,6 +23,15 @@ void DeleteSnapshotFile(const CUndoSnapshot& entry)
     if (!entry.path.isEmpty())
         QFile::remove(entry.path);
 }
+
+std::vector<int> EntityCounts(const CKestrovaDoc& doc)
+{
+    std::vector<int> counts;
+    counts.reserve(std::size_t(doc.GetLayerCount()));
+    for (const auto& layer : doc.GetLayers())
+        counts.push_back(layer->GetCount());
+    return counts;
+}
 } // namespace
 
 const CUndoManager::DocumentForm CUndoManager::SNAPSHOT_FORMS[1] = {&CKestrovaDoc::SerializeSnapshot};
@@ -211,6 +220,7 @@ void CUndoManager::OpenStep(CUndoStep& step, int commandIndex)
     m_openStep = &step;
     step.m_manager = this;
     step.m_wasModified = m_doc.IsModified();
+    step.m_entityCounts = EntityCounts(m_doc);
     step.m_snapshot = WriteSnapshotFile(commandIndex, OPEN_STEP_FORMS, &step.m_snapshotSize);
 }
 
@@ -219,7 +229,9 @@ void CUndoManager::CloseStep(const CUndoStep& step)
     m_openStep = nullptr;
     const CUndoSnapshot& snapshot = step.m_snapshot;
     const bool written = snapshot.commandIndex != CUndoSnapshot::NO_SNAPSHOT;
-    if (written && HoldsDocumentAsItIs(snapshot.path, OPEN_STEP_FORMS)) {
+    const bool unchanged = written && EntityCounts(m_doc) == step.m_entityCounts
+                           && HoldsDocumentAsItIs(snapshot.path, OPEN_STEP_FORMS);
+    if (unchanged) {
         DeleteSnapshotFile(snapshot);
         m_doc.SetModifiedFlag(step.m_wasModified);
         return;

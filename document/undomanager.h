@@ -4,6 +4,7 @@
 
 #include <deque>
 #include <span>
+#include <vector>
 
 class CArchive;
 class CKestrovaDoc;
@@ -113,7 +114,7 @@ private:
 // what was set aside, the picture layer's entities too (which a snapshot leaves out). When
 // anything differs, the snapshot becomes the newest undo step, as TakeSnapshot makes it,
 // and the document is marked modified; otherwise the file goes, and the list and the
-// modified mark are exactly as they were when the step opened, whatever the change set
+// modified mark are exactly as they were when the step opened, whatever was marked
 // meanwhile. A snapshot that could not be written tells nothing, so the change then counts
 // as one (without an undo step).
 //
@@ -135,4 +136,7 @@ private:
     CUndoSnapshot m_snapshot;
     qint64 m_snapshotSize = 0;
     bool m_wasModified = false;
+    // How many entities each layer held: when that differs the document changed, which
+    // spares the comparison most commands that change something.
+    std::vector<int> m_entityCounts;
 };

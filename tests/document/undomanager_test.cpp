@@ -171,10 +171,12 @@ TEST_P(UndoStepTable, AChangeIsAStepOnlyWhenTheDocumentChanged)
     AddLine(*m_doc.GetPictureLayer(), 1, 1, 2, 2);
     for (int i = 0; i < start.commands; ++i)
         Command(m_doc);
-    for (int i = 0; i < start.undos; ++i)
+    for (int i = 0; i < start.undos; ++i) {
         ASSERT_TRUE(m_undo.Undo());
-    if (start.saved)
+    }
+    if (start.saved) {
         ASSERT_TRUE(m_doc.OnSaveDocument(FilePath(QStringLiteral("saved.prj"))));
+    }
     const ListState before = StateOfList();
     const QByteArray snapshot = SnapshotArchive(m_doc);
     const int steps = std::min(start.commands, int(CUndoManager::MAX_ENTRIES)) - start.undos;
@@ -203,7 +205,8 @@ TEST_P(UndoStepTable, AChangeIsAStepOnlyWhenTheDocumentChanged)
     EXPECT_EQ(undone, std::min(steps + 1, int(CUndoManager::MAX_ENTRIES)));
 }
 
-INSTANTIATE_TEST_SUITE_P(Steps, UndoStepTable, ::testing::Combine(::testing::ValuesIn(LIST_STARTS), ::testing::ValuesIn(STEP_CHANGES)),
+INSTANTIATE_TEST_SUITE_P(Steps, UndoStepTable,
+                         ::testing::Combine(::testing::ValuesIn(LIST_STARTS), ::testing::ValuesIn(STEP_CHANGES)),
                          [](const auto& info) {
                              return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
                          });
