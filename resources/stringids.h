@@ -175,6 +175,8 @@ constexpr int IDS_INVALID_ARC_VALUES = 285;
 constexpr int IDS_RELATIVE_INPUT_WITHOUT_BASE = 3401;
 constexpr int IDS_NEGATIVE_DISTANCE = 3402;
 constexpr int IDS_DISTANCE_REPORT = 3403;
+constexpr int IDS_NUMBER_OUT_OF_RANGE = 3781;
+constexpr int IDS_POLAR_NEEDS_BOTH = 3789;
 // Points that the drawing commands refuse before asking again.
 constexpr int IDS_POINTS_ON_ONE_LINE = 3301;
 constexpr int IDS_RADIUS_NOT_POSITIVE = 3302;
