@@ -339,10 +339,14 @@ private:
     void RegisterReferenceCommands();
     void RegisterModifyCommands();
     void RegisterEditCommands();
-    // The corner commands' shared steps (view/commands/corners.cpp).
+    // The corner commands' shared steps (view/commands/corners.cpp). The maker makes the
+    // corner on working copies of the picked segments, or answers null; where no corner
+    // is made the user is told why: on a locked layer by MakeCorner, else by the refusal,
+    // given the segments the maker failed on, or nulls when a picked entity has none.
     using CornerMaker = std::function<std::unique_ptr<CEntity>(CCurve2D&, CCurve2D&)>;
+    using CornerRefusal = std::function<void(const CCurve2D*, const CCurve2D*)>;
     bool MakeCorner(CEntity& first, const CPoint2D& firstPick, CEntity& second, const CPoint2D& secondPick,
-                    const CornerMaker& makeCorner);
+                    const CornerMaker& makeCorner, const CornerRefusal& explain);
     // Deletes the old entity and puts the replacement on the current layer, whose room
     // the caller checked before the command changed anything.
     void ReplacePickedEntity(std::unique_ptr<CEntity> replacement, CEntity& old);
