@@ -521,8 +521,8 @@ TEST_P(KeyboardStepTable, GivesThePointThatFarFromTheLastOne)
 {
     const KeyboardStepCase& c = GetParam();
     ThenClick({0, 0});
-    for (const auto& [key, modifiers] : c.keys)
-        Then([key, modifiers] { PressOnKeyboard(key, modifiers); });
+    for (const KeyPress& press : c.keys)
+        Then([press] { PressOnKeyboard(press.first, press.second); });
     ASSERT_TRUE(Execute(c.command));
     EXPECT_EQ(m_messages.Ids(), std::vector<int>());
     ASSERT_EQ(Layer().GetCount(), 1);
