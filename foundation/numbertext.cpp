@@ -67,16 +67,16 @@ QString FormatPaddedInt(int v, int width)
     return QString(width - text.size(), u'0') + text;
 }
 
-double ParseDouble(const QString& text)
+double ParseDouble(const QString& text, bool* ok)
 {
     const QChar point = GetDecimalPoint();
     if (point == u'.')
-        return ParseCNumber(text);
+        return ParseCNumber(text, ok);
     // In a locale with another separator a "." ends the number, as it does for scanf.
     const qsizetype dot = text.indexOf(u'.');
     QString cText = dot < 0 ? text : text.left(dot);
     cText.replace(point, u'.');
-    return ParseCNumber(cText);
+    return ParseCNumber(cText, ok);
 }
 
 int LeadingInteger(QStringView text)

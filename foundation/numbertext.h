@@ -24,8 +24,9 @@ QString DecimalText(double x);
 // -1; a longer text stays whole.
 QString FormatPaddedInt(int v, int width = -1);
 // The number at the start of text in the current locale (its decimal separator); 0.0 when
-// none can be read. Text after the number is ignored.
-double ParseDouble(const QString& text);
+// none can be read, with *ok false (also for a number beyond the range of a double, such
+// as "1e400"). Text after the number is ignored.
+double ParseDouble(const QString& text, bool* ok = nullptr);
 
 // The leading optional sign and digits after leading white space, as atoi reads them;
 // 0 without digits, saturated to the int range.

@@ -175,6 +175,18 @@ constexpr int IDS_INVALID_ARC_VALUES = 285;
 constexpr int IDS_RELATIVE_INPUT_WITHOUT_BASE = 3401;
 constexpr int IDS_NEGATIVE_DISTANCE = 3402;
 constexpr int IDS_DISTANCE_REPORT = 3403;
+constexpr int IDS_NUMBER_OUT_OF_RANGE = 3781;
+constexpr int IDS_POLAR_NEEDS_BOTH = 3789;
+// Fillet, Chamfer and Fillet Through Point: a value that is no radius or distance, and why
+// the picks made no corner (the value is %1 where it is named, the layer's name in 3783).
+constexpr int IDS_CORNER_VALUE_NOT_POSITIVE = 3780;
+constexpr int IDS_CORNER_SAME_ENTITY = 3782;
+constexpr int IDS_CORNER_LAYER_LOCKED = 3783;
+constexpr int IDS_FILLET_NEEDS_SEGMENTS = 3784;
+constexpr int IDS_FILLET_PICK_NEAR_CORNER = 3785;
+constexpr int IDS_FILLET_DOES_NOT_FIT = 3786;
+constexpr int IDS_CHAMFER_NOT_MADE = 3787;
+constexpr int IDS_FILLET_THROUGH_POINT_NOT_MADE = 3788;
 // Points that the drawing commands refuse before asking again.
 constexpr int IDS_POINTS_ON_ONE_LINE = 3301;
 constexpr int IDS_RADIUS_NOT_POSITIVE = 3302;

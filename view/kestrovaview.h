@@ -33,6 +33,7 @@ class CDeviceContext;
 class CEntSymbol;
 class CEventLoopInput;
 class CInputRequest;
+struct InputEvent;
 class IInputSource;
 class CEntity;
 class CInfoTip;
@@ -335,10 +336,14 @@ private:
     void RegisterReferenceCommands();
     void RegisterModifyCommands();
     void RegisterEditCommands();
-    // The corner commands' shared steps (view/commands/corners.cpp).
+    // The corner commands' shared steps (view/commands/corners.cpp). The maker makes the
+    // corner on working copies of the picked segments, or answers null; where no corner
+    // is made the user is told why: on a locked layer by MakeCorner, else by the refusal,
+    // given the segments the maker failed on, or nulls when a picked entity has none.
     using CornerMaker = std::function<std::unique_ptr<CEntity>(CCurve2D&, CCurve2D&)>;
+    using CornerRefusal = std::function<void(const CCurve2D*, const CCurve2D*)>;
     bool MakeCorner(CEntity& first, const CPoint2D& firstPick, CEntity& second, const CPoint2D& secondPick,
-                    const CornerMaker& makeCorner);
+                    const CornerMaker& makeCorner, const CornerRefusal& explain);
     // Deletes the old entity and puts the replacement on the current layer, whose room
     // the caller checked before the command changed anything.
     void ReplacePickedEntity(std::unique_ptr<CEntity> replacement, CEntity& old);
@@ -389,7 +394,7 @@ public:
     void SubmitInputBar(const std::array<QString, 6>& fields);
     // A key typed outside the view (in the Input Bar) for the waiting request; the view
     // takes the focus back.
-    void PostRequestKey(int key);
+    void PostRequestKey(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     // Where requests take their events from; null gives back the program's own (the
     // view's window events in a nested event loop per request).
     void SetInputSource(IInputSource* source);
@@ -575,8 +580,15 @@ private:
     // Point input.
     void RegisterInputCommands();
     IInputSource& InputSource();
-    // Feeds the request until it ends.
+    // Feeds the request until it ends; the outermost request starts with no text left over
+    // in the Input Bar's fields.
     void RunInputRequest(CInputRequest& request);
+    // A key that types into the Input Bar field showing a command's value goes there
+    // instead of to the request.
+    bool TypeIntoPrompt(const InputEvent& event);
+    // True when the message id is 0: the submitted texts gave the value. Else the texts go
+    // back into their fields and the message says why they give none.
+    bool TypedTextsTaken(int messageId);
     // The two points of a distance or angle request; true with POINT_TYPED when readTyped
     // took a value typed into the Input Bar instead of the second point.
     bool GetTwoPointValue(int request, CPoint2D& first, CPoint2D& second, const CPoint2D* givenFirst,

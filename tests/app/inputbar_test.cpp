@@ -1,9 +1,12 @@
 #include "apptest.h"
 
+#include "entities/entline.h"
 #include "entities/entmarker.h"
+#include "entities/entpolygon.h"
 #include "entities/layer.h"
 #include "resources/commandids.h"
 #include "view/input/inputbar.h"
+#include "view/usersteps.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -43,11 +46,32 @@ protected:
     }
     // The entities of the current layer.
     int EntityCount() { return Active()->GetView()->GetCurrentLayer()->GetCount(); }
-    CPoint2D LastEntityPoint()
+    CPoint2D LastEntityPoint() { return LastEntity().GetRefPoint(); }
+    const CEntity& LastEntity()
     {
         const CLayer* layer = Active()->GetView()->GetCurrentLayer();
-        return layer->GetEntity(layer->GetCount() - 1)->GetRefPoint();
+        return *layer->GetEntity(layer->GetCount() - 1);
     }
+    void ClickInto(int field)
+    {
+        QLineEdit* edit = Edit(field);
+        QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(edit->width() - 4, edit->height() / 2));
+    }
+    void ClickIntoTheDrawing(const CPoint2D& point)
+    {
+        CKestrovaView& view = *Active()->GetView();
+        const QPoint pixel = view.GetMapping().ModelToDevice(point);
+        QTest::mouseMove(view.viewport(), pixel);
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, pixel);
+    }
+    // A key as the keyboard gives it: to the widget with the keyboard focus.
+    static void PressOnKeyboard(Qt::Key key)
+    {
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        QTest::keyClick(QApplication::focusWidget(), key);
+    }
+
+    CUserSteps m_steps;
 };
 
 TEST_F(InputBarHostTest, BarDocksAtTheTopAndMayDockOnlyAtTheTopOrTheBottom)
@@ -193,6 +217,52 @@ TEST_F(InputBarHostTest, EnterInAFieldIsOk)
         EXPECT_EQ(Bar()->GetFields(), (InputBarTexts{"30", "40", "", "", "", ""})) << key;
         EXPECT_EQ(Bar()->GetFieldText(FIELD_X), QString()) << key;
     }
+}
+
+// In the program's window, as a new user tries it: 7 typed into X while no command waits,
+// then a click into the drawing and Esc, is no part of the next line's first point.
+TEST_F(InputBarHostTest, TextTypedWhileNoCommandWaitsNeverJoinsTheNextValue)
+{
+    ASSERT_TRUE(Start());
+    QApplication::setActiveWindow(&Frame());
+    ClickInto(FIELD_X);
+    QTest::keyClicks(Edit(FIELD_X), QStringLiteral("7"));
+    ClickIntoTheDrawing({20, 20});
+    PressOnKeyboard(Qt::Key_Escape);
+
+    m_steps.Then([this] {
+        ClickInto(FIELD_X);
+        QTest::keyClicks(Edit(FIELD_X), QStringLiteral("100"));
+        ClickInto(FIELD_Y);
+        QTest::keyClicks(Edit(FIELD_Y), QStringLiteral("50"));
+        QTest::keyClick(Edit(FIELD_Y), Qt::Key_Return);
+    });
+    m_steps.Then([this] { ClickIntoTheDrawing({150, 100}); });
+    RunWhileTyping(ID_INSERT_LINE, [] {});
+    ASSERT_EQ(EntityCount(), 1);
+    ASSERT_EQ(LastEntity().GetKind(), KIND_LINE);
+    const CPoint2D start = static_cast<const CEntLine&>(LastEntity()).GetLine().GetStartPoint();
+    EXPECT_TRUE(start.IsEqual(CPoint2D(100, 50))) << start.ToString().toStdString();
+    EXPECT_EQ(m_messages.Ids(), std::vector<int>());
+}
+
+// Polygon with its first corner given: 6 typed without clicking the Sides field replaces
+// the 4 shown, and the next click makes a hexagon.
+TEST_F(InputBarHostTest, DigitsTypedAtTheSidesShownMakeThatManySides)
+{
+    ASSERT_TRUE(Start());
+    QApplication::setActiveWindow(&Frame());
+    Active()->GetView()->setFocus();
+    m_steps.Then([this] { ClickIntoTheDrawing({0, 0}); });
+    m_steps.Then([] { PressOnKeyboard(Qt::Key_6); });
+    m_steps.Then([this] {
+        EXPECT_EQ(Edit(FIELD_R)->text(), QStringLiteral("6"));
+        ClickIntoTheDrawing({40, 0});
+    });
+    RunWhileTyping(ID_INSERT_POLYGON, [] {});
+    ASSERT_EQ(EntityCount(), 1);
+    ASSERT_EQ(LastEntity().GetKind(), KIND_POLYGON);
+    EXPECT_EQ(static_cast<const CEntPolygon&>(LastEntity()).GetSideCount(), 6);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "view/input/pointinput.h"
 
 #include <QFontMetrics>
+#include <QRect>
 
 #include <algorithm>
 #include <cmath>
@@ -21,9 +22,12 @@ constexpr std::uint8_t CLIP_STROKE_PRECISION = 2;
 constexpr std::uint8_t PROOF_QUALITY = 2;
 constexpr std::uint8_t VARIABLE_PITCH = 2;
 // The text's lower-left corner stands this many pixels to the right of and above the
-// cursor, as the hover tip stands beside it, at every zoom.
+// cursor, as the hover tip stands beside it, at every zoom; near an edge of the view it
+// stands as far to the left of the cursor or below it.
 constexpr int TEXT_GAP_X = 20;
 constexpr int TEXT_GAP_Y = 10;
+// The outline's pen reaches a pixel beyond the glyphs on each side.
+constexpr int OUTLINE_MARGIN = 1;
 constexpr double POINTS_PER_INCH = 72.0;
 // The outline draws both edges of every stroke, which fill the holes of the digits at the
 // hover tip's size; half as large again keeps them open.
@@ -66,6 +70,39 @@ QFont ReadoutQFont(const CDeviceContext& dc)
     const int largest = int(std::lround(LARGEST_OVER_TIP * tip));
     font.setPixelSize(std::clamp(font.pixelSize(), smallest, largest));
     return font;
+}
+
+// The pixels the text's outline may cover, from its top left corner.
+QSize TextPixels(const QFont& font, const QString& text)
+{
+    const QFontMetrics metrics(font);
+    const int width = std::max(metrics.horizontalAdvance(text), metrics.boundingRect(text).right() + 1);
+    return QSize(width + 2 * OUTLINE_MARGIN, metrics.height() + 2 * OUTLINE_MARGIN);
+}
+
+// The top left corner of the text in device pixels: above and to the right of the cursor,
+// or on the other side of it where the edge of the area shown would cut the text off, so
+// that the value is always read whole.
+QPoint TextCorner(const QPoint& cursor, const QSize& text, const QRect& shown)
+{
+    QPoint corner(cursor.x() + TEXT_GAP_X, cursor.y() - TEXT_GAP_Y - text.height());
+    if (shown.isEmpty())
+        return corner;
+    if (corner.x() + text.width() > shown.right() + 1)
+        corner.setX(cursor.x() - TEXT_GAP_X - text.width());
+    if (corner.y() < shown.top())
+        corner.setY(cursor.y() + TEXT_GAP_Y);
+    return corner;
+}
+
+// The device pixels the context shows; empty without a painter.
+QRect ShownPixels(const CDeviceContext& dc)
+{
+    QRect logical;
+    if (!dc.GetClipBox(0, logical))
+        return QRect();
+    // The clip box reaches to the pixel edge just past the area on the right and below.
+    return QRect(dc.LPtoDP(logical.topLeft()), dc.LPtoDP(logical.bottomRight())).normalized().adjusted(0, 0, -1, -1);
 }
 } // namespace
 
@@ -116,10 +153,11 @@ void CReadoutBand::DrawFigure(CDeviceContext& dc, const CPoint2D& cursor) const
     }
     const QFont font = ReadoutQFont(dc);
     const QFont previousFont = dc.SelectFont(font);
+    const QString text = ValueText(cursor);
     const QPoint cursorPixel = dc.LPtoDP(QPoint(ScaleToLogical(dc, cursor.x), ScaleToLogical(dc, cursor.y)));
-    const QPoint corner =
-        dc.DPtoLP(cursorPixel + QPoint(TEXT_GAP_X, -TEXT_GAP_Y - QFontMetrics(font).height()));
-    dc.TextOutline(corner.x(), corner.y(), ValueText(cursor));
+    const QPoint corner = dc.DPtoLP(TextCorner(cursorPixel, TextPixels(font, text), ShownPixels(dc)) +
+                                    QPoint(OUTLINE_MARGIN, OUTLINE_MARGIN));
+    dc.TextOutline(corner.x(), corner.y(), text);
     dc.SelectFont(previousFont);
 }
 

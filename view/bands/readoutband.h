@@ -8,7 +8,8 @@
 // cursor as outlined text: the angle of a rotation or a distance. The text is 2.4 mm high
 // in the drawing, but on the screen at least half as large again as the hover tip's text
 // and at most three times as large, and stands just above and to the right of the cursor
-// at every zoom. The rotate band shows one.
+// at every zoom; where the view's edge would cut it off it stands to the left of the
+// cursor, or below it. The rotate band shows one.
 class CReadoutBand : public CFigureBand {
 public:
     // What the value is.

@@ -15,6 +15,8 @@
 #include "geometry/cornerjoin.h"
 #include "geometry/fillet.h"
 #include "geometry/line2d.h"
+#include "geometry/ray2d.h"
+#include "platform/messages.h"
 #include "resources/stringids.h"
 #include "view/commands/pickedsegment.h"
 #include "view/commandtable.h"
@@ -47,6 +49,49 @@ bool IsAutoCornerCandidate(const CEntity& entity)
     default:
         return false;
     }
+}
+
+// Whether the pick lies on the half of the line away from the corner: the half that a
+// fillet keeps, where its pick test refuses the fillet.
+bool OnHalfAwayFromCorner(const CCurve2D& line, const CPoint2D& pick, const CPoint2D& corner)
+{
+    return (line.GetParameter(pick) < 0.5) != (line.GetParameter(corner) < 0.5);
+}
+
+// Tells why Fillet made no corner of the picked segments: a line picked on its half away
+// from the corner, or no fillet of the radius fits them. Without segments the picked
+// entities have none to round.
+void ExplainNoFillet(const CCurve2D* first, const CPoint2D& firstPick, const CCurve2D* second,
+                     const CPoint2D& secondPick, double radius)
+{
+    if (!first || !second) {
+        ShowMessage(IDS_FILLET_NEEDS_SEGMENTS);
+        return;
+    }
+    CPoint2D corner;
+    if (first->GetKind() == CURVE_LINE && second->GetKind() == CURVE_LINE &&
+        IntersectInfiniteLines(static_cast<const CLine2D&>(*first), static_cast<const CLine2D&>(*second), corner) &&
+        (OnHalfAwayFromCorner(*first, firstPick, corner) || OnHalfAwayFromCorner(*second, secondPick, corner))) {
+        ShowMessage(IDS_FILLET_PICK_NEAR_CORNER);
+        return;
+    }
+    ShowMessage(IDS_FILLET_DOES_NOT_FIT, {FormatLength(radius)});
+}
+
+// The fillet radius or chamfer distance typed in the prompt's field becomes the remembered
+// one; a text that is no number, or a value that is no length above zero, is refused with
+// a message and the remembered value stays.
+bool TakeCornerDistance(const CInputBarPrompt& prompt)
+{
+    double typed = g_cornerDistance;
+    if (!prompt.ReadLength(FIELD_R, typed))
+        return false;
+    if (!(typed > 0.0)) {
+        ShowMessage(IDS_CORNER_VALUE_NOT_POSITIVE);
+        return false;
+    }
+    g_cornerDistance = typed;
+    return true;
 }
 } // namespace
 
@@ -82,26 +127,31 @@ void CKestrovaView::RunCornerCommand(bool fillet)
     InvalidateAll();
     CPoint2D secondPick = firstPick;
     CEntity* second = PickEntity(&secondPick, 0);
-    // The value typed for the command is read once both entities are picked; text that is
-    // no number is refused and the remembered value stays.
-    if (second != nullptr && second != first && prompt.ReadLength(FIELD_R, g_cornerDistance)) {
+    if (second == first) {
+        ShowMessage(IDS_CORNER_SAME_ENTITY);
+    } else if (second != nullptr && TakeCornerDistance(prompt)) {
+        // The value typed for the command is read once both entities are picked.
         const double distance = g_cornerDistance;
-        MakeCorner(*first, firstPick, *second, secondPick,
-                   [fillet, distance, firstPick, secondPick](CCurve2D& s1, CCurve2D& s2) -> std::unique_ptr<CEntity> {
-                       // A corner of no size would only add a point-sized entity.
-                       if (!(distance > 0.0))
-                           return nullptr;
-                       if (fillet) {
-                           CArc2D arc(CPoint2D(), distance);
-                           if (!Fillet(s1, s2, firstPick, secondPick, arc, distance))
-                               return nullptr;
-                           return std::make_unique<CEntArc>(arc);
-                       }
-                       CLine2D line;
-                       if (!Chamfer(s1, s2, line, distance))
-                           return nullptr;
-                       return std::make_unique<CEntLine>(line.GetStartPoint(), line.GetEndPoint());
-                   });
+        const auto makeCorner = [fillet, distance, firstPick, secondPick](CCurve2D& s1,
+                                                                           CCurve2D& s2) -> std::unique_ptr<CEntity> {
+            if (fillet) {
+                CArc2D arc(CPoint2D(), distance);
+                if (!Fillet(s1, s2, firstPick, secondPick, arc, distance))
+                    return nullptr;
+                return std::make_unique<CEntArc>(arc);
+            }
+            CLine2D line;
+            if (!Chamfer(s1, s2, line, distance))
+                return nullptr;
+            return std::make_unique<CEntLine>(line.GetStartPoint(), line.GetEndPoint());
+        };
+        const auto explain = [fillet, distance, firstPick, secondPick](const CCurve2D* s1, const CCurve2D* s2) {
+            if (fillet)
+                ExplainNoFillet(s1, firstPick, s2, secondPick, distance);
+            else
+                ShowMessage(IDS_CHAMFER_NOT_MADE, {FormatLength(distance)});
+        };
+        MakeCorner(*first, firstPick, *second, secondPick, makeCorner, explain);
     }
     DeselectAll();
 }
@@ -126,32 +176,46 @@ void CKestrovaView::OnFilletThroughPoint()
     second->Select(true, tag);
     InvalidateAll();
     CPoint2D through = secondPick;
-    if (second != first && AskForPoint(through, nullptr)) {
-        MakeCorner(*first, firstPick, *second, secondPick,
-                   [firstPick, secondPick, through](CCurve2D& s1, CCurve2D& s2) -> std::unique_ptr<CEntity> {
-                       CArc2D arc(CPoint2D(), THROUGH_POINT_START_RADIUS);
-                       if (!FilletThroughPoint(s1, s2, firstPick, secondPick, arc, through))
-                           return nullptr;
-                       return std::make_unique<CEntArc>(arc);
-                   });
+    if (second == first) {
+        ShowMessage(IDS_CORNER_SAME_ENTITY);
+    } else if (AskForPoint(through, nullptr)) {
+        MakeCorner(
+            *first, firstPick, *second, secondPick,
+            [firstPick, secondPick, through](CCurve2D& s1, CCurve2D& s2) -> std::unique_ptr<CEntity> {
+                CArc2D arc(CPoint2D(), THROUGH_POINT_START_RADIUS);
+                if (!FilletThroughPoint(s1, s2, firstPick, secondPick, arc, through))
+                    return nullptr;
+                return std::make_unique<CEntArc>(arc);
+            },
+            [](const CCurve2D* s1, const CCurve2D* s2) {
+                ShowMessage(s1 && s2 ? IDS_FILLET_THROUGH_POINT_NOT_MADE : IDS_FILLET_NEEDS_SEGMENTS);
+            });
     }
     DeselectAll();
 }
 
 bool CKestrovaView::MakeCorner(CEntity& first, const CPoint2D& firstPick, CEntity& second, const CPoint2D& secondPick,
-                               const CornerMaker& makeCorner)
+                               const CornerMaker& makeCorner, const CornerRefusal& explain)
 {
     // Both picked entities change shape: on a locked layer neither may.
-    if (!first.IsEditable() || !second.IsEditable())
-        return false;
+    for (const CEntity* picked : {&first, &second}) {
+        if (!picked->IsEditable()) {
+            ShowMessage(IDS_CORNER_LAYER_LOCKED, {picked->GetLayer()->GetName().trimmed()});
+            return false;
+        }
+    }
     const std::unique_ptr<CPickedSegment> firstSegment = GetPickedSegment(first, firstPick);
     const std::unique_ptr<CPickedSegment> secondSegment = GetPickedSegment(second, secondPick);
-    if (!firstSegment || !secondSegment)
+    if (!firstSegment || !secondSegment) {
+        explain(nullptr, nullptr);
         return false;
+    }
     // The corner is made on working copies of the segments: the drawing is still as it was.
     std::unique_ptr<CEntity> corner = makeCorner(*firstSegment->GetSegment(), *secondSegment->GetSegment());
-    if (!corner)
+    if (!corner) {
+        explain(firstSegment->GetSegment(), secondSegment->GetSegment());
         return false;
+    }
     // The corner goes to the current layer, and so do the polylines that take the place
     // of picked splines, each spline leaving its own layer: all of it must fit before
     // anything changes.

@@ -10,12 +10,14 @@
 
 #include <QComboBox>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QPushButton>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -94,27 +96,33 @@ bool CInputBar::eventFilter(QObject* watched, QEvent* event)
             return true;
         break;
     default:
-        if (FilterEscape(event))
+        if (FilterRequestKey(event))
             return true;
         break;
     }
     return QWidget::eventFilter(watched, event);
 }
 
-bool CInputBar::FilterEscape(QEvent* event)
+bool CInputBar::FilterRequestKey(QEvent* event)
 {
-    if (!IsEscapeKeyEvent(*event))
+    if (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress)
+        return false;
+    const auto& key = static_cast<const QKeyEvent&>(*event);
+    const bool escape = IsEscapeKeyEvent(*event);
+    const bool step = (key.modifiers() & Qt::ControlModifier) && IsRequestKey(key.key(), key.modifiers());
+    if (!escape && !step)
         return false;
     CKestrovaView* view = GetActiveView();
     if (!view || !view->IsWaitingForInput()) {
         // What was typed would begin the next command's value. The window's Esc still runs.
-        ClearFields();
+        if (escape)
+            ClearFields();
         return false;
     }
     // The request has the key before any shortcut of the window.
     event->accept();
     if (event->type() == QEvent::KeyPress)
-        view->PostRequestKey(Qt::Key_Escape);
+        view->PostRequestKey(key.key(), key.modifiers());
     return true;
 }
 
@@ -154,6 +162,41 @@ void CInputBar::ClearFields()
 {
     for (QLineEdit* edit : m_edits)
         edit->clear();
+    m_givenBack = false;
+}
+
+void CInputBar::DropLeftoverText()
+{
+    if (!m_promptShown && !std::exchange(m_givenBack, false))
+        ClearFields();
+}
+
+void CInputBar::GiveBackRefusedTexts(const InputBarTexts& texts)
+{
+    if (m_promptShown)
+        return;
+    for (int field = 0; field < INPUT_BAR_FIELD_COUNT; ++field)
+        SetFieldText(field, texts[std::size_t(field)]);
+    m_givenBack = true;
+}
+
+bool CInputBar::TypeIntoPrompt(const QString& text)
+{
+    if (!m_promptShown)
+        return false;
+    const auto shown = std::find_if(m_edits.begin(), m_edits.end(),
+                                    [](const QLineEdit* edit) { return edit->isEnabled() && edit->isVisible(); });
+    if (shown == m_edits.end())
+        return false;
+    QLineEdit* edit = *shown;
+    // The first key replaces the value; a key the view had before the field took the
+    // keyboard goes on from it.
+    if (!edit->hasFocus()) {
+        edit->setFocus(Qt::OtherFocusReason);
+        edit->selectAll();
+    }
+    edit->insert(text);
+    return true;
 }
 
 void CInputBar::FillLayers(bool fill, int layerIndex)

@@ -22,7 +22,9 @@ using InputBarTexts = std::array<QString, INPUT_BAR_FIELD_COUNT>;
 // (CInputBarPrompt) and read it when they need it, so OK leaves a prompt's fields as they
 // are. The layer list follows the active view and chooses its current layer. Enter in a
 // field is OK; Esc in a field cancels the waiting request, or, when nothing waits, empties
-// the fields. The main window docks the bar; the view finds it through the main window.
+// the fields; Ctrl with a digit or the decimal point in a field types the waiting
+// request's keyboard step. The main window docks the bar; the view finds it through the
+// main window.
 class CInputBar : public QWidget {
     Q_OBJECT
 
@@ -59,6 +61,19 @@ public:
     void SetPromptShown(bool shown) { m_promptShown = shown; }
     bool IsPromptShown() const { return m_promptShown; }
 
+    // A request starts waiting: whatever the fields hold was typed while nothing waited, or
+    // for a request that ended otherwise, and is emptied, so that it never joins what the
+    // user types for this one. Kept are a prompt's fields, and texts given back to be put
+    // right for the request that asks again.
+    void DropLeftoverText();
+    // The texts of an OK that the waiting request refused go back into their fields (shown
+    // selected), for the user to put right; a prompt's fields still hold them.
+    void GiveBackRefusedTexts(const InputBarTexts& texts);
+    // A key typed in the view while a command shows its own value: the text goes into the
+    // prompt's (first) field in place of the value there, and that field takes the
+    // keyboard for the rest of the value. False when no prompt field is shown.
+    bool TypeIntoPrompt(const QString& text);
+
     // Empties the layer list; with fill, lists the active job's layers that are not
     // internal, sorted, and selects the one at layerIndex.
     void FillLayers(bool fill, int layerIndex);
@@ -74,7 +89,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    bool FilterEscape(QEvent* event);
+    // Esc, and Ctrl with the keyboard step's keys, go to the waiting request.
+    bool FilterRequestKey(QEvent* event);
 
     QComboBox* m_layerList;
     std::array<QLineEdit*, INPUT_BAR_FIELD_COUNT> m_edits{};
@@ -82,6 +98,8 @@ private:
     QPushButton* m_okButton;
     InputBarTexts m_fields;
     bool m_promptShown = false;
+    // The fields hold refused texts for the request that asks again.
+    bool m_givenBack = false;
     // The field that the press of the mouse now under way gave the focus to, with its
     // whole text selected.
     QLineEdit* m_selectedOnClick = nullptr;

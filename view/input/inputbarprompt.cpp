@@ -3,7 +3,6 @@
 #include "foundation/units.h"
 #include "platform/messages.h"
 #include "platform/resources.h"
-#include "resources/stringids.h"
 #include "view/input/typedinput.h"
 
 CInputBarPrompt::CInputBarPrompt(CInputBar* bar) : m_bar(bar)
@@ -54,8 +53,8 @@ bool CInputBarPrompt::ReadLength(int field, double& length) const
     if (!m_bar)
         return true;
     const QString text = GetField(field);
-    if (!IsReadableNumber(text)) {
-        ShowMessage(IDP_PARSE_REAL);
+    if (const int problem = TypedLengthProblem(text)) {
+        ShowMessage(problem);
         return false;
     }
     length = ParseLength(text);

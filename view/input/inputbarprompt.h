@@ -26,9 +26,9 @@ public:
     void SetFieldInt(int field, const QString& value, int captionId);
     // What the field shows now.
     QString GetField(int field) const;
-    // The field read as a length in the display unit. Text that is no number is refused
-    // with the message that says so, and the length keeps its value; without a bar nothing
-    // is typed and it keeps it too.
+    // The field read as a length in the display unit. Text that is no number, or a number
+    // beyond the range of numbers, is refused with the message that says so, and the length
+    // keeps its value; without a bar nothing is typed and it keeps it too.
     bool ReadLength(int field, double& length) const;
 
 private:

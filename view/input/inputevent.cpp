@@ -45,13 +45,13 @@ InputEvent InputEvent::Run(std::function<void()> action)
 
 bool IsRequestKey(int key, Qt::KeyboardModifiers modifiers)
 {
-    if (modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+    if (modifiers & (Qt::AltModifier | Qt::MetaModifier))
         return false;
     const bool digit = key >= Qt::Key_0 && key <= Qt::Key_9;
     const bool keypadComma = key == Qt::Key_Comma && (modifiers & Qt::KeypadModifier);
     if (digit || key == Qt::Key_Period || keypadComma)
         return true;
-    if (modifiers & Qt::ShiftModifier)
+    if (modifiers & (Qt::ShiftModifier | Qt::ControlModifier))
         return false;
     switch (key) {
     case Qt::Key_Escape:
@@ -68,6 +68,26 @@ bool IsRequestKey(int key, Qt::KeyboardModifiers modifiers)
         return true;
     default:
         return false;
+    }
+}
+
+QString ValueKeyText(int key, Qt::KeyboardModifiers modifiers)
+{
+    if (modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return QString();
+    if (key >= Qt::Key_0 && key <= Qt::Key_9)
+        return QString(QChar(u'0' + (key - Qt::Key_0)));
+    switch (key) {
+    case Qt::Key_Period:
+        return QStringLiteral(".");
+    case Qt::Key_Comma:
+        return QStringLiteral(",");
+    case Qt::Key_Minus:
+        return QStringLiteral("-");
+    case Qt::Key_Plus:
+        return QStringLiteral("+");
+    default:
+        return QString();
     }
 }
 

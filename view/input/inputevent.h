@@ -2,6 +2,7 @@
 
 #include "geometry/point2d.h"
 
+#include <QString>
 #include <Qt>
 
 #include <functional>
@@ -50,9 +51,16 @@ struct InputEvent {
 
 // The keys a waiting request takes for itself, before menus and accelerators see them:
 // Esc, Delete, C, R, F5, F6, the arrows, the digits (keypad too), the decimal point and
-// Backspace. Digits and the point may come with Shift (keyboards that need it for them);
-// with Ctrl, Alt or Meta a key is a shortcut, never a request key.
+// Backspace. Digits and the point may come with Shift (keyboards that need it for them),
+// and with Ctrl, which types them into the keyboard step where a command shows a value of
+// its own in the Input Bar; any other key with Ctrl, Alt or Meta is a shortcut, never a
+// request key.
 bool IsRequestKey(int key, Qt::KeyboardModifiers modifiers);
+
+// The text a key types into the Input Bar field that shows a command's value while the
+// command waits: a digit (keypad too), a decimal point or comma, a minus or plus sign.
+// Empty for every other key, and with Ctrl, Alt or Meta.
+QString ValueKeyText(int key, Qt::KeyboardModifiers modifiers);
 
 // An Esc key press, or the check for a shortcut that comes before it.
 bool IsEscapeKeyEvent(const QEvent& event);

@@ -29,15 +29,6 @@ namespace {
 // Half the side of the circle that marks a reference point, in pixels.
 constexpr int REFERENCE_MARK_PIXELS = 5;
 
-// True when the message id says the typed texts were taken; else shows the message.
-bool Taken(int messageId)
-{
-    if (messageId == 0)
-        return true;
-    ShowMessage(messageId);
-    return false;
-}
-
 // Whether the texts hold what a request of that kind reads.
 bool HoldsInputFor(int request, const TypedTexts& texts)
 {
@@ -67,6 +58,12 @@ void CKestrovaView::SetInputSource(IInputSource* source) { m_inputSource = sourc
 void CKestrovaView::RunInputRequest(CInputRequest& request)
 {
     IInputSource& source = InputSource();
+    // A command's request starts from fields that hold nothing left over; one nested in a
+    // waiting request (a transparent command's) leaves that request's typing alone.
+    if (!IsInputHeld()) {
+        if (CInputBar* bar = GetInputBar())
+            bar->DropLeftoverText();
+    }
     const InputHold hold;
     ++m_requestDepth;
     source.BeginRequest();
@@ -84,7 +81,7 @@ void CKestrovaView::RunInputRequest(CInputRequest& request)
             break;
         if (event.kind == InputEvent::Action)
             event.action();
-        else
+        else if (!TypeIntoPrompt(event))
             request.Feed(event);
     }
     source.EndRequest();
@@ -213,21 +210,43 @@ CEntity* CKestrovaView::PickEntity(CPoint2D* point, int kindFilter)
     return layer ? layer->FindNearestEntity(picked, kindFilter, false) : nullptr;
 }
 
+bool CKestrovaView::TypedTextsTaken(int messageId)
+{
+    if (messageId == 0)
+        return true;
+    if (CInputBar* bar = GetInputBar())
+        bar->GiveBackRefusedTexts(m_submittedFields);
+    ShowMessage(messageId);
+    return false;
+}
+
+bool CKestrovaView::TypeIntoPrompt(const InputEvent& event)
+{
+    if (event.kind != InputEvent::Key)
+        return false;
+    const QString text = ValueKeyText(event.key, event.modifiers);
+    CInputBar* bar = GetInputBar();
+    return !text.isEmpty() && bar && bar->TypeIntoPrompt(text);
+}
+
 bool CKestrovaView::ApplyTypedPoint(CPoint2D& point, const CPoint2D* base)
 {
     if (m_referencePointStored) {
         m_referencePointStored = false;
         base = &g_lastReferencePoint;
     }
-    return Taken(::ReadTypedPoint(m_submittedFields, base, point));
+    return TypedTextsTaken(::ReadTypedPoint(m_submittedFields, base, point));
 }
 
 bool CKestrovaView::ReadTypedDistance(double& dx, double& dy, double& distance)
 {
-    return Taken(::ReadTypedDistance(m_submittedFields, dx, dy, distance));
+    return TypedTextsTaken(::ReadTypedDistance(m_submittedFields, dx, dy, distance));
 }
 
-bool CKestrovaView::ReadTypedAngle(double& angle) { return Taken(::ReadTypedAngle(m_submittedFields, angle)); }
+bool CKestrovaView::ReadTypedAngle(double& angle)
+{
+    return TypedTextsTaken(::ReadTypedAngle(m_submittedFields, angle));
+}
 
 void CKestrovaView::SubmitInputBar() { SubmitInputBar(GetInputBarFields()); }
 
@@ -248,12 +267,12 @@ void CKestrovaView::SubmitInputBar(const std::array<QString, 6>& fields)
         InputSource().Post(InputEvent::Submitted());
 }
 
-void CKestrovaView::PostRequestKey(int key)
+void CKestrovaView::PostRequestKey(int key, Qt::KeyboardModifiers modifiers)
 {
     if (m_requestDepth == 0)
         return;
     setFocus();
-    InputSource().Post(InputEvent::KeyPress(key, Qt::NoModifier));
+    InputSource().Post(InputEvent::KeyPress(key, modifiers));
 }
 
 void CKestrovaView::MarkReferencePoint(const CPoint2D& point)

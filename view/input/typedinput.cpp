@@ -13,14 +13,18 @@ const QString& Text(const TypedTexts& texts, TypedField field) { return texts[st
 
 bool Filled(const TypedTexts& texts, TypedField field) { return !Text(texts, field).trimmed().isEmpty(); }
 
-// True when every filled one of the fields can be read.
-bool Readable(const TypedTexts& texts, std::initializer_list<TypedField> fields)
+// 0 when every filled one of the fields can be read, else why the first that cannot. O
+// holds an angle, the others lengths.
+int Unreadable(const TypedTexts& texts, std::initializer_list<TypedField> fields)
 {
     for (TypedField field : fields) {
-        if (Filled(texts, field) && !IsReadableNumber(Text(texts, field)))
-            return false;
+        if (!Filled(texts, field))
+            continue;
+        const QString& text = Text(texts, field);
+        if (const int problem = field == TypedField::O ? TypedNumberProblem(text) : TypedLengthProblem(text))
+            return problem;
     }
-    return true;
+    return 0;
 }
 
 // The ways to type a point: absolute, relative to the base point, polar.
@@ -62,42 +66,58 @@ bool IsReadableNumber(const QString& text)
     return i < trimmed.size() && trimmed.at(i).isDigit();
 }
 
+int TypedNumberProblem(const QString& text)
+{
+    if (!IsReadableNumber(text))
+        return IDP_PARSE_REAL;
+    bool inRange = false;
+    ParseDouble(text.trimmed(), &inRange);
+    return inRange ? 0 : IDS_NUMBER_OUT_OF_RANGE;
+}
+
+int TypedLengthProblem(const QString& text)
+{
+    if (const int problem = TypedNumberProblem(text))
+        return problem;
+    return std::isfinite(ParseLength(text)) ? 0 : IDS_NUMBER_OUT_OF_RANGE;
+}
+
 int ReadTypedPoint(const TypedTexts& texts, const CPoint2D* base, CPoint2D& point)
 {
     using enum TypedField;
     if (AbsoluteTyped(texts)) {
-        if (!Readable(texts, {X, Y}))
-            return IDP_PARSE_REAL;
+        if (const int problem = Unreadable(texts, {X, Y}))
+            return problem;
         point = CPoint2D(Length(texts, X), Length(texts, Y));
         return 0;
     }
     if (RelativeTyped(texts)) {
-        if (!Readable(texts, {Dx, Dy}))
-            return IDP_PARSE_REAL;
+        if (const int problem = Unreadable(texts, {Dx, Dy}))
+            return problem;
         if (!base)
             return IDS_RELATIVE_INPUT_WITHOUT_BASE;
         point = CPoint2D(base->x + Length(texts, Dx), base->y + Length(texts, Dy));
         return 0;
     }
     if (PolarTyped(texts)) {
-        if (!Readable(texts, {R, O}))
-            return IDP_PARSE_REAL;
+        if (const int problem = Unreadable(texts, {R, O}))
+            return problem;
         const double r = Length(texts, R);
         const double a = DegToRad(Degrees(texts, O));
         const CPoint2D from = base ? *base : CPoint2D();
         point = CPoint2D(from.x + r * std::cos(a), from.y + r * std::sin(a));
         return 0;
     }
-    // Nothing typed, or R or O alone.
-    return IDP_PARSE_REAL;
+    // R or O alone: the user typed a number, and needs to hear that polar input takes both.
+    return Filled(texts, R) || Filled(texts, O) ? IDS_POLAR_NEEDS_BOTH : IDP_PARSE_REAL;
 }
 
 int ReadTypedDistance(const TypedTexts& texts, double& dx, double& dy, double& distance)
 {
     using enum TypedField;
     if (Filled(texts, R)) {
-        if (!Readable(texts, {R, O}))
-            return IDP_PARSE_REAL;
+        if (const int problem = Unreadable(texts, {R, O}))
+            return problem;
         const double r = Length(texts, R);
         if (r < 0.0)
             return IDS_NEGATIVE_DISTANCE;
@@ -108,8 +128,8 @@ int ReadTypedDistance(const TypedTexts& texts, double& dx, double& dy, double& d
         return 0;
     }
     if (RelativeTyped(texts)) {
-        if (!Readable(texts, {Dx, Dy}))
-            return IDP_PARSE_REAL;
+        if (const int problem = Unreadable(texts, {Dx, Dy}))
+            return problem;
         dx = Length(texts, Dx);
         dy = Length(texts, Dy);
         distance = std::sqrt(dx * dx + dy * dy);
@@ -121,8 +141,10 @@ int ReadTypedDistance(const TypedTexts& texts, double& dx, double& dy, double& d
 int ReadTypedAngle(const TypedTexts& texts, double& angle)
 {
     using enum TypedField;
-    if (!HoldsTypedAngle(texts) || !Readable(texts, {O}))
+    if (!HoldsTypedAngle(texts))
         return IDP_PARSE_REAL;
+    if (const int problem = Unreadable(texts, {O}))
+        return problem;
     angle = Degrees(texts, O);
     return 0;
 }

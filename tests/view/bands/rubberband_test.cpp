@@ -446,6 +446,77 @@ TEST_F(BandEdgeTest, TheReadoutWritesItsValueBesideTheCursor)
     }
 }
 
+// The pixels the readout's value covers with the cursor at the pixel: the band's drawing
+// without its line, which is drawn again to leave only the text.
+QRect ReadoutTextAt(CKestrovaView& view, const QPoint& pixel)
+{
+    const CPoint2D cursor = view.ClientToModel(pixel);
+    view.InvalidateAll();
+    const QImage untouched = view.GetImage();
+    CReadoutBand band(BASE, view, CReadoutBand::ANGLE);
+    band.DragTo(cursor);
+    view.DrawXor([&](CDeviceContext& dc) {
+        const CPenSelection pen(dc, LogicalPen{PS_SOLID, 0, CRubberBand::WHITE});
+        CScaledDC scaled(dc);
+        scaled.MoveTo(BASE.x, BASE.y);
+        scaled.LineTo(cursor.x, cursor.y);
+    });
+    return ChangedPixels(untouched, view.GetImage());
+}
+
+TEST_F(BandEdgeTest, TheReadoutStaysWholeInsideTheViewNearItsEdges)
+{
+    // Where the view's edge would cut the value off, it stands on the other side of the
+    // cursor: to the left of it near the right edge, below it near the top.
+    const QSize view = View().GetImage().size();
+    const struct {
+        const char* where;
+        QPoint pixel;
+        bool left;
+        bool below;
+    } cases[] = {
+        {"in the middle", {view.width() / 2, view.height() / 2}, false, false},
+        {"near the right edge", {view.width() - 12, view.height() / 2}, true, false},
+        {"near the top", {view.width() / 2, 6}, false, true},
+        {"near the top right corner", {view.width() - 12, 6}, true, true},
+        {"near the left edge", {3, view.height() / 2}, false, false},
+        {"near the bottom", {view.width() / 2, view.height() - 3}, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        const QRect text = ReadoutTextAt(View(), c.pixel);
+        if (text.isEmpty()) {
+            ADD_FAILURE() << "no value shown";
+            continue;
+        }
+        EXPECT_TRUE(View().GetImage().rect().adjusted(1, 1, -1, -1).contains(text)) << "cut off by the view's edge";
+        EXPECT_EQ(text.right() < c.pixel.x(), c.left);
+        EXPECT_EQ(text.left() > c.pixel.x(), !c.left);
+        EXPECT_EQ(text.top() > c.pixel.y(), c.below);
+        EXPECT_EQ(text.bottom() < c.pixel.y(), !c.below);
+    }
+}
+
+// Moved along the edges, the readout erases every value it wrote, whichever side of the
+// cursor it stood on.
+TEST_F(BandEdgeTest, TheReadoutErasesItsValueOnEitherSideOfTheCursor)
+{
+    const QSize view = View().GetImage().size();
+    const QPoint pixels[] = {{view.width() - 12, view.height() / 2}, {view.width() / 2, 6}, {view.width() - 12, 6},
+                             {view.width() / 2, view.height() / 2}};
+    const CPoint2D last = View().ClientToModel(pixels[std::size(pixels) - 1]);
+    View().InvalidateAll();
+    CReadoutBand alone(BASE, View(), CReadoutBand::ANGLE);
+    alone.DragTo(last);
+    const QByteArray lastAlone = Image(View());
+
+    View().InvalidateAll();
+    CReadoutBand band(BASE, View(), CReadoutBand::ANGLE);
+    for (const QPoint& pixel : pixels)
+        band.DragTo(View().ClientToModel(pixel));
+    EXPECT_EQ(Image(View()), lastAlone);
+}
+
 TEST_F(BandEdgeTest, ATraceBandAddsNothingUnderTheMinimumStep)
 {
     const std::vector<CPoint2D> edge{{100, 100}, {500, 100}, {500, 400}};

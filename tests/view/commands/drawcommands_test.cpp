@@ -301,6 +301,31 @@ TEST_F(DrawCommandTest, EntitiesGoToTheCurrentLayer)
     EXPECT_EQ(Doc().GetEntityCount(), 1);
 }
 
+// A locked layer keeps its entities from being picked and changed, not from being drawn on:
+// the drawing commands add to a locked current layer without a word.
+TEST_F(DrawCommandTest, DrawingCommandsAddToALockedCurrentLayer)
+{
+    View().GetCurrentLayer()->SetLocked(true);
+    const struct {
+        int command;
+        std::vector<InputEvent> events;
+        int kind;
+    } cases[] = {
+        {ID_INSERT_MARKER, {LeftDown(10, 20)}, KIND_MARKER},
+        {ID_INSERT_LINE, {LeftDown(0, 0), LeftDown(30, 40)}, KIND_LINE},
+        {ID_INSERT_CIRCLE_CENTER_RADIUS, {LeftDown(0, 0), LeftDown(10, 0)}, KIND_ARC},
+        {ID_INSERT_ARC_3POINTS, {LeftDown(10, 0), LeftDown(0, 10), LeftDown(-10, 0)}, KIND_ARC},
+        {ID_INSERT_RECTANGLE, {LeftDown(0, 0), LeftDown(20, 10)}, KIND_PLINE},
+    };
+    int count = 0;
+    for (const auto& c : cases) {
+        Run(c.command, c.events);
+        ASSERT_EQ(int(CurrentEntities().size()), ++count) << c.command;
+        EXPECT_EQ(CurrentEntities().back()->GetKind(), c.kind) << c.command;
+    }
+    EXPECT_EQ(m_messages.Ids(), std::vector<int>());
+}
+
 TEST_F(DrawCommandTest, TheThreePointCommandsAndTheMarkerTakeTheSelectionOff)
 {
     for (int command : {ID_INSERT_MARKER, ID_INSERT_ARC_3POINTS, ID_INSERT_CIRCLE_3POINTS}) {

@@ -65,6 +65,13 @@ void RightCorner(Drawing& drawing)
     drawing.Line(100, 0, 100, 100);
 }
 
+// Two lines 20 apart: no corner between them.
+void ParallelLines(Drawing& drawing)
+{
+    drawing.Line(0, 0, 100, 0);
+    drawing.Line(0, 20, 100, 20);
+}
+
 void LockedRightCorner(Drawing& drawing)
 {
     RightCorner(drawing);
@@ -380,6 +387,8 @@ struct EditRun {
     void (*check)(const CLayer&);
     // The entities still selected afterwards.
     int selectedAfter = 0;
+    // The messages the command shows: a corner command that makes no corner says why.
+    std::vector<int> messages = {};
 };
 
 void PrintTo(const EditRun& run, std::ostream* out) { *out << run.name; }
@@ -428,7 +437,7 @@ TEST_P(EditCommandTable, EditsInOneUndoStepThatGivesTheDrawingBack)
 
     RunScript(run.command, run.steps);
 
-    EXPECT_EQ(m_messages.Ids(), std::vector<int>());
+    EXPECT_EQ(m_messages.Ids(), run.messages);
     if (run.check)
         run.check(*View().GetCurrentLayer());
     else
@@ -453,15 +462,19 @@ const EditRun EDIT_RUNS[] = {
     {"FilletOfASplineReplacesItByAPolyline", ID_MODIFY_FILLET, SplineCorner, {LeftDown(90, 0), LeftDown(100, 10)},
      SplineBecomesRoundedPolyline},
     {"FilletOfAClosedPolylineChangesNothing", ID_MODIFY_FILLET, ClosedPolylineCorner,
-     {LeftDown(90, 0), LeftDown(100, 10)}, nullptr},
+     {LeftDown(90, 0), LeftDown(100, 10)}, nullptr, 0, {IDS_FILLET_NEEDS_SEGMENTS}},
     {"FilletThatDoesNotFitChangesNothing", ID_MODIFY_FILLET, RightCorner,
-     {LeftDown(90, 0), TypeCornerDistance("200"), LeftDown(100, 10)}, nullptr},
+     {LeftDown(90, 0), TypeCornerDistance("200"), LeftDown(100, 10)}, nullptr, 0, {IDS_FILLET_DOES_NOT_FIT}},
+    {"FilletOfParallelLinesChangesNothing", ID_MODIFY_FILLET, ParallelLines, {LeftDown(90, 0), LeftDown(90, 20)},
+     nullptr, 0, {IDS_FILLET_DOES_NOT_FIT}},
     {"FilletPickedOnTheKeptHalvesChangesNothing", ID_MODIFY_FILLET, RightCorner, {LeftDown(10, 0), LeftDown(100, 10)},
-     nullptr},
+     nullptr, 0, {IDS_FILLET_PICK_NEAR_CORNER}},
+    {"FilletWithOnePickOnItsKeptHalfChangesNothing", ID_MODIFY_FILLET, RightCorner,
+     {LeftDown(90, 0), LeftDown(100, 90)}, nullptr, 0, {IDS_FILLET_PICK_NEAR_CORNER}},
     {"FilletOnALockedLayerChangesNothing", ID_MODIFY_FILLET, LockedRightCorner, {LeftDown(90, 0), LeftDown(100, 10)},
-     nullptr},
+     nullptr, 0, {IDS_CORNER_LAYER_LOCKED}},
     {"FilletFindsNothingOnAHiddenLayer", ID_MODIFY_FILLET, HiddenRightCorner, {LeftDown(90, 0)}, nullptr},
-    {"FilletOfTheSameEntityTwice", ID_MODIFY_FILLET, RightCorner, {LeftDown(90, 0), LeftDown(80, 0)}, nullptr},
+    {"FilletOfTheSameEntityTwice", ID_MODIFY_FILLET, RightCorner, {LeftDown(90, 0), LeftDown(80, 0)}, nullptr, 0, {IDS_CORNER_SAME_ENTITY}},
     {"FilletEscAtTheFirstPick", ID_MODIFY_FILLET, RightCorner, {ESC}, nullptr},
     {"FilletEscAtTheSecondPick", ID_MODIFY_FILLET, RightCorner, {LeftDown(90, 0), ESC}, nullptr},
     {"FilletRightButtonAtTheSecondPick", ID_MODIFY_FILLET, RightCorner, {LeftDown(90, 0), RightUp(100, 10)}, nullptr},
@@ -470,9 +483,13 @@ const EditRun EDIT_RUNS[] = {
     // Chamfer: the same picks bevel the corner.
     {"ChamferOfTwoLines", ID_MODIFY_CHAMFER, RightCorner, {LeftDown(90, 0), LeftDown(100, 10)}, BevelledRightCorner},
     {"ChamferLongerThanALineChangesNothing", ID_MODIFY_CHAMFER, RightCorner,
-     {LeftDown(90, 0), TypeCornerDistance("150"), LeftDown(100, 10)}, nullptr},
+     {LeftDown(90, 0), TypeCornerDistance("150"), LeftDown(100, 10)}, nullptr, 0, {IDS_CHAMFER_NOT_MADE}},
+    {"ChamferOfAClosedPolylineChangesNothing", ID_MODIFY_CHAMFER, ClosedPolylineCorner,
+     {LeftDown(90, 0), LeftDown(100, 10)}, nullptr, 0, {IDS_CHAMFER_NOT_MADE}},
+    {"ChamferOfTheSameEntityTwice", ID_MODIFY_CHAMFER, RightCorner, {LeftDown(90, 0), LeftDown(80, 0)}, nullptr, 0,
+     {IDS_CORNER_SAME_ENTITY}},
     {"ChamferOnALockedLayerChangesNothing", ID_MODIFY_CHAMFER, LockedRightCorner,
-     {LeftDown(90, 0), LeftDown(100, 10)}, nullptr},
+     {LeftDown(90, 0), LeftDown(100, 10)}, nullptr, 0, {IDS_CORNER_LAYER_LOCKED}},
     {"ChamferEscAtTheFirstPick", ID_MODIFY_CHAMFER, RightCorner, {ESC}, nullptr},
     {"ChamferEscAtTheSecondPick", ID_MODIFY_CHAMFER, RightCorner, {LeftDown(90, 0), ESC}, nullptr},
 
@@ -481,7 +498,13 @@ const EditRun EDIT_RUNS[] = {
      {LeftDown(90, 0), LeftDown(100, 10), LeftDown(70 + 30 / std::sqrt(2.0), 30 - 30 / std::sqrt(2.0))},
      RoundedThroughThePoint},
     {"FilletThroughPointOnALockedLayerChangesNothing", ID_FILLET_THROUGH_POINT, LockedRightCorner,
-     {LeftDown(90, 0), LeftDown(100, 10), LeftDown(91, 9)}, nullptr},
+     {LeftDown(90, 0), LeftDown(100, 10), LeftDown(91, 9)}, nullptr, 0, {IDS_CORNER_LAYER_LOCKED}},
+    {"FilletThroughPointPickedOnTheKeptHalvesChangesNothing", ID_FILLET_THROUGH_POINT, RightCorner,
+     {LeftDown(10, 0), LeftDown(100, 90), LeftDown(91, 9)}, nullptr, 0, {IDS_FILLET_THROUGH_POINT_NOT_MADE}},
+    {"FilletThroughPointOfAClosedPolylineChangesNothing", ID_FILLET_THROUGH_POINT, ClosedPolylineCorner,
+     {LeftDown(90, 0), LeftDown(100, 10), LeftDown(91, 9)}, nullptr, 0, {IDS_FILLET_NEEDS_SEGMENTS}},
+    {"FilletThroughPointOfTheSameEntityTwice", ID_FILLET_THROUGH_POINT, RightCorner,
+     {LeftDown(90, 0), LeftDown(80, 0)}, nullptr, 0, {IDS_CORNER_SAME_ENTITY}},
     {"FilletThroughPointEscAtTheFirstPick", ID_FILLET_THROUGH_POINT, RightCorner, {ESC}, nullptr},
     {"FilletThroughPointEscAtTheSecondPick", ID_FILLET_THROUGH_POINT, RightCorner, {LeftDown(90, 0), ESC}, nullptr},
     {"FilletThroughPointEscAtThePoint", ID_FILLET_THROUGH_POINT, RightCorner,

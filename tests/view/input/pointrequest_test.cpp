@@ -93,8 +93,12 @@ const PointCase POINT_CASES[] = {
      {101.5, 100}},
     {"ShiftedDigitsCount", {Key(Qt::Key_4, Qt::ShiftModifier), Key(Qt::Key_Right)}, true, true, POINT_ACCEPTED,
      {104, 100}},
+    // Ctrl with the digits types the step where a command shows a value of its own in the
+    // Input Bar (which takes the plain digits there).
+    {"DigitsWithCtrlCount", {Key(Qt::Key_4, Qt::ControlModifier), Key(Qt::Key_Right)}, true, true, POINT_ACCEPTED,
+     {104, 100}},
     {"ShortcutsAreNoRequestKeys",
-     {Key(Qt::Key_4, Qt::ControlModifier), Key(Qt::Key_C, Qt::ControlModifier), Key(Qt::Key_Right)},
+     {Key(Qt::Key_4, Qt::AltModifier), Key(Qt::Key_C, Qt::ControlModifier), Key(Qt::Key_Right)},
      true,
      true,
      POINT_ACCEPTED,

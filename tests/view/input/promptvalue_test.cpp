@@ -30,8 +30,10 @@
 
 namespace {
 
-// How the user hands over the value typed into a command's Input Bar field.
-enum class Handover { Ok, Return, KeypadEnter, NoSubmit, ClickIntoFieldFirst };
+// How the user hands over the value typed into a command's Input Bar field. The keyboard
+// ways type into the job window without clicking the field, and then press Return on the
+// keyboard or hand nothing over.
+enum class Handover { Ok, Return, KeypadEnter, NoSubmit, ClickIntoFieldFirst, KeyboardReturn, KeyboardOnly };
 
 const char* HandoverName(Handover handover)
 {
@@ -46,6 +48,10 @@ const char* HandoverName(Handover handover)
         return "NoSubmit";
     case Handover::ClickIntoFieldFirst:
         return "ClickIntoFieldFirst";
+    case Handover::KeyboardReturn:
+        return "KeyboardReturn";
+    case Handover::KeyboardOnly:
+        return "KeyboardOnly";
     }
     return "";
 }
@@ -108,23 +114,50 @@ public:
     bool Execute(int command) { return CCommandRoute({&View()}).Execute(command); }
 
     void Then(std::function<void()> step) { m_steps.Then(std::move(step)); }
+    void Click(const CPoint2D& point)
+    {
+        const QPoint pixel = View().GetMapping().ModelToDevice(point);
+        QTest::mouseMove(View().viewport(), pixel);
+        QTest::mouseClick(View().viewport(), Qt::LeftButton, {}, pixel);
+    }
     void ThenClick(const CPoint2D& point)
     {
-        Then([this, point] {
-            const QPoint pixel = View().GetMapping().ModelToDevice(point);
-            QTest::mouseMove(View().viewport(), pixel);
-            QTest::mouseClick(View().viewport(), Qt::LeftButton, {}, pixel);
-        });
+        Then([this, point] { Click(point); });
+    }
+    void ClickInto(int field)
+    {
+        QLineEdit* edit = Edit(field);
+        QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(edit->width() - 4, edit->height() / 2));
+    }
+    // Keys as the keyboard gives them: to whichever widget has the keyboard focus.
+    static void PressOnKeyboard(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        QTest::keyClick(focus, key, modifiers);
+    }
+    static void TypeOnKeyboard(const QString& text, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        for (const QChar c : text) {
+            QWidget* focus = QApplication::focusWidget();
+            ASSERT_NE(focus, nullptr);
+            QTest::keyClick(focus, c.toLatin1(), modifiers);
+        }
     }
     // Types each text over the value the field shows, as the user does: into a field clicked
-    // first, or else into the field the keyboard reaches (Tab from one to the next).
+    // first, into the field the keyboard reaches (Tab from one to the next), or on the
+    // keyboard while the job window has it.
     void ThenType(const std::vector<std::pair<int, QString>>& typed, Handover handover)
     {
+        if (handover == Handover::KeyboardReturn || handover == Handover::KeyboardOnly) {
+            ThenTypeOnKeyboard(typed);
+            return;
+        }
         Then([this, typed, handover] {
             for (std::size_t i = 0; i < typed.size(); ++i) {
                 QLineEdit* edit = Edit(typed[i].first);
                 if (handover == Handover::ClickIntoFieldFirst)
-                    QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(edit->width() - 4, edit->height() / 2));
+                    ClickInto(typed[i].first);
                 else if (i == 0)
                     edit->setFocus();
                 else
@@ -132,6 +165,22 @@ public:
                 ASSERT_TRUE(edit->hasFocus()) << typed[i].first;
                 QTest::keyClicks(edit, typed[i].second);
             }
+        });
+    }
+    // Each key a step of its own, as the keyboard gives them: the program has handled one
+    // key before the next comes.
+    void ThenTypeOnKeyboard(const std::vector<std::pair<int, QString>>& typed)
+    {
+        Then([this] { EXPECT_FALSE(Bar().isAncestorOf(QApplication::focusWidget())) << "the job window has the keyboard"; });
+        for (std::size_t i = 0; i < typed.size(); ++i) {
+            if (i > 0)
+                Then([] { PressOnKeyboard(Qt::Key_Tab); });
+            for (const QChar c : typed[i].second)
+                Then([c] { TypeOnKeyboard(QString(c)); });
+        }
+        Then([this, typed] {
+            for (const auto& [field, text] : typed)
+                EXPECT_EQ(Edit(field)->text(), text) << field;
         });
     }
     void ThenHandOver(Handover handover, int lastField)
@@ -148,7 +197,11 @@ public:
             case Handover::KeypadEnter:
                 QTest::keyClick(Edit(lastField), Qt::Key_Enter, Qt::KeypadModifier);
                 break;
+            case Handover::KeyboardReturn:
+                PressOnKeyboard(Qt::Key_Return);
+                break;
             case Handover::NoSubmit:
+            case Handover::KeyboardOnly:
                 break;
             }
         });
@@ -268,8 +321,9 @@ std::vector<PromptCase> PromptCases()
     std::vector<PromptCase> cases;
     for (const PromptCommand& command : PROMPT_COMMANDS) {
         for (Handover handover : {Handover::Ok, Handover::Return, Handover::KeypadEnter, Handover::NoSubmit,
-                                  Handover::ClickIntoFieldFirst}) {
-            if (handover != Handover::NoSubmit || command.readAtPick)
+                                  Handover::ClickIntoFieldFirst, Handover::KeyboardReturn, Handover::KeyboardOnly}) {
+            const bool submits = handover != Handover::NoSubmit && handover != Handover::KeyboardOnly;
+            if (submits || command.readAtPick)
                 cases.push_back({&command, handover});
         }
     }
@@ -321,5 +375,265 @@ TEST_F(PromptValueTest, EmptiedPromptFieldHandedOverAsksForANumber)
     ASSERT_TRUE(Execute(ID_MODIFY_SCALE));
     EXPECT_NEAR(LastLine(*this).GetLength(), 120, 1e-9);
 }
+
+// Types 100 and 50 into X and Y at the next point, as the user does: a click into each
+// field first, then Return.
+void ThenTypeHundredFifty(PromptValueTest& test)
+{
+    test.Then([&test] {
+        test.ClickInto(FIELD_X);
+        QTest::keyClicks(test.Edit(FIELD_X), QStringLiteral("100"));
+        test.ClickInto(FIELD_Y);
+        QTest::keyClicks(test.Edit(FIELD_Y), QStringLiteral("50"));
+        QTest::keyClick(test.Edit(FIELD_Y), Qt::Key_Return);
+    });
+}
+
+// A clicked point is where its pixel lies in the drawing: within a pixel of the point aimed at.
+constexpr double PIXEL_TOLERANCE = 0.5;
+
+// The line's typed end lies exactly where it was typed, its clicked end within a pixel.
+void ExpectLastLine(PromptValueTest& test, const CPoint2D& start, const CPoint2D& end, bool startClicked)
+{
+    ASSERT_EQ(test.Layer().GetCount(), 1);
+    const CLine2D& line = LastLine(test);
+    const double startTolerance = startClicked ? PIXEL_TOLERANCE : 1e-9;
+    const double endTolerance = startClicked ? 1e-9 : PIXEL_TOLERANCE;
+    EXPECT_NEAR(line.GetStartPoint().x, start.x, startTolerance);
+    EXPECT_NEAR(line.GetStartPoint().y, start.y, startTolerance);
+    EXPECT_NEAR(line.GetEndPoint().x, end.x, endTolerance);
+    EXPECT_NEAR(line.GetEndPoint().y, end.y, endTolerance);
+}
+
+// The step from the clicked point: exact, from where the click gave it.
+void ExpectStep(const CLine2D& side, double length)
+{
+    EXPECT_NEAR(side.GetStartPoint().x, 0, PIXEL_TOLERANCE);
+    EXPECT_NEAR(side.GetStartPoint().y, 0, PIXEL_TOLERANCE);
+    EXPECT_NEAR(side.GetEndPoint().x - side.GetStartPoint().x, length, 1e-9);
+    EXPECT_NEAR(side.GetEndPoint().y - side.GetStartPoint().y, 0, 1e-9);
+}
+
+// Text left in the bar's fields while no command waits, in the ways a user leaves it.
+struct Leftover {
+    const char* name;
+    std::function<void(PromptValueTest&)> leave;
+};
+
+void PrintTo(const Leftover& leftover, std::ostream* out) { *out << leftover.name; }
+
+void SevenIntoX(PromptValueTest& test)
+{
+    test.ClickInto(FIELD_X);
+    QTest::keyClicks(test.Edit(FIELD_X), QStringLiteral("7"));
+}
+
+const Leftover LEFTOVERS[] = {
+    {"ThenAClickIntoTheDrawingAndEsc",
+     [](PromptValueTest& test) {
+         SevenIntoX(test);
+         test.Click({20, 20});
+         PromptValueTest::PressOnKeyboard(Qt::Key_Escape);
+     }},
+    {"LeftInTheField", SevenIntoX},
+    {"InEveryWayOfTypingAPoint",
+     [](PromptValueTest& test) {
+         SevenIntoX(test);
+         for (const auto& [field, text] : std::vector<std::pair<int, QString>>{{FIELD_DX, "3"}, {FIELD_R, "5"},
+                                                                               {FIELD_O, "45"}}) {
+             test.ClickInto(field);
+             QTest::keyClicks(test.Edit(field), text);
+         }
+     }},
+};
+
+class LeftoverTable : public PromptValueTest, public ::testing::WithParamInterface<Leftover> {};
+
+// What was typed while no command waited has nowhere to go: the line starts where the
+// values typed for it say, and nothing of the leftover joins them.
+TEST_P(LeftoverTable, NeverJoinsTheNextCommandsValue)
+{
+    GetParam().leave(*this);
+    ThenTypeHundredFifty(*this);
+    ThenClick({150, 100});
+    ASSERT_TRUE(Execute(ID_INSERT_LINE));
+    EXPECT_EQ(m_messages.Ids(), std::vector<int>());
+    ExpectLastLine(*this, {100, 50}, {150, 100}, false);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, LeftoverTable, ::testing::ValuesIn(LEFTOVERS),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Text typed for a point that a click then gave is not the next point's.
+TEST_F(PromptValueTest, TextTypedForAClickedPointIsNotTheNextPointsValue)
+{
+    Then([this] { SevenIntoX(*this); });
+    ThenClick({0, 0});
+    ThenTypeHundredFifty(*this);
+    ASSERT_TRUE(Execute(ID_INSERT_LINE));
+    EXPECT_EQ(m_messages.Ids(), std::vector<int>());
+    ExpectLastLine(*this, {0, 0}, {100, 50}, true);
+}
+
+// The keyboard step where a command shows its value: the digits are the value's, and Ctrl
+// with the digits types the step, from the job window or from the field.
+using KeyPress = std::pair<Qt::Key, Qt::KeyboardModifiers>;
+
+struct KeyboardStepCase {
+    const char* name;
+    int command;
+    std::vector<KeyPress> keys; // after a click at the origin, each as the keyboard gives it
+    std::function<void(PromptValueTest&)> check;
+};
+
+void PrintTo(const KeyboardStepCase& c, std::ostream* out) { *out << c.name; }
+
+std::function<void(PromptValueTest&)> PolygonOf(int sides, double side)
+{
+    return [sides, side](PromptValueTest& test) {
+        ASSERT_EQ(test.Last().GetKind(), KIND_POLYGON);
+        const auto& polygon = static_cast<const CEntPolygon&>(test.Last());
+        EXPECT_EQ(polygon.GetSideCount(), sides);
+        ExpectStep(polygon.GetSide(), side);
+    };
+}
+
+std::function<void(PromptValueTest&)> LineAlongX(double length)
+{
+    return [length](PromptValueTest& test) { ExpectStep(LastLine(test), length); };
+}
+
+const KeyPress RIGHT{Qt::Key_Right, Qt::NoModifier};
+KeyPress Plain(Qt::Key key) { return {key, Qt::NoModifier}; }
+KeyPress WithCtrl(Qt::Key key) { return {key, Qt::ControlModifier}; }
+
+const KeyboardStepCase KEYBOARD_STEP_CASES[] = {
+    {"PolygonStepWithCtrl", ID_INSERT_POLYGON, {WithCtrl(Qt::Key_2), WithCtrl(Qt::Key_5), RIGHT}, PolygonOf(4, 25)},
+    {"PolygonSidesThenStepWithCtrl", ID_INSERT_POLYGON,
+     {Plain(Qt::Key_6), WithCtrl(Qt::Key_2), WithCtrl(Qt::Key_Period), WithCtrl(Qt::Key_5), RIGHT}, PolygonOf(6, 2.5)},
+    {"LineStepWithoutAValueShown", ID_INSERT_LINE, {Plain(Qt::Key_2), Plain(Qt::Key_5), RIGHT}, LineAlongX(25)},
+    {"LineStepWithCtrl", ID_INSERT_LINE, {WithCtrl(Qt::Key_3), RIGHT}, LineAlongX(3)},
+};
+
+class KeyboardStepTable : public PromptValueTest, public ::testing::WithParamInterface<KeyboardStepCase> {};
+
+TEST_P(KeyboardStepTable, GivesThePointThatFarFromTheLastOne)
+{
+    const KeyboardStepCase& c = GetParam();
+    ThenClick({0, 0});
+    for (const KeyPress& press : c.keys)
+        Then([press] { PressOnKeyboard(press.first, press.second); });
+    ASSERT_TRUE(Execute(c.command));
+    EXPECT_EQ(m_messages.Ids(), std::vector<int>());
+    ASSERT_EQ(Layer().GetCount(), 1);
+    c.check(*this);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, KeyboardStepTable, ::testing::ValuesIn(KEYBOARD_STEP_CASES),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A pick in the job window takes the keyboard back from the field; digits typed then are a
+// new value in place of the one typed before.
+TEST_F(PromptValueTest, DigitsTypedAfterAPickReplaceTheValueTypedBefore)
+{
+    CornerToRound(*this);
+    Then([this] {
+        ClickInto(FIELD_R);
+        QTest::keyClicks(Edit(FIELD_R), QStringLiteral("30"));
+    });
+    ThenClick({95, 0});
+    Then([] { TypeOnKeyboard(QStringLiteral("2")); });
+    Then([] { TypeOnKeyboard(QStringLiteral("0")); });
+    ThenClick({100, 5});
+    ASSERT_TRUE(Execute(ID_MODIFY_FILLET));
+    EXPECT_EQ(m_messages.Ids(), std::vector<int>());
+    ASSERT_EQ(Last().GetKind(), KIND_ARC);
+    EXPECT_NEAR(static_cast<const CEntArc&>(Last()).GetArc().GetRadius(), 20, 1e-9);
+}
+
+// A fillet radius or chamfer distance that cannot be one is refused at the pick, whichever
+// way it was typed; no corner is made and the remembered value stays.
+struct BadCornerValue {
+    const char* name;
+    const char* text;
+    int message;
+};
+
+void PrintTo(const BadCornerValue& c, std::ostream* out) { *out << c.name; }
+
+const BadCornerValue BAD_CORNER_VALUES[] = {
+    {"Negative", "-5", IDS_CORNER_VALUE_NOT_POSITIVE},
+    {"Zero", "0", IDS_CORNER_VALUE_NOT_POSITIVE},
+    {"BeyondTheRangeOfNumbers", "1e400", IDS_NUMBER_OUT_OF_RANGE},
+    {"NotANumber", "nan", IDP_PARSE_REAL},
+};
+
+class BadCornerValueTable : public PromptValueTest, public ::testing::WithParamInterface<BadCornerValue> {};
+
+TEST_P(BadCornerValueTable, IsRefusedAndTheRememberedValueStays)
+{
+    const BadCornerValue& c = GetParam();
+    CKestrovaView::SetCornerDistance(30.0);
+    CornerToRound(*this);
+    std::vector<int> messages;
+    for (const int command : {ID_MODIFY_FILLET, ID_MODIFY_CHAMFER}) {
+        Then([this, &c] {
+            ClickInto(FIELD_R);
+            QTest::keyClicks(Edit(FIELD_R), QString::fromLatin1(c.text));
+        });
+        ThenClick({95, 0});
+        ThenClick({100, 5});
+        ASSERT_TRUE(Execute(command));
+        messages.push_back(c.message);
+        EXPECT_EQ(m_messages.Ids(), messages) << command;
+        EXPECT_EQ(Layer().GetCount(), 2) << command;
+        ExpectRemembered(*this, 30.0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, BadCornerValueTable, ::testing::ValuesIn(BAD_CORNER_VALUES),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Typed texts that give a waiting point no point are answered with the reason, and stay in
+// their fields to be put right; Polygon's first point is asked as any other.
+struct UnusableTyping {
+    const char* name;
+    std::vector<std::pair<int, QString>> typed;
+    int message;
+};
+
+void PrintTo(const UnusableTyping& c, std::ostream* out) { *out << c.name; }
+
+const UnusableTyping UNUSABLE_TYPINGS[] = {
+    {"DistanceWithoutDirection", {{FIELD_R, "6"}}, IDS_POLAR_NEEDS_BOTH},
+    {"DirectionWithoutDistance", {{FIELD_O, "30"}}, IDS_POLAR_NEEDS_BOTH},
+    {"NoNumber", {{FIELD_X, "abc"}, {FIELD_Y, "5"}}, IDP_PARSE_REAL},
+    {"TooLarge", {{FIELD_X, "1e400"}}, IDS_NUMBER_OUT_OF_RANGE},
+};
+
+class UnusableTypingTable : public PromptValueTest, public ::testing::WithParamInterface<UnusableTyping> {};
+
+TEST_P(UnusableTypingTable, SaysWhyAndKeepsTheTexts)
+{
+    const UnusableTyping& c = GetParam();
+    Then([this, &c] {
+        for (const auto& [field, text] : c.typed) {
+            ClickInto(field);
+            QTest::keyClicks(Edit(field), text);
+        }
+        QTest::keyClick(Edit(c.typed.back().first), Qt::Key_Return);
+    });
+    Then([this, &c] {
+        EXPECT_EQ(m_messages.Ids(), std::vector<int>{c.message});
+        for (const auto& [field, text] : c.typed)
+            EXPECT_EQ(Edit(field)->text(), text) << field;
+        QTest::keyClick(&View(), Qt::Key_Escape);
+    });
+    ASSERT_TRUE(Execute(ID_INSERT_POLYGON));
+    EXPECT_EQ(Layer().GetCount(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, UnusableTypingTable, ::testing::ValuesIn(UNUSABLE_TYPINGS),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

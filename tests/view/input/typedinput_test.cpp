@@ -83,7 +83,10 @@ const RefusedCase REFUSED_CASES[] = {
     {"UnreadableX", Texts("abc", "5", "", "", "", ""), IDP_PARSE_REAL},
     {"UnreadableY", Texts("5", "x1", "", "", "", ""), IDP_PARSE_REAL},
     {"UnreadablePolar", Texts("", "", "", "", "10", "north"), IDP_PARSE_REAL},
-    {"RadiusWithoutDirection", Texts("", "", "", "", "10", ""), IDP_PARSE_REAL},
+    {"RadiusWithoutDirection", Texts("", "", "", "", "10", ""), IDS_POLAR_NEEDS_BOTH},
+    {"DirectionWithoutRadius", Texts("", "", "", "", "", "45"), IDS_POLAR_NEEDS_BOTH},
+    {"XBeyondTheRangeOfNumbers", Texts("1e400", "5", "", "", "", ""), IDS_NUMBER_OUT_OF_RANGE},
+    {"DxBeyondTheRangeOfNumbers", Texts("", "", "-2e308", "", "", ""), IDS_NUMBER_OUT_OF_RANGE},
     {"RelativeWithoutBasePoint", Texts("", "", "10", "", "", ""), IDS_RELATIVE_INPUT_WITHOUT_BASE},
 };
 
@@ -101,6 +104,20 @@ TEST_F(PointInputTest, TypedLengthsAreInTheDisplayUnitAndTheKeyStepInMillimetres
     ExpectPoint(point, 25.4, 50.8, 1e-9);
     EXPECT_TRUE(View().GetPoint(point, nullptr, status));
     ExpectPoint(point, 27.4, 50.8, 1e-9);
+    g_lengthUnit = unit;
+}
+
+// A length that the display unit can hold but millimetres cannot is refused as too large.
+TEST_F(PointInputTest, ALengthBeyondTheRangeInMillimetresIsRefused)
+{
+    const int unit = g_lengthUnit;
+    g_lengthUnit = UNIT_DECIMAL_INCH;
+    m_input.Add({Submit(View(), Texts("1e307", "0", "", "", "", "")), LeftDown(7, 8)});
+    CPoint2D point;
+    int status = POINT_WAITING;
+    EXPECT_TRUE(View().GetPoint(point, nullptr, status));
+    ExpectPoint(point, 7, 8);
+    EXPECT_EQ(m_messages.Ids(), std::vector<int>{IDS_NUMBER_OUT_OF_RANGE});
     g_lengthUnit = unit;
 }
 
@@ -199,6 +216,12 @@ const ValueCase DISTANCE_CASES[] = {
      true,
      8,
      {IDP_PARSE_REAL}},
+    {"RadiusBeyondTheRangeOfNumbers",
+     {Ok(Texts("", "", "", "", "1e400", "")), Ok(Texts("", "", "", "", "8", ""))},
+     true,
+     true,
+     8,
+     {IDS_NUMBER_OUT_OF_RANGE}},
     {"AbsolutePointGivesNoDistance",
      {Ok(Texts("5", "5", "", "", "", "")), E(LeftDown(10, 12))},
      true,
