@@ -329,17 +329,20 @@ std::vector<WriterCase> FixedNameWriters(const TempInstallation& installation)
         {"NC job file", g_appPaths.GetTempFolder() + QStringLiteral("/cutseq.txt"),
          [](const QString& path) {
              NcMoveArray layerMoves;
-             return WriteCutSequence(path, CutSequenceHeader{}, layerMoves, NcMoveArray{});
+             return WriteCutSequence(path, CutSequenceHeader{}, layerMoves, NcMoveArray{}) == FileWriteStatus::ok;
          }},
         {"reference library", g_appPaths.GetReferenceDbFile(),
          [](const QString& path) {
              CRefRectLibrary library;
              library.Add({QStringLiteral("A5"), QString(), 210.0, 148.0});
-             return library.Save(path);
+             return library.Save(path) == FileWriteStatus::ok;
          }},
         {"symbol file", installation.Path(QStringLiteral("Symbol/General/shape.sym")),
-         [](const QString&) { return CEntSymbol(QStringLiteral("General/shape")).SaveToLibrary(); }},
-        {"clipboard", g_appPaths.GetClipboardFile(), [](const QString& path) { return StoreEntityFile(path, {}); }},
+         [](const QString&) {
+             return CEntSymbol(QStringLiteral("General/shape")).SaveToLibrary() == FileWriteStatus::ok;
+         }},
+        {"clipboard", g_appPaths.GetClipboardFile(),
+         [](const QString& path) { return StoreEntityFile(path, {}) == FileWriteStatus::ok; }},
         {"processed picture", installation.Path(QStringLiteral("files/photo.bmp.jpg")),
          [&installation](const QString&) {
              const cv::Mat image(8, 8, CV_8UC3, cv::Scalar(40, 80, 120));
