@@ -2,6 +2,7 @@
 
 #include "platform/filebytes.h"
 #include "platform/filelimits.h"
+#include "support/fileaccess.h"
 #include "support/fixtures.h"
 #include "support/forkedchild.h"
 #include "support/smalldisk.h"
@@ -24,58 +25,6 @@
 #include <unistd.h>
 
 namespace {
-
-// Who may do what with a file: its owner, its group and its permission bits.
-struct Access {
-    uid_t owner;
-    gid_t group;
-    mode_t mode;
-};
-
-std::optional<Access> AccessAt(const QString& path)
-{
-    struct stat status {};
-    if (lstat(QFile::encodeName(path).constData(), &status) != 0)
-        return std::nullopt;
-    return Access{status.st_uid, status.st_gid, mode_t(status.st_mode & 07777)};
-}
-
-bool Within(mode_t bits, mode_t limit) { return (bits & ~limit) == 0; }
-
-// Whether nobody could do more with a file as it is now than with it as it ends: the
-// group and everyone else have at most what they end with; while the file's group is
-// still another, its members have at most what everyone ends with, and everyone else at
-// most what both the final group and everyone end with. (The owner is the saving user,
-// or the superuser who gives the file to its final owner.)
-::testing::AssertionResult NeverWider(const Access& now, const Access& end)
-{
-    const mode_t group = (now.mode >> 3) & 7;
-    const mode_t others = now.mode & 7;
-    const mode_t endGroup = (end.mode >> 3) & 7;
-    const mode_t endOthers = end.mode & 7;
-    const bool within = now.group == end.group
-                            ? Within(group, endGroup) && Within(others, endOthers)
-                            : Within(group, endOthers) && Within(others, endGroup & endOthers);
-    if (within && Within(now.mode, end.mode | S_IRWXU))
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "the new file was " << Octal(now.mode) << " of group " << now.group
-                                         << " while it ends " << Octal(end.mode) << " of group " << end.group;
-}
-
-// A group of the user's other than their own, for a file to be given; none when the user
-// has no other (the superuser may give any).
-std::optional<gid_t> AnotherGroup()
-{
-    if (geteuid() == 0)
-        return UsersGroup();
-    gid_t groups[64];
-    const int count = getgroups(64, groups);
-    for (int i = 0; i < count; ++i) {
-        if (groups[i] != getegid())
-            return groups[i];
-    }
-    return std::nullopt;
-}
 
 class FileReplacementTest : public ::testing::Test {
 protected:
@@ -199,9 +148,9 @@ TEST_F(FileReplacementTest, TheNewFileIsNeverOpenWiderThanItEnds)
                 ASSERT_EQ(chown(QFile::encodeName(path).constData(), uid_t(-1), *otherGroup), 0);
             }
         }
-        std::vector<Access> seen;
+        std::vector<FileAccess> seen;
         SetReplacementHook([&seen](const QString& newFile) {
-            if (const std::optional<Access> access = AccessAt(newFile))
+            if (const std::optional<FileAccess> access = FileAccessAt(newFile))
                 seen.push_back(*access);
         });
         {
@@ -209,10 +158,10 @@ TEST_F(FileReplacementTest, TheNewFileIsNeverOpenWiderThanItEnds)
             ASSERT_EQ(ReplaceFileAt(path, QByteArray("after")), FileWriteStatus::ok);
         }
         SetReplacementHook(nullptr);
-        const std::optional<Access> end = AccessAt(path);
+        const std::optional<FileAccess> end = FileAccessAt(path);
         ASSERT_TRUE(end.has_value());
         ASSERT_FALSE(seen.empty()) << "the new file was seen before it was written";
-        for (const Access& now : seen)
+        for (const FileAccess& now : seen)
             EXPECT_TRUE(NeverWider(now, *end));
     }
 }
@@ -233,7 +182,7 @@ TEST_F(FileReplacementTest, KeepsTheReplacedFilesGroupAndOwner)
         const ScopedUmask mask(022);
         ASSERT_EQ(ReplaceFileAt(path, QByteArray("after")), FileWriteStatus::ok);
     }
-    const std::optional<Access> end = AccessAt(path);
+    const std::optional<FileAccess> end = FileAccessAt(path);
     ASSERT_TRUE(end.has_value());
     EXPECT_EQ(end->group, *group);
     EXPECT_EQ(end->owner, owner);
@@ -281,7 +230,7 @@ TEST_F(FileReplacementTest, AGroupFolderKeepsTheFilesGroup)
             NobodyUser(c.saverGroups));
         ASSERT_TRUE(answer.has_value());
         EXPECT_EQ(*answer, QByteArray::number(int(FileWriteStatus::ok)));
-        const std::optional<Access> end = AccessAt(path);
+        const std::optional<FileAccess> end = FileAccessAt(path);
         ASSERT_TRUE(end.has_value());
         EXPECT_EQ(end->owner, outsider.uid);
         EXPECT_EQ(end->group, c.expectedGroup);

@@ -1,19 +1,15 @@
 #include "support/forkedchild.h"
 
+#include <QFile>
+
 #include <cerrno>
 
 #include <fcntl.h>
-#include <grp.h>
-#include <pwd.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
-// The usual numbers of "nobody", "nogroup" and "users" on Debian.
-constexpr uid_t NOBODY = 65534;
-constexpr gid_t NOGROUP = 65534;
-constexpr gid_t USERS = 100;
-
 void WriteAll(int descriptor, const QByteArray& bytes)
 {
     for (qsizetype done = 0; done < bytes.size();) {
@@ -39,25 +35,7 @@ QByteArray ReadAll(int descriptor)
         bytes.append(piece, read);
     }
 }
-
-// Becomes user for good; false when the system refused.
-bool Become(const TestUser& user)
-{
-    return setgroups(user.groups.size(), user.groups.data()) == 0 && setgid(user.gid) == 0 && setuid(user.uid) == 0;
-}
 } // namespace
-
-TestUser NobodyUser(std::vector<gid_t> groups)
-{
-    const passwd* nobody = getpwnam("nobody");
-    return {nobody ? nobody->pw_uid : NOBODY, nobody ? nobody->pw_gid : NOGROUP, std::move(groups)};
-}
-
-gid_t UsersGroup()
-{
-    const group* users = getgrnam("users");
-    return users ? users->gr_gid : USERS;
-}
 
 std::optional<QByteArray> RunInChild(const std::function<QByteArray()>& work, const std::optional<TestUser>& user)
 {
@@ -67,7 +45,7 @@ std::optional<QByteArray> RunInChild(const std::function<QByteArray()>& work, co
     const pid_t child = fork();
     if (child == 0) {
         close(channel[0]);
-        if (user && !Become(*user))
+        if (user && !BecomeUser(*user))
             _exit(126);
         WriteAll(channel[1], work());
         _exit(0);
@@ -79,4 +57,43 @@ std::optional<QByteArray> RunInChild(const std::function<QByteArray()>& work, co
     if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
         return std::nullopt;
     return answer;
+}
+
+LockedByChild::LockedByChild(const QString& path)
+{
+    int ready[2];
+    int release[2];
+    if (pipe(ready) != 0)
+        return;
+    if (pipe(release) != 0) {
+        close(ready[0]);
+        close(ready[1]);
+        return;
+    }
+    const QByteArray name = QFile::encodeName(path);
+    m_child = fork();
+    if (m_child == 0) {
+        close(ready[0]);
+        close(release[1]);
+        const int descriptor = open(name.constData(), O_RDONLY | O_CLOEXEC);
+        if (descriptor >= 0 && flock(descriptor, LOCK_EX) == 0)
+            WriteAll(ready[1], "x");
+        close(ready[1]);
+        // Until the test closes its end.
+        ReadAll(release[0]);
+        _exit(0);
+    }
+    close(ready[1]);
+    close(release[0]);
+    m_release = release[1];
+    m_holds = m_child > 0 && ReadAll(ready[0]) == "x";
+    close(ready[0]);
+}
+
+LockedByChild::~LockedByChild()
+{
+    if (m_release >= 0)
+        close(m_release);
+    if (m_child > 0)
+        waitpid(m_child, nullptr, 0);
 }
