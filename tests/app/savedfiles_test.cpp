@@ -28,6 +28,7 @@
 #include <functional>
 #include <iostream>
 #include <map>
+#include <utility>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -206,8 +207,9 @@ TEST_F(SavedFilesTest, EveryWriterKeepsTheReplacedFilesModeGroupAndOwner)
     for (const SavedFile& file : Files()) {
         SCOPED_TRACE(file.name);
         const QString path = PathOf(file);
-        for (const mode_t kept : {0644, 0664, 0640, 0600}) {
-            SCOPED_TRACE(Octal(kept));
+        // The umask neither narrows the kept mode nor widens the new file for a moment.
+        for (const auto& [kept, mask] : {std::pair<mode_t, mode_t>{0644, 077}, {0664, 077}, {0640, 000}, {0600, 000}}) {
+            SCOPED_TRACE(Octal(kept) + " under the umask " + Octal(mask));
             m_installation.WriteFile(file.relativePath, "before");
             ASSERT_EQ(chmod(QFile::encodeName(path).constData(), kept), 0);
             if (group) {
@@ -216,7 +218,7 @@ TEST_F(SavedFilesTest, EveryWriterKeepsTheReplacedFilesModeGroupAndOwner)
             const FileAccess before = *FileAccessAt(path);
             watch();
             {
-                const ScopedUmask mask(077);
+                const ScopedUmask scoped(mask);
                 EXPECT_EQ(Save(file), QStringList{});
             }
             const std::optional<FileAccess> end = FileAccessAt(path);
