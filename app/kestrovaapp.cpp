@@ -1,5 +1,6 @@
 #include "app/kestrovaapp.h"
 
+#include "app/abandonedfiles.h"
 #include "app/aboutdlg.h"
 #include "app/autoupdate.h"
 #include "app/childframe.h"
@@ -211,6 +212,8 @@ bool CKestrovaApp::InitInstance(const QStringList& arguments)
     }
     if (!g_appPaths.CheckInstallation())
         return false;
+    // Files that a killed run was writing in the installation.
+    RemoveAbandonedFiles();
     g_symbolLibrary.Load();
     if (!g_refRectLibrary.Load())
         return false;

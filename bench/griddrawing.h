@@ -48,7 +48,7 @@ inline bool Export(const QString& path, const ContourArray& contours)
     writer.AddLayer(QStringLiteral("Part"), 0, 0);
     for (const auto& contour : contours)
         writer.WriteContour(*contour, 0);
-    return writer.Save();
+    return writer.Save() == FileWriteStatus::ok;
 }
 
 } // namespace griddrawing

@@ -51,10 +51,10 @@ bool CKestrovaDoc::ExportDxf(const QString& path, const QDateTime& stamp)
         writer.AddLayer(layer.GetName(), layer.GetProp().GetColor(), exportIndex);
         layer.WriteDxf(writer, exportIndex);
     }
-    if (writer.Save())
-        return true;
-    ShowMessage(IDP_FAILED_IO_ERROR_WRITE, {path});
-    return false;
+    const FileWriteStatus written = writer.Save();
+    if (written != FileWriteStatus::ok)
+        ShowFileWriteFailure(IDP_FAILED_IO_ERROR_WRITE, path, written);
+    return written == FileWriteStatus::ok;
 }
 
 void CKestrovaDoc::OnImportDxf()
@@ -138,12 +138,12 @@ void CKestrovaDoc::OnGenerateNcCode()
         layer->GenerateNc(layerMoves);
     if (layerMoves.empty())
         return;
-    const QString path = g_appPaths.GetTempFolder() + QStringLiteral("/cutseq.txt");
-    const bool written = WriteCutSequence(path, header, layerMoves, extentMoves);
+    const QString path = g_appPaths.GetCutSequenceFile();
+    const FileWriteStatus written = WriteCutSequence(path, header, layerMoves, extentMoves);
     FreeNcMoves(layerMoves);
     FreeNcMoves(extentMoves);
-    if (!written) {
-        ShowMessage(IDP_FAILED_IO_ERROR_WRITE, {path});
+    if (written != FileWriteStatus::ok) {
+        ShowFileWriteFailure(IDP_FAILED_IO_ERROR_WRITE, path, written);
         return;
     }
     const QString program = g_appPaths.GetNcProgramFile();

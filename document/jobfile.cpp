@@ -1,5 +1,6 @@
 #include "document/jobfile.h"
 
+#include "foundation/filerefusal.h"
 #include "platform/archive.h"
 #include "platform/compoundfile.h"
 #include "platform/filebytes.h"
@@ -75,29 +76,36 @@ JobFileStatus LoadJobFile(const QString& path, const ArchiveLoader& load)
     return status;
 }
 
-JobFileStatus WriteJobFile(const QString& path, const QByteArray& archive)
+namespace {
+JobFileWrite Unwritable(FileWriteStatus written)
 {
-    return WriteCompoundFile(path, JOB_STREAM_NAME, archive) ? JobFileStatus::ok : JobFileStatus::unwritable;
+    return written == FileWriteStatus::ok ? JobFileWrite{} : JobFileWrite{JobFileStatus::unwritable, written};
+}
+} // namespace
+
+JobFileWrite WriteJobFile(const QString& path, const QByteArray& archive)
+{
+    return Unwritable(WriteCompoundFile(path, JOB_STREAM_NAME, archive));
 }
 
-JobFileStatus WriteJobFile(const QString& path, const std::function<void(CArchive&)>& store)
+JobFileWrite WriteJobFile(const QString& path, const std::function<void(CArchive&)>& store)
 {
-    JobFileStatus status = JobFileStatus::ok;
-    const bool written = WriteCompoundFile(path, JOB_STREAM_NAME, [&](const StreamWriter& write) {
+    bool tooLarge = false;
+    const FileWriteStatus written = WriteCompoundFile(path, JOB_STREAM_NAME, [&](const StreamWriter& write) {
         CArchive archive = CArchive::ForStoringTo(write);
         try {
             store(archive);
         } catch (const CArchiveException&) {
             // The one thing a storing archive refuses is a list too long for its count.
-            status = JobFileStatus::layerTooLarge;
+            tooLarge = true;
             return false;
         }
         return archive.Flush();
     });
-    return written || status != JobFileStatus::ok ? status : JobFileStatus::unwritable;
+    return tooLarge ? JobFileWrite{JobFileStatus::layerTooLarge, written} : Unwritable(written);
 }
 
-void ReportJobFileError(JobFileStatus status, const QString& path)
+void ReportJobFileError(JobFileStatus status, const QString& path, FileWriteStatus written)
 {
     switch (status) {
     case JobFileStatus::ok:
@@ -115,7 +123,7 @@ void ReportJobFileError(JobFileStatus status, const QString& path)
         ShowMessage(IDS_JOB_HAS_EMBEDDED_OBJECTS, {path});
         return;
     case JobFileStatus::unwritable:
-        ShowMessage(IDP_FAILED_IO_ERROR_WRITE, {path});
+        ShowFileWriteFailure(IDP_FAILED_IO_ERROR_WRITE, path, written);
         return;
     case JobFileStatus::layerTooLarge:
         ShowMessage(IDS_LAYER_TOO_LARGE_TO_STORE, {path});

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/filereplacement.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -34,14 +36,20 @@ using ArchiveLoader = std::function<JobFileStatus(CArchive& archive)>;
 // failed to read on). Anything but a regular file (a folder, a pipe, a device) is
 // unreadable and is not opened.
 JobFileStatus LoadJobFile(const QString& path, const ArchiveLoader& load);
+// What became of writing a job file: for unwritable, written says why.
+struct JobFileWrite {
+    JobFileStatus status = JobFileStatus::ok;
+    FileWriteStatus written = FileWriteStatus::ok;
+};
 // Writes the archive as a compound job file, replacing path only when the whole file was
 // written.
-JobFileStatus WriteJobFile(const QString& path, const QByteArray& archive);
+JobFileWrite WriteJobFile(const QString& path, const QByteArray& archive);
 // The same with the archive stored by store as the file is written, so that the archive
 // is never held whole; an archive error of store (a layer too large) leaves path as it was.
-JobFileStatus WriteJobFile(const QString& path, const std::function<void(CArchive&)>& store);
+JobFileWrite WriteJobFile(const QString& path, const std::function<void(CArchive&)>& store);
 // The same for a plain archive file (an undo snapshot); an empty file is not loaded.
 JobFileStatus LoadPlainFile(const QString& path, const ArchiveLoader& load);
 
-// Shows the message for a status other than ok, naming the file.
-void ReportJobFileError(JobFileStatus status, const QString& path);
+// Shows the message for a status other than ok, naming the file; for unwritable, the
+// message says why (written).
+void ReportJobFileError(JobFileStatus status, const QString& path, FileWriteStatus written = FileWriteStatus::failed);

@@ -187,9 +187,9 @@ bool CKestrovaDoc::OnOpenDocument(const QString& path)
 
 bool CKestrovaDoc::OnSaveDocument(const QString& path)
 {
-    const JobFileStatus status = WriteJobFile(path, [this](CArchive& archive) { StoreJob(archive, false); });
-    if (status != JobFileStatus::ok) {
-        ReportJobFileError(status, path);
+    const JobFileWrite write = WriteJobFile(path, [this](CArchive& archive) { StoreJob(archive, false); });
+    if (write.status != JobFileStatus::ok) {
+        ReportJobFileError(write.status, path, write.written);
         return false;
     }
     SetPathName(path);

@@ -66,7 +66,7 @@ bool CRefRectLibrary::Load(const QString& path)
     return true;
 }
 
-bool CRefRectLibrary::Save(const QString& path) const
+FileWriteStatus CRefRectLibrary::Save(const QString& path) const
 {
     QByteArray text;
     for (const CRefRectDef& entry : m_entries)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/filereplacement.h"
+
 #include <QString>
 
 #include <vector>
@@ -25,9 +27,9 @@ public:
     // given); false after message IDS_CANNOT_READ_INPUT_FILE, which names the file and
     // says why, when it cannot be opened.
     bool Load(const QString& path = {});
-    // Replaces the file by every rectangle in order; false when it could not be written,
-    // the previous file then stays as it was.
-    bool Save(const QString& path = {}) const;
+    // Replaces the file by every rectangle in order; when it could not be written, the
+    // answer says why and the previous file stays as it was.
+    FileWriteStatus Save(const QString& path = {}) const;
     // At shut-down: empties the library. The file is written only by the Reference
     // Library dialog.
     void SaveIfModified();

@@ -14,8 +14,6 @@
 #include "platform/filebytes.h"
 #include "platform/filelimits.h"
 
-#include <QIODevice>
-
 #include <algorithm>
 #include <cstdint>
 #include <limits>
@@ -167,7 +165,7 @@ void StoreEntityList(CArchive& archive, std::span<CEntity* const> entities) { St
 bool SerializeEntityFile(const QString& path, EntityList& entities, bool load)
 {
     if (!load)
-        return StoreEntityFile(path, Pointers(entities));
+        return StoreEntityFile(path, Pointers(entities)) == FileWriteStatus::ok;
     const std::optional<QByteArray> bytes = ReadFileBytes(path, MAX_CLIPBOARD_FILE_SIZE);
     if (!bytes)
         return false;
@@ -181,13 +179,13 @@ bool SerializeEntityFile(const QString& path, EntityList& entities, bool load)
     return true;
 }
 
-bool StoreEntityFile(const QString& path, std::span<CEntity* const> entities)
+FileWriteStatus StoreEntityFile(const QString& path, std::span<CEntity* const> entities)
 {
     // The file lies in a folder that others may reach: a link placed at its name is
     // replaced, never written through.
-    return ReplaceFileAt(path, [entities](QIODevice& file) {
+    return ReplaceFileAt(path, [entities](ReplacementFile& file) {
         CArchive archive = CArchive::ForStoringTo(
-            [&file](const char* bytes, qsizetype count) { return file.write(bytes, count) == count; });
+            [&file](const char* bytes, qsizetype count) { return file.Write(bytes, count); });
         StoreEntityList(archive, entities);
         return archive.Flush();
     });

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "entities/entity.h"
+#include "platform/filereplacement.h"
 
 #include <QString>
 
@@ -42,7 +43,9 @@ void StoreEntityList(CArchive& archive, std::span<CEntity* const> entities);
 // or written; a damaged list (or bytes after it) raises CArchiveException, and then
 // entities stay as they were.
 bool SerializeEntityFile(const QString& path, EntityList& entities, bool load);
-bool StoreEntityFile(const QString& path, std::span<CEntity* const> entities);
+// Stores the list as SerializeEntityFile does; when the file cannot be written, the
+// answer says why.
+FileWriteStatus StoreEntityFile(const QString& path, std::span<CEntity* const> entities);
 
 // Select (on, tag) on every entity; answers how many calls answered true.
 int SelectEntityArray(std::span<CEntity* const> entities, bool on, std::uint16_t tag);

@@ -306,20 +306,24 @@ bool CEntSymbol::LoadFromLibrary()
     return !path.isEmpty() && SerializeFile(path, false);
 }
 
-bool CEntSymbol::SaveToLibrary()
+FileWriteStatus CEntSymbol::SaveToLibrary()
 {
     const QString path = LibraryPath();
-    return !path.isEmpty() && SerializeFile(path, true);
+    return path.isEmpty() ? FileWriteStatus::notPermitted : StoreFile(path);
+}
+
+FileWriteStatus CEntSymbol::StoreFile(const QString& path)
+{
+    CArchive archive = CArchive::ForStoring();
+    Serialize(archive);
+    // A link placed at the symbol's name is replaced, never written through.
+    return ReplaceFileAt(path, archive.Data());
 }
 
 bool CEntSymbol::SerializeFile(const QString& path, bool store)
 {
-    if (store) {
-        CArchive archive = CArchive::ForStoring();
-        Serialize(archive);
-        // A link placed at the symbol's name is replaced, never written through.
-        return ReplaceFileAt(path, archive.Data());
-    }
+    if (store)
+        return StoreFile(path) == FileWriteStatus::ok;
     const std::optional<QByteArray> bytes = ReadFileBytes(path, MAX_SYMBOL_FILE_SIZE);
     if (!bytes)
         return false;

@@ -2,6 +2,7 @@
 
 #include "entities/entity.h"
 #include "geometry/contour2d.h"
+#include "platform/filereplacement.h"
 
 // A stored drawing placed as one entity (kind 11): contours it owns, the name of its
 // symbol file and its placement. Symbols are kept one per file ("*.sym") in the group
@@ -82,8 +83,9 @@ public:
     // nothing. A damaged file raises CArchiveException and leaves the symbol unchanged.
     bool LoadFromLibrary();
     // Writes the symbol to its library file, replacing it only once it was written
-    // completely; false when the file cannot be written.
-    bool SaveToLibrary();
+    // completely; when it cannot be written, the answer says why (a name leading outside
+    // the Symbol folder is notPermitted).
+    FileWriteStatus SaveToLibrary();
     // Stores the symbol into the file, or loads it from the file as LoadFromLibrary does
     // (false without the file).
     bool SerializeFile(const QString& path, bool store);
@@ -93,6 +95,8 @@ public:
     bool ReloadFromLibrary();
 
 private:
+    // Stores the symbol into the file, replacing it only once it was written completely.
+    FileWriteStatus StoreFile(const QString& path);
     // Takes over the record of a symbol read from a file, all but the name.
     void TakeRecord(CEntSymbol& read);
     // The library contours placed by this symbol's placement.

@@ -117,6 +117,11 @@ QString CAppPaths::GetClipboardFile() const
     return GetTempFolder() + QStringLiteral("/clp.prj");
 }
 
+QString CAppPaths::GetCutSequenceFile() const
+{
+    return GetTempFolder() + QStringLiteral("/cutseq.txt");
+}
+
 QString CAppPaths::InInstallDir(const QString& name) const
 {
     return GetInstallDir() + u'/' + name;

@@ -28,6 +28,8 @@ public:
     QString GetReferenceDbFile() const;
     QString GetPhrasesFile() const;
     QString GetClipboardFile() const;
+    // The NC job file that Generate NC Code hands to the NC program.
+    QString GetCutSequenceFile() const;
 
     // Creates the Temp and Data folders (reporting a folder that cannot be made) and
     // reports every required file that is missing, one message each. False when a

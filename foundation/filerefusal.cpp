@@ -21,6 +21,28 @@ int ReasonId(FileOpenStatus status)
     }
     return IDS_FILE_REFUSED_UNREADABLE;
 }
+
+int WriteFailureId(FileWriteStatus status)
+{
+    switch (status) {
+    case FileWriteStatus::readOnly:
+        return IDS_FILE_UNWRITABLE_READ_ONLY;
+    case FileWriteStatus::notPermitted:
+        return IDS_FILE_UNWRITABLE_NOT_PERMITTED;
+    case FileWriteStatus::readOnlyDisk:
+        return IDS_FILE_UNWRITABLE_READ_ONLY_DISK;
+    case FileWriteStatus::diskFull:
+        return IDS_FILE_UNWRITABLE_DISK_FULL;
+    case FileWriteStatus::missingFolder:
+        return IDS_FILE_UNWRITABLE_NO_FOLDER;
+    case FileWriteStatus::folderAtName:
+        return IDS_FILE_UNWRITABLE_FOLDER_AT_NAME;
+    case FileWriteStatus::failed:
+    case FileWriteStatus::ok:
+        break;
+    }
+    return IDS_FILE_UNWRITABLE_FAILED;
+}
 } // namespace
 
 QString FileRefusalReason(const QString& path, FileOpenStatus status, qint64 sizeLimit)
@@ -35,5 +57,19 @@ QString FileRefusalReason(const QString& path, FileOpenStatus status, qint64 siz
 void ShowFileRefusal(int messageId, const QString& path, FileOpenStatus status, qint64 sizeLimit, MessageIcon icon)
 {
     ShowMessageText(messageId, LoadString(messageId) + u'\n' + FileRefusalReason(path, status, sizeLimit),
+                    MessageButtons::Ok, icon);
+}
+
+QString FileWriteFailureReason(const QString& path, FileWriteStatus status)
+{
+    if (status == FileWriteStatus::ok)
+        return QString();
+    return FormatMessageText(LoadString(WriteFailureId(status)), {path});
+}
+
+void ShowFileWriteFailure(int messageId, const QString& path, FileWriteStatus status, MessageIcon icon)
+{
+    ShowMessageText(messageId,
+                    FormatMessageText(LoadString(messageId), {path}) + u'\n' + FileWriteFailureReason(path, status),
                     MessageButtons::Ok, icon);
 }

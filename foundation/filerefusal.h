@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/filebytes.h"
+#include "platform/filereplacement.h"
 #include "platform/messages.h"
 
 #include <QString>
@@ -17,3 +18,13 @@ QString FileRefusalReason(const QString& path, FileOpenStatus status, qint64 siz
 // Shows the message of messageId with that sentence on a line below it.
 void ShowFileRefusal(int messageId, const QString& path, FileOpenStatus status, qint64 sizeLimit,
                      MessageIcon icon = MessageIcon::Warning);
+
+// The same for a file that could not be written: a sentence that names the file and says
+// why (it is read-only, its folder may not be changed or does not exist, its disk is
+// read-only or full); empty for ok.
+QString FileWriteFailureReason(const QString& path, FileWriteStatus status);
+
+// Shows the message of messageId, with the file as its %1, and that sentence on a line
+// below it.
+void ShowFileWriteFailure(int messageId, const QString& path, FileWriteStatus status,
+                          MessageIcon icon = MessageIcon::Warning);

@@ -32,6 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const CRefRectDef entry = library.GetAt(i);
         FuzzCheck(!entry.name.contains(u'\n') && !entry.remarks.contains(u'\n'), "an entry spans two lines");
     }
-    FuzzCheck(library.Save(FuzzFolder() + QStringLiteral("/saved.dat")), "the library could not be saved");
+    FuzzCheck(library.Save(FuzzFolder() + QStringLiteral("/saved.dat")) == FileWriteStatus::ok,
+              "the library could not be saved");
     return 0;
 }

@@ -5,7 +5,6 @@
 #include "platform/filelimits.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <gsf/gsf-outfile-msole.h>
 #include <gsf/gsf-outfile.h>
@@ -16,7 +15,6 @@
 #include <cstdio>
 #include <memory>
 #include <mutex>
-#include <thread>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -99,48 +97,22 @@ bool ReadCompoundFileStream(const QString& path, const QString& streamName, cons
            && ConsumeCompoundFileStream(DescriptorCompoundFileSource(file.handle()), file.size(), streamName, consume);
 }
 
-namespace {
-// The file that a save replaces, held open across the replacement: the system then drops
-// its contents when the last descriptor closes rather than inside the rename, and that
-// close (which takes about as long as writing the contents did) runs in the background.
-class ReplacedFile {
-public:
-    // Without waiting, should the path name something other than a plain file.
-    explicit ReplacedFile(const QByteArray& nativePath)
-        : m_descriptor(open(nativePath.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK))
-    {
-    }
-    ~ReplacedFile()
-    {
-        if (m_descriptor >= 0)
-            std::thread([descriptor = m_descriptor] { close(descriptor); }).detach();
-    }
-    ReplacedFile(const ReplacedFile&) = delete;
-    ReplacedFile& operator=(const ReplacedFile&) = delete;
-
-private:
-    int m_descriptor;
-};
-} // namespace
-
-bool WriteCompoundFile(const QString& path, const QString& streamName, const QByteArray& stream)
+FileWriteStatus WriteCompoundFile(const QString& path, const QString& streamName, const QByteArray& stream)
 {
     return WriteCompoundFile(path, streamName,
                              [&stream](const StreamWriter& write) { return write(stream.constData(), stream.size()); });
 }
 
-bool WriteCompoundFile(const QString& path, const QString& streamName,
-                       const std::function<bool(const StreamWriter&)>& produce)
+namespace {
+// Writes the compound file into file through a C stream of its own over a copy of the
+// file's descriptor, which the compound file closes when it is complete.
+bool WriteCompoundFileInto(ReplacementFile& file, const QString& path, const QString& streamName,
+                           const std::function<bool(const StreamWriter&)>& produce)
 {
-    InitGsf();
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    // The compound file goes straight into the temporary file through a stream of its
-    // own, which the compound file closes when it is complete.
-    const int descriptor = dup(file.handle());
+    const int descriptor = dup(file.Descriptor());
     std::FILE* target = descriptor < 0 ? nullptr : fdopen(descriptor, "wb");
     if (target == nullptr) {
+        file.Failed(errno);
         if (descriptor >= 0)
             close(descriptor);
         return false;
@@ -149,8 +121,7 @@ bool WriteCompoundFile(const QString& path, const QString& streamName,
     // outlives the stream, which the compound file's sink closes.
     const auto buffer = std::make_unique_for_overwrite<char[]>(FILE_BUFFER_SIZE);
     std::setvbuf(target, buffer.get(), _IOFBF, FILE_BUFFER_SIZE);
-    const QByteArray nativePath = QFile::encodeName(path);
-    GObjectPtr<GsfOutput> sink(gsf_output_stdio_new_FILE(nativePath.constData(), target, FALSE));
+    GObjectPtr<GsfOutput> sink(gsf_output_stdio_new_FILE(QFile::encodeName(path).constData(), target, FALSE));
     if (sink == nullptr) {
         std::fclose(target);
         return false;
@@ -167,7 +138,7 @@ bool WriteCompoundFile(const QString& path, const QString& streamName,
                 return false;
             sinceWriteback += count;
             if (sinceWriteback >= WRITEBACK_STEP) {
-                // Only starts the writing; the sync of the commit still waits for all of it.
+                // Only starts the writing; the sync that ends the save still waits for all of it.
                 sync_file_range(descriptor, 0, 0, SYNC_FILE_RANGE_WRITE);
                 sinceWriteback = 0;
             }
@@ -175,9 +146,21 @@ bool WriteCompoundFile(const QString& path, const QString& streamName,
         };
         written = child != nullptr && produce(write) && gsf_output_close(child.get());
     }
-    written = gsf_output_close(GSF_OUTPUT(storage.get())) && written && gsf_output_error(sink.get()) == nullptr;
-    if (!written)
-        return false; // the temporary file is discarded when the object goes
-    const ReplacedFile replaced(nativePath);
-    return file.commit();
+    written = gsf_output_close(GSF_OUTPUT(storage.get())) && written;
+    // The C stream's failures carry the system's error number.
+    if (const GError* error = gsf_output_error(sink.get()); error != nullptr) {
+        if (error->code > 0)
+            file.Failed(error->code);
+        return false;
+    }
+    return written;
+}
+} // namespace
+
+FileWriteStatus WriteCompoundFile(const QString& path, const QString& streamName,
+                                  const std::function<bool(const StreamWriter&)>& produce)
+{
+    InitGsf();
+    return ReplaceFileAt(path,
+                         [&](ReplacementFile& file) { return WriteCompoundFileInto(file, path, streamName, produce); });
 }

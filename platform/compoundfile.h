@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/filereplacement.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -32,17 +34,16 @@ using StreamConsumer = std::function<void(qint64 size, const StreamReader& read)
 // not a readable compound file or holds no stream of that name.
 bool ReadCompoundFileStream(const QString& path, const QString& streamName, const StreamConsumer& consume);
 
-// Writes a compound file whose root storage holds the one stream. The file is written
-// into a temporary file in the target's folder, which replaces the target only when
-// everything was written; otherwise the target stays as it was and the temporary file is
-// removed. The same stream always gives the same bytes. False when the file could not be
-// written.
-bool WriteCompoundFile(const QString& path, const QString& streamName, const QByteArray& stream);
+// Writes a compound file whose root storage holds the one stream, at path as
+// ReplaceFileAt writes every file: the target is replaced only when everything was
+// written, and otherwise stays as it was. The same stream always gives the same bytes.
+FileWriteStatus WriteCompoundFile(const QString& path, const QString& streamName, const QByteArray& stream);
 
 // Takes the next piece of the stream; answers false when it could not be written.
 using StreamWriter = std::function<bool(const char* bytes, qsizetype count)>;
 // The same with a stream that the producer hands to the writer piece by piece as it makes
 // it, so that the stream is never held whole. The producer answers false when it could
-// not make the whole stream (the target then stays as it was).
-bool WriteCompoundFile(const QString& path, const QString& streamName,
-                       const std::function<bool(const StreamWriter&)>& produce);
+// not make the whole stream (the target then stays as it was, and the answer is failed
+// unless a write failed).
+FileWriteStatus WriteCompoundFile(const QString& path, const QString& streamName,
+                                  const std::function<bool(const StreamWriter&)>& produce);

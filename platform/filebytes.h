@@ -7,7 +7,6 @@
 #include <optional>
 
 class QFile;
-class QIODevice;
 
 // Every reader of a file takes only a regular file of a size it can hold: a pipe would
 // keep it waiting for a writer, and a device (a link to /dev/zero) or a file of gigabytes
@@ -46,12 +45,3 @@ std::optional<QByteArray> ReadFileBytes(const QString& path, qint64 sizeLimit);
 // The same, telling in status why there are none: the answer of OpenRegularFile, tooLarge
 // for a file that grew beyond the limit while it was read, unreadable for a failed read.
 std::optional<QByteArray> ReadFileBytes(const QString& path, qint64 sizeLimit, FileOpenStatus& status);
-
-// Writes a new file at path through write, which answers false when it could not write
-// everything. The file is written under a temporary name in the same folder and renamed
-// over path only when it is complete, so a failure leaves what was at path as it was. The
-// name itself is replaced: a symbolic link placed at path is never followed. False when
-// the file could not be written.
-bool ReplaceFileAt(const QString& path, const std::function<bool(QIODevice& file)>& write);
-// The same with bytes made beforehand.
-bool ReplaceFileAt(const QString& path, const QByteArray& bytes);

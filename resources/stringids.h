@@ -14,6 +14,14 @@ constexpr int IDS_FILE_REFUSED_MISSING = 3730;
 constexpr int IDS_FILE_REFUSED_UNREADABLE = 3731;
 constexpr int IDS_FILE_REFUSED_NOT_REGULAR = 3732;
 constexpr int IDS_FILE_REFUSED_TOO_LARGE = 3733;
+// Why a file could not be written: each names the file as %1.
+constexpr int IDS_FILE_UNWRITABLE_READ_ONLY = 3750;
+constexpr int IDS_FILE_UNWRITABLE_NOT_PERMITTED = 3751;
+constexpr int IDS_FILE_UNWRITABLE_READ_ONLY_DISK = 3752;
+constexpr int IDS_FILE_UNWRITABLE_DISK_FULL = 3753;
+constexpr int IDS_FILE_UNWRITABLE_NO_FOLDER = 3754;
+constexpr int IDS_FILE_UNWRITABLE_FOLDER_AT_NAME = 3755;
+constexpr int IDS_FILE_UNWRITABLE_FAILED = 3756;
 constexpr int IDS_CAMERA_DISTANCE_TOO_SMALL = 440;
 constexpr int IDS_NEGATIVE_THICKNESS = 441;
 // The message for a field that must hold a number.
@@ -34,6 +42,8 @@ constexpr int IDS_SYMBOL_OUTSIDE_GROUP = 3232;
 constexpr int IDS_SYMBOL_NOT_READ = 3233;
 // Paste.
 constexpr int IDS_CLIPBOARD_DAMAGED = 3251;
+// Cut and Copy of more entities than the clipboard file's list can count.
+constexpr int IDS_CLIPBOARD_TOO_MANY_ENTITIES = 3757;
 constexpr int IDP_PARSE_INT = 61712;
 constexpr int IDP_PARSE_INT_RANGE = 61714;
 // Names of entity attributes, entity types, CNC attributes and grid column titles.

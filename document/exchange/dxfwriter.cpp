@@ -8,8 +8,6 @@
 
 #include <dl_dxf.h>
 
-#include <QSaveFile>
-
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -246,15 +244,4 @@ QByteArray CDxfWriter::GetBytes() const
     return file.Bytes();
 }
 
-bool CDxfWriter::Save() const
-{
-    QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray bytes = GetBytes();
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
-}
+FileWriteStatus CDxfWriter::Save() const { return ReplaceFileAt(m_path, GetBytes()); }

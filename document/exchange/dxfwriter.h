@@ -2,6 +2,7 @@
 
 #include "document/exchange/dxfbytewriter.h"
 #include "entities/dxfcontourwriter.h"
+#include "platform/filereplacement.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -50,9 +51,9 @@ public:
 
     // The complete file as Save writes it.
     QByteArray GetBytes() const;
-    // Replaces the file with the drawing only once it has been written completely; false
-    // when it cannot be written, the previous file then being left as it was.
-    bool Save() const;
+    // Replaces the file with the drawing only once it has been written completely; when
+    // it cannot be written, the answer says why and the previous file stays as it was.
+    FileWriteStatus Save() const;
 
 private:
     // Type, layer, linetype BYLAYER (colour BYLAYER is R12's default and not written)

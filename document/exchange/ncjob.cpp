@@ -4,7 +4,6 @@
 #include "foundation/stringutils.h"
 #include "platform/cnumber.h"
 #include "platform/codepage.h"
-#include "platform/filebytes.h"
 #include "platform/process.h"
 
 #include <QBuffer>
@@ -88,7 +87,7 @@ void WriteLayoutBlock(QIODevice& file, const CutSequenceHeader& header, NcMoveAr
     }
 }
 
-bool WriteCutSequence(const QString& path, const CutSequenceHeader& header, NcMoveArray& layerMoves,
+FileWriteStatus WriteCutSequence(const QString& path, const CutSequenceHeader& header, NcMoveArray& layerMoves,
                       const NcMoveArray& extentMoves)
 {
     QBuffer buffer;

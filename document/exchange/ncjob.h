@@ -1,6 +1,7 @@
 #pragma once
 
 #include "geometry/ncmove.h"
+#include "platform/filereplacement.h"
 
 #include <QString>
 
@@ -29,8 +30,8 @@ void MakeExtentMoves(NcMoveArray& moves, double width, double height);
 // Writes the NC job file: the version, the title, a fixed header text, "1::1", the sheet
 // size line, every layer move, then the layout block (WriteLayoutBlock). Text is code
 // page 1252 with CR LF line ends and C-locale numbers. The file is replaced only once it
-// has been written completely; false when it cannot be written.
-bool WriteCutSequence(const QString& path, const CutSequenceHeader& header, NcMoveArray& layerMoves,
+// has been written completely; when it cannot be written, the answer says why.
+FileWriteStatus WriteCutSequence(const QString& path, const CutSequenceHeader& header, NcMoveArray& layerMoves,
                       const NcMoveArray& extentMoves);
 // The file from the line "LAYOUT" on, with "\n" line ends: the sheet line, the two
 // extent moves numbered 1 and 2, then the layer moves again, numbered from 3 on (their

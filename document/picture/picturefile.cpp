@@ -1,13 +1,13 @@
 #include "document/picture/picturefile.h"
 
 #include "document/picture/jpegphotograph.h"
+#include "foundation/filerefusal.h"
 #include "foundation/picturereader.h"
 #include "platform/filebytes.h"
 #include "platform/filelimits.h"
 #include "platform/messages.h"
 #include "resources/stringids.h"
 
-#include <QIODevice>
 #include <QSysInfo>
 
 #include <opencv2/imgcodecs.hpp>
@@ -48,11 +48,10 @@ bool EncodeJpeg(const cv::Mat& image, std::vector<uchar>& bytes)
 
 // A link placed at the name (beside the user's picture, perhaps in a shared folder) is
 // replaced, never written through.
-bool WriteAtomically(const QString& path, const std::vector<uchar>& bytes)
+FileWriteStatus WriteAtomically(const QString& path, const std::vector<uchar>& bytes)
 {
-    const auto size = qint64(bytes.size());
-    return ReplaceFileAt(path, [&bytes, size](QIODevice& file) {
-        return file.write(reinterpret_cast<const char*>(bytes.data()), size) == size;
+    return ReplaceFileAt(path, [&bytes](ReplacementFile& file) {
+        return file.Write(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
     });
 }
 } // namespace
@@ -93,8 +92,12 @@ QString SavePictureJpeg(const QString& path, const cv::Mat& image)
 {
     const QString target = ProcessedPicturePath(path);
     std::vector<uchar> bytes;
-    if (!EncodeJpeg(image, bytes) || !WriteAtomically(target, bytes)) {
+    if (!EncodeJpeg(image, bytes)) {
         ShowMessage(IDS_PICTURE_NOT_WRITTEN, {target}, MessageButtons::Ok, MessageIcon::Error);
+        return {};
+    }
+    if (const FileWriteStatus written = WriteAtomically(target, bytes); written != FileWriteStatus::ok) {
+        ShowFileWriteFailure(IDS_PICTURE_NOT_WRITTEN, target, written, MessageIcon::Error);
         return {};
     }
     return target;

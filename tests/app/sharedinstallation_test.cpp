@@ -10,16 +10,14 @@
 #include "platform/profile.h"
 #include "resources/commandids.h"
 #include "support/modaldriver.h"
+#include "support/otheruser.h"
 #include "support/scriptedinput.h"
 #include "support/testdata.h"
 #include "view/dialogs/insertsymbolsdlg.h"
 
 #include <QDirIterator>
 #include <QFileInfo>
-#include <QProcess>
 
-#include <grp.h>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -27,9 +25,6 @@ namespace {
 
 // Names, to the test program run as the second user, the installation the first one used.
 constexpr char SHARED_INSTALLATION[] = "KESTROVA_SHARED_INSTALLATION";
-// The second user, when the system has none of that name.
-constexpr uid_t NOBODY = 65534;
-constexpr int SECOND_USER_TIMEOUT_MS = 120000;
 
 class SharedInstallation : public AppTest {
 protected:
@@ -51,49 +46,14 @@ protected:
         }
     }
 
-    // Whether every folder above the installation lets another user through.
-    bool ReachableByOthers() const
-    {
-        for (QDir folder(m_installation.Root()); !folder.isRoot(); folder.cdUp()) {
-            struct stat status {};
-            if (stat(QFile::encodeName(folder.path()).constData(), &status) != 0 || !(status.st_mode & S_IXOTH))
-                return false;
-        }
-        return true;
-    }
-
     // Runs this test program as the second user with the second user's test only; its
     // output, or none when it could not be started.
     std::optional<QByteArray> RunAsSecondUser() const
     {
-        const passwd* nobody = getpwnam("nobody");
-        const uid_t uid = nobody ? nobody->pw_uid : NOBODY;
-        const gid_t gid = nobody ? nobody->pw_gid : NOBODY;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        // The first user's own folders and the test runner's choices are not the second
-        // user's.
-        for (const char* name : {"GTEST_FILTER", "GTEST_TOTAL_SHARDS", "GTEST_SHARD_INDEX", "GTEST_OUTPUT",
-                                 "XDG_RUNTIME_DIR", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "TMPDIR", "HOME"})
-            environment.remove(QString::fromLatin1(name));
+        QProcessEnvironment environment;
         environment.insert(QString::fromLatin1(SHARED_INSTALLATION), m_installation.Root());
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        QProcess process;
-        process.setProcessEnvironment(environment);
-        process.setProcessChannelMode(QProcess::MergedChannels);
-        process.setWorkingDirectory(QStringLiteral("/"));
-        process.setChildProcessModifier([uid, gid] {
-            if (setgroups(0, nullptr) != 0 || setgid(gid) != 0 || setuid(uid) != 0)
-                _exit(126);
-        });
-        process.start(QCoreApplication::applicationFilePath(),
-                      {QStringLiteral("--gtest_filter=SharedInstallation.TheSecondUserStartsAndInsertsTheSymbol")});
-        if (!process.waitForStarted())
-            return std::nullopt;
-        EXPECT_TRUE(process.waitForFinished(SECOND_USER_TIMEOUT_MS));
-        const QByteArray output = process.readAll();
-        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(process.exitCode(), 0);
-        return output;
+        return RunTestAs(NobodyUser(), QStringLiteral("SharedInstallation.TheSecondUserStartsAndInsertsTheSymbol"),
+                         environment);
     }
 };
 
@@ -126,7 +86,7 @@ TEST_F(SharedInstallation, WhatOneUserSavesServesEveryOther)
 
     if (geteuid() != 0)
         GTEST_SKIP() << "only the superuser can run the program as another user";
-    if (!ReachableByOthers())
+    if (!ReachableByEveryone(m_installation.Root()))
         GTEST_SKIP() << "another user cannot reach the temporary folder " << m_installation.Root().toStdString();
     const std::optional<QByteArray> output = RunAsSecondUser();
     if (!output)

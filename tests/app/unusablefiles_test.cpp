@@ -5,13 +5,9 @@
 
 #include "apptest.h"
 #include "app/tipdlg.h"
-#include "document/exchange/ncjob.h"
 #include "document/picture/cameracalibration.h"
 #include "document/picture/picturefile.h"
-#include "document/refrectlibrary.h"
-#include "entities/entitylist.h"
 #include "entities/entsymbol.h"
-#include "foundation/apppaths.h"
 #include "foundation/controls/combofill.h"
 #include "foundation/picture.h"
 #include "platform/archive.h"
@@ -30,9 +26,6 @@
 #include <opencv2/core.hpp>
 
 #include <functional>
-#include <utility>
-
-#include <sys/stat.h>
 
 namespace {
 
@@ -313,89 +306,6 @@ TEST_F(UnusableFilesTest, ALanguagePackSwappedForAPipeAfterItsCheckIsNeverWaited
     EXPECT_FALSE(guard.SteppedIn()) << "start-up waited on the pipe";
     EXPECT_EQ(m_messages.Ids(), std::vector<int>{});
     EXPECT_EQ(LoadString(IDS_IDLE_MESSAGE), QStringLiteral("Prêt"));
-}
-
-// A writer and the file it writes.
-struct WriterCase {
-    const char* name;
-    QString path;
-    std::function<bool(const QString& path)> write;
-};
-
-// The writers at a fixed name of the running program.
-std::vector<WriterCase> FixedNameWriters(const TempInstallation& installation)
-{
-    return {
-        {"NC job file", g_appPaths.GetTempFolder() + QStringLiteral("/cutseq.txt"),
-         [](const QString& path) {
-             NcMoveArray layerMoves;
-             return WriteCutSequence(path, CutSequenceHeader{}, layerMoves, NcMoveArray{});
-         }},
-        {"reference library", g_appPaths.GetReferenceDbFile(),
-         [](const QString& path) {
-             CRefRectLibrary library;
-             library.Add({QStringLiteral("A5"), QString(), 210.0, 148.0});
-             return library.Save(path);
-         }},
-        {"symbol file", installation.Path(QStringLiteral("Symbol/General/shape.sym")),
-         [](const QString&) { return CEntSymbol(QStringLiteral("General/shape")).SaveToLibrary(); }},
-        {"clipboard", g_appPaths.GetClipboardFile(), [](const QString& path) { return StoreEntityFile(path, {}); }},
-        {"processed picture", installation.Path(QStringLiteral("files/photo.bmp.jpg")),
-         [&installation](const QString&) {
-             const cv::Mat image(8, 8, CV_8UC3, cv::Scalar(40, 80, 120));
-             return !SavePictureJpeg(installation.Path(QStringLiteral("files/photo.bmp")), image).isEmpty();
-         }},
-    };
-}
-
-// Every writer at a fixed name writes a new file beside it and renames it over the name:
-// a link that someone placed there is replaced, and the file it points to stays as it was.
-TEST_F(UnusableFilesTest, WritersReplaceALinkAtTheirName)
-{
-    ASSERT_TRUE(Start());
-    for (const WriterCase& writer : FixedNameWriters(m_installation)) {
-        SCOPED_TRACE(writer.name);
-        const QString victim = m_installation.WriteFile(QStringLiteral("victim/own.txt"), "the user's own file");
-        QDir().mkpath(QFileInfo(writer.path).absolutePath());
-        QFile::remove(writer.path);
-        ASSERT_TRUE(QFile::link(victim, writer.path));
-        EXPECT_TRUE(writer.write(writer.path));
-        EXPECT_EQ(FileBytes(victim), QByteArray("the user's own file"));
-        EXPECT_FALSE(QFileInfo(writer.path).isSymLink());
-        EXPECT_TRUE(QFileInfo(writer.path).isFile());
-        EXPECT_GT(QFileInfo(writer.path).size(), 0);
-    }
-}
-
-// Every writer that writes beside its file and renames it, the job file and the DXF export
-// too, gives the file that replaces another the old one's permission bits whatever the
-// umask, so that the files of a shared installation stay readable by every user who could
-// read them; a new file gets what the umask gives, as any new file.
-TEST_F(UnusableFilesTest, WritersKeepTheReplacedFilesModeAndGiveANewOneTheUmasks)
-{
-    ASSERT_TRUE(Start());
-    std::vector<WriterCase> writers = FixedNameWriters(m_installation);
-    writers.push_back({"job file", m_installation.Path(QStringLiteral("files/job.prj")),
-                       [](const QString& path) { return CKestrovaDoc().OnSaveDocument(path); }});
-    writers.push_back({"DXF export", m_installation.Path(QStringLiteral("files/job.dxf")),
-                       [](const QString& path) { return CKestrovaDoc().ExportDxf(path); }});
-    for (const WriterCase& writer : writers) {
-        SCOPED_TRACE(writer.name);
-        QDir().mkpath(QFileInfo(writer.path).absolutePath());
-        for (const mode_t kept : {0644, 0664, 0640, 0600}) {
-            m_installation.WriteFile(QDir(m_installation.Root()).relativeFilePath(writer.path), "before");
-            ASSERT_EQ(chmod(QFile::encodeName(writer.path).constData(), kept), 0);
-            const ScopedUmask mask(077);
-            EXPECT_TRUE(writer.write(writer.path));
-            EXPECT_EQ(Octal(PermissionsAt(writer.path)), Octal(kept));
-        }
-        for (const auto& [umask, given] : {std::pair<mode_t, mode_t>{022, 0644}, {002, 0664}, {077, 0600}}) {
-            QFile::remove(writer.path);
-            const ScopedUmask mask(umask);
-            EXPECT_TRUE(writer.write(writer.path));
-            EXPECT_EQ(Octal(PermissionsAt(writer.path)), Octal(given)) << "umask " << Octal(umask);
-        }
-    }
 }
 
 } // namespace

@@ -353,7 +353,7 @@ TEST_F(JobFile, DamagedCompoundFileLeavesTheOpenJobUnchanged)
 TEST_F(JobFile, CompoundFileWithoutTheStreamIsRefused)
 {
     const QString path = FilePath(QStringLiteral("other.prj"));
-    ASSERT_TRUE(WriteCompoundFile(path, QStringLiteral("Workbook"), HexBytes("98 00")));
+    ASSERT_EQ(WriteCompoundFile(path, QStringLiteral("Workbook"), HexBytes("98 00")), FileWriteStatus::ok);
     EXPECT_EQ(Open(path), nullptr);
     EXPECT_EQ(m_messages.Ids(), std::vector<int>{IDP_FAILED_INVALID_FORMAT});
 }

@@ -103,7 +103,7 @@ TEST_F(RefRectLibraryTest, SaveWritesSixDecimalsAndWindowsLineEndsInAnyLocale)
     const char* saved = std::setlocale(LC_NUMERIC, nullptr);
     const std::string previous = saved ? saved : "C";
     const bool comma = std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;
-    ASSERT_TRUE(library.Save());
+    ASSERT_EQ(library.Save(), FileWriteStatus::ok);
     std::setlocale(LC_NUMERIC, previous.c_str());
     EXPECT_EQ(ReadAll(Path()), QByteArray("A4, 297.000000, 210.000000, ISO sheet\r\nCaf\xe9, 100.250000, 0.000000, \r\n"))
         << (comma ? "under a decimal comma" : "in the C locale");
@@ -119,7 +119,8 @@ TEST_F(RefRectLibraryTest, AFailedSaveKeepsThePreviousFile)
     m_install.WriteFile(QStringLiteral("Data/ReferenceDb.dat"), "A4, 297, 210\r\n");
     CRefRectLibrary library;
     library.Add({"B5", "", 250.0, 176.0});
-    EXPECT_FALSE(library.Save(m_install.Path(QStringLiteral("Data/no/such/folder/ReferenceDb.dat"))));
+    EXPECT_EQ(library.Save(m_install.Path(QStringLiteral("Data/no/such/folder/ReferenceDb.dat"))),
+              FileWriteStatus::missingFolder);
     EXPECT_EQ(ReadAll(Path()), QByteArray("A4, 297, 210\r\n"));
 }
 

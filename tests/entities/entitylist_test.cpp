@@ -275,7 +275,7 @@ TEST_F(EntityListTest, ClipboardFileHoldsTheListAlone)
     const QString path = dir.filePath(QStringLiteral("clp.prj"));
     EntityList entities = LineAndArc();
     EntityPtrArray selected{entities[0].get(), entities[1].get()};
-    ASSERT_TRUE(StoreEntityFile(path, selected));
+    ASSERT_EQ(StoreEntityFile(path, selected), FileWriteStatus::ok);
     EXPECT_EQ(FileBytes(path), HexBytes("0200") + LineAndArcListEntries());
 
     EntityList pasted;

@@ -91,7 +91,7 @@ protected:
         symbol.GetProp().SetColor(colour);
         symbol.RecalcExtents();
         symbol.SetBasePoint(CPoint2D(2, 3));
-        ASSERT_TRUE(symbol.SaveToLibrary());
+        ASSERT_EQ(symbol.SaveToLibrary(), FileWriteStatus::ok);
     }
 
     // Saves the drawing, based at the origin, as "Arrows/<title>.sym".
@@ -101,7 +101,7 @@ protected:
         symbol.AddContour(std::move(drawing));
         symbol.RecalcExtents();
         symbol.SetBasePoint(CPoint2D(0, 0));
-        ASSERT_TRUE(symbol.SaveToLibrary());
+        ASSERT_EQ(symbol.SaveToLibrary(), FileWriteStatus::ok);
     }
 
     // A symbol inserted from the library at the point, as the Symbols command does.
@@ -175,7 +175,7 @@ TEST_F(Symbol, SymbolReadFromAJobReloadsItsLibraryCurvesWhereItWasPlaced)
     CEntSymbol changed(QStringLiteral("Arrows\\arrow"));
     ASSERT_TRUE(changed.LoadFromLibrary());
     changed.AddContour(std::make_unique<CContour2D>(std::make_unique<CLine2D>(CPoint2D(0, 0), CPoint2D(0, 10))));
-    ASSERT_TRUE(changed.SaveToLibrary());
+    ASSERT_EQ(changed.SaveToLibrary(), FileWriteStatus::ok);
 
     std::unique_ptr<CEntSymbol> reopened = ThroughList(*placed);
     ASSERT_EQ(reopened->GetContours().size(), 3u);
@@ -310,7 +310,7 @@ TEST_F(Symbol, UpperCaseExtensionIsFoundAndWrittenOver)
     CEntSymbol big(QStringLiteral("Arrows\\Big"));
     ASSERT_TRUE(big.LoadFromLibrary());
     EXPECT_EQ(big.GetContours().size(), 2u);
-    ASSERT_TRUE(big.SaveToLibrary());
+    ASSERT_EQ(big.SaveToLibrary(), FileWriteStatus::ok);
     EXPECT_EQ(QDir(SymbolFile(QStringLiteral("Arrows"))).entryList(QDir::Files),
               QStringList{QStringLiteral("Big.SYM")});
     EXPECT_FALSE(CEntSymbol(QStringLiteral("Arrows\\big")).LoadFromLibrary()) << "the title's case counts";
@@ -342,7 +342,7 @@ TEST_F(Symbol, NamesLeadingOutsideTheSymbolFolderLoadAsMissing)
         EXPECT_EQ(reopened->GetContours().size(), 1u);
         EXPECT_FALSE(symbol.LoadFromLibrary());
         EXPECT_EQ(symbol.GetContours().size(), 1u);
-        EXPECT_FALSE(symbol.SaveToLibrary());
+        EXPECT_EQ(symbol.SaveToLibrary(), FileWriteStatus::notPermitted);
     }
     CEntSymbol check(QStringLiteral("x"));
     ASSERT_TRUE(check.SerializeFile(m_install.Path(QStringLiteral("outside/evil.sym")), false));

@@ -146,7 +146,7 @@ TEST(DocExchange, ExportWritesASymbolReloadedFromItsRedrawnLibraryFileAsPlaced)
         drawing.AddContour(PolygonChain({{0, 0}, {width, 0}, {width, height}, {0, height}}, true));
         drawing.RecalcExtents();
         drawing.SetBasePoint(CPoint2D(0, 0));
-        ASSERT_TRUE(drawing.SaveToLibrary());
+        ASSERT_EQ(drawing.SaveToLibrary(), FileWriteStatus::ok);
     };
     saveLibraryDrawing(10, 10);
     QTemporaryDir dir;

@@ -68,7 +68,7 @@ TEST(DxfWriter, WritesEachContourAsTheRecordsAnR12ReaderExpects)
         paths.append(dir.filePath(QStringLiteral("contour%1.dxf").arg(i)));
         CDxfWriter writer(paths.back());
         writer.WriteContour(*cases[i].contour, 0);
-        ASSERT_TRUE(writer.Save()) << cases[i].what;
+        ASSERT_EQ(writer.Save(), FileWriteStatus::ok) << cases[i].what;
     }
     const QStringList reports = EzdxfReports(paths);
     ASSERT_EQ(reports.size(), paths.size());
@@ -123,7 +123,7 @@ TEST(DxfWriter, LayerNamesAreMadeAcceptableAndUnique)
     writer.AddLayer(QString(35, u'b'), 0, 4);
     for (int layer = 0; layer <= 5; ++layer)
         writer.WriteLine(CLine2D(CPoint2D(layer, 0), CPoint2D(layer, 1)), layer);
-    ASSERT_TRUE(writer.Save());
+    ASSERT_EQ(writer.Save(), FileWriteStatus::ok);
     const QString report = EzdxfReport(path);
     EXPECT_TRUE(report.contains(u"errors 0")) << report.toStdString();
     const QString b31(31, u'b');
@@ -140,8 +140,8 @@ TEST(DxfWriter, ReportsAFileThatCannotBeWritten)
     const QString blocker = dir.filePath(QStringLiteral("plain file"));
     ASSERT_TRUE(WriteFileBytes(blocker, "kept"));
     CDxfWriter intoFile(blocker + QStringLiteral("/drawing.dxf"));
-    EXPECT_FALSE(intoFile.Save());
+    EXPECT_EQ(intoFile.Save(), FileWriteStatus::missingFolder);
     CDxfWriter ontoFolder(dir.path());
-    EXPECT_FALSE(ontoFolder.Save());
+    EXPECT_EQ(ontoFolder.Save(), FileWriteStatus::folderAtName);
     EXPECT_EQ(FileBytes(blocker), "kept");
 }

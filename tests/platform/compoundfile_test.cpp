@@ -17,7 +17,7 @@ protected:
     QByteArray Write(const QByteArray& stream, const QString& name = QStringLiteral("job.prj"))
     {
         const QString path = m_dir.filePath(name);
-        if (!WriteCompoundFile(path, STREAM, stream))
+        if (WriteCompoundFile(path, STREAM, stream) != FileWriteStatus::ok)
             return {};
         return FileBytes(path);
     }
@@ -77,7 +77,8 @@ TEST_F(CompoundFile, OtherFilesAreNoCompoundFiles)
 TEST_F(CompoundFile, FailedWriteLeavesNoFileBehind)
 {
     ASSERT_FALSE(Write("first").isEmpty());
-    EXPECT_FALSE(WriteCompoundFile(m_dir.filePath(QStringLiteral("missing/job.prj")), STREAM, "x"));
+    EXPECT_EQ(WriteCompoundFile(m_dir.filePath(QStringLiteral("missing/job.prj")), STREAM, "x"),
+              FileWriteStatus::missingFolder);
     EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files), QStringList{"job.prj"});
 }
 

@@ -5,6 +5,7 @@
 #include "entities/entitylist.h"
 #include "entities/layer.h"
 #include "foundation/apppaths.h"
+#include "foundation/filerefusal.h"
 #include "foundation/units.h"
 #include "platform/archive.h"
 #include "platform/filebytes.h"
@@ -43,16 +44,23 @@ bool CKestrovaView::CopySelectionToClipboardFile()
 {
     EntityPtrArray selected;
     m_doc.GetSelectedEntities(GetViewTag(), &selected);
+    // The file's list counts its entities in a word.
+    if (selected.size() > std::size_t(MAX_ENTITY_LIST_COUNT)) {
+        ShowMessage(IDS_CLIPBOARD_TOO_MANY_ENTITIES, {QString::number(selected.size())});
+        return false;
+    }
     const QString path = g_appPaths.GetClipboardFile();
-    bool written = false;
+    FileWriteStatus written = FileWriteStatus::ok;
     try {
         written = StoreEntityFile(path, selected);
     } catch (const CArchiveException&) {
-        written = false;
-    }
-    if (!written)
+        // An entity whose record cannot be stored: nothing was written.
         ShowMessage(IDP_FAILED_IO_ERROR_WRITE, {path});
-    return written;
+        return false;
+    }
+    if (written != FileWriteStatus::ok)
+        ShowFileWriteFailure(IDP_FAILED_IO_ERROR_WRITE, path, written);
+    return written == FileWriteStatus::ok;
 }
 
 void CKestrovaView::OnEditCut()

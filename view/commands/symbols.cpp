@@ -7,6 +7,7 @@
 #include "entities/entsymbol.h"
 #include "entities/layer.h"
 #include "foundation/apppaths.h"
+#include "foundation/filerefusal.h"
 #include "platform/archive.h"
 #include "platform/messages.h"
 #include "platform/resources.h"
@@ -89,8 +90,8 @@ void CKestrovaView::OnInsertSaveAsSymbol()
     }
     if (!IsSamePoint(base, CPoint2D()))
         symbol.SetBasePoint(base);
-    if (!symbol.SaveToLibrary())
-        ShowMessage(IDP_FAILED_IO_ERROR_WRITE, {symbol.LibraryPath()});
+    if (const FileWriteStatus written = symbol.SaveToLibrary(); written != FileWriteStatus::ok)
+        ShowFileWriteFailure(IDP_FAILED_IO_ERROR_WRITE, symbol.LibraryPath(), written);
     g_symbolLibrary.Load();
     DeselectAll();
     InvalidateAll();

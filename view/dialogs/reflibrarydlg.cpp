@@ -2,6 +2,7 @@
 
 #include "document/refrectlibrary.h"
 #include "foundation/apppaths.h"
+#include "foundation/filerefusal.h"
 #include "foundation/grids/editgridwnd.h"
 #include "foundation/grids/gridupdateguard.h"
 #include "foundation/grids/sleneditctrl.h"
@@ -75,8 +76,8 @@ bool CRefLibraryDlg::SaveData()
         edited.Add({m_grid->GetValue(row, COL_NAME), m_grid->GetValue(row, COL_REMARKS),
                     ParseDouble(m_grid->GetValue(row, COL_LENGTH)), ParseDouble(m_grid->GetValue(row, COL_WIDTH))});
     }
-    if (!edited.Save()) {
-        ShowMessage(IDP_FAILED_IO_ERROR_WRITE, {g_appPaths.GetReferenceDbFile()});
+    if (const FileWriteStatus written = edited.Save(); written != FileWriteStatus::ok) {
+        ShowFileWriteFailure(IDP_FAILED_IO_ERROR_WRITE, g_appPaths.GetReferenceDbFile(), written);
         return false;
     }
     m_library = edited;

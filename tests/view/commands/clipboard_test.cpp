@@ -53,6 +53,35 @@ TEST_F(ClipboardTest, CutThatCannotWriteTheClipboardFileDeletesNothing)
     EXPECT_EQ(JobBytes(), before);
 }
 
+// The clipboard file counts its entities in a word: Cut and Copy of a selection of more,
+// spread over layers that each hold fewer, are refused with the clipboard's limit; nothing
+// is written, and Cut deletes nothing.
+TEST_F(ClipboardTest, CutAndCopyOfMoreEntitiesThanTheClipboardTakesSayItsLimit)
+{
+    constexpr int PER_LAYER = 35000;
+    const int other =
+        Doc().AddLayer(std::make_unique<CLayer>(QStringLiteral("Other"), QString(), 0, 0, 0, 0, false)) - 1;
+    for (int i = 0; i < PER_LAYER; ++i) {
+        View().GetCurrentLayer()->AddEntity(std::make_unique<CEntLine>(CPoint2D(i, 0), CPoint2D(i, 1)));
+        Doc().GetLayer(other)->AddEntity(std::make_unique<CEntLine>(CPoint2D(i, 2), CPoint2D(i, 3)));
+    }
+    const int selected = 2 * PER_LAYER + 2;
+    for (const int command : {ID_EDIT_COPY, ID_EDIT_CUT}) {
+        SCOPED_TRACE(command);
+        SelectBoth();
+        const std::size_t before = m_messages.Messages().size();
+        EXPECT_TRUE(Run(command));
+        ASSERT_EQ(m_messages.Ids().size(), before + 1);
+        const MessageRequest& shown = m_messages.Messages().back();
+        EXPECT_EQ(shown.stringId, IDS_CLIPBOARD_TOO_MANY_ENTITIES);
+        EXPECT_TRUE(shown.text.startsWith(QStringLiteral("The clipboard takes at most 65535 entities, and %1 are selected.")
+                                              .arg(selected)))
+            << shown.text.toStdString();
+        EXPECT_FALSE(QFile::exists(ClipboardFile()));
+        EXPECT_EQ(Count() + Doc().GetLayer(other)->GetCount(), selected);
+    }
+}
+
 // Paste on a locked current layer is refused as every other change of it is: nothing is
 // added and no undo step is left.
 TEST_F(ClipboardTest, PasteIsRefusedOnALockedCurrentLayer)

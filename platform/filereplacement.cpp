@@ -1,0 +1,296 @@
+#include "platform/filereplacement.h"
+
+#include <QFile>
+#include <QRandomGenerator>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <optional>
+#include <thread>
+#include <utility>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+// A new file's name: the target's, this, and random letters.
+constexpr char NEW_FILE_INFIX[] = ".saving-";
+constexpr qsizetype NEW_FILE_INFIX_LENGTH = sizeof(NEW_FILE_INFIX) - 1;
+constexpr qsizetype NEW_FILE_RANDOM_LETTERS = 6;
+constexpr char LETTERS[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+// How many names are drawn for a new file before giving up.
+constexpr int NEW_FILE_NAME_TRIES = 100;
+
+std::function<void(const QString& newFile)>& ReplacementHook()
+{
+    static std::function<void(const QString& newFile)> hook;
+    return hook;
+}
+
+void RunReplacementHook(const QByteArray& newFile)
+{
+    if (ReplacementHook())
+        ReplacementHook()(QFile::decodeName(newFile));
+}
+
+bool IsLetterOrDigit(char letter)
+{
+    return (letter >= 'A' && letter <= 'Z') || (letter >= 'a' && letter <= 'z') || (letter >= '0' && letter <= '9');
+}
+
+// The target's name when name is a new file's name; none otherwise.
+std::optional<QByteArray> TargetOfNewFile(const QByteArray& name)
+{
+    const qsizetype targetLength = name.size() - NEW_FILE_INFIX_LENGTH - NEW_FILE_RANDOM_LETTERS;
+    if (targetLength < 1 || name.mid(targetLength, NEW_FILE_INFIX_LENGTH) != NEW_FILE_INFIX)
+        return std::nullopt;
+    const QByteArray letters = name.right(NEW_FILE_RANDOM_LETTERS);
+    if (!std::all_of(letters.begin(), letters.end(), IsLetterOrDigit))
+        return std::nullopt;
+    return name.left(targetLength);
+}
+
+bool IsSameFile(const struct stat& one, const struct stat& other)
+{
+    return one.st_dev == other.st_dev && one.st_ino == other.st_ino;
+}
+
+// Whether the open file is the one the name holds.
+bool IsNamed(int descriptor, int folder, const char* name)
+{
+    struct stat opened {};
+    struct stat named {};
+    return fstat(descriptor, &opened) == 0 && fstatat(folder, name, &named, AT_SYMLINK_NOFOLLOW) == 0
+           && IsSameFile(opened, named);
+}
+
+// A new file beside a target, under a name that no other file has, made with mode (which
+// the umask may narrow still) and locked while it lives: a start's clean-up removes only
+// new files that nobody holds. It removes itself unless it was renamed into place.
+class NewFile {
+public:
+    NewFile(const QByteArray& target, mode_t mode)
+    {
+        for (int i = 0; i < NEW_FILE_NAME_TRIES && m_descriptor < 0; ++i) {
+            m_name = target + NEW_FILE_INFIX;
+            for (qsizetype letter = 0; letter < NEW_FILE_RANDOM_LETTERS; ++letter)
+                m_name += LETTERS[QRandomGenerator::global()->bounded(int(sizeof(LETTERS) - 1))];
+            const int descriptor = open(m_name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, mode);
+            m_error = descriptor < 0 ? errno : EEXIST;
+            if (descriptor < 0 && m_error != EEXIST)
+                break;
+            if (descriptor >= 0 && TakeLock(descriptor))
+                m_descriptor = descriptor;
+        }
+    }
+    ~NewFile()
+    {
+        if (m_descriptor < 0)
+            return;
+        // Removed while still locked, so that nobody else takes it for abandoned.
+        unlink(m_name.constData());
+        close(m_descriptor);
+    }
+    NewFile(const NewFile&) = delete;
+    NewFile& operator=(const NewFile&) = delete;
+
+    // None when no file could be made; Error says why.
+    int Descriptor() const { return m_descriptor; }
+    int Error() const { return m_error; }
+    const QByteArray& Name() const { return m_name; }
+    // Renames the file over target, still locked, and closes it; false, with the system's
+    // error, when the rename failed (the file is then removed).
+    bool RenameOver(const QByteArray& target)
+    {
+        if (std::rename(m_name.constData(), target.constData()) != 0) {
+            m_error = errno;
+            return false;
+        }
+        close(std::exchange(m_descriptor, -1));
+        return true;
+    }
+
+private:
+    // Locks the file just made. A start that cleans up may have taken it in the moment
+    // between making and locking it: it is then left (or removed when still here), and
+    // another name is drawn.
+    bool TakeLock(int descriptor) const
+    {
+        const bool locked = flock(descriptor, LOCK_EX | LOCK_NB) == 0;
+        const bool named = IsNamed(descriptor, AT_FDCWD, m_name.constData());
+        if (!locked && named)
+            unlink(m_name.constData());
+        if (locked && named)
+            return true;
+        close(descriptor);
+        return false;
+    }
+
+    QByteArray m_name;
+    int m_descriptor = -1;
+    int m_error = 0;
+};
+
+// Looks at what is at target: a regular file there is the one the new file replaces
+// (anything else is replaced too, but lends nothing: a link is never followed). Answers
+// why the name may not be taken: a folder is there, or a file the user may not write.
+FileWriteStatus ExamineTarget(const QByteArray& target, std::optional<struct stat>& replaced)
+{
+    struct stat status {};
+    if (lstat(target.constData(), &status) != 0)
+        return errno == ENOENT ? FileWriteStatus::ok : FileWriteStatusOf(errno);
+    if (S_ISDIR(status.st_mode))
+        return FileWriteStatus::folderAtName;
+    if (!S_ISREG(status.st_mode))
+        return FileWriteStatus::ok;
+    if (access(target.constData(), W_OK) != 0)
+        return errno == EACCES || errno == EPERM ? FileWriteStatus::readOnly : FileWriteStatusOf(errno);
+    replaced = status;
+    return FileWriteStatus::ok;
+}
+
+// Gives the new file the replaced file's owner and group, as far as the user may (a user
+// may set any group of theirs, only the superuser another owner), then its permission
+// bits: they were made the owner's alone, so that nobody else could open the file while
+// its group was not yet the one they are meant for.
+bool Lend(int descriptor, const struct stat& replaced)
+{
+    if (fchown(descriptor, replaced.st_uid, replaced.st_gid) != 0)
+        fchown(descriptor, uid_t(-1), replaced.st_gid);
+    return fchmod(descriptor, replaced.st_mode & (S_IRWXU | S_IRWXG | S_IRWXO)) == 0;
+}
+
+// The replaced file, held open across the rename: the system then drops its contents
+// when the last descriptor closes rather than inside the rename, and that close (which
+// for a large job takes about as long as writing it did) runs in the background.
+class HeldAcrossRename {
+public:
+    explicit HeldAcrossRename(const QByteArray& target)
+        : m_descriptor(open(target.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY))
+    {
+    }
+    ~HeldAcrossRename()
+    {
+        if (m_descriptor >= 0)
+            std::thread([descriptor = m_descriptor] { close(descriptor); }).detach();
+    }
+    HeldAcrossRename(const HeldAcrossRename&) = delete;
+    HeldAcrossRename& operator=(const HeldAcrossRename&) = delete;
+
+private:
+    int m_descriptor;
+};
+} // namespace
+
+FileWriteStatus FileWriteStatusOf(int error)
+{
+    switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+        return FileWriteStatus::diskFull;
+    case EROFS:
+        return FileWriteStatus::readOnlyDisk;
+    case EACCES:
+    case EPERM:
+        return FileWriteStatus::notPermitted;
+    case ENOENT:
+    case ENOTDIR:
+        return FileWriteStatus::missingFolder;
+    case EISDIR:
+        return FileWriteStatus::folderAtName;
+    default:
+        return FileWriteStatus::failed;
+    }
+}
+
+bool ReplacementFile::Write(const char* bytes, qsizetype count)
+{
+    while (count > 0) {
+        const ssize_t written = write(m_descriptor, bytes, std::size_t(count));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0) {
+            Failed(written < 0 ? errno : EIO);
+            return false;
+        }
+        bytes += written;
+        count -= written;
+    }
+    return true;
+}
+
+void ReplacementFile::Failed(int error)
+{
+    if (m_error == 0)
+        m_error = error;
+}
+
+void SetReplacementHook(std::function<void(const QString& newFile)> hook) { ReplacementHook() = std::move(hook); }
+
+FileWriteStatus ReplaceFileAt(const QString& path, const std::function<bool(ReplacementFile& file)>& write)
+{
+    const QByteArray target = QFile::encodeName(path);
+    std::optional<struct stat> replaced;
+    if (const FileWriteStatus refusal = ExamineTarget(target, replaced); refusal != FileWriteStatus::ok)
+        return refusal;
+    // A file new at its name is made as any new file, with what the umask leaves of 0666.
+    NewFile made(target, replaced ? replaced->st_mode & S_IRWXU : 0666);
+    if (made.Descriptor() < 0)
+        return FileWriteStatusOf(made.Error());
+    RunReplacementHook(made.Name());
+    if (replaced && !Lend(made.Descriptor(), *replaced))
+        return FileWriteStatusOf(errno);
+    RunReplacementHook(made.Name());
+    ReplacementFile file(made.Descriptor());
+    if (!write(file))
+        return file.Error() != 0 ? FileWriteStatusOf(file.Error()) : FileWriteStatus::failed;
+    if (fsync(made.Descriptor()) != 0)
+        return FileWriteStatusOf(errno);
+    std::optional<HeldAcrossRename> held;
+    if (replaced)
+        held.emplace(target);
+    return made.RenameOver(target) ? FileWriteStatus::ok : FileWriteStatusOf(made.Error());
+}
+
+FileWriteStatus ReplaceFileAt(const QString& path, const QByteArray& bytes)
+{
+    return ReplaceFileAt(path, [&bytes](ReplacementFile& file) { return file.Write(bytes); });
+}
+
+int RemoveAbandonedReplacements(const QString& folder, const std::function<bool(const QString& target)>& isTarget)
+{
+    const int folderDescriptor = open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderDescriptor < 0)
+        return 0;
+    DIR* listing = fdopendir(folderDescriptor);
+    if (listing == nullptr) {
+        close(folderDescriptor);
+        return 0;
+    }
+    int removed = 0;
+    while (const dirent* entry = readdir(listing)) {
+        const std::optional<QByteArray> target = TargetOfNewFile(QByteArray(entry->d_name));
+        if (!target || !isTarget(QFile::decodeName(*target)))
+            continue;
+        // Only a regular file is opened: a device might act on being opened.
+        struct stat named {};
+        if (fstatat(folderDescriptor, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(named.st_mode))
+            continue;
+        const int descriptor =
+            openat(folderDescriptor, entry->d_name, O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
+        if (descriptor < 0)
+            continue;
+        // A writer holds its file locked until it has renamed it; what nobody holds was
+        // left by a program that ended while writing.
+        if (flock(descriptor, LOCK_EX | LOCK_NB) == 0 && IsNamed(descriptor, folderDescriptor, entry->d_name)
+            && unlinkat(folderDescriptor, entry->d_name, 0) == 0)
+            ++removed;
+        close(descriptor);
+    }
+    closedir(listing);
+    return removed;
+}

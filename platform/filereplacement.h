@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+
+// Every file the program writes at a fixed name (a job, an export, the clipboard file, a
+// library) is written under a new name beside it and renamed over the name only once it
+// is complete, so that a failed write never destroys the previous file. The new file
+// takes the old one's place for everyone who used it: it keeps the old file's permission
+// bits, its group where the saving user may set that group, and its owner where the user
+// may keep it; while it is written nobody can open it wider than it ends. A file new at
+// its name gets what the umask and the folder give any new file. A link at the name is
+// replaced, never followed, and lends nothing.
+
+// How writing a file at a fixed name ended.
+enum class FileWriteStatus {
+    ok,
+    readOnly,      // the file at the name is one the user may not write
+    notPermitted,  // the user may not create or replace files in its folder
+    readOnlyDisk,  // its file system is mounted read-only
+    diskFull,      // no space is left on its disk, or the user's disk quota is used up
+    missingFolder, // its folder does not exist
+    folderAtName,  // a folder is at the name
+    failed,        // the system failed otherwise, or the content could not be made
+};
+
+// The status of a system call that failed with error (an errno value).
+FileWriteStatus FileWriteStatusOf(int error);
+
+// The new file while ReplaceFileAt has it written.
+class ReplacementFile {
+public:
+    explicit ReplacementFile(int descriptor) : m_descriptor(descriptor) {}
+
+    // Appends the bytes; false, keeping the system's reason, when not all were written.
+    bool Write(const char* bytes, qsizetype count);
+    bool Write(const QByteArray& bytes) { return Write(bytes.constData(), bytes.size()); }
+    // For a writer that writes the file by means of its own (a C stream over a copy of the
+    // descriptor): it tells the reason of its failure, an errno value, with Failed.
+    int Descriptor() const { return m_descriptor; }
+    void Failed(int error);
+    // The reason of the first failure; 0 when none is known.
+    int Error() const { return m_error; }
+
+private:
+    int m_descriptor;
+    int m_error = 0;
+};
+
+// Writes a new file at path through write, which answers false when it could not write
+// everything. A file at path that the user may not write is refused (readOnly) before
+// anything is made. The new file is written beside path under a name of its own (path,
+// ".saving-" and six letters or digits) and locked until it has taken the name, so that
+// a start never removes it while it is written (RemoveAbandonedReplacements).
+FileWriteStatus ReplaceFileAt(const QString& path, const std::function<bool(ReplacementFile& file)>& write);
+// The same with bytes made beforehand.
+FileWriteStatus ReplaceFileAt(const QString& path, const QByteArray& bytes);
+
+// Removes from folder the new files of ReplaceFileAt that a program left behind when it
+// was killed while writing them: regular files (never links) whose name is a new file's
+// name of a target that isTarget accepts, and that no running program holds locked, as
+// a writer does until its file has taken the name. Files that the user may not open or
+// remove stay. Answers the number removed.
+int RemoveAbandonedReplacements(const QString& folder, const std::function<bool(const QString& target)>& isTarget);
+
+// Tests: runs hook with the new file's path when ReplaceFileAt has made it, and again
+// when it has given it the old file's group and mode, just before its content is
+// written: what another user could open at those moments. An empty hook ends this.
+void SetReplacementHook(std::function<void(const QString& newFile)> hook);

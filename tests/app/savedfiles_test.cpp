@@ -1,0 +1,388 @@
+// Every file the program writes at a fixed name, saved as the user saves it: the job, the
+// DXF export, the clipboard file, the NC job file, the standard references, a symbol and a
+// processed picture. The saved file takes the place of the old one for everyone who used
+// it; a file that cannot be written stays as it was, and the message says why; what a
+// killed program left behind is removed at the next start.
+
+#include "apptest.h"
+#include "document/picture/picturefile.h"
+#include "entities/entline.h"
+#include "foundation/apppaths.h"
+#include "platform/filereplacement.h"
+#include "platform/profile.h"
+#include "resources/commandids.h"
+#include "resources/stringids.h"
+#include "support/fileaccess.h"
+#include "support/forkedchild.h"
+#include "support/modaldriver.h"
+#include "support/otheruser.h"
+#include "support/scriptedinput.h"
+#include "support/smalldisk.h"
+#include "support/testdata.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <opencv2/core.hpp>
+
+#include <functional>
+#include <iostream>
+#include <map>
+#include <utility>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// Names, to the test program run as another user, the installation whose files it saves.
+constexpr char READ_ONLY_INSTALLATION[] = "KESTROVA_READ_ONLY_INSTALLATION";
+// Begins each line of that program's output that tells a message it showed.
+constexpr char SHOWN[] = "shown for ";
+
+class SavedFilesTest;
+
+// A file that the program writes at a fixed name, and how the user saves it there.
+struct SavedFile {
+    const char* name;
+    QString relativePath; // in the installation folder
+    std::function<void(SavedFilesTest& test, const QString& path)> save;
+};
+
+// The program started with two lines in its job; the messages are recorded.
+class SavedFilesTest : public AppTest {
+public:
+    using AppTest::Run;
+
+    ~SavedFilesTest() override { SetReplacementHook(nullptr); }
+
+    CKestrovaView& View() { return *Active()->GetView(); }
+    CKestrovaDoc& Doc() { return *View().GetDocument(); }
+    void AnswerFileDialog(const QString& path) { m_chooser.answers = {path}; }
+
+    // Makes the folders that the saved files go to.
+    void MakeFolders() const
+    {
+        for (const SavedFile& file : Files())
+            QDir().mkpath(QFileInfo(PathOf(file)).absolutePath());
+    }
+    // Starts the program, with the folders that the saved files go to.
+    void StartWithDrawing()
+    {
+        MakeFolders();
+        ASSERT_TRUE(Start());
+        View().AddEntity(std::make_unique<CEntLine>(CPoint2D(50, 50), CPoint2D(150, 50)));
+        View().AddEntity(std::make_unique<CEntLine>(CPoint2D(50, 50), CPoint2D(50, 120)));
+    }
+    // In the installation that the program runs in.
+    static QString PathOf(const SavedFile& file) { return g_appPaths.GetInstallDir() + u'/' + file.relativePath; }
+    // Saves the file as the user does; answers the texts of the messages that it showed.
+    QStringList Save(const SavedFile& file)
+    {
+        const std::size_t before = m_messages.Messages().size();
+        file.save(*this, PathOf(file));
+        QStringList texts;
+        for (std::size_t i = before; i < m_messages.Messages().size(); ++i) {
+            // No NC program is installed here to take the NC job file.
+            if (m_messages.Messages()[i].stringId != IDS_NC_PROGRAM_NOT_STARTED)
+                texts.append(m_messages.Messages()[i].text);
+        }
+        return texts;
+    }
+    // Saves every file; answers the texts of the messages shown for each, by its name.
+    std::map<QString, QStringList> SaveEveryFile()
+    {
+        std::map<QString, QStringList> shown;
+        for (const SavedFile& file : Files())
+            shown[QString::fromLatin1(file.name)] = Save(file);
+        return shown;
+    }
+    // The file and whatever else begins with its name in its folder.
+    QStringList FilesOfItsName(const SavedFile& file) const
+    {
+        const QFileInfo info(PathOf(file));
+        return QDir(info.absolutePath())
+            .entryList({info.fileName() + u'*'}, QDir::AllEntries | QDir::Hidden | QDir::System);
+    }
+    // Lets every user reach the installation and write in the folders of the saved files.
+    void OpenToEveryone() const
+    {
+        chmod(QFile::encodeName(m_installation.Root()).constData(), 0755);
+        MakeFolders();
+        for (const SavedFile& file : Files())
+            chmod(QFile::encodeName(QFileInfo(PathOf(file)).absolutePath()).constData(), 0777);
+    }
+
+    static std::vector<SavedFile> Files();
+};
+
+std::vector<SavedFile> SavedFilesTest::Files()
+{
+    using Test = SavedFilesTest;
+    return {
+        {"job", QStringLiteral("files/job.prj"),
+         [](Test& test, const QString& path) { test.Doc().OnSaveDocument(path); }},
+        {"DXF export", QStringLiteral("files/job.dxf"),
+         [](Test& test, const QString& path) { test.Doc().ExportDxf(path); }},
+        {"clipboard", QStringLiteral("Temp/clp.prj"),
+         [](Test& test, const QString&) {
+             test.View().OnEditSelectAll();
+             test.Run(ID_EDIT_COPY);
+         }},
+        {"NC job file", QStringLiteral("Temp/cutseq.txt"),
+         [](Test& test, const QString&) { test.Doc().OnGenerateNcCode(); }},
+        {"standard references", QStringLiteral("Data/ReferenceDb.dat"),
+         [](Test& test, const QString&) {
+             WhenModalShows(QStringLiteral("254"), [](QDialog& dialog) {
+                 ::Click(dialog, QStringLiteral("1")); // OK rewrites the library
+                 if (dialog.isVisible())
+                     ::Click(dialog, QStringLiteral("2")); // it could not: Cancel
+             });
+             test.Run(ID_SETTINGS_SAVE_STANDARD_REFERENCES);
+         }},
+        {"symbol", QStringLiteral("Symbol/Doors/Door.sym"),
+         [](Test& test, const QString& path) {
+             test.View().OnEditSelectAll();
+             test.AnswerFileDialog(path);
+             CScriptedInput input(test.View(), {script::LeftDown(50, 50)});
+             test.Run(ID_INSERT_SAVE_AS_SYMBOL);
+         }},
+        {"processed picture", QStringLiteral("files/photo.bmp.jpg"),
+         [](Test&, const QString& path) {
+             // The processed copy of "photo.bmp".
+             SavePictureJpeg(path.chopped(4), cv::Mat(8, 8, CV_8UC3, cv::Scalar(40, 80, 120)));
+         }},
+    };
+}
+
+// Whether one of the texts says, after the file's name, why.
+::testing::AssertionResult SaysWhy(const QStringList& texts, const QString& path, const QString& why)
+{
+    const QString sentence = u'"' + path + QStringLiteral("\" ") + why;
+    for (const QString& text : texts) {
+        if (text.contains(sentence))
+            return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure() << "no message says " << sentence.toStdString() << "; shown: \""
+                                         << texts.join(QStringLiteral("\", \"")).toStdString() << '"';
+}
+
+// Every writer writes a new file beside its name and renames it over the name: a link that
+// someone placed there is replaced, never written through, and the file it points to stays
+// as it was.
+TEST_F(SavedFilesTest, EveryWriterReplacesALinkAtItsName)
+{
+    StartWithDrawing();
+    for (const SavedFile& file : Files()) {
+        SCOPED_TRACE(file.name);
+        const QString path = PathOf(file);
+        const QString victim = m_installation.WriteFile(QStringLiteral("victim/own.txt"), "the user's own file");
+        QFile::remove(path);
+        ASSERT_TRUE(QFile::link(victim, path));
+        EXPECT_EQ(Save(file), QStringList{});
+        EXPECT_EQ(FileBytes(victim), QByteArray("the user's own file"));
+        EXPECT_FALSE(QFileInfo(path).isSymLink());
+        EXPECT_TRUE(QFileInfo(path).isFile());
+        EXPECT_GT(QFileInfo(path).size(), 0);
+    }
+}
+
+// Every writer gives the file that replaces another the old one's permission bits whatever
+// the umask, its group and (for the superuser) its owner, so that whoever could use the
+// old file can use the new one; while it is written nobody can open it wider than it ends.
+// A new file gets what the umask gives, as any new file.
+TEST_F(SavedFilesTest, EveryWriterKeepsTheReplacedFilesModeGroupAndOwner)
+{
+    StartWithDrawing();
+    const std::optional<gid_t> group = AnotherGroup();
+    const uid_t owner = geteuid() == 0 ? NobodyUser().uid : geteuid();
+    std::vector<FileAccess> seen;
+    const auto watch = [&seen] {
+        seen.clear();
+        SetReplacementHook([&seen](const QString& newFile) {
+            if (const std::optional<FileAccess> access = FileAccessAt(newFile))
+                seen.push_back(*access);
+        });
+    };
+    for (const SavedFile& file : Files()) {
+        SCOPED_TRACE(file.name);
+        const QString path = PathOf(file);
+        // The umask neither narrows the kept mode nor widens the new file for a moment.
+        for (const auto& [kept, mask] : {std::pair<mode_t, mode_t>{0644, 077}, {0664, 077}, {0640, 000}, {0600, 000}}) {
+            SCOPED_TRACE(Octal(kept) + " under the umask " + Octal(mask));
+            m_installation.WriteFile(file.relativePath, "before");
+            ASSERT_EQ(chmod(QFile::encodeName(path).constData(), kept), 0);
+            if (group) {
+                ASSERT_EQ(chown(QFile::encodeName(path).constData(), owner, *group), 0);
+            }
+            const FileAccess before = *FileAccessAt(path);
+            watch();
+            {
+                const ScopedUmask scoped(mask);
+                EXPECT_EQ(Save(file), QStringList{});
+            }
+            const std::optional<FileAccess> end = FileAccessAt(path);
+            ASSERT_TRUE(end.has_value());
+            EXPECT_EQ(Octal(end->mode), Octal(kept));
+            EXPECT_EQ(end->group, before.group);
+            EXPECT_EQ(end->owner, before.owner);
+            EXPECT_FALSE(seen.empty()) << "the new file was seen before it was written";
+            for (const FileAccess& now : seen)
+                EXPECT_TRUE(NeverWider(now, *end));
+        }
+        for (const auto& [mask, given] : {std::pair<mode_t, mode_t>{022, 0644}, {002, 0664}, {077, 0600}}) {
+            SCOPED_TRACE("umask " + Octal(mask));
+            QFile::remove(path);
+            {
+                const ScopedUmask scoped(mask);
+                EXPECT_EQ(Save(file), QStringList{});
+            }
+            EXPECT_EQ(Octal(PermissionsAt(path)), Octal(given));
+        }
+    }
+}
+
+// The messages told in the output of the test program run as another user, by the name of
+// the file they were shown for.
+std::map<QString, QStringList> ShownIn(const QByteArray& output)
+{
+    std::map<QString, QStringList> shown;
+    for (const QByteArray& line : output.split('\n')) {
+        if (!line.startsWith(SHOWN))
+            continue;
+        const QByteArray told = line.mid(qsizetype(sizeof(SHOWN) - 1));
+        const qsizetype colon = told.indexOf(": ");
+        shown[QString::fromUtf8(told.left(colon))].append(
+            QString::fromUtf8(QByteArray::fromPercentEncoding(told.mid(colon + 2))));
+    }
+    return shown;
+}
+
+// A file that the user may not write is refused by every writer, as Save refuses a
+// read-only job, with a message that says so; the file stays as it was. (The superuser may
+// write any file: the tests run as the superuser save as another user.)
+TEST_F(SavedFilesTest, EveryWriterRefusesAReadOnlyFileAndSaysSo)
+{
+    const bool superuser = geteuid() == 0;
+    OpenToEveryone();
+    if (superuser && !ReachableByEveryone(m_installation.Root()))
+        GTEST_SKIP() << "another user cannot reach the temporary folder " << m_installation.Root().toStdString();
+    const TestUser user = NobodyUser();
+    for (const SavedFile& file : Files()) {
+        const QString path = PathOf(file);
+        m_installation.WriteFile(file.relativePath, "before");
+        if (superuser) {
+            ASSERT_EQ(chown(QFile::encodeName(path).constData(), user.uid, user.gid), 0);
+        }
+        ASSERT_EQ(chmod(QFile::encodeName(path).constData(), 0444), 0);
+    }
+    std::map<QString, QStringList> shown;
+    if (superuser) {
+        QProcessEnvironment environment;
+        environment.insert(QString::fromLatin1(READ_ONLY_INSTALLATION), m_installation.Root());
+        const std::optional<QByteArray> output =
+            RunTestAs(user, QStringLiteral("SavedFilesTest.SavesEveryFileAsAnotherUser"), environment);
+        ASSERT_TRUE(output.has_value());
+        ASSERT_TRUE(output->contains("[  PASSED  ] 1 test.")) << output->toStdString();
+        shown = ShownIn(*output);
+    } else {
+        StartWithDrawing();
+        shown = SaveEveryFile();
+    }
+    for (const SavedFile& file : Files()) {
+        SCOPED_TRACE(file.name);
+        const QString path = PathOf(file);
+        EXPECT_TRUE(SaysWhy(shown[QString::fromLatin1(file.name)], path,
+                            QStringLiteral("is read-only: you are not permitted to change it.")));
+        EXPECT_EQ(FileBytes(path), QByteArray("before"));
+        EXPECT_EQ(FilesOfItsName(file), QStringList{QFileInfo(path).fileName()});
+    }
+}
+
+// Run by the test above as another user, in the installation it names: saves every file
+// and tells the messages shown.
+TEST_F(SavedFilesTest, SavesEveryFileAsAnotherUser)
+{
+    const QString shared = qEnvironmentVariable(READ_ONLY_INSTALLATION);
+    if (shared.isEmpty())
+        GTEST_SKIP() << "runs as the other user of EveryWriterRefusesAReadOnlyFileAndSaysSo";
+    ASSERT_NE(geteuid(), 0u);
+    // This user's own profile, and the machine settings of the installation.
+    RedirectProfile(m_installation.ProfileFile(), QDir(shared).filePath(QStringLiteral("profile/machine.ini")));
+    StartWithDrawing();
+    for (const auto& [name, texts] : SaveEveryFile()) {
+        for (const QString& text : texts)
+            std::cout << SHOWN << name.toStdString() << ": " << text.toUtf8().toPercentEncoding().toStdString() << '\n';
+    }
+}
+
+// On a full disk, or one mounted read-only, every writer says so, and the file stays as it
+// was.
+TEST_F(SavedFilesTest, OnAFullOrReadOnlyDiskEveryWriterSaysSo)
+{
+    const QString folder = m_installation.Path(QStringLiteral("disk"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const SmallDisk disk(folder);
+    if (!disk.Mounted())
+        GTEST_SKIP() << "only the superuser can mount a small disk";
+    // The installation's folders and the user's lie on the small disk.
+    const QByteArray library = FileBytes(m_installation.Path(QStringLiteral("Data/ReferenceDb.dat")));
+    for (const QString& name : {QStringLiteral("Temp"), QStringLiteral("Data"), QStringLiteral("Symbol"),
+                                QStringLiteral("files")}) {
+        QDir(m_installation.Path(name)).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(folder + u'/' + name));
+        ASSERT_TRUE(QFile::link(folder + u'/' + name, m_installation.Path(name)));
+    }
+    m_installation.WriteFile(QStringLiteral("Data/ReferenceDb.dat"), library);
+    StartWithDrawing();
+    for (const SavedFile& file : Files())
+        m_installation.WriteFile(file.relativePath, "before");
+    ASSERT_TRUE(disk.Fill());
+    const auto everyWriterSays = [this](const QString& why) {
+        for (const SavedFile& file : Files()) {
+            SCOPED_TRACE(file.name);
+            const QString path = PathOf(file);
+            EXPECT_TRUE(SaysWhy(Save(file), path, why));
+            EXPECT_EQ(FileBytes(path), QByteArray("before"));
+            EXPECT_EQ(FilesOfItsName(file), QStringList{QFileInfo(path).fileName()});
+        }
+    };
+    everyWriterSays(QStringLiteral("cannot be written: no space is left on its disk, or your disk quota is used up."));
+    ASSERT_TRUE(disk.MakeReadOnly());
+    everyWriterSays(QStringLiteral("cannot be written: its disk is read-only."));
+}
+
+// A program killed while it wrote a file of the installation leaves its new file beside
+// the name; the next start removes it, but not the one that another running program is
+// writing this moment, nor any file the program does not write there.
+TEST_F(SavedFilesTest, TheNextStartRemovesWhatAKilledProgramLeft)
+{
+    struct Leftover {
+        QString relativePath;
+        bool removed;
+    };
+    const Leftover leftovers[] = {
+        {QStringLiteral("Temp/clp.prj.saving-Dead01"), true},
+        {QStringLiteral("Temp/cutseq.txt.saving-Dead02"), true},
+        {QStringLiteral("Data/ReferenceDb.dat.saving-Dead03"), true},
+        {QStringLiteral("Symbol/Doors/Door.sym.saving-Dead04"), true},
+        {QStringLiteral("Symbol/Doors/Window.SYM.saving-Dead05"), true},
+        {QStringLiteral("Temp/clp.prj.saving-Alive1"), false},
+        {QStringLiteral("Temp/clp.prj.backup"), false},
+        {QStringLiteral("Temp/notes.txt.saving-Other1"), false},
+        {QStringLiteral("Data/phrases.txt.saving-Other2"), false},
+        {QStringLiteral("Symbol/Doors/Door.sym.backup"), false},
+        {QStringLiteral("files/job.prj.saving-Other3"), false},
+    };
+    for (const Leftover& leftover : leftovers)
+        m_installation.WriteFile(leftover.relativePath, QByteArray(6400, 'x'));
+    const LockedByChild writing(m_installation.Path(QStringLiteral("Temp/clp.prj.saving-Alive1")));
+    ASSERT_TRUE(writing.Holds());
+    ASSERT_TRUE(Start());
+    for (const Leftover& leftover : leftovers) {
+        EXPECT_EQ(QFileInfo::exists(m_installation.Path(leftover.relativePath)), !leftover.removed)
+            << leftover.relativePath.toStdString();
+    }
+}
+
+} // namespace

@@ -1,0 +1,411 @@
+#include "platform/filereplacement.h"
+
+#include "platform/filebytes.h"
+#include "platform/filelimits.h"
+#include "support/fileaccess.h"
+#include "support/fixtures.h"
+#include "support/forkedchild.h"
+#include "support/smalldisk.h"
+#include "support/unusablefiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <optional>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+class FileReplacementTest : public ::testing::Test {
+protected:
+    ~FileReplacementTest() override { SetReplacementHook(nullptr); }
+
+    QString Path(const QString& name) const { return m_dir.filePath(name); }
+    QString Write(const QString& name, const QByteArray& bytes) const
+    {
+        const QString path = Path(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size()) << name.toStdString();
+        return path;
+    }
+    QStringList Files() const
+    {
+        return QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
+    }
+    // Lets another user work in the folder, as the test user's child does.
+    void OpenToEveryone() const { chmod(QFile::encodeName(m_dir.path()).constData(), 0777); }
+
+    QTemporaryDir m_dir;
+};
+
+// The name of a new file beside the file name: the name, ".saving-" and six letters or
+// digits.
+bool IsNewFileOf(const QString& entry, const QString& name)
+{
+    return QRegularExpression(QStringLiteral("^") + QRegularExpression::escape(name)
+                              + QStringLiteral("\\.saving-[A-Za-z0-9]{6}$"))
+        .match(entry)
+        .hasMatch();
+}
+
+// A file that replaces another keeps its permission bits, whatever the umask, so that a
+// file of a shared installation stays readable by whoever could read it; a new file gets
+// what the umask gives. A link at the name is replaced, and the bits of the file it points
+// to are not taken.
+TEST_F(FileReplacementTest, KeepsTheReplacedFilesModeAndGivesANewOneTheUmasks)
+{
+    enum class Before { nothing, file, link };
+    struct Case {
+        const char* name;
+        Before before;
+        mode_t beforeMode; // of the file, or of the file the link points to
+        mode_t mask;
+        mode_t expected;
+    };
+    const Case cases[] = {
+        {"0644 file, umask 077", Before::file, 0644, 077, 0644},
+        {"0664 file, umask 022", Before::file, 0664, 022, 0664},
+        {"0640 file, umask 002", Before::file, 0640, 002, 0640},
+        {"0600 file, umask 022", Before::file, 0600, 022, 0600},
+        {"0755 file, umask 077", Before::file, 0755, 077, 0755},
+        {"new, umask 022", Before::nothing, 0, 022, 0644},
+        {"new, umask 002", Before::nothing, 0, 002, 0664},
+        {"new, umask 077", Before::nothing, 0, 077, 0600},
+        {"link to a 0600 file, umask 022", Before::link, 0600, 022, 0644},
+        {"link to a 0666 file, umask 077", Before::link, 0666, 077, 0600},
+        {"link to a 0444 file, umask 022", Before::link, 0444, 022, 0644},
+    };
+    const QString path = Path(QStringLiteral("shared.dat"));
+    const QString linked = Path(QStringLiteral("linked.dat"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(path);
+        QFile::remove(linked);
+        if (c.before != Before::nothing) {
+            const QString file = Write(c.before == Before::file ? QStringLiteral("shared.dat") : QStringLiteral("linked.dat"),
+                                       "before");
+            ASSERT_EQ(chmod(QFile::encodeName(file).constData(), c.beforeMode), 0);
+        }
+        if (c.before == Before::link) {
+            ASSERT_TRUE(QFile::link(linked, path));
+        }
+        {
+            const ScopedUmask mask(c.mask);
+            ASSERT_EQ(ReplaceFileAt(path, QByteArray("after")), FileWriteStatus::ok);
+        }
+        EXPECT_EQ(Octal(PermissionsAt(path)), Octal(c.expected));
+        EXPECT_FALSE(QFileInfo(path).isSymLink());
+        EXPECT_EQ(ReadFileBytes(path, NO_FILE_SIZE_LIMIT), QByteArray("after"));
+        if (c.before == Before::link) {
+            EXPECT_EQ(ReadFileBytes(linked, NO_FILE_SIZE_LIMIT), QByteArray("before"));
+            EXPECT_EQ(Octal(PermissionsAt(linked)), Octal(c.beforeMode));
+        }
+    }
+    EXPECT_EQ(Files(), (QStringList{QStringLiteral("linked.dat"), QStringLiteral("shared.dat")}))
+        << "no new file is left behind";
+}
+
+// While the new file is made and before its content is written, nobody can open it wider
+// than the file ends: not wider than the replaced file's mode whatever the umask, nor
+// through the saving user's group before it has the replaced file's group.
+TEST_F(FileReplacementTest, TheNewFileIsNeverOpenWiderThanItEnds)
+{
+    const std::optional<gid_t> otherGroup = AnotherGroup();
+    struct Case {
+        const char* name;
+        std::optional<mode_t> before; // the replaced file's mode; none for a new file
+        mode_t mask;
+        bool otherGroup; // the replaced file is of another group of the user's
+    };
+    const Case cases[] = {
+        {"0600 file, umask 000", 0600, 000, false},
+        {"0600 file, umask 022", 0600, 022, false},
+        {"0640 file, umask 002", 0640, 002, false},
+        {"0640 file of another group, umask 002", 0640, 002, true},
+        {"0604 file of another group, umask 000", 0604, 000, true},
+        {"new file, umask 027", std::nullopt, 027, false},
+    };
+    const QString path = Path(QStringLiteral("job.prj"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.otherGroup && !otherGroup)
+            continue; // the user has no other group to give
+        QFile::remove(path);
+        if (c.before) {
+            Write(QStringLiteral("job.prj"), "before");
+            ASSERT_EQ(chmod(QFile::encodeName(path).constData(), *c.before), 0);
+            if (c.otherGroup) {
+                ASSERT_EQ(chown(QFile::encodeName(path).constData(), uid_t(-1), *otherGroup), 0);
+            }
+        }
+        std::vector<FileAccess> seen;
+        SetReplacementHook([&seen](const QString& newFile) {
+            if (const std::optional<FileAccess> access = FileAccessAt(newFile))
+                seen.push_back(*access);
+        });
+        {
+            const ScopedUmask mask(c.mask);
+            ASSERT_EQ(ReplaceFileAt(path, QByteArray("after")), FileWriteStatus::ok);
+        }
+        SetReplacementHook(nullptr);
+        const std::optional<FileAccess> end = FileAccessAt(path);
+        ASSERT_TRUE(end.has_value());
+        ASSERT_FALSE(seen.empty()) << "the new file was seen before it was written";
+        for (const FileAccess& now : seen)
+            EXPECT_TRUE(NeverWider(now, *end));
+    }
+}
+
+// The file that replaces another keeps its group where the saving user may set it, and
+// its owner where the user may keep it: the superuser saving another user's file gives the
+// new one to that user.
+TEST_F(FileReplacementTest, KeepsTheReplacedFilesGroupAndOwner)
+{
+    const std::optional<gid_t> group = AnotherGroup();
+    if (!group)
+        GTEST_SKIP() << "the user has no group other than their own";
+    const QString path = Write(QStringLiteral("team.prj"), "before");
+    const uid_t owner = geteuid() == 0 ? NobodyUser().uid : geteuid();
+    ASSERT_EQ(chown(QFile::encodeName(path).constData(), owner, *group), 0);
+    ASSERT_EQ(chmod(QFile::encodeName(path).constData(), 0660), 0);
+    {
+        const ScopedUmask mask(022);
+        ASSERT_EQ(ReplaceFileAt(path, QByteArray("after")), FileWriteStatus::ok);
+    }
+    const std::optional<FileAccess> end = FileAccessAt(path);
+    ASSERT_TRUE(end.has_value());
+    EXPECT_EQ(end->group, *group);
+    EXPECT_EQ(end->owner, owner);
+    EXPECT_EQ(Octal(end->mode), "0660");
+}
+
+// In a folder of a group (the superuser's, open to the group, without the set-group bit),
+// a member who saves a file of another member keeps its group, so that the other member
+// can still open it; one who is no member cannot give the group, and the file becomes
+// theirs with its mode.
+TEST_F(FileReplacementTest, AGroupFolderKeepsTheFilesGroup)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only the superuser can act as the group's members";
+    constexpr uid_t FILE_OWNER = 4242; // another member, known to the system or not
+    const gid_t team = UsersGroup();
+    struct Case {
+        const char* name;
+        std::vector<gid_t> saverGroups;
+        mode_t mode;
+        gid_t expectedGroup;
+    };
+    const TestUser outsider = NobodyUser();
+    const Case cases[] = {
+        {"a member saves", {team}, 0660, team},
+        {"someone else saves a file open to everyone", {}, 0666, outsider.gid},
+    };
+    const QString folder = Path(QStringLiteral("team"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    OpenToEveryone();
+    ASSERT_EQ(chown(QFile::encodeName(folder).constData(), 0, team), 0);
+    ASSERT_EQ(chmod(QFile::encodeName(folder).constData(), 0777), 0);
+    const QString path = folder + QStringLiteral("/job.prj");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(path);
+        Write(QStringLiteral("team/job.prj"), "before");
+        ASSERT_EQ(chown(QFile::encodeName(path).constData(), FILE_OWNER, team), 0);
+        ASSERT_EQ(chmod(QFile::encodeName(path).constData(), c.mode), 0);
+        const std::optional<QByteArray> answer = RunInChild(
+            [&path] {
+                umask(022);
+                return QByteArray::number(int(ReplaceFileAt(path, QByteArray("after"))));
+            },
+            NobodyUser(c.saverGroups));
+        ASSERT_TRUE(answer.has_value());
+        EXPECT_EQ(*answer, QByteArray::number(int(FileWriteStatus::ok)));
+        const std::optional<FileAccess> end = FileAccessAt(path);
+        ASSERT_TRUE(end.has_value());
+        EXPECT_EQ(end->owner, outsider.uid);
+        EXPECT_EQ(end->group, c.expectedGroup);
+        EXPECT_EQ(Octal(end->mode), Octal(c.mode));
+        EXPECT_EQ(ReadFileBytes(path, NO_FILE_SIZE_LIMIT), QByteArray("after"));
+    }
+}
+
+// A file at the name that the user may not write is refused, as any file the user may
+// not change, and stays as it was; a link at the name lends nothing, so a link to such a
+// file is replaced.
+TEST_F(FileReplacementTest, RefusesAFileTheUserMayNotWrite)
+{
+    const bool superuser = geteuid() == 0;
+    const std::optional<TestUser> user = superuser ? std::optional(NobodyUser()) : std::nullopt;
+    const uid_t self = superuser ? user->uid : geteuid();
+    struct Case {
+        const char* name;
+        uid_t owner;
+        mode_t mode;
+        bool link;
+        FileWriteStatus expected;
+    };
+    const Case cases[] = {
+        {"the user's own read-only file", self, 0444, false, FileWriteStatus::readOnly},
+        {"another user's file", 0, 0644, false, FileWriteStatus::readOnly},
+        {"a link to the user's read-only file", self, 0444, true, FileWriteStatus::ok},
+    };
+    OpenToEveryone();
+    const QString path = Path(QStringLiteral("plan.dxf"));
+    const QString linked = Path(QStringLiteral("linked.dxf"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.owner != self && !superuser)
+            continue; // only the superuser makes another user's file
+        QFile::remove(path);
+        QFile::remove(linked);
+        const QString file = Write(c.link ? QStringLiteral("linked.dxf") : QStringLiteral("plan.dxf"), "before");
+        ASSERT_EQ(chown(QFile::encodeName(file).constData(), c.owner, gid_t(-1)), 0);
+        ASSERT_EQ(chmod(QFile::encodeName(file).constData(), c.mode), 0);
+        if (c.link) {
+            ASSERT_TRUE(QFile::link(linked, path));
+        }
+        const std::optional<QByteArray> answer =
+            RunInChild([&path] { return QByteArray::number(int(ReplaceFileAt(path, QByteArray("after")))); }, user);
+        ASSERT_TRUE(answer.has_value());
+        EXPECT_EQ(*answer, QByteArray::number(int(c.expected)));
+        EXPECT_EQ(ReadFileBytes(file, NO_FILE_SIZE_LIMIT), QByteArray("before"));
+        for (const QString& entry : Files())
+            EXPECT_FALSE(IsNewFileOf(entry, QStringLiteral("plan.dxf"))) << entry.toStdString();
+    }
+}
+
+// A write that fails says why and leaves the file at the name as it was, with its mode,
+// and no file beside it.
+TEST_F(FileReplacementTest, AFailedWriteSaysWhyAndLeavesTheOldFile)
+{
+    const std::optional<TestUser> user = geteuid() == 0 ? std::optional(NobodyUser()) : std::nullopt;
+    const QString path = Write(QStringLiteral("kept.dat"), "before");
+    ASSERT_EQ(chmod(QFile::encodeName(path).constData(), 0640), 0);
+    EXPECT_EQ(ReplaceFileAt(path,
+                            [](ReplacementFile& file) {
+                                file.Write("half", 4);
+                                return false;
+                            }),
+              FileWriteStatus::failed);
+    EXPECT_EQ(ReadFileBytes(path, NO_FILE_SIZE_LIMIT), QByteArray("before"));
+    EXPECT_EQ(Octal(PermissionsAt(path)), "0640");
+    EXPECT_EQ(Files(), QStringList{"kept.dat"});
+
+    EXPECT_EQ(ReplaceFileAt(Path(QStringLiteral("no folder/new.dat")), QByteArray("x")), FileWriteStatus::missingFolder);
+    EXPECT_EQ(ReplaceFileAt(Path(QStringLiteral("kept.dat/new.dat")), QByteArray("x")), FileWriteStatus::missingFolder);
+    ASSERT_TRUE(QDir().mkpath(Path(QStringLiteral("folder"))));
+    EXPECT_EQ(ReplaceFileAt(Path(QStringLiteral("folder")), QByteArray("x")), FileWriteStatus::folderAtName);
+
+    // A folder the user may not change.
+    const QString closed = Path(QStringLiteral("closed"));
+    ASSERT_TRUE(QDir().mkpath(closed));
+    OpenToEveryone();
+    if (user) {
+        ASSERT_EQ(chown(QFile::encodeName(closed).constData(), user->uid, user->gid), 0);
+    }
+    ASSERT_EQ(chmod(QFile::encodeName(closed).constData(), 0555), 0);
+    const QString inClosed = closed + QStringLiteral("/new.dat");
+    const std::optional<QByteArray> answer =
+        RunInChild([&inClosed] { return QByteArray::number(int(ReplaceFileAt(inClosed, QByteArray("x")))); }, user);
+    ASSERT_TRUE(answer.has_value());
+    EXPECT_EQ(*answer, QByteArray::number(int(FileWriteStatus::notPermitted)));
+}
+
+// On a full disk or a read-only one the write says so, and the file stays as it was.
+TEST_F(FileReplacementTest, AFullOrReadOnlyDiskIsTold)
+{
+    const QString folder = Path(QStringLiteral("disk"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const SmallDisk disk(folder);
+    if (!disk.Mounted())
+        GTEST_SKIP() << "only the superuser can mount a small disk";
+    const QString path = folder + QStringLiteral("/job.prj");
+    ASSERT_EQ(ReplaceFileAt(path, QByteArray("before")), FileWriteStatus::ok);
+    ASSERT_TRUE(disk.Fill());
+    EXPECT_EQ(ReplaceFileAt(path, QByteArray(8192, 'x')), FileWriteStatus::diskFull);
+    EXPECT_EQ(ReadFileBytes(path, NO_FILE_SIZE_LIMIT), QByteArray("before"));
+    ASSERT_TRUE(disk.MakeReadOnly());
+    EXPECT_EQ(ReplaceFileAt(path, QByteArray("after")), FileWriteStatus::readOnlyDisk);
+    EXPECT_EQ(ReplaceFileAt(folder + QStringLiteral("/new.prj"), QByteArray("after")), FileWriteStatus::readOnlyDisk);
+    EXPECT_EQ(ReadFileBytes(path, NO_FILE_SIZE_LIMIT), QByteArray("before"));
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System),
+              (QStringList{QStringLiteral("filler"), QStringLiteral("job.prj")}));
+}
+
+// A program killed while it writes leaves its new file behind; a start removes it. The
+// new file of a program that is writing this moment stays, and that program still puts
+// its file in place.
+TEST_F(FileReplacementTest, AbandonedNewFilesAreRemovedAndHeldOnesKept)
+{
+    const QString path = Write(QStringLiteral("clp.prj"), "before");
+    const auto isClipboard = [](const QString& target) { return target == QStringLiteral("clp.prj"); };
+
+    const std::optional<QByteArray> killed = RunInChild([&path] {
+        SetReplacementHook([](const QString&) { raise(SIGKILL); });
+        ReplaceFileAt(path, QByteArray("never"));
+        return QByteArray("not killed");
+    });
+    EXPECT_FALSE(killed.has_value());
+    ASSERT_EQ(Files().size(), 2);
+    EXPECT_TRUE(IsNewFileOf(Files().at(1), QStringLiteral("clp.prj"))) << Files().at(1).toStdString();
+
+    int removedWhileWriting = 0;
+    SetReplacementHook(
+        [&](const QString&) { removedWhileWriting += RemoveAbandonedReplacements(m_dir.path(), isClipboard); });
+    EXPECT_EQ(ReplaceFileAt(path, QByteArray("after")), FileWriteStatus::ok);
+    SetReplacementHook(nullptr);
+    EXPECT_EQ(removedWhileWriting, 1) << "only the killed program's file";
+    EXPECT_EQ(Files(), QStringList{"clp.prj"});
+    EXPECT_EQ(ReadFileBytes(path, NO_FILE_SIZE_LIMIT), QByteArray("after"));
+}
+
+// Only regular files named exactly as a new file of an accepted name are removed: never a
+// link (nor what it points to), a folder, a pipe, nor a file of a name the program does
+// not write there.
+TEST_F(FileReplacementTest, OnlyTheProgramsOwnNewFilesAreRemoved)
+{
+    struct Entry {
+        QString name;
+        UnusableFile kind;
+        bool removed;
+    };
+    const QString victim = Write(QStringLiteral("victim.txt"), "the user's own");
+    const Entry entries[] = {
+        {QStringLiteral("clp.prj.saving-Ab3dE9"), UnusableFile::zeroFilled, true},
+        {QStringLiteral("ReferenceDb.dat.saving-000000"), UnusableFile::zeroFilled, true},
+        {QStringLiteral("clp.prj.saving-Ab3dE"), UnusableFile::zeroFilled, false},
+        {QStringLiteral("clp.prj.saving-Ab3dE9x"), UnusableFile::zeroFilled, false},
+        {QStringLiteral("clp.prj.saving-Ab3-E9"), UnusableFile::zeroFilled, false},
+        {QStringLiteral("clp.prj.backup"), UnusableFile::zeroFilled, false},
+        {QStringLiteral("notes.txt.saving-Ab3dE9"), UnusableFile::zeroFilled, false},
+        {QStringLiteral("clp.prj.saving-Folder"), UnusableFile::folder, false},
+        {QStringLiteral("clp.prj.saving-Pipe12"), UnusableFile::pipe, false},
+    };
+    for (const Entry& entry : entries)
+        MakeUnusableFile(entry.kind, Path(entry.name), 16);
+    ASSERT_TRUE(QFile::link(victim, Path(QStringLiteral("clp.prj.saving-Link12"))));
+    const HangGuard guard(Path(QStringLiteral("clp.prj.saving-Pipe12")));
+    EXPECT_EQ(RemoveAbandonedReplacements(m_dir.path(),
+                                          [](const QString& target) {
+                                              return target == QStringLiteral("clp.prj")
+                                                     || target == QStringLiteral("ReferenceDb.dat");
+                                          }),
+              2);
+    EXPECT_FALSE(guard.SteppedIn());
+    for (const Entry& entry : entries)
+        EXPECT_EQ(QFileInfo::exists(Path(entry.name)), !entry.removed) << entry.name.toStdString();
+    EXPECT_TRUE(QFileInfo(Path(QStringLiteral("clp.prj.saving-Link12"))).isSymLink());
+    EXPECT_EQ(ReadFileBytes(victim, NO_FILE_SIZE_LIMIT), QByteArray("the user's own"));
+}
+
+} // namespace
