@@ -181,9 +181,9 @@ bool SerializeEntityFile(const QString& path, EntityList& entities, bool load)
 
 FileWriteStatus StoreEntityFile(const QString& path, std::span<CEntity* const> entities)
 {
-    // The file lies in a folder that others may reach: a link placed at its name is
-    // replaced, never written through.
-    return ReplaceFileAt(path, [entities](ReplacementFile& file) {
+    // The clipboard file lies in the Temp folder that every user of the installation
+    // shares: a link placed at its name is replaced, never written through.
+    return ReplaceSharedScratchFileAt(path, [entities](ReplacementFile& file) {
         CArchive archive = CArchive::ForStoringTo(
             [&file](const char* bytes, qsizetype count) { return file.Write(bytes, count); });
         StoreEntityList(archive, entities);

@@ -135,10 +135,29 @@ private:
     int m_error = 0;
 };
 
+// Who may take the place of a file at its name.
+enum class TakeOver {
+    // Only a user who may write the file: a user's file is theirs to give up.
+    writersOnly,
+    // Any user who may change the folder, unless the file is read-only for everyone: a
+    // scratch file that all users of an installation share is nobody's own.
+    anyUserOfTheFolder,
+};
+
+// Whether the user may take the place of the regular file at target, described by status.
+FileWriteStatus MayTakePlaceOf(const QByteArray& target, const struct stat& status, TakeOver rule)
+{
+    if (rule == TakeOver::anyUserOfTheFolder)
+        return (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 ? FileWriteStatus::readOnly : FileWriteStatus::ok;
+    if (access(target.constData(), W_OK) != 0)
+        return errno == EACCES || errno == EPERM ? FileWriteStatus::readOnly : FileWriteStatusOf(errno);
+    return FileWriteStatus::ok;
+}
+
 // Looks at what is at target: a regular file there is the one the new file replaces
 // (anything else is replaced too, but lends nothing: a link is never followed). Answers
-// why the name may not be taken: a folder is there, or a file the user may not write.
-FileWriteStatus ExamineTarget(const QByteArray& target, std::optional<struct stat>& replaced)
+// why the name may not be taken: a folder is there, or a file the rule keeps.
+FileWriteStatus ExamineTarget(const QByteArray& target, TakeOver rule, std::optional<struct stat>& replaced)
 {
     struct stat status {};
     if (lstat(target.constData(), &status) != 0)
@@ -147,8 +166,8 @@ FileWriteStatus ExamineTarget(const QByteArray& target, std::optional<struct sta
         return FileWriteStatus::folderAtName;
     if (!S_ISREG(status.st_mode))
         return FileWriteStatus::ok;
-    if (access(target.constData(), W_OK) != 0)
-        return errno == EACCES || errno == EPERM ? FileWriteStatus::readOnly : FileWriteStatusOf(errno);
+    if (const FileWriteStatus refusal = MayTakePlaceOf(target, status, rule); refusal != FileWriteStatus::ok)
+        return refusal;
     replaced = status;
     return FileWriteStatus::ok;
 }
@@ -231,11 +250,12 @@ void ReplacementFile::Failed(int error)
 
 void SetReplacementHook(std::function<void(const QString& newFile)> hook) { ReplacementHook() = std::move(hook); }
 
-FileWriteStatus ReplaceFileAt(const QString& path, const std::function<bool(ReplacementFile& file)>& write)
+namespace {
+FileWriteStatus Replace(const QString& path, TakeOver rule, const std::function<bool(ReplacementFile& file)>& write)
 {
     const QByteArray target = QFile::encodeName(path);
     std::optional<struct stat> replaced;
-    if (const FileWriteStatus refusal = ExamineTarget(target, replaced); refusal != FileWriteStatus::ok)
+    if (const FileWriteStatus refusal = ExamineTarget(target, rule, replaced); refusal != FileWriteStatus::ok)
         return refusal;
     // A file new at its name is made as any new file, with what the umask leaves of 0666.
     NewFile made(target, replaced ? replaced->st_mode & S_IRWXU : 0666);
@@ -256,9 +276,31 @@ FileWriteStatus ReplaceFileAt(const QString& path, const std::function<bool(Repl
     return made.RenameOver(target) ? FileWriteStatus::ok : FileWriteStatusOf(made.Error());
 }
 
+std::function<bool(ReplacementFile& file)> WriterOf(const QByteArray& bytes)
+{
+    return [&bytes](ReplacementFile& file) { return file.Write(bytes); };
+}
+} // namespace
+
+FileWriteStatus ReplaceFileAt(const QString& path, const std::function<bool(ReplacementFile& file)>& write)
+{
+    return Replace(path, TakeOver::writersOnly, write);
+}
+
 FileWriteStatus ReplaceFileAt(const QString& path, const QByteArray& bytes)
 {
-    return ReplaceFileAt(path, [&bytes](ReplacementFile& file) { return file.Write(bytes); });
+    return Replace(path, TakeOver::writersOnly, WriterOf(bytes));
+}
+
+FileWriteStatus ReplaceSharedScratchFileAt(const QString& path,
+                                           const std::function<bool(ReplacementFile& file)>& write)
+{
+    return Replace(path, TakeOver::anyUserOfTheFolder, write);
+}
+
+FileWriteStatus ReplaceSharedScratchFileAt(const QString& path, const QByteArray& bytes)
+{
+    return Replace(path, TakeOver::anyUserOfTheFolder, WriterOf(bytes));
 }
 
 int RemoveAbandonedReplacements(const QString& folder, const std::function<bool(const QString& target)>& isTarget)

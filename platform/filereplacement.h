@@ -57,6 +57,12 @@ private:
 FileWriteStatus ReplaceFileAt(const QString& path, const std::function<bool(ReplacementFile& file)>& write);
 // The same with bytes made beforehand.
 FileWriteStatus ReplaceFileAt(const QString& path, const QByteArray& bytes);
+// The same for a scratch file that every user of an installation shares (the clipboard
+// file, the NC job file): one user's file there does not lock the others out, so any user
+// who may change its folder takes its place, unless it is read-only for everyone.
+FileWriteStatus ReplaceSharedScratchFileAt(const QString& path,
+                                           const std::function<bool(ReplacementFile& file)>& write);
+FileWriteStatus ReplaceSharedScratchFileAt(const QString& path, const QByteArray& bytes);
 
 // Removes from folder the new files of ReplaceFileAt that a program left behind when it
 // was killed while writing them: regular files (never links) whose name is a new file's

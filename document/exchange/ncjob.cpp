@@ -104,9 +104,9 @@ FileWriteStatus WriteCutSequence(const QString& path, const CutSequenceHeader& h
     // The NC program reads text-mode lines ended by CR LF.
     QByteArray bytes = buffer.data();
     bytes.replace("\n", "\r\n");
-    // The file lies in the Temp folder: a link placed at its name is replaced, never
-    // written through.
-    return ReplaceFileAt(path, bytes);
+    // The file lies in the Temp folder that every user of the installation shares: a link
+    // placed at its name is replaced, never written through.
+    return ReplaceSharedScratchFileAt(path, bytes);
 }
 
 bool RunNcProgram(const QString& program, const QString& jobFile)

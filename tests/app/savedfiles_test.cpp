@@ -47,6 +47,8 @@ struct SavedFile {
     const char* name;
     QString relativePath; // in the installation folder
     std::function<void(SavedFilesTest& test, const QString& path)> save;
+    // A scratch file that every user of the installation shares.
+    bool shared = false;
 };
 
 // The program started with two lines in its job; the messages are recorded.
@@ -113,6 +115,9 @@ public:
             chmod(QFile::encodeName(QFileInfo(PathOf(file)).absolutePath()).constData(), 0777);
     }
 
+    // Defined below.
+    std::map<QString, QStringList> SaveEveryFileAs(const TestUser& user) const;
+
     static std::vector<SavedFile> Files();
 };
 
@@ -128,9 +133,10 @@ std::vector<SavedFile> SavedFilesTest::Files()
          [](Test& test, const QString&) {
              test.View().OnEditSelectAll();
              test.Run(ID_EDIT_COPY);
-         }},
+         },
+         true},
         {"NC job file", QStringLiteral("Temp/cutseq.txt"),
-         [](Test& test, const QString&) { test.Doc().OnGenerateNcCode(); }},
+         [](Test& test, const QString&) { test.Doc().OnGenerateNcCode(); }, true},
         {"standard references", QStringLiteral("Data/ReferenceDb.dat"),
          [](Test& test, const QString&) {
              WhenModalShows(QStringLiteral("254"), [](QDialog& dialog) {
@@ -258,6 +264,21 @@ std::map<QString, QStringList> ShownIn(const QByteArray& output)
     return shown;
 }
 
+// Saves every file as the other user, in the installation the test made (the test program
+// runs itself as that user); answers the messages shown, by the name of the file.
+std::map<QString, QStringList> SavedFilesTest::SaveEveryFileAs(const TestUser& user) const
+{
+    QProcessEnvironment environment;
+    environment.insert(QString::fromLatin1(READ_ONLY_INSTALLATION), m_installation.Root());
+    const std::optional<QByteArray> output =
+        RunTestAs(user, QStringLiteral("SavedFilesTest.SavesEveryFileAsAnotherUser"), environment);
+    EXPECT_TRUE(output.has_value());
+    if (!output)
+        return {};
+    EXPECT_TRUE(output->contains("[  PASSED  ] 1 test.")) << output->toStdString();
+    return ShownIn(*output);
+}
+
 // A file that the user may not write is refused by every writer, as Save refuses a
 // read-only job, with a message that says so; the file stays as it was. (The superuser may
 // write any file: the tests run as the superuser save as another user.)
@@ -278,13 +299,7 @@ TEST_F(SavedFilesTest, EveryWriterRefusesAReadOnlyFileAndSaysSo)
     }
     std::map<QString, QStringList> shown;
     if (superuser) {
-        QProcessEnvironment environment;
-        environment.insert(QString::fromLatin1(READ_ONLY_INSTALLATION), m_installation.Root());
-        const std::optional<QByteArray> output =
-            RunTestAs(user, QStringLiteral("SavedFilesTest.SavesEveryFileAsAnotherUser"), environment);
-        ASSERT_TRUE(output.has_value());
-        ASSERT_TRUE(output->contains("[  PASSED  ] 1 test.")) << output->toStdString();
-        shown = ShownIn(*output);
+        shown = SaveEveryFileAs(user);
     } else {
         StartWithDrawing();
         shown = SaveEveryFile();
@@ -313,6 +328,40 @@ TEST_F(SavedFilesTest, SavesEveryFileAsAnotherUser)
     for (const auto& [name, texts] : SaveEveryFile()) {
         for (const QString& text : texts)
             std::cout << SHOWN << name.toStdString() << ": " << text.toUtf8().toPercentEncoding().toStdString() << '\n';
+    }
+}
+
+// A file of another user that this user may not write is refused by every writer but those
+// of the scratch files that all users of the installation share: one user's clipboard or NC
+// job file locks no other user out, as it did not before the files kept their modes.
+TEST_F(SavedFilesTest, AnotherUsersFileIsRefusedButTheSharedScratchFilesAreTakenOver)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only the superuser can make files of another user";
+    OpenToEveryone();
+    if (!ReachableByEveryone(m_installation.Root()))
+        GTEST_SKIP() << "another user cannot reach the temporary folder " << m_installation.Root().toStdString();
+    for (const SavedFile& file : Files()) {
+        m_installation.WriteFile(file.relativePath, "before");
+        ASSERT_EQ(chmod(QFile::encodeName(PathOf(file)).constData(), 0644), 0);
+    }
+    const TestUser user = NobodyUser();
+    std::map<QString, QStringList> shown = SaveEveryFileAs(user);
+    for (const SavedFile& file : Files()) {
+        SCOPED_TRACE(file.name);
+        const QString path = PathOf(file);
+        const QStringList& texts = shown[QString::fromLatin1(file.name)];
+        if (file.shared) {
+            EXPECT_EQ(texts, QStringList{});
+            EXPECT_NE(FileBytes(path), QByteArray("before"));
+            const std::optional<FileAccess> end = FileAccessAt(path);
+            ASSERT_TRUE(end.has_value());
+            EXPECT_EQ(end->owner, user.uid);
+            EXPECT_EQ(Octal(end->mode), Octal(0644));
+        } else {
+            EXPECT_TRUE(SaysWhy(texts, path, QStringLiteral("is read-only: you are not permitted to change it.")));
+            EXPECT_EQ(FileBytes(path), QByteArray("before"));
+        }
     }
 }
 

@@ -17,6 +17,7 @@
 #include <QSettings>
 #include <QSet>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <algorithm>
 #include <csignal>
