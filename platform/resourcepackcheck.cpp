@@ -163,7 +163,9 @@ private:
             return ResourcePackFault::badName;
         QString name(length, Qt::Uninitialized);
         qFromBigEndian<char16_t>(m_bytes.data() + at + NAME_TEXT, length, name.data());
-        if (name.isEmpty() || name.contains(u'/') || !name.isValidUtf16() || qt_hash(name) != hash)
+        // "." and ".." would make paths through the pack's folders ambiguous.
+        if (name.isEmpty() || name == u"." || name == u".." || name.contains(u'/') || !name.isValidUtf16()
+            || qt_hash(name) != hash)
             return ResourcePackFault::badName;
         return ResourcePackFault::none;
     }

@@ -12,12 +12,17 @@
 // What is wrong with bytes taken as a binary resource file; none for a whole one.
 enum class ResourcePackFault {
     none,
-    notAResourceFile,  // it does not begin with "qres"
-    unknownVersion,    // a format version other than 1 to 3
-    unknownFeature,    // flags the format does not define, or a compression the version or Qt does not read
-    outOfBounds,       // the header, an entry, a name or stored data reaches beyond the bytes (a file cut short)
-    notATree,          // the index loops, lists an entry twice, or a folder's entries are not in lookup order
-    badName,           // a name that is empty, holds '/' or no valid UTF-16, has the wrong hash, or names overlap
+    notAResourceFile, // it does not begin with "qres"
+    unknownVersion,   // a format version other than 1 to 3
+    // Flags the format does not define, or a compression the version or Qt does not read.
+    unknownFeature,
+    // The header, an entry, a name or stored data reaches beyond the bytes (a file cut short).
+    outOfBounds,
+    // The index loops, lists an entry twice, or a folder's entries are not in lookup order.
+    notATree,
+    // A name that is empty, "." or "..", holds '/' or no valid UTF-16, or has another hash;
+    // or names that overlap.
+    badName,
     unpacksTooLarge,   // the entries, unpacked, hold more than the limit together
     badCompressedData, // a compressed entry does not unpack whole to the size it states
 };

@@ -4,6 +4,7 @@
 #include "support/languagepack.h"
 
 #include <QFile>
+#include <QHashFunctions>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtEndian>
@@ -29,7 +30,7 @@ void Put16(QByteArray& bytes, qsizetype at, quint16 value)
 // Where the parts of a pack as the resource compiler writes it lie: the header gives
 // where the tree, the stored data and the names start; an entry holds its name's offset,
 // flags (at 4), and a folder's child count and first child (at 6 and 10) or a file's
-// data offset (at 10).
+// data offset (at 10). Entries are named by their names, the root by the empty name.
 class PackLayout {
 public:
     explicit PackLayout(const QByteArray& bytes)
@@ -38,30 +39,32 @@ public:
     {
     }
 
-    qsizetype Entry(int index) const { return m_tree + index * m_entrySize; }
-    qsizetype Flags(int index) const { return Entry(index) + 4; }
-    qsizetype ChildCount(int index) const { return Entry(index) + 6; }
-    qsizetype FirstChild(int index) const { return Entry(index) + 10; }
-    qsizetype Name(int index) const { return m_names + U32(m_bytes, Entry(index)); }
-    // The stored data's length, followed by the data.
-    qsizetype Data(int index) const { return m_data + U32(m_bytes, Entry(index) + 10); }
-    qsizetype EntrySize() const { return m_entrySize; }
-
-    // The entry of that name.
-    int Find(const QString& name) const
+    int Index(const QString& name) const
     {
         const int count = int((m_bytes.size() - m_tree) / m_entrySize);
-        for (int index = 1; index < count; ++index) {
-            const qsizetype at = Name(index);
-            QString text(qFromBigEndian<quint16>(m_bytes.constData() + at), Qt::Uninitialized);
-            qFromBigEndian<char16_t>(m_bytes.constData() + at + 6, text.size(), text.data());
-            if (text == name)
-                return index;
-        }
-        return -1;
+        int index = 1;
+        while (!name.isEmpty() && index < count && NameAt(index) != name)
+            ++index;
+        return name.isEmpty() ? 0 : index;
     }
+    qsizetype Entry(const QString& name) const { return m_tree + Index(name) * m_entrySize; }
+    qsizetype Flags(const QString& name) const { return Entry(name) + 4; }
+    qsizetype ChildCount(const QString& name) const { return Entry(name) + 6; }
+    qsizetype FirstChild(const QString& name) const { return Entry(name) + 10; }
+    qsizetype Name(const QString& name) const { return m_names + U32(m_bytes, Entry(name)); }
+    // The stored data's length, followed by the data.
+    qsizetype Data(const QString& name) const { return m_data + U32(m_bytes, Entry(name) + 10); }
+    qsizetype EntrySize() const { return m_entrySize; }
 
 private:
+    QString NameAt(int index) const
+    {
+        const qsizetype at = m_names + U32(m_bytes, m_tree + index * m_entrySize);
+        QString text(qFromBigEndian<quint16>(m_bytes.constData() + at), Qt::Uninitialized);
+        qFromBigEndian<char16_t>(m_bytes.constData() + at + 6, text.size(), text.data());
+        return text;
+    }
+
     const QByteArray& m_bytes;
     qsizetype m_tree;
     qsizetype m_data;
@@ -69,6 +72,16 @@ private:
     qsizetype m_entrySize;
 };
 
+// Writes name over the name of the entry, with its hash; name is no longer than the old one.
+void Rename(QByteArray& pack, const QString& entry, const QString& name)
+{
+    const qsizetype at = PackLayout(pack).Name(entry);
+    Put16(pack, at, quint16(name.size()));
+    Put32(pack, at + 2, qt_hash(name));
+    qToBigEndian<char16_t>(name.utf16(), name.size(), pack.data() + at + 6);
+}
+
+const QString ROOT;
 const QString STRINGS = QStringLiteral("strings.json");
 const QString FOLDER = QStringLiteral("bitmaps");
 
@@ -129,90 +142,69 @@ std::vector<PackDamage> PackDamages()
          Fault::unknownFeature},
         {"a tree that starts beyond the end", {}, [](QByteArray& pack) { Put32(pack, 8, quint32(pack.size()) + 1); },
          Fault::outOfBounds},
-        {"a far name offset", {},
-         [](QByteArray& pack) {
-             const PackLayout layout(pack);
-             Put32(pack, layout.Entry(layout.Find(STRINGS)), 0x7ffffff0);
-         },
+        {"a far name offset", {}, [](QByteArray& pack) { Put32(pack, PackLayout(pack).Entry(STRINGS), 0x7ffffff0); },
          Fault::outOfBounds},
         {"a root child count of 0xffffffff", {},
-         [](QByteArray& pack) { Put32(pack, PackLayout(pack).ChildCount(0), 0xffffffff); }, Fault::outOfBounds},
+         [](QByteArray& pack) { Put32(pack, PackLayout(pack).ChildCount(ROOT), 0xffffffff); }, Fault::outOfBounds},
         {"a folder child count of 0xffffffff", {},
-         [](QByteArray& pack) {
-             const PackLayout layout(pack);
-             Put32(pack, layout.ChildCount(layout.Find(FOLDER)), 0xffffffff);
-         },
-         Fault::outOfBounds},
-        {"a root that lists itself", {}, [](QByteArray& pack) { Put32(pack, PackLayout(pack).FirstChild(0), 0); },
+         [](QByteArray& pack) { Put32(pack, PackLayout(pack).ChildCount(FOLDER), 0xffffffff); }, Fault::outOfBounds},
+        {"a root that lists itself", {}, [](QByteArray& pack) { Put32(pack, PackLayout(pack).FirstChild(ROOT), 0); },
          Fault::notATree},
         {"a folder that lists itself", {},
          [](QByteArray& pack) {
              const PackLayout layout(pack);
-             const int folder = layout.Find(FOLDER);
-             Put32(pack, layout.FirstChild(folder), quint32(folder));
+             Put32(pack, layout.FirstChild(FOLDER), quint32(layout.Index(FOLDER)));
          },
          Fault::notATree},
         {"a folder's entries out of order", {},
          [](QByteArray& pack) {
              const PackLayout layout(pack);
-             const QByteArray first = pack.mid(layout.Entry(1), layout.EntrySize());
-             pack.replace(layout.Entry(1), layout.EntrySize(), pack.mid(layout.Entry(2), layout.EntrySize()));
-             pack.replace(layout.Entry(2), layout.EntrySize(), first);
+             const QByteArray strings = pack.mid(layout.Entry(STRINGS), layout.EntrySize());
+             const qsizetype folder = layout.Entry(FOLDER);
+             pack.replace(layout.Entry(STRINGS), layout.EntrySize(), pack.mid(folder, layout.EntrySize()));
+             pack.replace(folder, layout.EntrySize(), strings);
          },
          Fault::notATree},
-        {"a root that is a file", {}, [](QByteArray& pack) { Put16(pack, PackLayout(pack).Flags(0), 0); },
+        {"a root that is a file", {}, [](QByteArray& pack) { Put16(pack, PackLayout(pack).Flags(ROOT), 0); },
          Fault::notATree},
         {"a name with another hash", {},
          [](QByteArray& pack) {
-             const PackLayout layout(pack);
-             const qsizetype hash = layout.Name(layout.Find(STRINGS)) + 2;
+             const qsizetype hash = PackLayout(pack).Name(STRINGS) + 2;
              Put32(pack, hash, U32(pack, hash) + 1);
          },
          Fault::badName},
-        {"unknown entry flags", {},
-         [](QByteArray& pack) {
-             const PackLayout layout(pack);
-             const qsizetype flags = layout.Flags(layout.Find(STRINGS));
-             Put16(pack, flags, quint16(qFromBigEndian<quint16>(pack.constData() + flags) | 0x10));
-         },
+        {"a name of two dots", {},
+         [](QByteArray& pack) { Rename(pack, QStringLiteral("notes.txt"), QStringLiteral("..")); }, Fault::badName},
+        {"a name holding a slash", {},
+         [](QByteArray& pack) { Rename(pack, QStringLiteral("notes.txt"), QStringLiteral("a/b")); }, Fault::badName},
+        {"a name of half a surrogate pair", {},
+         [](QByteArray& pack) { Rename(pack, QStringLiteral("notes.txt"), QString(QChar(0xd800)) + u'x'); },
+         Fault::badName},
+        {"unknown entry flags", {}, [](QByteArray& pack) { Put16(pack, PackLayout(pack).Flags(STRINGS), 0x14); },
          Fault::unknownFeature},
         {"zstd in a version 2 file", Format(2, "zlib"),
-         [](QByteArray& pack) {
-             const PackLayout layout(pack);
-             Put16(pack, layout.Flags(layout.Find(STRINGS)), 0x04);
-         },
-         Fault::unknownFeature},
-        {"a huge stored length", {},
-         [](QByteArray& pack) {
-             const PackLayout layout(pack);
-             Put32(pack, layout.Data(layout.Find(STRINGS)), 0xfffffff0);
-         },
+         [](QByteArray& pack) { Put16(pack, PackLayout(pack).Flags(STRINGS), 0x04); }, Fault::unknownFeature},
+        {"a huge stored length", {}, [](QByteArray& pack) { Put32(pack, PackLayout(pack).Data(STRINGS), 0xfffffff0); },
          Fault::outOfBounds},
         {"a huge compressed length", ZLIB,
-         [](QByteArray& pack) {
-             const PackLayout layout(pack);
-             Put32(pack, layout.Data(layout.Find(STRINGS)) + 4, 0xffffffff);
-         },
+         [](QByteArray& pack) { Put32(pack, PackLayout(pack).Data(STRINGS) + 4, 0xffffffff); },
          Fault::unpacksTooLarge},
         {"an unpacked size one beyond the zlib data", ZLIB,
          [](QByteArray& pack) {
-             const PackLayout layout(pack);
-             const qsizetype size = layout.Data(layout.Find(STRINGS)) + 4;
+             const qsizetype size = PackLayout(pack).Data(STRINGS) + 4;
              Put32(pack, size, U32(pack, size) + 1);
          },
          Fault::badCompressedData},
         {"damaged zlib data", ZLIB,
          [](QByteArray& pack) {
-             const PackLayout layout(pack);
-             const qsizetype data = layout.Data(layout.Find(STRINGS));
+             const qsizetype data = PackLayout(pack).Data(STRINGS);
              const qsizetype middle = data + 4 + qsizetype(U32(pack, data)) / 2;
              pack[middle] = char(~pack[middle]);
          },
          Fault::badCompressedData},
         {"zstd data cut short", {},
          [](QByteArray& pack) {
-             const PackLayout layout(pack);
-             const qsizetype data = layout.Data(layout.Find(STRINGS));
+             const qsizetype data = PackLayout(pack).Data(STRINGS);
              Put32(pack, data, U32(pack, data) - 8);
          },
          Fault::badCompressedData},
