@@ -45,6 +45,10 @@ constexpr qint64 NAME_TEXT = 6;
 // Stored data: its length (4), then the bytes; zlib data begins with its unpacked size (4).
 constexpr qint64 DATA_LENGTH = 4;
 constexpr qint64 ZLIB_SIZE = 4;
+// A lookup finds a name in its folder by halves, then goes through the entries of the same
+// hash one by one, at every lookup of any resource. The resource compiler writes a name once
+// for each language it holds a file for.
+constexpr qint64 MAX_ENTRIES_OF_ONE_HASH = 256;
 // How much is unpacked at a time.
 constexpr std::size_t UNPACK_PIECE = 64 * 1024;
 
@@ -94,7 +98,7 @@ private:
 
     // Walks the folders from the root. Every entry is listed by one folder only, so the
     // walk ends after at most every entry of the bytes; a folder's entries are sorted by
-    // their names' hashes, which lookups search by halves.
+    // their names' hashes, which lookups search by halves, with few of one hash.
     ResourcePackFault CheckTree()
     {
         std::vector<bool> listed(std::size_t(m_entryCount), false);
@@ -115,6 +119,7 @@ private:
             if (first + count > m_entryCount)
                 return ResourcePackFault::outOfBounds;
             quint32 previousHash = 0;
+            qint64 sameHash = 0;
             for (qint64 child = first; child < first + count; ++child) {
                 if (listed[std::size_t(child)])
                     return ResourcePackFault::notATree;
@@ -122,7 +127,8 @@ private:
                 quint32 hash = 0;
                 if (ResourcePackFault fault = CheckName(child, hash); fault != ResourcePackFault::none)
                     return fault;
-                if (hash < previousHash)
+                sameHash = child > first && hash == previousHash ? sameHash + 1 : 1;
+                if (hash < previousHash || sameHash > MAX_ENTRIES_OF_ONE_HASH)
                     return ResourcePackFault::notATree;
                 previousHash = hash;
                 if (ResourcePackFault fault = CheckEntry(child, folders); fault != ResourcePackFault::none)

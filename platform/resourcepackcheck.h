@@ -18,7 +18,8 @@ enum class ResourcePackFault {
     unknownFeature,
     // The header, an entry, a name or stored data reaches beyond the bytes (a file cut short).
     outOfBounds,
-    // The index loops, lists an entry twice, or a folder's entries are not in lookup order.
+    // The index loops, lists an entry twice, or a folder's entries are not in lookup order
+    // or hold more than 256 of one name's hash (each lookup goes through them one by one).
     notATree,
     // A name that is empty, "." or "..", holds '/' or no valid UTF-16, or has another hash;
     // or names that overlap.

@@ -2,9 +2,51 @@
 #include "platform/resourcepackcheck.h"
 #include "support/packdamage.h"
 
+#include <QHashFunctions>
+#include <QtEndian>
+
 #include <gtest/gtest.h>
 
 namespace {
+
+void Append16(QByteArray& bytes, quint16 value)
+{
+    bytes.resize(bytes.size() + 2);
+    qToBigEndian(value, bytes.data() + bytes.size() - 2);
+}
+
+void Append32(QByteArray& bytes, quint32 value)
+{
+    bytes.resize(bytes.size() + 4);
+    qToBigEndian(value, bytes.data() + bytes.size() - 4);
+}
+
+// An entry of a folder in format version 2: its name's offset, the folder flag, its child
+// count and first child, and the time of its last change.
+void AppendFolder(QByteArray& bytes, quint32 count, quint32 first)
+{
+    Append32(bytes, 0);
+    Append16(bytes, 0x02);
+    Append32(bytes, count);
+    Append32(bytes, first);
+    bytes.append(8, '\0');
+}
+
+// A pack of format version 2 whose root holds count empty folders, all of the name "a":
+// the header, no data, the one name, then the tree.
+QByteArray FoldersOfOneName(quint32 count)
+{
+    QByteArray pack("qres");
+    for (const quint32 field : {2u, 20u + 8u, 20u, 20u}) // version, tree, data, names
+        Append32(pack, field);
+    Append16(pack, 1);
+    Append32(pack, qt_hash(u"a"));
+    Append16(pack, u'a');
+    AppendFolder(pack, count, 1);
+    for (quint32 folder = 0; folder < count; ++folder)
+        AppendFolder(pack, 0, 0);
+    return pack;
+}
 
 // Every format version and compression the resource compiler writes passes the check.
 TEST(ResourcePackCheck, PassesEveryFormatTheResourceCompilerWrites)
@@ -44,6 +86,15 @@ TEST(ResourcePackCheck, TheFilesUnpackedMayFillTheLimitAndNoMore)
         EXPECT_EQ(CheckResourcePack(pack, unpacked), ResourcePackFault::none);
         EXPECT_EQ(CheckResourcePack(pack, unpacked - 1), ResourcePackFault::unpacksTooLarge);
     }
+}
+
+// Every lookup of any resource goes one by one through the entries of a folder that share
+// a hash, so a pack of millions of them would slow every lookup: a folder holds few.
+TEST(ResourcePackCheck, AFolderHoldsFewEntriesOfOneName)
+{
+    EXPECT_EQ(CheckResourcePack(FoldersOfOneName(256), MAX_LANGUAGE_PACK_UNPACKED_SIZE), ResourcePackFault::none);
+    EXPECT_EQ(CheckResourcePack(FoldersOfOneName(257), MAX_LANGUAGE_PACK_UNPACKED_SIZE),
+              ResourcePackFault::notATree);
 }
 
 } // namespace
