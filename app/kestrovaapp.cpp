@@ -20,6 +20,7 @@
 #include "document/symbollibrary.h"
 #include "foundation/apppaths.h"
 #include "foundation/controls/unitconversiondlg.h"
+#include "foundation/filerefusal.h"
 #include "foundation/units.h"
 #include "platform/messages.h"
 #include "platform/process.h"
@@ -267,13 +268,18 @@ void CKestrovaApp::LoadLanguagePack()
 {
     const QString pack = g_appPaths.GetLanguageFolder();
     m_languagePackLoaded = false;
-    if (!pack.isEmpty() && !RegisterLanguagePack(pack)) {
-        ShowMessage(IDS_LANGUAGE_PACK_MISSING);
-        // Without the pack's resources the program keeps the classic locale.
-        std::setlocale(LC_ALL, "C");
-        return;
+    if (!pack.isEmpty()) {
+        // A pack that cannot be read or is damaged is named with the reason; the program
+        // goes on with its built-in texts.
+        const LanguagePackRegistration registration = RegisterLanguagePack(pack);
+        if (!registration) {
+            ShowRefusal(IDS_LANGUAGE_PACK_MISSING, LanguagePackRefusalReason(pack, registration));
+            // Without the pack's resources the program keeps the classic locale.
+            std::setlocale(LC_ALL, "C");
+            return;
+        }
+        m_languagePackLoaded = true;
     }
-    m_languagePackLoaded = !pack.isEmpty();
     // Texts, dates and character classes follow the user; numbers that any code writes
     // or reads with the C library keep the decimal point of files and other programs.
     std::setlocale(LC_ALL, "");

@@ -1,5 +1,6 @@
 #include "foundation/filerefusal.h"
 
+#include "platform/filelimits.h"
 #include "platform/resources.h"
 #include "resources/stringids.h"
 
@@ -43,21 +44,63 @@ int WriteFailureId(FileWriteStatus status)
     }
     return IDS_FILE_UNWRITABLE_FAILED;
 }
+
+int PackFaultId(ResourcePackFault fault)
+{
+    switch (fault) {
+    case ResourcePackFault::notAResourceFile:
+        return IDS_PACK_REFUSED_NOT_RESOURCE_FILE;
+    case ResourcePackFault::unknownVersion:
+        return IDS_PACK_REFUSED_UNKNOWN_VERSION;
+    case ResourcePackFault::unknownFeature:
+        return IDS_PACK_REFUSED_UNKNOWN_FEATURE;
+    case ResourcePackFault::outOfBounds:
+        return IDS_PACK_REFUSED_OUT_OF_BOUNDS;
+    case ResourcePackFault::notATree:
+        return IDS_PACK_REFUSED_NOT_A_TREE;
+    case ResourcePackFault::badName:
+        return IDS_PACK_REFUSED_BAD_NAME;
+    case ResourcePackFault::unpacksTooLarge:
+        return IDS_PACK_REFUSED_UNPACKS_TOO_LARGE;
+    case ResourcePackFault::badCompressedData:
+    case ResourcePackFault::none:
+        break;
+    }
+    return IDS_PACK_REFUSED_BAD_COMPRESSED_DATA;
+}
+
+// The limits are whole binary units: "64 KiB", "4 MiB", "1 GiB".
+QString SizeText(qint64 size)
+{
+    return QLocale().formattedDataSize(size, 0, QLocale::DataSizeIecFormat);
+}
 } // namespace
 
 QString FileRefusalReason(const QString& path, FileOpenStatus status, qint64 sizeLimit)
 {
     if (status == FileOpenStatus::ok)
         return QString();
-    // The limits are whole binary units: "64 KiB", "4 MiB", "1 GiB".
-    const QString limit = QLocale().formattedDataSize(sizeLimit, 0, QLocale::DataSizeIecFormat);
-    return FormatMessageText(LoadString(ReasonId(status)), {path, limit});
+    return FormatMessageText(LoadString(ReasonId(status)), {path, SizeText(sizeLimit)});
+}
+
+QString LanguagePackRefusalReason(const QString& path, const LanguagePackRegistration& registration)
+{
+    if (registration.file != FileOpenStatus::ok)
+        return FileRefusalReason(path, registration.file, MAX_LANGUAGE_PACK_FILE_SIZE);
+    if (registration.fault == ResourcePackFault::none)
+        return QString();
+    return FormatMessageText(LoadString(PackFaultId(registration.fault)),
+                             {path, SizeText(MAX_LANGUAGE_PACK_UNPACKED_SIZE)});
+}
+
+void ShowRefusal(int messageId, const QString& reason, MessageIcon icon)
+{
+    ShowMessageText(messageId, LoadString(messageId) + u'\n' + reason, MessageButtons::Ok, icon);
 }
 
 void ShowFileRefusal(int messageId, const QString& path, FileOpenStatus status, qint64 sizeLimit, MessageIcon icon)
 {
-    ShowMessageText(messageId, LoadString(messageId) + u'\n' + FileRefusalReason(path, status, sizeLimit),
-                    MessageButtons::Ok, icon);
+    ShowRefusal(messageId, FileRefusalReason(path, status, sizeLimit), icon);
 }
 
 QString FileWriteFailureReason(const QString& path, FileWriteStatus status)

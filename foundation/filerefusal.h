@@ -3,19 +3,27 @@
 #include "platform/filebytes.h"
 #include "platform/filereplacement.h"
 #include "platform/messages.h"
+#include "platform/resources.h"
 
 #include <QString>
 #include <QtGlobal>
 
 // What the user is told when a reader refuses a file: a sentence that names the file and
 // says why (it is missing, cannot be read, is no regular file, or is larger than the
-// reader takes), so that every reader says it alike.
+// reader takes; for a language pack also what is wrong with its bytes), so that every
+// reader says it alike.
 
 // The sentence for status; empty for ok. sizeLimit is the reader's limit, named for a
 // file that is too large.
 QString FileRefusalReason(const QString& path, FileOpenStatus status, qint64 sizeLimit);
 
-// Shows the message of messageId with that sentence on a line below it.
+// The sentence for a language pack that was not registered: why its file could not be
+// read, or what is wrong with its bytes; empty for a registered pack.
+QString LanguagePackRefusalReason(const QString& path, const LanguagePackRegistration& registration);
+
+// Shows the message of messageId with the reason on a line below it.
+void ShowRefusal(int messageId, const QString& reason, MessageIcon icon = MessageIcon::Warning);
+// The same with the sentence of FileRefusalReason.
 void ShowFileRefusal(int messageId, const QString& path, FileOpenStatus status, qint64 sizeLimit,
                      MessageIcon icon = MessageIcon::Warning);
 

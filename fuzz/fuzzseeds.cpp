@@ -18,6 +18,8 @@
 #include "entities/enttext.h"
 #include "geometry/arc2d.h"
 #include "geometry/line2d.h"
+#include "support/languagepack.h"
+#include "support/packdamage.h"
 
 #include <QBuffer>
 #include <QDateTime>
@@ -225,6 +227,36 @@ void WritePictures()
     }
     WriteSeed(target, QStringLiteral("regress_states_30000_squared.jpg"), huge);
 }
+
+// Language packs of every format the resource compiler writes, and the damaged packs of
+// the tests.
+void WriteLanguagePacks()
+{
+    const QString target = QStringLiteral("languagepack_fuzz");
+    // A whole translation: the program's own tables and a few pictures in their folder.
+    std::map<QString, QByteArray> program;
+    const QDir resources(QStringLiteral(KESTROVA_RESOURCES_DIR));
+    for (const QString& name : resources.entryList({QStringLiteral("*.json")}, QDir::Files))
+        program[name] = FileBytes(resources.filePath(name));
+    const QDir bitmaps(resources.filePath(QStringLiteral("bitmaps")));
+    for (const QString& name : bitmaps.entryList({QStringLiteral("13[12].png")}, QDir::Files))
+        program[QStringLiteral("bitmaps/") + name] = FileBytes(bitmaps.filePath(name));
+    const QString path = QDir(FuzzFolder()).filePath(QStringLiteral("program.rcc"));
+    BuildLanguagePack(program, path);
+    WriteSeed(target, QStringLiteral("program_tables.rcc"), FileBytes(path));
+    for (const QStringList& format : EveryPackFormat()) {
+        const QString name = QStringLiteral("v%1_%2.rcc").arg(format.at(1), format.at(3));
+        WriteSeed(target, name, SamplePack(format));
+    }
+    for (const PackDamage& damage : PackDamages()) {
+        QString name = QString::fromUtf8(damage.name);
+        for (QChar& c : name) {
+            if (!c.isLetterOrNumber())
+                c = u'_';
+        }
+        WriteSeed(target, name + QStringLiteral(".rcc"), DamagedPack(damage));
+    }
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -243,5 +275,6 @@ int main(int argc, char** argv)
     WriteReferenceLibraries();
     WriteCalibrations();
     WritePictures();
+    WriteLanguagePacks();
     return 0;
 }

@@ -36,6 +36,9 @@ inline constexpr qint64 MAX_PHRASES_FILE_SIZE = qint64(4) << 20;
 inline constexpr qint64 MAX_SETTINGS_FILE_SIZE = qint64(64) << 20;
 // A language pack: translated copies of the resource tables and their pictures.
 inline constexpr qint64 MAX_LANGUAGE_PACK_FILE_SIZE = qint64(256) << 20;
+// The files of a language pack together, unpacked: the resource system unpacks a
+// compressed file into memory of the size the pack states for it.
+inline constexpr qint64 MAX_LANGUAGE_PACK_UNPACKED_SIZE = qint64(256) << 20;
 // Job files and undo snapshots are read as a stream, never held whole, and have no
 // limit of their own.
 inline constexpr qint64 NO_FILE_SIZE_LIMIT = std::numeric_limits<qint64>::max();

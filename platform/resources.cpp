@@ -9,7 +9,6 @@
 #include <QJsonObject>
 #include <QResource>
 #include <QStringList>
-#include <QtEndian>
 
 #include <optional>
 #include <utility>
@@ -46,43 +45,36 @@ const QJsonObject& Table(const QString& path)
     return found.value();
 }
 
-// Whether bytes begin as a binary resource file does ("qres", the format's version, where
-// its tree, data and names start, and from version 3 its flags) and its parts start
-// inside them. The resource system takes bytes in memory without their length, so it
-// cannot check this itself as it does for a file.
-bool IsResourceData(const QByteArray& bytes)
-{
-    constexpr qsizetype FIELD = 4;
-    const auto field = [&bytes](int index) { return qFromBigEndian<quint32>(bytes.constData() + index * FIELD); };
-    if (bytes.size() < 5 * FIELD || !bytes.startsWith("qres"))
-        return false;
-    const quint32 version = field(1);
-    const qsizetype headerSize = (version >= 3 ? 6 : 5) * FIELD;
-    return version >= 1 && version <= 3 && bytes.size() >= headerSize && field(2) < quint64(bytes.size())
-           && field(3) < quint64(bytes.size()) && field(4) < quint64(bytes.size());
-}
-
 const uchar* PackData()
 {
     return reinterpret_cast<const uchar*>(Resources().pack.constData());
 }
 } // namespace
 
-bool RegisterLanguagePack(const QString& packFile)
+LanguagePackRegistration RegisterLanguagePack(const QString& packFile)
 {
     UnregisterLanguagePack();
+    LanguagePackRegistration registration;
     // Only a regular file of a pack's size is taken, and what was checked is what the
-    // resource system reads: the file is opened once, never again by its name.
-    std::optional<QByteArray> pack = ReadFileBytes(packFile, MAX_LANGUAGE_PACK_FILE_SIZE);
-    if (!pack || !IsResourceData(*pack))
-        return false;
+    // resource system reads: the file is opened once, never again by its name. The
+    // resource system takes bytes in memory without their length and trusts every offset
+    // and size in them, so the whole pack is checked first.
+    std::optional<QByteArray> pack = ReadFileBytes(packFile, MAX_LANGUAGE_PACK_FILE_SIZE, registration.file);
+    if (!pack)
+        return registration;
+    registration.fault = CheckResourcePack(*pack, MAX_LANGUAGE_PACK_UNPACKED_SIZE);
+    if (registration.fault != ResourcePackFault::none)
+        return registration;
     Resources().pack = std::move(*pack);
     if (!QResource::registerResource(PackData(), PACK_MOUNT)) {
+        // Only a feature the resource system was built without makes it refuse a pack
+        // that passed the check.
         Resources().pack.clear();
-        return false;
+        registration.fault = ResourcePackFault::unknownFeature;
+        return registration;
     }
     Resources().tables.clear();
-    return true;
+    return registration;
 }
 
 void UnregisterLanguagePack()

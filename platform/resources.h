@@ -1,5 +1,8 @@
 #pragma once
 
+#include "platform/filebytes.h"
+#include "platform/resourcepackcheck.h"
+
 #include <QJsonValue>
 #include <QString>
 
@@ -7,8 +10,18 @@
 // dialogs.json, ...). A language pack is a binary resource file holding tables of the
 // same names; once registered, its entries take precedence, id by id.
 
-// Registers the language pack file; false when it cannot be registered.
-bool RegisterLanguagePack(const QString& packFile);
+// How registering a language pack ended: registered, or refused because its file could
+// not be read (file) or its bytes are no whole binary resource file (fault).
+struct LanguagePackRegistration {
+    FileOpenStatus file = FileOpenStatus::ok;
+    ResourcePackFault fault = ResourcePackFault::none;
+
+    explicit operator bool() const { return file == FileOpenStatus::ok && fault == ResourcePackFault::none; }
+};
+
+// Registers the language pack file when it is a regular file of a pack's size whose bytes
+// pass the whole check of CheckResourcePack; a pack that fails is never registered.
+LanguagePackRegistration RegisterLanguagePack(const QString& packFile);
 void UnregisterLanguagePack();
 
 // The entry key of the table (for example "strings.json", "281"); the pack's entry

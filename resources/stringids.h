@@ -14,6 +14,16 @@ constexpr int IDS_FILE_REFUSED_MISSING = 3730;
 constexpr int IDS_FILE_REFUSED_UNREADABLE = 3731;
 constexpr int IDS_FILE_REFUSED_NOT_REGULAR = 3732;
 constexpr int IDS_FILE_REFUSED_TOO_LARGE = 3733;
+// Why a language pack's bytes were refused: each names the file as %1; the limit of its
+// files unpacked is %2.
+constexpr int IDS_PACK_REFUSED_NOT_RESOURCE_FILE = 3740;
+constexpr int IDS_PACK_REFUSED_UNKNOWN_VERSION = 3741;
+constexpr int IDS_PACK_REFUSED_UNKNOWN_FEATURE = 3742;
+constexpr int IDS_PACK_REFUSED_OUT_OF_BOUNDS = 3743;
+constexpr int IDS_PACK_REFUSED_NOT_A_TREE = 3744;
+constexpr int IDS_PACK_REFUSED_BAD_NAME = 3745;
+constexpr int IDS_PACK_REFUSED_UNPACKS_TOO_LARGE = 3746;
+constexpr int IDS_PACK_REFUSED_BAD_COMPRESSED_DATA = 3747;
 // Why a file could not be written: each names the file as %1.
 constexpr int IDS_FILE_UNWRITABLE_READ_ONLY = 3750;
 constexpr int IDS_FILE_UNWRITABLE_NOT_PERMITTED = 3751;

@@ -6,6 +6,7 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config ccache git
   qt6-base-dev qt6-base-dev-tools libgl-dev libx11-dev
   libopencv-dev libjpeg-dev libeigen3-dev libmuparser-dev libdxflib-dev libgsf-1-dev
+  zlib1g-dev libzstd-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
   python3 python3-olefile python3-ezdxf

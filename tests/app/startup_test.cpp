@@ -7,19 +7,26 @@
 #include "platform/resources.h"
 #include "resources/commandids.h"
 #include "resources/stringids.h"
+#include "support/packdamage.h"
 #include "support/testdata.h"
 #include "support/unusablefiles.h"
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMdiArea>
+#include <QProcess>
 #include <QScreen>
 #include <QStatusBar>
 #include <QToolBar>
 
+#include <QDeadlineTimer>
+
 #include <functional>
+#include <memory>
+#include <set>
 
 #include <unistd.h>
 
@@ -137,8 +144,115 @@ TEST_F(StartupTest, MissingLanguagePackIsReportedAndTheBuiltInTextsStay)
 {
     m_installation.SetMachineValue(QStringLiteral("Language"), QStringLiteral("Deutsch.rcc"));
     ASSERT_TRUE(Start());
-    EXPECT_EQ(m_messages.Ids(), std::vector<int>{IDS_LANGUAGE_PACK_MISSING});
+    ASSERT_EQ(m_messages.Ids(), std::vector<int>{IDS_LANGUAGE_PACK_MISSING});
+    EXPECT_TRUE(m_messages.Messages().back().text.endsWith(
+        QStringLiteral("\n\"%1\" does not exist.").arg(m_installation.Path(QStringLiteral("Deutsch.rcc")))));
     EXPECT_EQ(LoadString(IDS_IDLE_MESSAGE), QStringLiteral("Ready"));
+}
+
+// Name, to this test program run again, the language pack its start takes and the reason
+// its refusal must give (with %1 for the pack's path).
+constexpr char PACK_UNDER_TEST[] = "KESTROVA_PACK_UNDER_TEST";
+constexpr char PACK_REASON[] = "KESTROVA_PACK_REASON";
+// How long the starts with damaged packs, side by side, may take together.
+constexpr int DAMAGED_PACK_STARTS_TIMEOUT_MS = 120000;
+
+// What the message says of a pack with the fault, after the file's name.
+QString PackReason(ResourcePackFault fault)
+{
+    switch (fault) {
+    case ResourcePackFault::notAResourceFile:
+        return QStringLiteral("is no language pack: it does not begin as a Qt binary resource file does.");
+    case ResourcePackFault::unknownVersion:
+        return QStringLiteral("is a Qt binary resource file of a format version this program cannot read.");
+    case ResourcePackFault::unknownFeature:
+        return QStringLiteral(
+            "uses a compression or a feature of Qt binary resource files that this program cannot read.");
+    case ResourcePackFault::outOfBounds:
+        return QStringLiteral("is damaged: its index points beyond the end of the file, as when a copy was cut short.");
+    case ResourcePackFault::notATree:
+        return QStringLiteral(
+            "is damaged: its index of folders and files loops, lists a file twice or is out of order.");
+    case ResourcePackFault::badName:
+        return QStringLiteral("is damaged: a name in its index cannot be read.");
+    case ResourcePackFault::unpacksTooLarge:
+        return QStringLiteral("is too large: its files would unpack to more than 256 MiB.");
+    case ResourcePackFault::badCompressedData:
+        return QStringLiteral("is damaged: a compressed file in it does not unpack whole.");
+    case ResourcePackFault::none:
+        break;
+    }
+    return QString();
+}
+
+// A damaged language pack is refused at start-up with the message naming the pack and
+// saying what is wrong with it, and the program starts with its built-in texts. Each start
+// runs in a process of its own, as such packs crashed the program, held its start for ever
+// or had it take gigabytes: a damage of each kind, and the child count of 0xffffffff that
+// held the start.
+TEST_F(StartupTest, ADamagedLanguagePackIsNamedWithItsReasonAndTheBuiltInTextsStay)
+{
+    struct PackStart {
+        std::string name;
+        QString output;
+        std::unique_ptr<QProcess> process;
+    };
+    std::vector<PackStart> starts;
+    std::set<ResourcePackFault> faults;
+    for (const PackDamage& damage : PackDamages()) {
+        if (!faults.insert(damage.fault).second && std::string(damage.name) != "a root child count of 0xffffffff")
+            continue;
+        const QString pack =
+            m_installation.WriteFile(QStringLiteral("packs/%1.rcc").arg(starts.size()), DamagedPack(damage));
+        ASSERT_GT(QFileInfo(pack).size(), 0) << "the resource compiler wrote no pack";
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"GTEST_FILTER", "GTEST_TOTAL_SHARDS", "GTEST_SHARD_INDEX", "GTEST_OUTPUT"})
+            environment.remove(QString::fromLatin1(name));
+        environment.insert(QString::fromLatin1(PACK_UNDER_TEST), pack);
+        environment.insert(QString::fromLatin1(PACK_REASON), QStringLiteral("\"%1\" ") + PackReason(damage.fault));
+        PackStart start{damage.name, pack + QStringLiteral(".out"), std::make_unique<QProcess>()};
+        start.process->setProcessEnvironment(environment);
+        start.process->setProcessChannelMode(QProcess::MergedChannels);
+        start.process->setStandardOutputFile(start.output);
+        start.process->start(QCoreApplication::applicationFilePath(),
+                             {QStringLiteral("--gtest_filter=StartupTest.StartsWithTheLanguagePackItIsGiven")});
+        starts.push_back(std::move(start));
+    }
+    ASSERT_EQ(starts.size(), faults.size() + 1) << "the damage that held the start is no longer in the table";
+    const QDeadlineTimer deadline(DAMAGED_PACK_STARTS_TIMEOUT_MS);
+    for (PackStart& start : starts) {
+        SCOPED_TRACE(start.name);
+        const bool ended = start.process->waitForFinished(int(deadline.remainingTime()));
+        if (!ended) {
+            start.process->kill();
+            start.process->waitForFinished();
+        }
+        const std::string output = FileBytes(start.output).toStdString();
+        EXPECT_TRUE(ended) << "the start never ended";
+        EXPECT_EQ(start.process->exitStatus(), QProcess::NormalExit) << "the start crashed:\n" << output;
+        EXPECT_EQ(start.process->exitCode(), 0) << output;
+        EXPECT_NE(output.find("[  PASSED  ] 1 test."), std::string::npos) << output;
+    }
+}
+
+// Run by the test above in a process of its own: the program starts with the language
+// pack named and refuses it with the reason named.
+TEST_F(StartupTest, StartsWithTheLanguagePackItIsGiven)
+{
+    const QString given = qEnvironmentVariable(PACK_UNDER_TEST);
+    if (given.isEmpty())
+        GTEST_SKIP() << "run by ADamagedLanguagePackIsNamedWithItsReasonAndTheBuiltInTextsStay";
+    const QString pack = m_installation.WriteFile(QStringLiteral("French.rcc"), FileBytes(given));
+    m_installation.SetMachineValue(QStringLiteral("Language"), QStringLiteral("French.rcc"));
+    ASSERT_TRUE(Start());
+    ASSERT_EQ(m_messages.Ids(), std::vector<int>{IDS_LANGUAGE_PACK_MISSING});
+    EXPECT_EQ(m_messages.Messages().back().text.toStdString(),
+              (QStringLiteral("Cannot find Language Pack. Please download and install the appropriate language pack "
+                              "from the downloadcenter.\n")
+               + qEnvironmentVariable(PACK_REASON).arg(pack))
+                  .toStdString());
+    EXPECT_EQ(LoadString(IDS_IDLE_MESSAGE), QStringLiteral("Ready"));
+    EXPECT_EQ(Frame().statusBar()->findChild<QLabel*>(QStringLiteral("MessagePane"))->text(), QStringLiteral("Ready"));
 }
 
 TEST_F(StartupTest, FileOnTheCommandLineIsOpened)

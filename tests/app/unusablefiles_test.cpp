@@ -256,6 +256,34 @@ TEST_F(UnusableFilesTest, StartUpRefusesThemAtOnce)
     }
 }
 
+// A language pack that is no regular file of a pack's size is refused at start-up at once,
+// named with the reason, and the program starts with its built-in texts; so is a file of
+// zeros, which is no pack.
+TEST_F(UnusableFilesTest, ALanguagePackIsNamedWithTheReasonAtStartUp)
+{
+    const QString pack = m_installation.Path(QStringLiteral("French.rcc"));
+    m_installation.SetMachineValue(QStringLiteral("Language"), QStringLiteral("French.rcc"));
+    for (UnusableFile kind : ALL_UNUSABLE_FILES) {
+        SCOPED_TRACE(std::string("language pack: ") + UnusableFileName(kind));
+        MakeUnusableFile(kind, pack, MAX_LANGUAGE_PACK_FILE_SIZE);
+        const std::size_t before = m_messages.Ids().size();
+        const HangGuard guard(pack);
+        EXPECT_TRUE(Start());
+        ASSERT_EQ(MessagesSince(before), std::vector<int>{IDS_LANGUAGE_PACK_MISSING});
+        const QString& text = LastMessage().text;
+        if (kind == UnusableFile::zeroFilled) {
+            EXPECT_TRUE(text.endsWith(QStringLiteral(
+                "\n\"%1\" is no language pack: it does not begin as a Qt binary resource file does.").arg(pack)))
+                << text.toStdString();
+        } else {
+            EXPECT_TRUE(SaysWhy(text, pack, kind, "256 MiB"));
+        }
+        EXPECT_EQ(LoadString(IDS_IDLE_MESSAGE), QStringLiteral("Ready"));
+        EXPECT_FALSE(guard.SteppedIn()) << "start-up waited on the pipe";
+        Stop();
+    }
+}
+
 // A reader opens its file once and reads what it checked: a pipe that someone who may
 // write the installation folder puts at the name after the check never holds the program.
 // The machine settings are read at every look-up of an installation path: the read under

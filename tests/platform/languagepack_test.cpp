@@ -1,6 +1,7 @@
 #include "platform/resources.h"
 #include "resources/stringids.h"
 #include "support/languagepack.h"
+#include "support/packdamage.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -46,6 +47,61 @@ TEST(LanguagePack, IsReadOnceAndRefusedWhenItIsNoWholePack)
         shortPack.close();
         EXPECT_FALSE(RegisterLanguagePack(pack));
         EXPECT_EQ(LoadString(IDS_IDLE_MESSAGE), QStringLiteral("Ready"));
+    }
+}
+
+// Writes the bytes to a pack file in dir and answers its path.
+QString WritePack(const QTemporaryDir& dir, const QByteArray& bytes)
+{
+    const QString path = dir.filePath(QStringLiteral("pack.rcc"));
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    EXPECT_EQ(file.write(bytes), bytes.size());
+    return path;
+}
+
+// The content of a resource file, read as the program reads its pictures and tables.
+QByteArray ResourceContent(const QString& name)
+{
+    QFile file(ResourceFilePath(name));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A pack of every format version and compression the resource compiler writes is
+// registered: its texts and its files in folders are found, unpacked.
+TEST(LanguagePack, EveryFormatOfTheResourceCompilerIsRegistered)
+{
+    const QTemporaryDir dir;
+    for (const QStringList& format : EveryPackFormat()) {
+        SCOPED_TRACE(format.join(u' ').toStdString());
+        const QByteArray bytes = SamplePack(format);
+        ASSERT_FALSE(bytes.isEmpty()) << "the resource compiler wrote no pack";
+        const LanguagePackRegistration registration = RegisterLanguagePack(WritePack(dir, bytes));
+        EXPECT_TRUE(registration);
+        EXPECT_EQ(LoadString(IDS_IDLE_MESSAGE), QStringLiteral("Prêt"));
+        EXPECT_EQ(ResourceContent(QStringLiteral("strings.json")),
+                  SamplePackFiles().at(QStringLiteral("strings.json")));
+        EXPECT_EQ(ResourceContent(QStringLiteral("bitmaps/notes.txt")), QByteArray("ab"));
+        UnregisterLanguagePack();
+    }
+}
+
+// A damaged pack is refused with what is wrong with it and never registered: the
+// built-in texts stay. Reading such a pack crashed the program, held it in an endless
+// loop or took gigabytes.
+TEST(LanguagePack, ADamagedPackIsRefusedWithItsFaultAndTheBuiltInTextsStay)
+{
+    const QTemporaryDir dir;
+    for (const PackDamage& damage : PackDamages()) {
+        SCOPED_TRACE(damage.name);
+        const QByteArray bytes = DamagedPack(damage);
+        ASSERT_FALSE(bytes.isEmpty()) << "the resource compiler wrote no pack";
+        const LanguagePackRegistration registration = RegisterLanguagePack(WritePack(dir, bytes));
+        EXPECT_FALSE(registration);
+        EXPECT_EQ(registration.file, FileOpenStatus::ok);
+        EXPECT_EQ(registration.fault, damage.fault);
+        EXPECT_EQ(LoadString(IDS_IDLE_MESSAGE), QStringLiteral("Ready"));
+        EXPECT_EQ(ResourceFilePath(QStringLiteral("bitmaps/notes.txt")), QStringLiteral(":/res/bitmaps/notes.txt"));
     }
 }
 

@@ -8,7 +8,7 @@
 #include <QLibraryInfo>
 #include <QProcess>
 
-bool BuildLanguagePack(const std::map<QString, QByteArray>& files, const QString& packFile)
+bool BuildLanguagePack(const std::map<QString, QByteArray>& files, const QString& packFile, const QStringList& rccOptions)
 {
     const QString rcc = QLibraryInfo::path(QLibraryInfo::LibraryExecutablesPath) + QStringLiteral("/rcc");
     const QTemporaryDir sources;
@@ -31,8 +31,8 @@ bool BuildLanguagePack(const std::map<QString, QByteArray>& files, const QString
     QDir().mkpath(QFileInfo(packFile).absolutePath());
     QProcess process;
     process.setWorkingDirectory(sources.path());
-    process.start(rcc, {QStringLiteral("--binary"), QStringLiteral("pack.qrc"), QStringLiteral("-o"),
-                        QFileInfo(packFile).absoluteFilePath()});
+    process.start(rcc, rccOptions + QStringList{QStringLiteral("--binary"), QStringLiteral("pack.qrc"),
+                                                QStringLiteral("-o"), QFileInfo(packFile).absoluteFilePath()});
     return process.waitForFinished() && process.exitCode() == 0;
 }
 

@@ -1,0 +1,310 @@
+#include "platform/resourcepackcheck.h"
+
+#include <QHashFunctions>
+#include <QString>
+#include <QtEndian>
+
+#include <zlib.h>
+#include <zstd.h>
+
+#include <limits>
+#include <memory>
+#include <vector>
+
+namespace {
+// The flags of an entry, and from version 3 those of the file: the compressions it uses.
+constexpr quint32 COMPRESSED_ZLIB = 0x01;
+constexpr quint32 DIRECTORY = 0x02;
+constexpr quint32 COMPRESSED_ZSTD = 0x04;
+constexpr quint32 COMPRESSION = COMPRESSED_ZLIB | COMPRESSED_ZSTD;
+
+// What the resource system reads: the compressions it was built with.
+#if QT_CONFIG(zstd)
+constexpr quint32 READABLE_COMPRESSION = COMPRESSION;
+#else
+constexpr quint32 READABLE_COMPRESSION = COMPRESSED_ZLIB;
+#endif
+
+// The header: "qres", the version, where the tree, the stored data and the names start,
+// and from version 3 the file's flags; four bytes each, big endian as every number.
+constexpr qint64 FIELD = 4;
+constexpr qint64 HEADER_V1 = 5 * FIELD;
+constexpr qint64 HEADER_V3 = 6 * FIELD;
+// An entry of the tree: its name's offset (4) and flags (2), then a folder's child count
+// and first child (4 + 4) or a file's territory and language (2 + 2) and data offset (4);
+// from version 2 the time of its last change (8). Entry 0 is the root folder.
+constexpr qint64 ENTRY_V1 = 14;
+constexpr qint64 ENTRY_V2 = 22;
+constexpr qint64 ENTRY_FLAGS = 4;
+constexpr qint64 ENTRY_CHILD_COUNT = 6;
+constexpr qint64 ENTRY_FIRST_CHILD = 10;
+constexpr qint64 ENTRY_DATA = 10;
+// A name: its length in UTF-16 units (2), its hash (4), then the units.
+constexpr qint64 NAME_HASH = 2;
+constexpr qint64 NAME_TEXT = 6;
+// Stored data: its length (4), then the bytes; zlib data begins with its unpacked size (4).
+constexpr qint64 DATA_LENGTH = 4;
+constexpr qint64 ZLIB_SIZE = 4;
+// A lookup finds a name in its folder by halves, then goes through the entries of the same
+// hash one by one, at every lookup of any resource. The resource compiler writes a name once
+// for each language it holds a file for.
+constexpr qint64 MAX_ENTRIES_OF_ONE_HASH = 256;
+// How much is unpacked at a time.
+constexpr std::size_t UNPACK_PIECE = 64 * 1024;
+
+struct ZstdContextDeleter {
+    void operator()(ZSTD_DCtx* context) const { ZSTD_freeDCtx(context); }
+};
+
+class PackChecker {
+public:
+    PackChecker(QByteArrayView bytes, qint64 unpackedLimit) : m_bytes(bytes), m_unpackedLimit(unpackedLimit) {}
+
+    ResourcePackFault Check()
+    {
+        if (!m_bytes.startsWith("qres"))
+            return ResourcePackFault::notAResourceFile;
+        // The resource system reads offsets as signed 32-bit numbers.
+        if (m_bytes.size() > std::numeric_limits<qint32>::max())
+            return ResourcePackFault::outOfBounds;
+        if (!Has(0, HEADER_V1))
+            return ResourcePackFault::outOfBounds;
+        const quint32 version = U32(FIELD);
+        if (version < 1 || version > 3)
+            return ResourcePackFault::unknownVersion;
+        if (version >= 3 && !Has(0, HEADER_V3))
+            return ResourcePackFault::outOfBounds;
+        // Versions 1 and 2 name no compressions; the resource compiler writes zlib there.
+        m_compressions = version >= 3 ? U32(5 * FIELD) : COMPRESSED_ZLIB;
+        if (m_compressions & ~READABLE_COMPRESSION)
+            return ResourcePackFault::unknownFeature;
+        m_tree = U32(2 * FIELD);
+        m_data = U32(3 * FIELD);
+        m_names = U32(4 * FIELD);
+        m_entrySize = version >= 2 ? ENTRY_V2 : ENTRY_V1;
+        if (m_tree > m_bytes.size())
+            return ResourcePackFault::outOfBounds;
+        m_entryCount = (m_bytes.size() - m_tree) / m_entrySize;
+        if (m_entryCount == 0)
+            return ResourcePackFault::outOfBounds;
+        return CheckTree();
+    }
+
+private:
+    bool Has(qint64 at, qint64 length) const { return at >= 0 && length >= 0 && at <= m_bytes.size() - length; }
+    quint32 U16(qint64 at) const { return qFromBigEndian<quint16>(m_bytes.data() + at); }
+    quint32 U32(qint64 at) const { return qFromBigEndian<quint32>(m_bytes.data() + at); }
+    qint64 Entry(qint64 index) const { return m_tree + index * m_entrySize; }
+
+    // Walks the folders from the root. Every entry is listed by one folder only, so the
+    // walk ends after at most every entry of the bytes; a folder's entries are sorted by
+    // their names' hashes, which lookups search by halves, with few of one hash.
+    ResourcePackFault CheckTree()
+    {
+        std::vector<bool> listed(std::size_t(m_entryCount), false);
+        listed[0] = true;
+        const quint32 rootFlags = U16(Entry(0) + ENTRY_FLAGS);
+        if (ResourcePackFault fault = CheckFlags(rootFlags); fault != ResourcePackFault::none)
+            return fault;
+        if (!(rootFlags & DIRECTORY))
+            return ResourcePackFault::notATree;
+        std::vector<qint64> folders{0};
+        while (!folders.empty()) {
+            const qint64 folder = Entry(folders.back());
+            folders.pop_back();
+            const qint64 count = U32(folder + ENTRY_CHILD_COUNT);
+            const qint64 first = U32(folder + ENTRY_FIRST_CHILD);
+            if (count == 0)
+                continue;
+            if (first + count > m_entryCount)
+                return ResourcePackFault::outOfBounds;
+            quint32 previousHash = 0;
+            qint64 sameHash = 0;
+            for (qint64 child = first; child < first + count; ++child) {
+                if (listed[std::size_t(child)])
+                    return ResourcePackFault::notATree;
+                listed[std::size_t(child)] = true;
+                quint32 hash = 0;
+                if (ResourcePackFault fault = CheckName(child, hash); fault != ResourcePackFault::none)
+                    return fault;
+                sameHash = child > first && hash == previousHash ? sameHash + 1 : 1;
+                if (hash < previousHash || sameHash > MAX_ENTRIES_OF_ONE_HASH)
+                    return ResourcePackFault::notATree;
+                previousHash = hash;
+                if (ResourcePackFault fault = CheckEntry(child, folders); fault != ResourcePackFault::none)
+                    return fault;
+            }
+        }
+        return ResourcePackFault::none;
+    }
+
+    ResourcePackFault CheckFlags(quint32 flags) const
+    {
+        const quint32 compression = flags & COMPRESSION;
+        if ((flags & ~(DIRECTORY | COMPRESSION)) || compression == COMPRESSION || (compression & ~m_compressions)
+            || ((flags & DIRECTORY) && compression))
+            return ResourcePackFault::unknownFeature;
+        return ResourcePackFault::none;
+    }
+
+    // A name shared by several entries (the resource compiler writes each name once) is
+    // decoded once. Names that do not overlap fit in the bytes, which bounds the decoding.
+    ResourcePackFault CheckName(qint64 index, quint32& hash)
+    {
+        const qint64 offset = U32(Entry(index));
+        const qint64 at = m_names + offset;
+        if (!Has(at, NAME_TEXT))
+            return ResourcePackFault::outOfBounds;
+        const qint64 length = U16(at);
+        if (!Has(at + NAME_TEXT, 2 * length))
+            return ResourcePackFault::outOfBounds;
+        hash = U32(at + NAME_HASH);
+        if (m_decodedNames.empty())
+            m_decodedNames.resize(std::size_t(m_bytes.size()), false);
+        if (m_decodedNames[std::size_t(at)])
+            return ResourcePackFault::none;
+        m_decodedNames[std::size_t(at)] = true;
+        m_nameBytes += NAME_TEXT + 2 * length;
+        if (m_nameBytes > m_bytes.size())
+            return ResourcePackFault::badName;
+        QString name(length, Qt::Uninitialized);
+        qFromBigEndian<char16_t>(m_bytes.data() + at + NAME_TEXT, length, name.data());
+        // "." and ".." would make paths through the pack's folders ambiguous.
+        if (name.isEmpty() || name == u"." || name == u".." || name.contains(u'/') || !name.isValidUtf16()
+            || qt_hash(name) != hash)
+            return ResourcePackFault::badName;
+        return ResourcePackFault::none;
+    }
+
+    ResourcePackFault CheckEntry(qint64 index, std::vector<qint64>& folders)
+    {
+        const quint32 flags = U16(Entry(index) + ENTRY_FLAGS);
+        if (ResourcePackFault fault = CheckFlags(flags); fault != ResourcePackFault::none)
+            return fault;
+        if (flags & DIRECTORY) {
+            folders.push_back(index);
+            return ResourcePackFault::none;
+        }
+        const qint64 at = m_data + qint64(U32(Entry(index) + ENTRY_DATA));
+        if (!Has(at, DATA_LENGTH))
+            return ResourcePackFault::outOfBounds;
+        const qint64 length = U32(at);
+        if (!Has(at + DATA_LENGTH, length))
+            return ResourcePackFault::outOfBounds;
+        const QByteArrayView stored = m_bytes.sliced(at + DATA_LENGTH, length);
+        switch (flags & COMPRESSION) {
+        case COMPRESSED_ZLIB:
+            return CheckZlib(stored);
+        case COMPRESSED_ZSTD:
+            return CheckZstd(stored);
+        default:
+            return Unpacks(length);
+        }
+    }
+
+    // Counts an entry's unpacked size against the limit, before it is unpacked.
+    ResourcePackFault Unpacks(quint64 size)
+    {
+        if (size > quint64(m_unpackedLimit - m_unpacked))
+            return ResourcePackFault::unpacksTooLarge;
+        m_unpacked += qint64(size);
+        return ResourcePackFault::none;
+    }
+
+    ResourcePackFault CheckZlib(QByteArrayView stored)
+    {
+        if (stored.size() < ZLIB_SIZE)
+            return ResourcePackFault::badCompressedData;
+        const qint64 size = qFromBigEndian<quint32>(stored.data());
+        if (ResourcePackFault fault = Unpacks(size); fault != ResourcePackFault::none)
+            return fault;
+        return InflatesTo(stored.sliced(ZLIB_SIZE), size) ? ResourcePackFault::none
+                                                          : ResourcePackFault::badCompressedData;
+    }
+
+    // Whether the zlib stream ends within the bytes, whole and unpacked to size bytes, as
+    // the resource system's one call of uncompress() needs it.
+    bool InflatesTo(QByteArrayView stream, qint64 size)
+    {
+        z_stream z{};
+        if (inflateInit(&z) != Z_OK)
+            return false;
+        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(stream.data()));
+        z.avail_in = uInt(stream.size());
+        qint64 unpacked = 0;
+        int status = Z_OK;
+        // Each turn unpacks or consumes something, or ends with an error.
+        while (status == Z_OK && unpacked <= size) {
+            z.next_out = reinterpret_cast<Bytef*>(Piece());
+            z.avail_out = uInt(UNPACK_PIECE);
+            status = inflate(&z, Z_NO_FLUSH);
+            unpacked += qint64(UNPACK_PIECE - z.avail_out);
+        }
+        inflateEnd(&z);
+        return status == Z_STREAM_END && unpacked == size;
+    }
+
+    ResourcePackFault CheckZstd(QByteArrayView stored)
+    {
+        // The resource system takes the first frame's stated size as the size of the whole.
+        const unsigned long long size = ZSTD_getFrameContentSize(stored.data(), std::size_t(stored.size()));
+        if (size == ZSTD_CONTENTSIZE_UNKNOWN || size == ZSTD_CONTENTSIZE_ERROR)
+            return ResourcePackFault::badCompressedData;
+        if (ResourcePackFault fault = Unpacks(size); fault != ResourcePackFault::none)
+            return fault;
+        return DecompressesTo(stored, qint64(size)) ? ResourcePackFault::none : ResourcePackFault::badCompressedData;
+    }
+
+    // Whether the zstd frames fill the bytes, every one whole, and unpack to size bytes.
+    bool DecompressesTo(QByteArrayView frames, qint64 size)
+    {
+        if (!m_zstd)
+            m_zstd.reset(ZSTD_createDCtx());
+        if (!m_zstd || ZSTD_isError(ZSTD_DCtx_reset(m_zstd.get(), ZSTD_reset_session_only)))
+            return false;
+        ZSTD_inBuffer in{frames.data(), std::size_t(frames.size()), 0};
+        qint64 unpacked = 0;
+        for (;;) {
+            ZSTD_outBuffer out{Piece(), UNPACK_PIECE, 0};
+            const std::size_t consumedBefore = in.pos;
+            const std::size_t status = ZSTD_decompressStream(m_zstd.get(), &out, &in);
+            if (ZSTD_isError(status))
+                return false;
+            unpacked += qint64(out.pos);
+            if (unpacked > size)
+                return false;
+            if (in.pos == in.size && status == 0)
+                return unpacked == size;
+            // A frame cut short, or a turn that neither consumed nor unpacked anything.
+            if ((in.pos == in.size && out.pos < out.size) || (in.pos == consumedBefore && out.pos == 0))
+                return false;
+        }
+    }
+
+    char* Piece()
+    {
+        if (m_piece.empty())
+            m_piece.resize(UNPACK_PIECE);
+        return m_piece.data();
+    }
+
+    const QByteArrayView m_bytes;
+    const qint64 m_unpackedLimit;
+    quint32 m_compressions = 0;
+    qint64 m_tree = 0;
+    qint64 m_data = 0;
+    qint64 m_names = 0;
+    qint64 m_entrySize = ENTRY_V2;
+    qint64 m_entryCount = 0;
+    std::vector<bool> m_decodedNames; // by the name's position in the bytes
+    qint64 m_nameBytes = 0;
+    qint64 m_unpacked = 0;
+    std::vector<char> m_piece;
+    std::unique_ptr<ZSTD_DCtx, ZstdContextDeleter> m_zstd;
+};
+} // namespace
+
+ResourcePackFault CheckResourcePack(QByteArrayView bytes, qint64 unpackedLimit)
+{
+    return PackChecker(bytes, unpackedLimit).Check();
+}

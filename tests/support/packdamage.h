@@ -1,0 +1,36 @@
+#pragma once
+
+#include "platform/resourcepackcheck.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <map>
+#include <vector>
+
+// Language packs as Qt's resource compiler writes them, and the ways a pack comes to the
+// program damaged (a copy cut short, bytes overwritten, a hand-made pack), for the tests
+// of the pack check, of start-up and for the seeds of the pack's fuzz target.
+
+// The files of the sample pack: strings.json, which translates the idle message to
+// "Prêt" and holds enough text to be compressed, and bitmaps/notes.txt, too small to be.
+std::map<QString, QByteArray> SamplePackFiles();
+// The sample pack built with the given options of the resource compiler (see
+// BuildLanguagePack); empty when it could not be built.
+QByteArray SamplePack(const QStringList& rccOptions = {});
+
+// The options of every format version and compression the resource compiler writes.
+std::vector<QStringList> EveryPackFormat();
+
+struct PackDamage {
+    const char* name;
+    QStringList rccOptions;                       // of the sample pack that is damaged
+    std::function<void(QByteArray& pack)> damage; // in place
+    ResourcePackFault fault;                      // what the check finds
+};
+std::vector<PackDamage> PackDamages();
+
+// The sample pack of the damage, damaged; empty when it could not be built.
+QByteArray DamagedPack(const PackDamage& damage);
