@@ -1,10 +1,12 @@
 #include "document/jobfile.h"
 
+#include "foundation/filerefusal.h"
 #include "platform/archive.h"
 #include "platform/compoundfile.h"
 #include "platform/filebytes.h"
 #include "platform/filelimits.h"
 #include "platform/messages.h"
+#include "platform/resources.h"
 #include "resources/stringids.h"
 
 #include <QFile>
@@ -38,6 +40,8 @@ JobFileStatus StatusOfOpening(FileOpenStatus opened)
         return JobFileStatus::ok;
     case FileOpenStatus::missing:
         return JobFileStatus::missing;
+    case FileOpenStatus::notRegular:
+        return JobFileStatus::notRegular;
     default:
         return JobFileStatus::unreadable;
     }
@@ -106,10 +110,14 @@ void ReportJobFileError(JobFileStatus status, const QString& path)
         ShowMessage(IDP_FAILED_INVALID_PATH, {path});
         return;
     case JobFileStatus::unreadable:
-        ShowMessage(IDP_FAILED_IO_ERROR_READ, {path});
+    case JobFileStatus::notRegular: {
+        const FileOpenStatus why =
+            status == JobFileStatus::notRegular ? FileOpenStatus::notRegular : FileOpenStatus::unreadable;
+        ShowRefusal(IDP_FAILED_IO_ERROR_READ, {path}, FileRefusalReason(path, why, NO_FILE_SIZE_LIMIT));
         return;
+    }
     case JobFileStatus::badFormat:
-        ShowMessage(IDP_FAILED_INVALID_FORMAT);
+        ShowRefusal(IDP_FAILED_INVALID_FORMAT, {}, FormatMessageText(LoadString(IDS_FILE_REFUSED_NOT_A_JOB), {path}));
         return;
     case JobFileStatus::embeddedItems:
         ShowMessage(IDS_JOB_HAS_EMBEDDED_OBJECTS, {path});

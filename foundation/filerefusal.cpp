@@ -34,6 +34,11 @@ QString FileRefusalReason(const QString& path, FileOpenStatus status, qint64 siz
 
 void ShowFileRefusal(int messageId, const QString& path, FileOpenStatus status, qint64 sizeLimit, MessageIcon icon)
 {
-    ShowMessageText(messageId, LoadString(messageId) + u'\n' + FileRefusalReason(path, status, sizeLimit),
-                    MessageButtons::Ok, icon);
+    ShowRefusal(messageId, {}, FileRefusalReason(path, status, sizeLimit), icon);
+}
+
+void ShowRefusal(int messageId, const QStringList& args, const QString& reason, MessageIcon icon)
+{
+    ShowMessageText(messageId, FormatMessageText(LoadString(messageId), args) + u'\n' + reason, MessageButtons::Ok,
+                    icon);
 }

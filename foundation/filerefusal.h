@@ -4,6 +4,7 @@
 #include "platform/messages.h"
 
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 // What the user is told when a reader refuses a file: a sentence that names the file and
@@ -17,3 +18,7 @@ QString FileRefusalReason(const QString& path, FileOpenStatus status, qint64 siz
 // Shows the message of messageId with that sentence on a line below it.
 void ShowFileRefusal(int messageId, const QString& path, FileOpenStatus status, qint64 sizeLimit,
                      MessageIcon icon = MessageIcon::Warning);
+// Shows the message of messageId, its %1 .. %9 replaced by args, with the reason on a line
+// below it.
+void ShowRefusal(int messageId, const QStringList& args, const QString& reason,
+                 MessageIcon icon = MessageIcon::Warning);

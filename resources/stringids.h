@@ -14,6 +14,9 @@ constexpr int IDS_FILE_REFUSED_MISSING = 3730;
 constexpr int IDS_FILE_REFUSED_UNREADABLE = 3731;
 constexpr int IDS_FILE_REFUSED_NOT_REGULAR = 3732;
 constexpr int IDS_FILE_REFUSED_TOO_LARGE = 3733;
+// Why a file that could be read was refused: it is no file of its kind (%1 names it).
+constexpr int IDS_FILE_REFUSED_NOT_A_JOB = 3760;
+constexpr int IDS_FILE_REFUSED_NOT_A_REFERENCE_LIBRARY = 3761;
 constexpr int IDS_CAMERA_DISTANCE_TOO_SMALL = 440;
 constexpr int IDS_NEGATIVE_THICKNESS = 441;
 // The message for a field that must hold a number.
