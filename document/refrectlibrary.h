@@ -23,7 +23,7 @@ class CRefRectLibrary {
 public:
     // Appends the rectangles of the file (CAppPaths::GetReferenceDbFile when no path is
     // given); false after message IDS_CANNOT_READ_INPUT_FILE, which names the file and
-    // says why, when it cannot be opened.
+    // says why, when it cannot be read or is no text (so no library).
     bool Load(const QString& path = {});
     // Replaces the file by every rectangle in order; false when it could not be written,
     // the previous file then stays as it was.
