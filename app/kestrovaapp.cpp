@@ -273,7 +273,7 @@ void CKestrovaApp::LoadLanguagePack()
         // goes on with its built-in texts.
         const LanguagePackRegistration registration = RegisterLanguagePack(pack);
         if (!registration) {
-            ShowRefusal(IDS_LANGUAGE_PACK_MISSING, LanguagePackRefusalReason(pack, registration));
+            ShowRefusal(IDS_LANGUAGE_PACK_MISSING, {}, LanguagePackRefusalReason(pack, registration));
             // Without the pack's resources the program keeps the classic locale.
             std::setlocale(LC_ALL, "C");
             return;

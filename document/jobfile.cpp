@@ -6,6 +6,7 @@
 #include "platform/filebytes.h"
 #include "platform/filelimits.h"
 #include "platform/messages.h"
+#include "platform/resources.h"
 #include "resources/stringids.h"
 
 #include <QFile>
@@ -39,6 +40,8 @@ JobFileStatus StatusOfOpening(FileOpenStatus opened)
         return JobFileStatus::ok;
     case FileOpenStatus::missing:
         return JobFileStatus::missing;
+    case FileOpenStatus::notRegular:
+        return JobFileStatus::notRegular;
     default:
         return JobFileStatus::unreadable;
     }
@@ -114,10 +117,14 @@ void ReportJobFileError(JobFileStatus status, const QString& path, FileWriteStat
         ShowMessage(IDP_FAILED_INVALID_PATH, {path});
         return;
     case JobFileStatus::unreadable:
-        ShowMessage(IDP_FAILED_IO_ERROR_READ, {path});
+    case JobFileStatus::notRegular: {
+        const FileOpenStatus why =
+            status == JobFileStatus::notRegular ? FileOpenStatus::notRegular : FileOpenStatus::unreadable;
+        ShowRefusal(IDP_FAILED_IO_ERROR_READ, {path}, FileRefusalReason(path, why, NO_FILE_SIZE_LIMIT));
         return;
+    }
     case JobFileStatus::badFormat:
-        ShowMessage(IDP_FAILED_INVALID_FORMAT);
+        ShowRefusal(IDP_FAILED_INVALID_FORMAT, {}, FormatMessageText(LoadString(IDS_FILE_REFUSED_NOT_A_JOB), {path}));
         return;
     case JobFileStatus::embeddedItems:
         ShowMessage(IDS_JOB_HAS_EMBEDDED_OBJECTS, {path});

@@ -18,6 +18,7 @@ enum class JobFileStatus {
     ok,
     missing,          // there is no such file
     unreadable,       // the file exists but cannot be read
+    notRegular,       // a folder, a pipe or a device, which is not read
     badFormat,        // not a job archive, or a damaged one
     embeddedItems,    // the job holds embedded objects, which cannot be kept here
     unwritable,       // the file or its temporary copy cannot be written
@@ -34,7 +35,7 @@ using ArchiveLoader = std::function<JobFileStatus(CArchive& archive)>;
 // by piece as load asks for its fields, so that neither the file nor the archive is ever
 // held whole. An archive error that load raises gives badFormat (unreadable when the file
 // failed to read on). Anything but a regular file (a folder, a pipe, a device) is
-// unreadable and is not opened.
+// notRegular and is not opened.
 JobFileStatus LoadJobFile(const QString& path, const ArchiveLoader& load);
 // What became of writing a job file: for unwritable, written says why.
 struct JobFileWrite {
@@ -50,6 +51,7 @@ JobFileWrite WriteJobFile(const QString& path, const std::function<void(CArchive
 // The same for a plain archive file (an undo snapshot); an empty file is not loaded.
 JobFileStatus LoadPlainFile(const QString& path, const ArchiveLoader& load);
 
-// Shows the message for a status other than ok, naming the file; for unwritable, the
-// message says why (written).
+// Shows the message for a status other than ok, naming the file and, for a file that was
+// refused, saying why; for unwritable, the message says why it could not be written
+// (written).
 void ReportJobFileError(JobFileStatus status, const QString& path, FileWriteStatus written = FileWriteStatus::failed);

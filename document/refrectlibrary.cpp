@@ -6,11 +6,14 @@
 #include "platform/codepage.h"
 #include "platform/filebytes.h"
 #include "platform/filelimits.h"
-#include "platform/messages.h"
+#include "platform/resources.h"
 #include "resources/stringids.h"
 
-#include <QFile>
+#include <QBuffer>
 #include <QStringList>
+
+#include <algorithm>
+#include <optional>
 
 CRefRectLibrary g_refRectLibrary;
 
@@ -21,6 +24,16 @@ constexpr qint64 MAX_LINE_LENGTH = 2047;
 QString LibraryPath(const QString& path)
 {
     return path.isEmpty() ? g_appPaths.GetReferenceDbFile() : path;
+}
+
+// Whether the bytes can be a library: text holds no control characters but the tab and the
+// line ends. Any bytes split into lines and fields, and a damaged or foreign file (zeros
+// left by a crash, a picture copied to the name) would be read as rectangles of size 0.
+bool IsText(const QByteArray& bytes)
+{
+    return std::none_of(bytes.begin(), bytes.end(), [](char byte) {
+        return uchar(byte) < 0x20 && byte != '\t' && byte != '\n' && byte != '\r';
+    });
 }
 } // namespace
 
@@ -49,16 +62,23 @@ QString CRefRectLibrary::FormatLine(const CRefRectDef& entry)
 
 bool CRefRectLibrary::Load(const QString& path)
 {
-    QFile file;
     const QString libraryPath = LibraryPath(path);
-    if (const FileOpenStatus opened = OpenRegularFile(file, libraryPath, MAX_REFERENCE_LIBRARY_FILE_SIZE);
-        opened != FileOpenStatus::ok) {
+    FileOpenStatus opened = FileOpenStatus::ok;
+    std::optional<QByteArray> bytes = ReadFileBytes(libraryPath, MAX_REFERENCE_LIBRARY_FILE_SIZE, opened);
+    if (!bytes) {
         ShowFileRefusal(IDS_CANNOT_READ_INPUT_FILE, libraryPath, opened, MAX_REFERENCE_LIBRARY_FILE_SIZE);
         return false;
     }
-    while (!file.atEnd()) {
+    if (!IsText(*bytes)) {
+        ShowRefusal(IDS_CANNOT_READ_INPUT_FILE, {},
+                    FormatMessageText(LoadString(IDS_FILE_REFUSED_NOT_A_REFERENCE_LIBRARY), {libraryPath}));
+        return false;
+    }
+    QBuffer text(&*bytes);
+    text.open(QIODevice::ReadOnly);
+    while (!text.atEnd()) {
         // readLine keeps one byte of its limit for a terminating zero.
-        const QByteArray piece = file.readLine(MAX_LINE_LENGTH + 1);
+        const QByteArray piece = text.readLine(MAX_LINE_LENGTH + 1);
         CRefRectDef entry;
         if (ParseLine(FromCp1252(piece), entry))
             m_entries.push_back(entry);

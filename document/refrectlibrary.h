@@ -25,7 +25,7 @@ class CRefRectLibrary {
 public:
     // Appends the rectangles of the file (CAppPaths::GetReferenceDbFile when no path is
     // given); false after message IDS_CANNOT_READ_INPUT_FILE, which names the file and
-    // says why, when it cannot be opened.
+    // says why, when it cannot be read or is no text (so no library).
     bool Load(const QString& path = {});
     // Replaces the file by every rectangle in order; when it could not be written, the
     // answer says why and the previous file stays as it was.

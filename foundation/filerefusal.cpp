@@ -93,14 +93,15 @@ QString LanguagePackRefusalReason(const QString& path, const LanguagePackRegistr
                              {path, SizeText(MAX_LANGUAGE_PACK_UNPACKED_SIZE)});
 }
 
-void ShowRefusal(int messageId, const QString& reason, MessageIcon icon)
-{
-    ShowMessageText(messageId, LoadString(messageId) + u'\n' + reason, MessageButtons::Ok, icon);
-}
-
 void ShowFileRefusal(int messageId, const QString& path, FileOpenStatus status, qint64 sizeLimit, MessageIcon icon)
 {
-    ShowRefusal(messageId, FileRefusalReason(path, status, sizeLimit), icon);
+    ShowRefusal(messageId, {}, FileRefusalReason(path, status, sizeLimit), icon);
+}
+
+void ShowRefusal(int messageId, const QStringList& args, const QString& reason, MessageIcon icon)
+{
+    ShowMessageText(messageId, FormatMessageText(LoadString(messageId), args) + u'\n' + reason, MessageButtons::Ok,
+                    icon);
 }
 
 QString FileWriteFailureReason(const QString& path, FileWriteStatus status)
@@ -112,7 +113,5 @@ QString FileWriteFailureReason(const QString& path, FileWriteStatus status)
 
 void ShowFileWriteFailure(int messageId, const QString& path, FileWriteStatus status, MessageIcon icon)
 {
-    ShowMessageText(messageId,
-                    FormatMessageText(LoadString(messageId), {path}) + u'\n' + FileWriteFailureReason(path, status),
-                    MessageButtons::Ok, icon);
+    ShowRefusal(messageId, {path}, FileWriteFailureReason(path, status), icon);
 }

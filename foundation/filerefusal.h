@@ -6,6 +6,7 @@
 #include "platform/resources.h"
 
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 // What the user is told when a reader refuses a file: a sentence that names the file and
@@ -21,8 +22,10 @@ QString FileRefusalReason(const QString& path, FileOpenStatus status, qint64 siz
 // read, or what is wrong with its bytes; empty for a registered pack.
 QString LanguagePackRefusalReason(const QString& path, const LanguagePackRegistration& registration);
 
-// Shows the message of messageId with the reason on a line below it.
-void ShowRefusal(int messageId, const QString& reason, MessageIcon icon = MessageIcon::Warning);
+// Shows the message of messageId, its %1 .. %9 replaced by args, with the reason on a line
+// below it.
+void ShowRefusal(int messageId, const QStringList& args, const QString& reason,
+                 MessageIcon icon = MessageIcon::Warning);
 // The same with the sentence of FileRefusalReason.
 void ShowFileRefusal(int messageId, const QString& path, FileOpenStatus status, qint64 sizeLimit,
                      MessageIcon icon = MessageIcon::Warning);

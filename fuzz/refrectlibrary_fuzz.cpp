@@ -1,6 +1,7 @@
 // The reference-rectangle library "Data/ReferenceDb.dat", read at start-up as the
-// program reads it. Any bytes make a library: lines that are no entry are passed over,
-// and a line longer than 2047 characters is read in pieces.
+// program reads it. Any text makes a library: lines that are no entry are passed over,
+// and a line longer than 2047 characters is read in pieces. Bytes that no text holds are
+// refused with one message, and nothing is read.
 
 #include "fuzzsupport.h"
 
@@ -23,8 +24,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     WriteFuzzFile(QStringLiteral("Data/ReferenceDb.dat"), data, size);
     const int messages = FuzzMessageCount();
     CRefRectLibrary library;
-    FuzzCheck(library.Load(), "an existing library file was refused");
-    FuzzCheck(FuzzMessageCount() == messages, "reading the library showed a message");
+    const bool text = std::none_of(data, data + size, [](std::uint8_t byte) {
+        return byte < 0x20 && byte != '\t' && byte != '\n' && byte != '\r';
+    });
+    FuzzCheck(library.Load() == text, "a text library was refused, or another file taken");
+    FuzzCheck(FuzzMessageCount() == messages + (text ? 0 : 1), "not one message for a refused library");
+    if (!text) {
+        FuzzCheck(library.GetCount() == 0, "a refused library gave entries");
+        return 0;
+    }
     // Each entry comes from one line or one piece of a line.
     const auto lines = std::size_t(std::count(data, data + size, std::uint8_t('\n'))) + 1;
     FuzzCheck(std::size_t(library.GetCount()) <= lines + size / PIECE_LENGTH, "more entries than lines");

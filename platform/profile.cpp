@@ -7,10 +7,15 @@
 #include <QDir>
 #include <QSettings>
 #include <QStandardPaths>
-#include <QTemporaryFile>
 
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <memory>
+
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 struct ProfileState {
@@ -58,19 +63,71 @@ QVariant SettingsValue(const QString& path, const QString& key)
     return settings ? settings->value(key) : QVariant();
 }
 
+// Bytes in an anonymous file in memory, under a name that leads through this process's own
+// table of descriptors: nobody else can put anything at that name, and no folder holds it.
+class MemoryFile {
+public:
+    explicit MemoryFile(const QByteArray& bytes)
+        : m_descriptor(memfd_create("kestrova-settings", MFD_CLOEXEC))
+    {
+        if (m_descriptor >= 0 && !(WriteAll(bytes) && TakeNewModificationTime()))
+            Close();
+    }
+    ~MemoryFile() { Close(); }
+    MemoryFile(const MemoryFile&) = delete;
+    MemoryFile& operator=(const MemoryFile&) = delete;
+
+    // Empty when the file could not be made.
+    QString Name() const
+    {
+        return m_descriptor >= 0 ? QStringLiteral("/proc/self/fd/%1").arg(m_descriptor) : QString();
+    }
+
+private:
+    bool WriteAll(const QByteArray& bytes) const
+    {
+        for (qsizetype done = 0; done < bytes.size();) {
+            const ssize_t written = write(m_descriptor, bytes.constData() + done, std::size_t(bytes.size() - done));
+            if (written < 0 && errno != EINTR)
+                return false;
+            done += std::max<ssize_t>(written, 0);
+        }
+        return true;
+    }
+    // QSettings keeps what it read of a file under the file's name and reads it again only
+    // when its size or modification time changed. Descriptor numbers come back, and with
+    // them the name: each file gets a modification time that no earlier one had.
+    bool TakeNewModificationTime() const
+    {
+        static std::atomic<time_t> made = 0;
+        const timespec times[2] = {{0, UTIME_OMIT}, {++made, 0}};
+        return futimens(m_descriptor, times) == 0;
+    }
+    void Close()
+    {
+        if (m_descriptor >= 0)
+            close(m_descriptor);
+        m_descriptor = -1;
+    }
+
+    int m_descriptor;
+};
+
 // A value of the machine settings. They lie in the installation folder, where another user
 // may put something else at their name at any time: the file is opened once, and what was
 // checked there is what is read. QSettings reads only a file it opens by name, so it reads
-// a private copy of those bytes, which nobody else can replace.
+// those bytes from a file in memory, which no other user can reach or replace; the start
+// needs no temporary folder for it.
 QVariant MachineSettingsValue(const QString& key)
 {
     const std::optional<QByteArray> bytes = ReadFileBytes(MachineFile(), MAX_SETTINGS_FILE_SIZE);
     if (!bytes || bytes->isEmpty())
         return {};
-    QTemporaryFile copy;
-    if (!copy.open() || copy.write(*bytes) != bytes->size() || !copy.flush())
+    const MemoryFile copy(*bytes);
+    if (copy.Name().isEmpty())
         return {};
-    return QSettings(copy.fileName(), QSettings::IniFormat).value(key);
+    // The settings are gone before the file they read.
+    return QSettings(copy.Name(), QSettings::IniFormat).value(key);
 }
 
 QString Key(const QString& section, const QString& entry)

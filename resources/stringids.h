@@ -32,6 +32,9 @@ constexpr int IDS_FILE_UNWRITABLE_DISK_FULL = 3753;
 constexpr int IDS_FILE_UNWRITABLE_NO_FOLDER = 3754;
 constexpr int IDS_FILE_UNWRITABLE_FOLDER_AT_NAME = 3755;
 constexpr int IDS_FILE_UNWRITABLE_FAILED = 3756;
+// Why a file that could be read was refused: it is no file of its kind (%1 names it).
+constexpr int IDS_FILE_REFUSED_NOT_A_JOB = 3760;
+constexpr int IDS_FILE_REFUSED_NOT_A_REFERENCE_LIBRARY = 3761;
 constexpr int IDS_CAMERA_DISTANCE_TOO_SMALL = 440;
 constexpr int IDS_NEGATIVE_THICKNESS = 441;
 // The message for a field that must hold a number.

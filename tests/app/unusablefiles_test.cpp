@@ -22,6 +22,7 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QRandomGenerator>
 
 #include <opencv2/core.hpp>
 
@@ -55,6 +56,7 @@ struct ReaderCase {
 
 class UnusableFilesTest : public AppTest {
 public:
+    using AppTest::Frame;
     using AppTest::Run;
     // The job of the active window as a snapshot stores it: the drawing, byte for byte.
     QByteArray DrawingBytes()
@@ -64,6 +66,12 @@ public:
         return archive.Data();
     }
     CKestrovaDoc& Doc() { return *Active()->GetView()->GetDocument(); }
+    // Opens the file as File Open does when the user chose it.
+    void OpenJob(const QString& path)
+    {
+        m_chooser.answers = {path};
+        Run(ID_FILE_OPEN);
+    }
     std::vector<int> Messages() const { return m_messages.Ids(); }
     const MessageRequest& LastMessage() const { return m_messages.Messages().back(); }
     // The usual messages of a reader that refuses: id for a file it cannot use, zeroId for
@@ -181,6 +189,21 @@ std::vector<ReaderCase> RunningReaders()
          }},
         {"language pack", QStringLiteral("files/French.rcc"), MAX_LANGUAGE_PACK_FILE_SIZE,
          [](Test&, const QString& path, UnusableFile) { EXPECT_FALSE(RegisterLanguagePack(path)); }},
+        // Job files have no size limit: the large file of zeros here holds three gigabytes.
+        {"job file", QStringLiteral("files/job.prj"), (qint64(3) << 30) - 1,
+         [](Test& test, const QString& path, UnusableFile kind) {
+             const std::size_t before = test.Messages().size();
+             const qsizetype windows = test.Frame().GetChildFrames().size();
+             test.OpenJob(path);
+             EXPECT_EQ(test.Frame().GetChildFrames().size(), windows);
+             const bool zeros = kind == UnusableFile::zeroFilled || kind == UnusableFile::oversize;
+             ASSERT_EQ(test.MessagesSince(before),
+                       std::vector<int>{zeros ? IDP_FAILED_INVALID_FORMAT : IDP_FAILED_IO_ERROR_READ});
+             if (zeros)
+                 EXPECT_TRUE(test.LastMessage().text.endsWith(u'"' + path + QStringLiteral("\" is not a job file, or it is damaged.")));
+             else
+                 EXPECT_TRUE(SaysWhy(test.LastMessage().text, path, kind, ""));
+         }},
     };
 }
 
@@ -207,14 +230,16 @@ TEST_F(UnusableFilesTest, StartUpRefusesThemAtOnce)
         MakeUnusableFile(kind, library, MAX_REFERENCE_LIBRARY_FILE_SIZE);
         const std::size_t before = m_messages.Ids().size();
         const HangGuard guard(library);
-        // A library of zeros holds no rectangle, which is no failure.
-        const bool readable = kind == UnusableFile::zeroFilled;
-        EXPECT_EQ(Start(), readable);
-        EXPECT_EQ(MessagesSince(before),
-                  readable ? std::vector<int>{} : std::vector<int>{IDS_CANNOT_READ_INPUT_FILE});
-        if (!readable && !m_messages.Messages().empty()) {
-            EXPECT_TRUE(m_messages.Messages().back().text.startsWith(QStringLiteral("Cannot read input file\n")));
-            EXPECT_TRUE(SaysWhy(m_messages.Messages().back().text, library, kind, "4 MiB"));
+        EXPECT_FALSE(Start());
+        EXPECT_EQ(MessagesSince(before), std::vector<int>{IDS_CANNOT_READ_INPUT_FILE});
+        if (!m_messages.Messages().empty()) {
+            const QString& text = m_messages.Messages().back().text;
+            EXPECT_TRUE(text.startsWith(QStringLiteral("Cannot read input file\n")));
+            // Zeros are no text, so no library.
+            if (kind == UnusableFile::zeroFilled)
+                EXPECT_TRUE(text.contains(u'"' + library + QStringLiteral("\" is not a reference library: ")));
+            else
+                EXPECT_TRUE(SaysWhy(text, library, kind, "4 MiB"));
         }
         EXPECT_FALSE(guard.SteppedIn()) << "start-up waited on the pipe";
         Stop();
@@ -282,6 +307,30 @@ TEST_F(UnusableFilesTest, ALanguagePackIsNamedWithTheReasonAtStartUp)
         EXPECT_FALSE(guard.SteppedIn()) << "start-up waited on the pipe";
         Stop();
     }
+}
+
+// A library file of random bytes is no library: it is refused with a message that names it
+// and says why, and the start ends as it does without a library, instead of taking its
+// bytes for rectangles.
+TEST_F(UnusableFilesTest, ALibraryOfRandomBytesEndsTheStartAsAMissingOneDoes)
+{
+    const QString library = m_installation.Path(QStringLiteral("Data/ReferenceDb.dat"));
+    QFile::remove(library);
+    EXPECT_FALSE(Start());
+    const std::vector<int> shownWithout = m_messages.Ids();
+    Stop();
+    QByteArray random(4096, Qt::Uninitialized);
+    QRandomGenerator generator(109);
+    for (char& byte : random)
+        byte = char(generator.bounded(256));
+    m_installation.WriteFile(QStringLiteral("Data/ReferenceDb.dat"), random);
+    const std::size_t before = m_messages.Ids().size();
+    EXPECT_FALSE(Start());
+    EXPECT_EQ(g_refRectLibrary.GetCount(), 0);
+    EXPECT_EQ(MessagesSince(before), shownWithout);
+    ASSERT_FALSE(m_messages.Messages().empty());
+    EXPECT_TRUE(m_messages.Messages().back().text.contains(u'"' + library + QStringLiteral("\" is not a reference library: ")))
+        << m_messages.Messages().back().text.toStdString();
 }
 
 // A reader opens its file once and reads what it checked: a pipe that someone who may

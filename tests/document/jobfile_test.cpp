@@ -9,8 +9,10 @@
 #include "entities/enttext.h"
 #include "jobtest.h"
 #include "platform/compoundfile.h"
+#include "platform/resources.h"
 #include "resources/stringids.h"
 #include "support/testdata.h"
+#include "support/unusablefiles.h"
 
 #include <QProcess>
 #include <QStringList>
@@ -399,6 +401,59 @@ TEST_F(JobFile, OnlyRegularFilesAreOpened)
     const QString link = FilePath(QStringLiteral("link.prj"));
     ASSERT_TRUE(QFile::link(job, link));
     EXPECT_NE(Open(link), nullptr);
+}
+
+// The bytes this process has read so far, by every means.
+qint64 BytesReadByThisProcess()
+{
+    QFile io(QStringLiteral("/proc/self/io"));
+    if (!io.open(QIODevice::ReadOnly | QIODevice::Text))
+        return -1;
+    for (const QByteArray& line : io.readAll().split('\n')) {
+        if (line.startsWith("rchar:"))
+            return line.mid(6).trimmed().toLongLong();
+    }
+    return -1;
+}
+
+// A job that is no regular file is refused with the reason, and one of zeros (a few
+// kilobytes, or three gigabytes that the disk does not hold) as no job: each message names
+// the file. The large one is refused after its first bytes, not read whole.
+TEST_F(JobFile, ARefusedJobIsNamedWithTheReason)
+{
+    struct Case {
+        UnusableFile kind;
+        int messageId;
+        const char* why;
+    };
+    const char* notRegular = "\" is not a regular file: folders, pipes and devices cannot be read.";
+    const char* notAJob = "\" is not a job file, or it is damaged.";
+    const Case cases[] = {
+        {UnusableFile::pipe, IDP_FAILED_IO_ERROR_READ, notRegular},
+        {UnusableFile::folder, IDP_FAILED_IO_ERROR_READ, notRegular},
+        {UnusableFile::linkToDevice, IDP_FAILED_IO_ERROR_READ, notRegular},
+        {UnusableFile::zeroFilled, IDP_FAILED_INVALID_FORMAT, notAJob},
+        {UnusableFile::oversize, IDP_FAILED_INVALID_FORMAT, notAJob},
+    };
+    constexpr qint64 THREE_GIB = qint64(3) << 30;
+    const QString path = FilePath(QStringLiteral("job.prj"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(UnusableFileName(c.kind));
+        MakeUnusableFile(c.kind, path, THREE_GIB - 1);
+        const std::size_t before = m_messages.Ids().size();
+        const qint64 readBefore = BytesReadByThisProcess();
+        {
+            const HangGuard guard(path);
+            EXPECT_EQ(Open(path), nullptr);
+            EXPECT_FALSE(guard.SteppedIn()) << "the open waited on the pipe";
+        }
+        EXPECT_LT(BytesReadByThisProcess() - readBefore, qint64(64) << 20);
+        ASSERT_EQ(m_messages.Ids().size(), before + 1);
+        const MessageRequest& message = m_messages.Messages().back();
+        EXPECT_EQ(message.stringId, c.messageId);
+        const QString first = FormatMessageText(LoadString(c.messageId), {path});
+        EXPECT_EQ(message.text.toStdString(), (first + QStringLiteral("\n\"") + path).toStdString() + c.why);
+    }
 }
 
 TEST_F(JobFile, JobWithoutLayersGetsTheStandardLayers)

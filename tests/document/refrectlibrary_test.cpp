@@ -5,10 +5,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
 
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <utility>
 
 namespace {
 
@@ -93,6 +95,43 @@ TEST_F(RefRectLibraryTest, AMissingFileIsReported)
     CRefRectLibrary library;
     EXPECT_FALSE(library.Load());
     EXPECT_EQ(m_messages.Ids(), (std::vector<int>{IDS_CANNOT_READ_INPUT_FILE}));
+}
+
+// A library is text: a file with bytes that no text holds (random bytes, the zeros a crash
+// leaves, text in UTF-16) is refused with a message that names it and says why, and gives
+// no rectangle, where its bytes would split into lines of rectangles of size 0.
+TEST_F(RefRectLibraryTest, AFileThatIsNoTextIsRefusedWithItsReason)
+{
+    QByteArray random(4096, Qt::Uninitialized);
+    QRandomGenerator generator(54);
+    for (char& byte : random)
+        byte = char(generator.bounded(256));
+    const QString utf16 = QStringLiteral("A4, 297, 210, ISO sheet\r\n");
+    const std::pair<const char*, QByteArray> files[] = {
+        {"random bytes", random},
+        {"zeros", QByteArray(4096, '\0')},
+        {"UTF-16 text", QByteArray(reinterpret_cast<const char*>(utf16.utf16()), utf16.size() * 2)},
+        {"one control character in text", "A4, 297, 210, ISO sheet\r\nBoard, 1200, 800\x01\r\n"},
+    };
+    for (const auto& [name, bytes] : files) {
+        SCOPED_TRACE(name);
+        m_install.WriteFile(QStringLiteral("Data/ReferenceDb.dat"), bytes);
+        const std::size_t before = m_messages.Ids().size();
+        CRefRectLibrary library;
+        EXPECT_FALSE(library.Load());
+        EXPECT_EQ(library.GetCount(), 0);
+        ASSERT_EQ(m_messages.Ids().size(), before + 1);
+        EXPECT_EQ(m_messages.Messages().back().stringId, IDS_CANNOT_READ_INPUT_FILE);
+        EXPECT_EQ(m_messages.Messages().back().text.toStdString(),
+                  "Cannot read input file\n\"" + Path().toStdString()
+                      + "\" is not a reference library: it holds bytes that no text holds (a library is text, one "
+                        "rectangle a line: name, length, width, remarks).");
+    }
+    // Tabs and both line ends are text.
+    m_install.WriteFile(QStringLiteral("Data/ReferenceDb.dat"), "A4,\t297, 210\nBoard, 1200, 800\r\n");
+    CRefRectLibrary library;
+    EXPECT_TRUE(library.Load());
+    EXPECT_EQ(library.GetCount(), 2);
 }
 
 TEST_F(RefRectLibraryTest, SaveWritesSixDecimalsAndWindowsLineEndsInAnyLocale)
