@@ -21,11 +21,30 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstring>
+#include <functional>
 #include <memory>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
+// Names the results in the messages of failed checks.
+void PrintTo(ShellOpenResult result, std::ostream* out)
+{
+    static const char* const names[] = {"NoProgram",  "Accepted", "CommandWaits", "DialogOpen",
+                                        "FileNotFound", "Refused",  "NoAnswer"};
+    *out << names[int(result)];
+}
+
 namespace {
+
+// Waits in these tests end when what they wait for happens; the deadline only ends a test
+// that failed, however slow the machine.
+constexpr int DEADLINE_MS = 120000;
 
 // A new job saved in that file; its path, empty when it could not be saved.
 QString SaveJob(const QString& path)
@@ -38,6 +57,181 @@ class ShellOpen : public AppTest {
 protected:
     QString JobPath(const char* name) const { return m_installation.Path(QString::fromLatin1(name)); }
 };
+
+// A local socket of the test's own: closed with the object.
+class RawSocket {
+public:
+    RawSocket() : m_fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0)) {}
+    ~RawSocket()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    RawSocket(const RawSocket&) = delete;
+    RawSocket& operator=(const RawSocket&) = delete;
+
+    bool Bind(const QString& name) { return ::bind(m_fd, Address(name), sizeof(sockaddr_un)) == 0; }
+    bool Listen(int backlog) { return ::listen(m_fd, backlog) == 0; }
+    bool Connect(const QString& name) { return ::connect(m_fd, Address(name), sizeof(sockaddr_un)) == 0; }
+    bool ConnectWithoutWaiting(const QString& name)
+    {
+        ::fcntl(m_fd, F_SETFL, O_NONBLOCK);
+        return Connect(name);
+    }
+    bool Send(const QByteArray& bytes) { return ::write(m_fd, bytes.constData(), size_t(bytes.size())) == bytes.size(); }
+
+private:
+    const sockaddr* Address(const QString& name)
+    {
+        const QByteArray path = QFile::encodeName(name);
+        m_address = {};
+        m_address.sun_family = AF_UNIX;
+        std::memcpy(m_address.sun_path, path.constData(), std::min(size_t(path.size()), sizeof m_address.sun_path - 1));
+        return reinterpret_cast<const sockaddr*>(&m_address);
+    }
+
+    int m_fd;
+    sockaddr_un m_address {};
+};
+
+// A second start decides that no program runs only when none does. A program that holds
+// the socket's lock but cannot be reached now (starting, its socket gone or dead, its
+// queue full) is reported as not answering: the second start never becomes a second
+// program beside it.
+TEST_F(ShellOpen, ASecondStartTakesNoProgramForNoneWhenItCannotReachIt)
+{
+    const QString job = SaveJob(JobPath("outline.prj"));
+    ASSERT_FALSE(job.isEmpty());
+    const QString name = ShellOpenSocketName();
+    QDir().mkpath(QFileInfo(name).path());
+    struct Case {
+        const char* what;
+        // Builds the scene; what it returns stays until the hand-off is done.
+        std::function<std::shared_ptr<void>()> scene;
+        ShellOpenResult expected;
+    };
+    const auto runningProgram = [] {
+        auto program = std::make_shared<CShellOpenServer>([] { return ShellOpenResult::Accepted; }, [](const QString&) {});
+        EXPECT_TRUE(program->Listen());
+        return program;
+    };
+    const auto deadSocket = [name] {
+        auto socket = std::make_shared<RawSocket>();
+        QFile::remove(name);
+        EXPECT_TRUE(socket->Bind(name));
+        return socket;
+    };
+    const std::vector<Case> cases = {
+        {"nothing at the socket", [] { return nullptr; }, ShellOpenResult::NoProgram},
+        {"a socket and a lock file left by a program that ended",
+         [&] {
+             CShellOpenServer ended([] { return ShellOpenResult::Accepted; }, [](const QString&) {});
+             EXPECT_TRUE(ended.Listen());
+             const std::shared_ptr<void> socket = deadSocket();
+             QFile(name + QStringLiteral(".lock")).open(QIODevice::WriteOnly);
+             return socket;
+         },
+         ShellOpenResult::NoProgram},
+        {"a running program whose socket was removed",
+         [&] {
+             auto program = runningProgram();
+             QFile::remove(name);
+             return program;
+         },
+         ShellOpenResult::NoAnswer},
+        {"a running program with a dead socket in the place of its own",
+         [&] {
+             auto program = runningProgram();
+             return std::shared_ptr<void>(new std::pair(program, deadSocket()));
+         },
+         ShellOpenResult::NoAnswer},
+        {"a program whose queue of connections is full",
+         [&] {
+             auto listener = deadSocket();
+             EXPECT_TRUE(listener->Listen(0));
+             auto queued = std::make_shared<std::vector<std::unique_ptr<RawSocket>>>();
+             for (bool full = false; !full && queued->size() < 8;) {
+                 queued->push_back(std::make_unique<RawSocket>());
+                 full = !queued->back()->ConnectWithoutWaiting(name) && errno == EAGAIN;
+             }
+             return std::shared_ptr<void>(new std::pair(listener, queued));
+         },
+         ShellOpenResult::NoAnswer},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::shared_ptr<void> scene = c.scene();
+        EXPECT_EQ(HandOverToRunningProgram(job), c.expected);
+        QFile::remove(name);
+    }
+}
+
+// Counts the descriptors the test opens until no more can be opened, under a limit
+// lowered for the time; the limit comes back and the descriptors are closed with the
+// object.
+class DescriptorsExhausted {
+public:
+    DescriptorsExhausted()
+    {
+        ::getrlimit(RLIMIT_NOFILE, &m_limit);
+        int highest = 0;
+        for (const QString& fd : QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::System | QDir::Files | QDir::NoDotAndDotDot))
+            highest = std::max(highest, fd.toInt());
+        rlimit lowered = m_limit;
+        lowered.rlim_cur = std::min<rlim_t>(m_limit.rlim_cur, rlim_t(highest) + 64);
+        ::setrlimit(RLIMIT_NOFILE, &lowered);
+        for (int fd; (fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;)
+            m_open.push_back(fd);
+        m_exhausted = errno == EMFILE;
+    }
+    ~DescriptorsExhausted()
+    {
+        for (int fd : m_open)
+            ::close(fd);
+        ::setrlimit(RLIMIT_NOFILE, &m_limit);
+    }
+    bool IsExhausted() const { return m_exhausted; }
+
+private:
+    rlimit m_limit {};
+    std::vector<int> m_open;
+    bool m_exhausted = false;
+};
+
+// A file handed over while the running program has no descriptor to spare waits until
+// one is free again; the program goes on listening.
+TEST_F(ShellOpen, FilesHandedOverWhileTheProgramRanOutOfDescriptorsStillOpen)
+{
+    ASSERT_TRUE(Start());
+    const QString job = SaveJob(JobPath("outline.prj"));
+    const QString other = SaveJob(JobPath("other.prj"));
+    ASSERT_FALSE(job.isEmpty() || other.isEmpty());
+    const qsizetype windows = Frame().GetChildFrames().size();
+    const auto waitForWindows = [this](qsizetype count) {
+        for (QDeadlineTimer deadline(DEADLINE_MS); Frame().GetChildFrames().size() < count && !deadline.hasExpired();)
+            QTest::qWait(20);
+        return Frame().GetChildFrames().size();
+    };
+
+    // The window is drawn first: drawing may start threads, and a thread needs descriptors.
+    QTest::qWait(300);
+    RawSocket first;
+    ASSERT_TRUE(first.Connect(ShellOpenSocketName()));
+    ASSERT_TRUE(first.Send(QFileInfo(job).absoluteFilePath().toUtf8() + '\n'));
+    {
+        const DescriptorsExhausted exhausted;
+        ASSERT_TRUE(exhausted.IsExhausted());
+        for (int i = 0; i < 20; ++i)
+            QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(waitForWindows(windows + 1), windows + 1);
+
+    RawSocket second;
+    ASSERT_TRUE(second.Connect(ShellOpenSocketName()));
+    ASSERT_TRUE(second.Send(QFileInfo(other).absoluteFilePath().toUtf8() + '\n'));
+    EXPECT_EQ(waitForWindows(windows + 2), windows + 2);
+    EXPECT_EQ(Active()->GetDocument().GetPathName(), other);
+}
 
 TEST_F(ShellOpen, AHandedOverFileOpensInANewJobWindowUnlessACommandWaits)
 {
@@ -80,7 +274,7 @@ TEST_F(ShellOpen, ConnectionsThatBringNoRequestAreDroppedSoon)
             return socket->state() != QLocalSocket::UnconnectedState;
         });
     };
-    for (QDeadlineTimer deadline(30000); open() > 0 && !deadline.hasExpired();)
+    for (QDeadlineTimer deadline(DEADLINE_MS); open() > 0 && !deadline.hasExpired();)
         QTest::qWait(50);
     EXPECT_EQ(open(), 0);
 }
@@ -89,10 +283,14 @@ TEST_F(ShellOpen, ConnectionsThatBringNoRequestAreDroppedSoon)
 // user as well (same profile, same runtime folder), so that either side can be the one
 // that listens. Second starts hand over their files and end at once, with 0 when the
 // file was taken and 1 and a line on the standard error stream when not.
+//
+// Nothing here hangs on the machine's speed: before a second start whose file the
+// running program is to answer, the test waits until that program answers at all (it may
+// still be drawing a job it just opened).
 class TwoPrograms : public AppTest {
 protected:
     struct Ended {
-        int exitCode = -1; // -1: still running at the deadline
+        int exitCode = -1; // -1: crashed, or still running at the deadline
         QString errors;
     };
 
@@ -138,15 +336,29 @@ protected:
     {
         QProcess second;
         StartProgram(second, {file});
-        for (QDeadlineTimer deadline(30000); !deadline.hasExpired();) {
-            if (second.waitForFinished(20))
+        // The end may come while events are processed, and then waitForFinished() never
+        // reports it: the state says it.
+        for (QDeadlineTimer deadline(DEADLINE_MS); !deadline.hasExpired();) {
+            second.waitForFinished(20);
+            if (second.state() == QProcess::NotRunning)
                 return {second.exitStatus() == QProcess::NormalExit ? second.exitCode() : -1,
                         QString::fromLocal8Bit(second.readAllStandardError())};
             QCoreApplication::processEvents();
         }
         second.kill();
         second.waitForFinished(10000);
-        return {};
+        return {-1, QStringLiteral("still running after %1 s; its errors: ").arg(DEADLINE_MS / 1000)
+                        + QString::fromLocal8Bit(second.readAllStandardError())};
+    }
+    // Waits until the running program answers requests, and returns its answer to one
+    // for a file that does not exist (which opens nothing).
+    ShellOpenResult WaitForAnswers() const
+    {
+        const QString missing = m_home.filePath(QStringLiteral("no such job.prj"));
+        ShellOpenResult answer = HandOverToRunningProgram(missing);
+        for (QDeadlineTimer deadline(DEADLINE_MS); answer == ShellOpenResult::NoAnswer && !deadline.hasExpired();)
+            answer = HandOverToRunningProgram(missing);
+        return answer;
     }
     static QString ErrorLine(int stringId, const QString& file)
     {
@@ -155,7 +367,7 @@ protected:
     // Waits until a program listens for files.
     bool WaitForListening(const QProcess& program)
     {
-        for (QDeadlineTimer deadline(30000); !deadline.hasExpired(); QTest::qWait(50)) {
+        for (QDeadlineTimer deadline(DEADLINE_MS); !deadline.hasExpired(); QTest::qWait(50)) {
             if (!QDir(RunFolder()).entryList({QStringLiteral("kestrova-*")}, QDir::System).isEmpty())
                 return true;
             if (program.state() == QProcess::NotRunning)
@@ -191,7 +403,7 @@ protected:
     // a file after it answered, and lists it then.
     bool WaitForRecentFile(const QString& path) const
     {
-        for (QDeadlineTimer deadline(30000); !deadline.hasExpired(); QTest::qWait(50)) {
+        for (QDeadlineTimer deadline(DEADLINE_MS); !deadline.hasExpired(); QTest::qWait(50)) {
             QSettings profile(ProfileFile(), QSettings::IniFormat);
             if (profile.value(QStringLiteral("Recent File List/File1")).toString() == path)
                 return true;
@@ -215,24 +427,27 @@ TEST_F(TwoPrograms, TheRunningProgramAnswersAtOnceAndTheSecondStartSaysWhy)
     StartProgram(m_first, {});
     ASSERT_TRUE(WaitForListening(m_first));
 
+    ASSERT_EQ(WaitForAnswers(), ShellOpenResult::FileNotFound);
     const Ended opened = HandOver(job);
-    EXPECT_EQ(opened.exitCode, 0);
+    EXPECT_EQ(opened.exitCode, 0) << opened.errors.toStdString();
     EXPECT_TRUE(WaitForRecentFile(job));
 
+    ASSERT_EQ(WaitForAnswers(), ShellOpenResult::FileNotFound);
     const Ended notFound = HandOver(missing);
     EXPECT_EQ(notFound.exitCode, 1);
     EXPECT_TRUE(notFound.errors.contains(ErrorLine(IDS_HANDOVER_FILE_NOT_FOUND, missing))) << notFound.errors.toStdString();
 
     // A file the running program cannot read is taken at once; the running program
     // reports it in a message box, which nobody answers here.
+    ASSERT_EQ(WaitForAnswers(), ShellOpenResult::FileNotFound);
     const Ended unreadable = HandOver(broken);
-    EXPECT_EQ(unreadable.exitCode, 0);
+    EXPECT_EQ(unreadable.exitCode, 0) << unreadable.errors.toStdString();
 
     // While that box is open, files are refused at once, and the second start says why.
     ShellOpenResult answer = ShellOpenResult::NoProgram;
-    for (QDeadlineTimer deadline(30000); answer != ShellOpenResult::DialogOpen && !deadline.hasExpired();
+    for (QDeadlineTimer deadline(DEADLINE_MS); answer != ShellOpenResult::DialogOpen && !deadline.hasExpired();
          QTest::qWait(50))
-        answer = HandOverToRunningProgram(missing);
+        answer = WaitForAnswers();
     ASSERT_EQ(answer, ShellOpenResult::DialogOpen);
     const Ended refused = HandOver(job);
     EXPECT_EQ(refused.exitCode, 1);
@@ -258,15 +473,17 @@ TEST_F(TwoPrograms, ALaterStartWithoutAFileNeitherTakesNorRemovesTheSocket)
     // This test's program starts while the first runs, and quits.
     ASSERT_TRUE(Start());
     const qsizetype windows = Frame().GetChildFrames().size();
+    ASSERT_EQ(WaitForAnswers(), ShellOpenResult::FileNotFound);
     const Ended whileBoth = HandOver(job);
-    EXPECT_EQ(whileBoth.exitCode, 0);
+    EXPECT_EQ(whileBoth.exitCode, 0) << whileBoth.errors.toStdString();
     EXPECT_TRUE(WaitForRecentFile(job));
     EXPECT_EQ(Frame().GetChildFrames().size(), windows);
     Stop();
 
     // The first program still takes files.
+    ASSERT_EQ(WaitForAnswers(), ShellOpenResult::FileNotFound);
     const Ended afterQuitting = HandOver(other);
-    EXPECT_EQ(afterQuitting.exitCode, 0);
+    EXPECT_EQ(afterQuitting.exitCode, 0) << afterQuitting.errors.toStdString();
     EXPECT_TRUE(WaitForRecentFile(other));
     EXPECT_EQ(ListeningSockets(m_first), 1);
 }
@@ -278,7 +495,9 @@ TEST_F(TwoPrograms, OfTwoStartsAtTheSameMomentOneListens)
     StartProgram(m_first, {});
     StartProgram(m_other, {});
     ASSERT_TRUE(WaitForListening(m_first));
-    EXPECT_EQ(HandOver(job).exitCode, 0);
+    ASSERT_EQ(WaitForAnswers(), ShellOpenResult::FileNotFound);
+    const Ended opened = HandOver(job);
+    EXPECT_EQ(opened.exitCode, 0) << opened.errors.toStdString();
     EXPECT_TRUE(WaitForRecentFile(job));
     EXPECT_EQ(m_first.state(), QProcess::Running);
     EXPECT_EQ(m_other.state(), QProcess::Running);
