@@ -3,8 +3,8 @@
 // nothing or one line. Saving is measured against a plain program that writes the job
 // file's bytes to a new file, syncs it and renames it into place (what a safe save has to
 // do at least), opening against a plain read of the job file, the snapshot against a plain
-// write and a plain read of the snapshot's own bytes, and a command's step against taking
-// the snapshot alone. The ratios show what building the archive, the compound file and the
+// write and a plain read of the snapshot's own bytes, and a command's step against a plain
+// write, read back and comparison of those bytes. The ratios show what building the archive, the compound file and the
 // objects costs on top of moving the bytes. Opening and restoring run once untimed first
 // (see RunOnceUntimed).
 
@@ -22,6 +22,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -255,6 +256,28 @@ void BM_PlainSnapshotWrite(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * job.snapshotSize);
 }
 
+// The limit of a command's undo step: the snapshot's bytes set aside with one plain write,
+// read back with one plain read and compared with the bytes in memory, as a command that
+// changed nothing has to find out at least.
+void BM_PlainSetAsideAndCompare(benchmark::State& state)
+{
+    BenchJob& job = Job(state);
+    const QByteArray bytes = ReadWhole(job.snapshotPath);
+    const QByteArray path = QFile::encodeName(job.folder.filePath(QStringLiteral("plain.bin")));
+    std::vector<char> readBack(static_cast<std::size_t>(bytes.size()));
+    for (auto _ : state) {
+        ::close(WriteNewFile(path, bytes));
+        const int file = ::open(path.constData(), O_RDONLY);
+        benchmark::DoNotOptimize(::read(file, readBack.data(), readBack.size()));
+        ::close(file);
+        benchmark::DoNotOptimize(std::memcmp(readBack.data(), bytes.constData(), readBack.size()));
+        state.PauseTiming();
+        ::unlink(path.constData());
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(state.iterations() * job.snapshotSize);
+}
+
 // The limits of opening and of restoring: the job file, or the snapshot, read plainly.
 void BM_PlainRead(benchmark::State& state)
 {
@@ -288,6 +311,7 @@ void Measured(benchmark::internal::Benchmark* benchmark, int entities)
     BENCHMARK(BM_PlainRead)->Apply(Plain)->Arg(entities);                                                             \
     BENCHMARK(BM_PlainSnapshotWrite)->Apply(Plain)->Arg(entities);                                                    \
     BENCHMARK(BM_PlainSnapshotRead)->Apply(Plain)->Arg(entities);                                                     \
+    BENCHMARK(BM_PlainSetAsideAndCompare)->Apply(Plain)->Arg(entities);                                               \
     JOB_BENCHMARK(BM_SaveJob, entities);                                                                              \
     JOB_BENCHMARK(BM_StoreArchive, entities);                                                                         \
     JOB_BENCHMARK(BM_OpenJob, entities);                                                                              \
@@ -309,9 +333,8 @@ int main(int argc, char** argv)
         ratios.emplace_back("BM_TakeSnapshot" + std::string(size), "BM_PlainSnapshotWrite" + std::string(size));
         ratios.emplace_back("BM_OpenJob" + std::string(size), "BM_PlainRead" + std::string(size));
         ratios.emplace_back("BM_RestoreSnapshot" + std::string(size), "BM_PlainSnapshotRead" + std::string(size));
-        // What an editing command's step costs on top of writing the snapshot at all.
-        ratios.emplace_back("BM_UnchangedCommand" + std::string(size), "BM_TakeSnapshot" + std::string(size));
-        ratios.emplace_back("BM_ChangingCommand" + std::string(size), "BM_TakeSnapshot" + std::string(size));
+        ratios.emplace_back("BM_UnchangedCommand" + std::string(size), "BM_PlainSetAsideAndCompare" + std::string(size));
+        ratios.emplace_back("BM_ChangingCommand" + std::string(size), "BM_PlainSetAsideAndCompare" + std::string(size));
     }
     return RunWithRatios(argc, argv, ratios);
 }
