@@ -1,10 +1,13 @@
 #include "foundation/controls/infotip.h"
 
+#include "foundation/controls/besidecursor.h"
+
 #include <QApplication>
 #include <QCursor>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QToolTip>
 
 #include <cstdlib>
@@ -52,6 +55,14 @@ bool CInfoTip::Create(QWidget* owner)
 
 CInfoTip* CInfoTip::GetActiveTip() { return g_activeTip; }
 
+QRect CInfoTip::ScreenArea() const
+{
+    const QScreen* screen = QGuiApplication::screenAt(m_hoverPoint);
+    if (screen == nullptr && m_owner)
+        screen = m_owner->screen();
+    return screen ? screen->availableGeometry() : QRect();
+}
+
 void CInfoTip::Hover(int x, int y, const QString& text)
 {
     if (!m_hoverEnabled || !m_owner || !m_owner->rect().contains(x, y) || IsShowing())
@@ -77,10 +88,8 @@ void CInfoTip::Show()
     if (g_activeTip)
         g_activeTip->Hide();
     const QSize textSize = fontMetrics().boundingRect(QRect(), Qt::AlignLeft | Qt::AlignTop, m_text).size();
-    const QRect window = QRect(m_hoverPoint, textSize)
-                             .adjusted(-MARGIN_X, -MARGIN_Y, MARGIN_X, MARGIN_Y)
-                             .translated(m_offset);
-    setGeometry(window);
+    const QRect window = QRect(m_offset, textSize).adjusted(-MARGIN_X, -MARGIN_Y, MARGIN_X, MARGIN_Y);
+    setGeometry(PlaceBesideCursor(m_hoverPoint, window, ScreenArea()));
     show();
     g_activeTip = this;
     // The program's events tell when the tip has to go.

@@ -14,9 +14,11 @@ extern std::int16_t g_infoTipDelay;
 
 // A small bordered popup that shows a line or two of text near the mouse once the mouse
 // has rested for a moment over its owner window. The owner reports every mouse move with
-// Hover; the tip shows after g_infoTipDelay milliseconds at the same point, and goes as
-// soon as the mouse leaves the 4 by 4 pixel square around that point, a button is pressed
-// or a key is pressed anywhere in the program. At most one tip shows at a time.
+// Hover; the tip shows after g_infoTipDelay milliseconds at the same point, at the offset
+// from it or, where an edge of the screen would cut it off, as far on the other side of
+// the cursor; it goes as soon as the mouse leaves the 4 by 4 pixel square around that
+// point, a button is pressed or a key is pressed anywhere in the program. At most one tip
+// shows at a time.
 //
 // The tip never grabs the mouse: it watches the program's events while it shows, so the
 // click that dismisses it still reaches the window under the cursor, and so does the key.
@@ -65,6 +67,9 @@ protected:
 
 private:
     void OnTimer();
+    // The part of the screen under the hover point that windows may cover; empty when no
+    // screen is known.
+    QRect ScreenArea() const;
     // Whether a cursor at that screen position has left the square around the hover point.
     bool IsOutsideHideSquare(const QPoint& screen) const;
 

@@ -3,6 +3,7 @@
 #include <QCursor>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
@@ -77,6 +78,41 @@ TEST_F(InfoTipTest, RestingMouseShowsTheTipAfterTheDelayAtTheOffset)
     const QPoint expected = owner.mapToGlobal(REST) + QPoint(20, 10) - QPoint(4, 2);
     EXPECT_EQ(owner.tip.geometry().topLeft(), expected);
     EXPECT_GT(owner.tip.width(), 8);
+}
+
+// Near an edge of the screen the tip stands as far on the other side of the cursor, whole
+// on the screen: to the left near the right edge, above near the bottom.
+TEST_F(InfoTipTest, TipNearTheScreensEdgeStaysWholeOnTheScreen)
+{
+    struct Case {
+        const char* name;
+        // The hover point from the screen's bottom-right corner; negative when beside it.
+        QPoint fromCorner;
+        bool left;
+        bool above;
+    };
+    const Case cases[] = {
+        {"right edge", {-5, -200}, true, false},
+        {"bottom edge", {-200, -3}, false, true},
+        {"bottom-right corner", {-5, -3}, true, true},
+    };
+    owner.text = QStringLiteral("Line\nLength 100 mm");
+    const QRect screen = owner.screen()->availableGeometry();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QPoint hover = screen.bottomRight() + c.fromCorner;
+        // The owner reaches past the screen's edges, so the point lies inside it.
+        owner.move(owner.pos() + hover - owner.mapToGlobal(REST));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return owner.mapToGlobal(REST) == hover; }, 20 * DELAY));
+        ASSERT_TRUE(RestAt(REST));
+        const QRect tip = owner.tip.geometry();
+        EXPECT_TRUE(screen.contains(tip)) << tip.x() << "," << tip.y() << " " << tip.width() << "x" << tip.height();
+        EXPECT_EQ(tip.right() < hover.x(), c.left);
+        EXPECT_EQ(tip.bottom() < hover.y(), c.above);
+        EXPECT_FALSE(tip.contains(hover));
+        owner.tip.Hide();
+        QTest::mouseMove(&owner, QPoint(5, 5));
+    }
 }
 
 TEST_F(InfoTipTest, MouseThatKeepsMovingShowsNoTip)

@@ -3,6 +3,7 @@
 #include "viewtest.h"
 
 #include <QCursor>
+#include <QScreen>
 #include <QTest>
 
 namespace {
@@ -77,6 +78,18 @@ TEST_F(HoverTipTest, RestingMouseShowsTheTipAfterASecondRightOfAndBelowThePoint)
     EXPECT_FALSE(Tip().isVisible());
     ASSERT_TRUE(QTest::qWaitFor([this] { return Tip().isVisible(); }, 2000));
     EXPECT_EQ(Tip().geometry().topLeft(), View().viewport()->mapToGlobal(pixel) + QPoint(20, 10) - QPoint(4, 2));
+}
+
+// The tip at the screen's right edge stands to the left of the cursor, whole.
+TEST_F(HoverTipTest, TipAtTheScreensRightEdgeStaysWholeOnTheScreen)
+{
+    const QRect screen = View().screen()->availableGeometry();
+    const QPoint pixel = View().viewport()->mapFromGlobal(QPoint(screen.right() - 3, screen.center().y()));
+    ASSERT_TRUE(View().viewport()->rect().contains(pixel));
+    MoveTo(pixel);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Tip().isVisible(); }, 2000));
+    EXPECT_TRUE(screen.contains(Tip().geometry()));
+    EXPECT_LT(Tip().geometry().right(), screen.right() - 3);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "entities/scaleddc.h"
 #include "entities/textfont.h"
+#include "foundation/controls/besidecursor.h"
 #include "foundation/controls/infotip.h"
 #include "foundation/numbertext.h"
 #include "foundation/tolerance.h"
@@ -85,14 +86,8 @@ QSize TextPixels(const QFont& font, const QString& text)
 // that the value is always read whole.
 QPoint TextCorner(const QPoint& cursor, const QSize& text, const QRect& shown)
 {
-    QPoint corner(cursor.x() + TEXT_GAP_X, cursor.y() - TEXT_GAP_Y - text.height());
-    if (shown.isEmpty())
-        return corner;
-    if (corner.x() + text.width() > shown.right() + 1)
-        corner.setX(cursor.x() - TEXT_GAP_X - text.width());
-    if (corner.y() < shown.top())
-        corner.setY(cursor.y() + TEXT_GAP_Y);
-    return corner;
+    const QRect aboveRight(QPoint(TEXT_GAP_X, -TEXT_GAP_Y - text.height()), text);
+    return PlaceBesideCursor(cursor, aboveRight, shown).topLeft();
 }
 
 // The device pixels the context shows; empty without a painter.
