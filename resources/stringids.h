@@ -111,9 +111,12 @@ constexpr int IDS_LINK_NO_ASSOCIATION = 2952;
 constexpr int IDS_LINK_DLL_NOT_FOUND = 2953;
 constexpr int IDS_LINK_UNKNOWN_ERROR = 2954;
 // The drawing view: asked when a locked layer is made current, and told when entities
-// would be moved to one.
+// would be moved to one or a command would change those of one (the layer's name is %1).
 constexpr int IDS_UNLOCK_CURRENT_LAYER = 361;
 constexpr int IDS_LAYER_LOCKED_FOR_MOVE = 3710;
+constexpr int IDS_LAYER_LOCKED = 3783;
+// Scale: a factor at or below the smallest it takes (%1).
+constexpr int IDS_SCALE_FACTOR_TOO_SMALL = 3720;
 // The job document: reference points, job files and undo snapshots.
 constexpr int IDS_REFERENCE_ALREADY_DEFINED = 327;
 constexpr int IDS_ADD_PICTURE_FIRST = 329;
@@ -201,10 +204,9 @@ constexpr int IDS_DISTANCE_REPORT = 3403;
 constexpr int IDS_NUMBER_OUT_OF_RANGE = 3781;
 constexpr int IDS_POLAR_NEEDS_BOTH = 3789;
 // Fillet, Chamfer and Fillet Through Point: a value that is no radius or distance, and why
-// the picks made no corner (the value is %1 where it is named, the layer's name in 3783).
+// the picks made no corner (the value is %1 where it is named).
 constexpr int IDS_CORNER_VALUE_NOT_POSITIVE = 3780;
 constexpr int IDS_CORNER_SAME_ENTITY = 3782;
-constexpr int IDS_CORNER_LAYER_LOCKED = 3783;
 constexpr int IDS_FILLET_NEEDS_SEGMENTS = 3784;
 constexpr int IDS_FILLET_PICK_NEAR_CORNER = 3785;
 constexpr int IDS_FILLET_DOES_NOT_FIT = 3786;

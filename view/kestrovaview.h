@@ -295,10 +295,11 @@ public:
     void OnModifyExtend();
     // Fillet and Chamfer round or bevel the corner between the free ends of two picked
     // entities with the remembered distance, shown and edited in the Input Bar's R field.
+    // Picks that make no corner are told what to pick, and new picks are waited for.
     void OnModifyFillet();
     void OnModifyChamfer();
     void RunCornerCommand(bool fillet);
-    // The rounding through a clicked point between two picked entities.
+    // The rounding through a clicked point between two picked entities, as Fillet.
     void OnFilletThroughPoint();
     // Joins the current layer's selected (or, with at most one selected, all) lines,
     // arcs, polylines and splines into one closed outline.
@@ -336,14 +337,34 @@ private:
     void RegisterReferenceCommands();
     void RegisterModifyCommands();
     void RegisterEditCommands();
-    // The corner commands' shared steps (view/commands/corners.cpp). The maker makes the
-    // corner on working copies of the picked segments, or answers null; where no corner
-    // is made the user is told why: on a locked layer by MakeCorner, else by the refusal,
-    // given the segments the maker failed on, or nulls when a picked entity has none.
+    // A change of entities on a locked layer is refused with a message that names the
+    // layer (view/commands/layers.cpp). Each answers whether it refused: the entity, or
+    // one of the selected entities, lies on a locked layer; the caller then changes nothing.
+    static void ShowLayerLocked(const CLayer& layer);
+    static bool RefuseLockedEntity(const CEntity& entity);
+    bool RefuseLockedSelection() const;
+    // The corner commands' shared steps (view/commands/corners.cpp).
+    // The two different entities a corner is made between and where each was picked.
+    struct CornerPicks {
+        CEntity* first = nullptr;
+        CPoint2D firstPick;
+        CEntity* second = nullptr;
+        CPoint2D secondPick;
+    };
+    // Asks for the two entities with nothing else selected, the first shown selected while
+    // the second is asked for; a second pick of the first entity is told and the second
+    // asked for again. False when a pick is cancelled or finished.
+    bool PickCornerEntities(CornerPicks& picks);
+    // How a try at a corner ended: made, refused for good (a locked or full layer), or
+    // refused with a message that tells the user what to pick instead.
+    enum class CornerOutcome { Made, Refused, PickAgain };
+    // The maker makes the corner on working copies of the picked segments, or answers
+    // null; where no corner is made the user is told why: on a locked layer by MakeCorner,
+    // else by the refusal, given the segments the maker failed on, or nulls when a picked
+    // entity has none.
     using CornerMaker = std::function<std::unique_ptr<CEntity>(CCurve2D&, CCurve2D&)>;
     using CornerRefusal = std::function<void(const CCurve2D*, const CCurve2D*)>;
-    bool MakeCorner(CEntity& first, const CPoint2D& firstPick, CEntity& second, const CPoint2D& secondPick,
-                    const CornerMaker& makeCorner, const CornerRefusal& explain);
+    CornerOutcome MakeCorner(const CornerPicks& picks, const CornerMaker& makeCorner, const CornerRefusal& explain);
     // Deletes the old entity and puts the replacement on the current layer, whose room
     // the caller checked before the command changed anything.
     void ReplacePickedEntity(std::unique_ptr<CEntity> replacement, CEntity& old);

@@ -224,7 +224,7 @@ const std::vector<TraceRow>& TraceRows()
                                                                      QStringLiteral("0"), QString()})},
                          meanwhile);
          },
-         {}, false},
+         {IDS_SCALE_FACTOR_TOO_SMALL}, false},
         {"FilletEsc", RightCorner, false,
          [](CommandTraceTest& t, const std::function<void()>& meanwhile) {
              t.RunScript(ID_MODIFY_FILLET, {LeftDown(90, 0), Key(Qt::Key_Escape)}, meanwhile);

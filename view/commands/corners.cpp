@@ -116,27 +116,15 @@ void CKestrovaView::RunCornerCommand(bool fillet)
     CInputBarPrompt prompt(GetInputBar());
     prompt.SetFieldInt(FIELD_R, FormatLength(g_cornerDistance),
                        fillet ? IDS_PROMPT_FILLET_RADIUS : IDS_PROMPT_CHAMFER_DISTANCE);
-    DeselectAll();
-    CPoint2D firstPick;
-    CEntity* first = PickEntity(&firstPick, 0);
-    if (first == nullptr) {
-        DeselectAll();
-        return;
-    }
-    first->Select(true, std::uint16_t(m_serialNumber));
-    InvalidateAll();
-    CPoint2D secondPick = firstPick;
-    CEntity* second = PickEntity(&secondPick, 0);
-    if (second == first) {
-        ShowMessage(IDS_CORNER_SAME_ENTITY);
-    } else if (second != nullptr && TakeCornerDistance(prompt)) {
-        // The value typed for the command is read once both entities are picked.
+    CornerPicks picks;
+    // The value typed for the command is read once both entities are picked. Picks that
+    // made no corner, told what to pick instead, are followed by new picks.
+    while (PickCornerEntities(picks) && TakeCornerDistance(prompt)) {
         const double distance = g_cornerDistance;
-        const auto makeCorner = [fillet, distance, firstPick, secondPick](CCurve2D& s1,
-                                                                           CCurve2D& s2) -> std::unique_ptr<CEntity> {
+        const auto makeCorner = [fillet, distance, picks](CCurve2D& s1, CCurve2D& s2) -> std::unique_ptr<CEntity> {
             if (fillet) {
                 CArc2D arc(CPoint2D(), distance);
-                if (!Fillet(s1, s2, firstPick, secondPick, arc, distance))
+                if (!Fillet(s1, s2, picks.firstPick, picks.secondPick, arc, distance))
                     return nullptr;
                 return std::make_unique<CEntArc>(arc);
             }
@@ -145,13 +133,14 @@ void CKestrovaView::RunCornerCommand(bool fillet)
                 return nullptr;
             return std::make_unique<CEntLine>(line.GetStartPoint(), line.GetEndPoint());
         };
-        const auto explain = [fillet, distance, firstPick, secondPick](const CCurve2D* s1, const CCurve2D* s2) {
+        const auto explain = [fillet, distance, picks](const CCurve2D* s1, const CCurve2D* s2) {
             if (fillet)
-                ExplainNoFillet(s1, firstPick, s2, secondPick, distance);
+                ExplainNoFillet(s1, picks.firstPick, s2, picks.secondPick, distance);
             else
                 ShowMessage(IDS_CHAMFER_NOT_MADE, {FormatLength(distance)});
         };
-        MakeCorner(*first, firstPick, *second, secondPick, makeCorner, explain);
+        if (MakeCorner(picks, makeCorner, explain) != CornerOutcome::PickAgain)
+            break;
     }
     DeselectAll();
 }
@@ -159,62 +148,59 @@ void CKestrovaView::RunCornerCommand(bool fillet)
 void CKestrovaView::OnFilletThroughPoint()
 {
     const CommandScope scope(CMD_FILLET_THROUGH_POINT);
-    const auto tag = std::uint16_t(m_serialNumber);
-    m_doc.SelectAll(tag, false);
-    CPoint2D firstPick;
-    CEntity* first = PickEntity(&firstPick, 0);
-    if (first == nullptr)
-        return;
-    first->Select(true, tag);
-    InvalidateAll();
-    CPoint2D secondPick = firstPick;
-    CEntity* second = PickEntity(&secondPick, 0);
-    if (second == nullptr) {
-        DeselectAll();
-        return;
-    }
-    second->Select(true, tag);
-    InvalidateAll();
-    CPoint2D through = secondPick;
-    if (second == first) {
-        ShowMessage(IDS_CORNER_SAME_ENTITY);
-    } else if (AskForPoint(through, nullptr)) {
-        MakeCorner(
-            *first, firstPick, *second, secondPick,
-            [firstPick, secondPick, through](CCurve2D& s1, CCurve2D& s2) -> std::unique_ptr<CEntity> {
-                CArc2D arc(CPoint2D(), THROUGH_POINT_START_RADIUS);
-                if (!FilletThroughPoint(s1, s2, firstPick, secondPick, arc, through))
-                    return nullptr;
-                return std::make_unique<CEntArc>(arc);
-            },
-            [](const CCurve2D* s1, const CCurve2D* s2) {
-                ShowMessage(s1 && s2 ? IDS_FILLET_THROUGH_POINT_NOT_MADE : IDS_FILLET_NEEDS_SEGMENTS);
-            });
+    CornerPicks picks;
+    while (PickCornerEntities(picks)) {
+        picks.second->Select(true, GetViewTag());
+        InvalidateAll();
+        CPoint2D through = picks.secondPick;
+        if (!AskForPoint(through, nullptr))
+            break;
+        const auto makeCorner = [picks, through](CCurve2D& s1, CCurve2D& s2) -> std::unique_ptr<CEntity> {
+            CArc2D arc(CPoint2D(), THROUGH_POINT_START_RADIUS);
+            if (!FilletThroughPoint(s1, s2, picks.firstPick, picks.secondPick, arc, through))
+                return nullptr;
+            return std::make_unique<CEntArc>(arc);
+        };
+        const auto explain = [](const CCurve2D* s1, const CCurve2D* s2) {
+            ShowMessage(s1 && s2 ? IDS_FILLET_THROUGH_POINT_NOT_MADE : IDS_FILLET_NEEDS_SEGMENTS);
+        };
+        if (MakeCorner(picks, makeCorner, explain) != CornerOutcome::PickAgain)
+            break;
     }
     DeselectAll();
 }
 
-bool CKestrovaView::MakeCorner(CEntity& first, const CPoint2D& firstPick, CEntity& second, const CPoint2D& secondPick,
-                               const CornerMaker& makeCorner, const CornerRefusal& explain)
+bool CKestrovaView::PickCornerEntities(CornerPicks& picks)
+{
+    DeselectAll();
+    picks.first = PickEntity(&picks.firstPick, 0);
+    if (picks.first == nullptr)
+        return false;
+    picks.first->Select(true, GetViewTag());
+    InvalidateAll();
+    picks.secondPick = picks.firstPick;
+    while ((picks.second = PickEntity(&picks.secondPick, 0)) == picks.first)
+        ShowMessage(IDS_CORNER_SAME_ENTITY);
+    return picks.second != nullptr;
+}
+
+CKestrovaView::CornerOutcome CKestrovaView::MakeCorner(const CornerPicks& picks, const CornerMaker& makeCorner,
+                                                       const CornerRefusal& explain)
 {
     // Both picked entities change shape: on a locked layer neither may.
-    for (const CEntity* picked : {&first, &second}) {
-        if (!picked->IsEditable()) {
-            ShowMessage(IDS_CORNER_LAYER_LOCKED, {picked->GetLayer()->GetName().trimmed()});
-            return false;
-        }
-    }
-    const std::unique_ptr<CPickedSegment> firstSegment = GetPickedSegment(first, firstPick);
-    const std::unique_ptr<CPickedSegment> secondSegment = GetPickedSegment(second, secondPick);
+    if (RefuseLockedEntity(*picks.first) || RefuseLockedEntity(*picks.second))
+        return CornerOutcome::Refused;
+    const std::unique_ptr<CPickedSegment> firstSegment = GetPickedSegment(*picks.first, picks.firstPick);
+    const std::unique_ptr<CPickedSegment> secondSegment = GetPickedSegment(*picks.second, picks.secondPick);
     if (!firstSegment || !secondSegment) {
         explain(nullptr, nullptr);
-        return false;
+        return CornerOutcome::PickAgain;
     }
     // The corner is made on working copies of the segments: the drawing is still as it was.
     std::unique_ptr<CEntity> corner = makeCorner(*firstSegment->GetSegment(), *secondSegment->GetSegment());
     if (!corner) {
         explain(firstSegment->GetSegment(), secondSegment->GetSegment());
-        return false;
+        return CornerOutcome::PickAgain;
     }
     // The corner goes to the current layer, and so do the polylines that take the place
     // of picked splines, each spline leaving its own layer: all of it must fit before
@@ -225,13 +211,13 @@ bool CKestrovaView::MakeCorner(CEntity& first, const CPoint2D& firstPick, CEntit
             replaced.push_back(&picked->GetEntity());
     }
     if (!CheckRoomToReplace(replaced, 1 + qint64(replaced.size())))
-        return false;
+        return CornerOutcome::Refused;
     AppendToCurrentLayer(std::move(corner));
     for (CPickedSegment* picked : {firstSegment.get(), secondSegment.get()}) {
         if (std::unique_ptr<CEntPline> polyline = picked->Apply())
             ReplacePickedEntity(std::move(polyline), picked->GetEntity());
     }
-    return true;
+    return CornerOutcome::Made;
 }
 
 std::unique_ptr<CPickedSegment> CKestrovaView::GetPickedSegment(CEntity& entity, const CPoint2D& pick)
@@ -279,9 +265,13 @@ CurveArray CKestrovaView::CollectAutoCornerSegments(const EntityPtrArray& candid
 void CKestrovaView::OnModifyAutoCorner()
 {
     CLayer* layer = GetCurrentLayer();
-    // The old pieces could not be deleted there, so the joined outline would double them.
-    if (layer == nullptr || layer->IsLocked())
+    if (layer == nullptr)
         return;
+    // The old pieces could not be deleted there, so the joined outline would double them.
+    if (layer->IsLocked()) {
+        ShowLayerLocked(*layer);
+        return;
+    }
     const auto tag = std::uint16_t(m_serialNumber);
     if (GetSelectedCount() <= 1)
         layer->SelectAll(tag, true, -1);

@@ -1,9 +1,10 @@
 // The view's current layer: chosen in the Input Bar, and found again when the job's layers
-// change under it.
+// change under it; and the refusal of changes to the entities of a locked layer.
 
 #include "view/kestrovaview.h"
 
 #include "document/kestrovadoc.h"
+#include "entities/entity.h"
 #include "entities/layer.h"
 #include "platform/messages.h"
 #include "resources/stringids.h"
@@ -58,4 +59,26 @@ bool CKestrovaView::SelectCurrentLayer(const QString& name)
     m_currentLayer = index;
     RefreshInputBarLayers(true);
     return true;
+}
+
+void CKestrovaView::ShowLayerLocked(const CLayer& layer)
+{
+    ShowMessage(IDS_LAYER_LOCKED, {layer.GetName().trimmed()});
+}
+
+bool CKestrovaView::RefuseLockedEntity(const CEntity& entity)
+{
+    if (entity.IsEditable())
+        return false;
+    ShowLayerLocked(*entity.GetLayer());
+    return true;
+}
+
+bool CKestrovaView::RefuseLockedSelection() const
+{
+    EntityPtrArray selected;
+    GetSelection(&selected);
+    const auto locked = std::find_if(selected.begin(), selected.end(),
+                                     [](const CEntity* entity) { return !entity->IsEditable(); });
+    return locked != selected.end() && RefuseLockedEntity(**locked);
 }

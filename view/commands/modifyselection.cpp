@@ -1,11 +1,13 @@
 // The Modify commands that change the selected entities as a whole: Move, Rotate, Scale,
-// the two mirrors, Delete and Explode. A locked layer keeps its entities as they are; the
-// layer itself refuses the change.
+// the two mirrors, Delete and Explode. A locked layer keeps its entities as they are: the
+// layer itself refuses the change, and Move, Rotate, Scale and the mirrors tell the user
+// before they begin.
 
 #include "document/kestrovadoc.h"
 #include "foundation/numbertext.h"
 #include "foundation/tolerance.h"
 #include "foundation/units.h"
+#include "platform/messages.h"
 #include "resources/commandids.h"
 #include "resources/stringids.h"
 #include "view/bands/dragselectionband.h"
@@ -21,7 +23,8 @@
 #include <vector>
 
 namespace {
-// A smaller scale factor would shrink the selection to almost nothing: it is ignored.
+// A scale factor at or below this would shrink the selection to almost nothing: it is
+// refused.
 constexpr double MIN_SCALE_FACTOR = 0.05;
 // What the scale factor and the rotation angle start with in the Input Bar.
 constexpr double DEFAULT_SCALE_FACTOR = 2.0;
@@ -68,6 +71,8 @@ void CKestrovaView::OnUpdateNeedSingleSelection(CCmdUI& ui) const { ui.Enable(Ge
 
 void CKestrovaView::OnModifyMove()
 {
+    if (RefuseLockedSelection())
+        return;
     const CommandScope scope(CMD_MOVE);
     EntityPtrArray selected;
     GetSelection(&selected);
@@ -87,6 +92,8 @@ void CKestrovaView::OnUpdateModifyRotate(CCmdUI& ui) const { OnUpdateNeedSelecti
 
 void CKestrovaView::OnModifyRotate()
 {
+    if (RefuseLockedSelection())
+        return;
     const CommandScope scope(CMD_ROTATE);
     EntityPtrArray selected;
     GetSelection(&selected);
@@ -114,6 +121,8 @@ void CKestrovaView::OnModifyRotate()
 
 void CKestrovaView::OnModifyScale()
 {
+    if (RefuseLockedSelection())
+        return;
     const CommandScope scope(CMD_SCALE);
     // The right button gives no base point: it fails the request.
     CPoint2D base;
@@ -126,10 +135,15 @@ void CKestrovaView::OnModifyScale()
         CPoint2D to;
         int status = POINT_WAITING;
         if (GetDistanceInput(distance, from, to, &base, &band, status) && status != POINT_FINISH) {
-            // The factor is the number typed or the distance as the display shows it.
+            // The factor is the number typed or the distance as the display shows it. One
+            // too small is told, and the selection stays to be scaled again.
             const double factor = ToDisplayLength(distance);
-            if (IsGreater(factor, MIN_SCALE_FACTOR))
-                m_doc.ScaleSelected(std::uint16_t(m_serialNumber), base, factor);
+            if (!IsGreater(factor, MIN_SCALE_FACTOR)) {
+                ShowMessage(IDS_SCALE_FACTOR_TOO_SMALL, {FormatDouble(MIN_SCALE_FACTOR)});
+                InvalidateAll();
+                return;
+            }
+            m_doc.ScaleSelected(std::uint16_t(m_serialNumber), base, factor);
         }
     }
     DeselectAll();
@@ -137,6 +151,8 @@ void CKestrovaView::OnModifyScale()
 
 void CKestrovaView::OnModifyMirrorAboutXAxis()
 {
+    if (RefuseLockedSelection())
+        return;
     const CommandScope scope(CMD_MIRROR);
     m_doc.MirrorSelected(std::uint16_t(m_serialNumber), MIRROR_X_AXIS_ANGLE);
     DeselectAll();
@@ -144,6 +160,8 @@ void CKestrovaView::OnModifyMirrorAboutXAxis()
 
 void CKestrovaView::OnModifyMirrorAboutYAxis()
 {
+    if (RefuseLockedSelection())
+        return;
     const CommandScope scope(CMD_MIRROR);
     m_doc.MirrorSelected(std::uint16_t(m_serialNumber), MIRROR_Y_AXIS_ANGLE);
     DeselectAll();

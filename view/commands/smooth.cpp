@@ -11,9 +11,12 @@
 
 void CKestrovaView::OnModifySmoothCurve()
 {
-    const CommandScope scope(CMD_SMOOTH_CURVE);
     CEntity* selected = GetSelectedCount() == 1 ? GetFirstSelected() : nullptr;
-    if (selected != nullptr && selected->GetKind() == KIND_PLINE && selected->IsEditable())
+    // A polyline of a locked layer is told, and stays selected as it was.
+    if (selected != nullptr && RefuseLockedEntity(*selected))
+        return;
+    const CommandScope scope(CMD_SMOOTH_CURVE);
+    if (selected != nullptr && selected->GetKind() == KIND_PLINE)
         static_cast<CEntPline*>(selected)->Smooth(m_doc.GetCurveTolerance());
     DeselectAll();
 }

@@ -51,6 +51,8 @@ CEntity* CKestrovaView::GetFirstSelected() const
 
 void CKestrovaView::OnModifyBreak()
 {
+    if (RefuseLockedSelection())
+        return;
     const CommandScope scope(CMD_BREAK);
     CPoint2D first;
     CPoint2D second;
@@ -69,11 +71,12 @@ void CKestrovaView::OnModifyTrim()
     const CommandScope scope(CMD_TRIM);
     CPoint2D pick;
     while (CEntity* picked = PickEntity(&pick, 0)) {
-        if (picked == boundary)
+        // An entity of a locked layer is told and stays as it is; the next pick is waited for.
+        if (picked == boundary || RefuseLockedEntity(*picked))
             continue;
         EntityList pieces;
-        // No crossing gives no pieces (nor does a locked layer), and then the picked entity
-        // stays as it is. Only the trimmed entity gives way to its pieces.
+        // No crossing gives no pieces, and then the picked entity stays as it is. Only the
+        // trimmed entity gives way to its pieces.
         picked->Trim(*boundary, pick, pieces);
         if (!pieces.empty()) {
             // The pieces go to the current layer in place of the picked entity; when they
@@ -99,7 +102,7 @@ void CKestrovaView::OnModifyExtend()
     const CommandScope scope(CMD_EXTEND);
     CPoint2D pick;
     while (CEntity* picked = PickEntity(&pick, 0)) {
-        if (picked == boundary)
+        if (picked == boundary || RefuseLockedEntity(*picked))
             continue;
         EntityList continuations;
         if (ExtendEntity(*boundary, *picked, pick, continuations, true)) {

@@ -157,6 +157,12 @@ void LockedLineShortOfTheBoundary(Drawing& drawing)
 
 void SelectedLine(Drawing& drawing) { drawing.Select(drawing.Line(0, 0, 100, 0)); }
 
+void LockedSelectedLine(Drawing& drawing)
+{
+    SelectedLine(drawing);
+    drawing.part.SetLocked(true);
+}
+
 // A square (0, 0)-(100, 100) traced as four sides that stop 10 short of every corner.
 void SquareWithGaps(Drawing& drawing)
 {
@@ -461,20 +467,33 @@ const EditRun EDIT_RUNS[] = {
      {LeftDown(60, 0), LeftDown(100, 10)}, RoundedPolylineCorner},
     {"FilletOfASplineReplacesItByAPolyline", ID_MODIFY_FILLET, SplineCorner, {LeftDown(90, 0), LeftDown(100, 10)},
      SplineBecomesRoundedPolyline},
+    // Picks that make no corner are told what to pick, and the command waits for the
+    // picks it asked for until Esc.
     {"FilletOfAClosedPolylineChangesNothing", ID_MODIFY_FILLET, ClosedPolylineCorner,
-     {LeftDown(90, 0), LeftDown(100, 10)}, nullptr, 0, {IDS_FILLET_NEEDS_SEGMENTS}},
+     {LeftDown(90, 0), LeftDown(100, 10), ESC}, nullptr, 0, {IDS_FILLET_NEEDS_SEGMENTS}},
     {"FilletThatDoesNotFitChangesNothing", ID_MODIFY_FILLET, RightCorner,
-     {LeftDown(90, 0), TypeCornerDistance("200"), LeftDown(100, 10)}, nullptr, 0, {IDS_FILLET_DOES_NOT_FIT}},
-    {"FilletOfParallelLinesChangesNothing", ID_MODIFY_FILLET, ParallelLines, {LeftDown(90, 0), LeftDown(90, 20)},
-     nullptr, 0, {IDS_FILLET_DOES_NOT_FIT}},
-    {"FilletPickedOnTheKeptHalvesChangesNothing", ID_MODIFY_FILLET, RightCorner, {LeftDown(10, 0), LeftDown(100, 10)},
-     nullptr, 0, {IDS_FILLET_PICK_NEAR_CORNER}},
+     {LeftDown(90, 0), TypeCornerDistance("200"), LeftDown(100, 10), ESC}, nullptr, 0, {IDS_FILLET_DOES_NOT_FIT}},
+    {"FilletThatDoesNotFitIsMadeByASmallerRadiusAndNewPicks", ID_MODIFY_FILLET, RightCorner,
+     {LeftDown(90, 0), TypeCornerDistance("200"), LeftDown(100, 10), LeftDown(90, 0), TypeCornerDistance("20"),
+      LeftDown(100, 10)},
+     RoundedByTwenty, 0, {IDS_FILLET_DOES_NOT_FIT}},
+    {"FilletOfParallelLinesChangesNothing", ID_MODIFY_FILLET, ParallelLines,
+     {LeftDown(90, 0), LeftDown(90, 20), ESC}, nullptr, 0, {IDS_FILLET_DOES_NOT_FIT}},
+    {"FilletPickedOnTheKeptHalvesChangesNothing", ID_MODIFY_FILLET, RightCorner,
+     {LeftDown(10, 0), LeftDown(100, 10), ESC}, nullptr, 0, {IDS_FILLET_PICK_NEAR_CORNER}},
+    {"FilletPickedOnTheKeptHalvesIsMadeByPicksNearTheCorner", ID_MODIFY_FILLET, RightCorner,
+     {LeftDown(10, 0), LeftDown(100, 10), LeftDown(90, 0), LeftDown(100, 10)}, RoundedRightCorner, 0,
+     {IDS_FILLET_PICK_NEAR_CORNER}},
     {"FilletWithOnePickOnItsKeptHalfChangesNothing", ID_MODIFY_FILLET, RightCorner,
-     {LeftDown(90, 0), LeftDown(100, 90)}, nullptr, 0, {IDS_FILLET_PICK_NEAR_CORNER}},
+     {LeftDown(90, 0), LeftDown(100, 90), RightUp(0, 0)}, nullptr, 0, {IDS_FILLET_PICK_NEAR_CORNER}},
     {"FilletOnALockedLayerChangesNothing", ID_MODIFY_FILLET, LockedRightCorner, {LeftDown(90, 0), LeftDown(100, 10)},
-     nullptr, 0, {IDS_CORNER_LAYER_LOCKED}},
+     nullptr, 0, {IDS_LAYER_LOCKED}},
     {"FilletFindsNothingOnAHiddenLayer", ID_MODIFY_FILLET, HiddenRightCorner, {LeftDown(90, 0)}, nullptr},
-    {"FilletOfTheSameEntityTwice", ID_MODIFY_FILLET, RightCorner, {LeftDown(90, 0), LeftDown(80, 0)}, nullptr, 0, {IDS_CORNER_SAME_ENTITY}},
+    // The same entity picked twice is told, and the second entity is still waited for.
+    {"FilletOfTheSameEntityTwiceWaitsForTheSecond", ID_MODIFY_FILLET, RightCorner,
+     {LeftDown(90, 0), LeftDown(80, 0), LeftDown(100, 10)}, RoundedRightCorner, 0, {IDS_CORNER_SAME_ENTITY}},
+    {"FilletOfTheSameEntityTwiceThenEsc", ID_MODIFY_FILLET, RightCorner, {LeftDown(90, 0), LeftDown(80, 0), ESC},
+     nullptr, 0, {IDS_CORNER_SAME_ENTITY}},
     {"FilletEscAtTheFirstPick", ID_MODIFY_FILLET, RightCorner, {ESC}, nullptr},
     {"FilletEscAtTheSecondPick", ID_MODIFY_FILLET, RightCorner, {LeftDown(90, 0), ESC}, nullptr},
     {"FilletRightButtonAtTheSecondPick", ID_MODIFY_FILLET, RightCorner, {LeftDown(90, 0), RightUp(100, 10)}, nullptr},
@@ -483,13 +502,13 @@ const EditRun EDIT_RUNS[] = {
     // Chamfer: the same picks bevel the corner.
     {"ChamferOfTwoLines", ID_MODIFY_CHAMFER, RightCorner, {LeftDown(90, 0), LeftDown(100, 10)}, BevelledRightCorner},
     {"ChamferLongerThanALineChangesNothing", ID_MODIFY_CHAMFER, RightCorner,
-     {LeftDown(90, 0), TypeCornerDistance("150"), LeftDown(100, 10)}, nullptr, 0, {IDS_CHAMFER_NOT_MADE}},
+     {LeftDown(90, 0), TypeCornerDistance("150"), LeftDown(100, 10), ESC}, nullptr, 0, {IDS_CHAMFER_NOT_MADE}},
     {"ChamferOfAClosedPolylineChangesNothing", ID_MODIFY_CHAMFER, ClosedPolylineCorner,
-     {LeftDown(90, 0), LeftDown(100, 10)}, nullptr, 0, {IDS_CHAMFER_NOT_MADE}},
-    {"ChamferOfTheSameEntityTwice", ID_MODIFY_CHAMFER, RightCorner, {LeftDown(90, 0), LeftDown(80, 0)}, nullptr, 0,
-     {IDS_CORNER_SAME_ENTITY}},
+     {LeftDown(90, 0), LeftDown(100, 10), ESC}, nullptr, 0, {IDS_CHAMFER_NOT_MADE}},
+    {"ChamferOfTheSameEntityTwiceWaitsForTheSecond", ID_MODIFY_CHAMFER, RightCorner,
+     {LeftDown(90, 0), LeftDown(80, 0), LeftDown(100, 10)}, BevelledRightCorner, 0, {IDS_CORNER_SAME_ENTITY}},
     {"ChamferOnALockedLayerChangesNothing", ID_MODIFY_CHAMFER, LockedRightCorner,
-     {LeftDown(90, 0), LeftDown(100, 10)}, nullptr, 0, {IDS_CORNER_LAYER_LOCKED}},
+     {LeftDown(90, 0), LeftDown(100, 10)}, nullptr, 0, {IDS_LAYER_LOCKED}},
     {"ChamferEscAtTheFirstPick", ID_MODIFY_CHAMFER, RightCorner, {ESC}, nullptr},
     {"ChamferEscAtTheSecondPick", ID_MODIFY_CHAMFER, RightCorner, {LeftDown(90, 0), ESC}, nullptr},
 
@@ -498,13 +517,14 @@ const EditRun EDIT_RUNS[] = {
      {LeftDown(90, 0), LeftDown(100, 10), LeftDown(70 + 30 / std::sqrt(2.0), 30 - 30 / std::sqrt(2.0))},
      RoundedThroughThePoint},
     {"FilletThroughPointOnALockedLayerChangesNothing", ID_FILLET_THROUGH_POINT, LockedRightCorner,
-     {LeftDown(90, 0), LeftDown(100, 10), LeftDown(91, 9)}, nullptr, 0, {IDS_CORNER_LAYER_LOCKED}},
+     {LeftDown(90, 0), LeftDown(100, 10), LeftDown(91, 9)}, nullptr, 0, {IDS_LAYER_LOCKED}},
     {"FilletThroughPointPickedOnTheKeptHalvesChangesNothing", ID_FILLET_THROUGH_POINT, RightCorner,
-     {LeftDown(10, 0), LeftDown(100, 90), LeftDown(91, 9)}, nullptr, 0, {IDS_FILLET_THROUGH_POINT_NOT_MADE}},
+     {LeftDown(10, 0), LeftDown(100, 90), LeftDown(91, 9), ESC}, nullptr, 0, {IDS_FILLET_THROUGH_POINT_NOT_MADE}},
     {"FilletThroughPointOfAClosedPolylineChangesNothing", ID_FILLET_THROUGH_POINT, ClosedPolylineCorner,
-     {LeftDown(90, 0), LeftDown(100, 10), LeftDown(91, 9)}, nullptr, 0, {IDS_FILLET_NEEDS_SEGMENTS}},
-    {"FilletThroughPointOfTheSameEntityTwice", ID_FILLET_THROUGH_POINT, RightCorner,
-     {LeftDown(90, 0), LeftDown(80, 0)}, nullptr, 0, {IDS_CORNER_SAME_ENTITY}},
+     {LeftDown(90, 0), LeftDown(100, 10), LeftDown(91, 9), ESC}, nullptr, 0, {IDS_FILLET_NEEDS_SEGMENTS}},
+    {"FilletThroughPointOfTheSameEntityTwiceWaitsForTheSecond", ID_FILLET_THROUGH_POINT, RightCorner,
+     {LeftDown(90, 0), LeftDown(80, 0), LeftDown(100, 10), LeftDown(70 + 30 / std::sqrt(2.0), 30 - 30 / std::sqrt(2.0))},
+     RoundedThroughThePoint, 0, {IDS_CORNER_SAME_ENTITY}},
     {"FilletThroughPointEscAtTheFirstPick", ID_FILLET_THROUGH_POINT, RightCorner, {ESC}, nullptr},
     {"FilletThroughPointEscAtTheSecondPick", ID_FILLET_THROUGH_POINT, RightCorner, {LeftDown(90, 0), ESC}, nullptr},
     {"FilletThroughPointEscAtThePoint", ID_FILLET_THROUGH_POINT, RightCorner,
@@ -523,7 +543,7 @@ const EditRun EDIT_RUNS[] = {
      {LeftDown(50, 30), LeftDown(80, 0), ESC}, TrimmedAtTheBoundary},
     {"TrimWithoutCrossingChangesNothing", ID_MODIFY_TRIM, LineAboveTheBoundary, {LeftDown(80, 60), ESC}, nullptr},
     {"TrimOnALockedLayerChangesNothing", ID_MODIFY_TRIM, LockedLineAcrossTheBoundary, {LeftDown(80, 0), ESC},
-     nullptr},
+     nullptr, 0, {IDS_LAYER_LOCKED}},
     {"TrimEscAtTheFirstPick", ID_MODIFY_TRIM, LineAcrossTheBoundary, {ESC}, nullptr},
 
     // Extend: picks grow the others up to the selected boundary until Esc.
@@ -531,8 +551,8 @@ const EditRun EDIT_RUNS[] = {
      ExtendedToTheBoundary},
     {"ExtendGoesOnUntilEsc", ID_MODIFY_EXTEND, LinesShortOfTheBoundary, {LeftDown(25, 0), LeftDown(25, 20), ESC},
      BothExtendedToTheBoundary},
-    {"ExtendOnALockedLayerChangesNothing", ID_MODIFY_EXTEND, LockedLineShortOfTheBoundary, {LeftDown(25, 0), ESC},
-     nullptr},
+    {"ExtendOnALockedLayerChangesNothing", ID_MODIFY_EXTEND, LockedLineShortOfTheBoundary,
+     {LeftDown(25, 0), LeftDown(25, 20), ESC}, nullptr, 0, {IDS_LAYER_LOCKED, IDS_LAYER_LOCKED}},
     {"ExtendOfALineAwayFromTheBoundaryChangesNothing", ID_MODIFY_EXTEND, LineAboveTheBoundary,
      {LeftDown(80, 60), ESC}, nullptr},
     {"ExtendEscAtTheFirstPick", ID_MODIFY_EXTEND, LinesShortOfTheBoundary, {ESC}, nullptr},
@@ -543,15 +563,18 @@ const EditRun EDIT_RUNS[] = {
     {"BreakEscAtTheFirstPoint", ID_MODIFY_BREAK, SelectedLine, {ESC}, nullptr, 1},
     {"BreakEscAtTheSecondPoint", ID_MODIFY_BREAK, SelectedLine, {LeftDown(30, 0), ESC}, nullptr, 1},
     {"BreakAtOnePointTwice", ID_MODIFY_BREAK, SelectedLine, {LeftDown(30, 0), LeftDown(30, 0)}, nullptr, 1},
+    {"BreakOnALockedLayerChangesNothing", ID_MODIFY_BREAK, LockedSelectedLine, {}, nullptr, 1, {IDS_LAYER_LOCKED}},
 
     // Auto Corner: with nothing selected, the pieces of the current layer become one
     // closed outline; another layer's entities are never taken.
     {"AutoCornerJoinsTheCurrentLayer", ID_MODIFY_AUTO_CORNER, SquareWithGaps, {}, JoinedSquare},
-    {"AutoCornerOnALockedLayerChangesNothing", ID_MODIFY_AUTO_CORNER, LockedSquareWithGaps, {}, nullptr},
+    {"AutoCornerOnALockedLayerChangesNothing", ID_MODIFY_AUTO_CORNER, LockedSquareWithGaps, {}, nullptr, 0,
+     {IDS_LAYER_LOCKED}},
 
     // Smooth curve: the one selected polyline.
     {"SmoothCurveStraightensAWavyPolyline", ID_MODIFY_SMOOTH_CURVE, SelectedWavyPolyline, {}, StraightenedPolyline},
-    {"SmoothCurveOnALockedLayerChangesNothing", ID_MODIFY_SMOOTH_CURVE, LockedWavyPolyline, {}, nullptr},
+    {"SmoothCurveOnALockedLayerChangesNothing", ID_MODIFY_SMOOTH_CURVE, LockedWavyPolyline, {}, nullptr, 1,
+     {IDS_LAYER_LOCKED}},
 
     // Smooth Edge Section: from P to R through Q along the edge polyline, added to the
     // current layer; the edge stays as it is.

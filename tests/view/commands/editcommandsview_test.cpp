@@ -7,6 +7,7 @@
 #include "geometry/arc2d.h"
 #include "geometry/line2d.h"
 #include "resources/commandids.h"
+#include "resources/stringids.h"
 #include "support/modaldriver.h"
 #include "view/commandtable.h"
 
@@ -117,6 +118,26 @@ TEST_F(EditOnScreenTest, TraceCornerIsTrimmedAndRoundedByClicks)
     ASSERT_TRUE(Doc().GetUndoManager().Undo());
     ASSERT_EQ(View().GetCurrentLayer()->GetCount(), 2);
     ExpectModelPoint(LineAt(0).GetEndPoint(), 120, 0);
+}
+
+// The message about the same entity picked twice asks for the second one, and the click
+// that follows is taken as that pick: the corner is made, not the entity selected.
+TEST_F(EditOnScreenTest, PickAfterTheSameEntityTwiceMakesTheCorner)
+{
+    AddLine(0, 0, 100, 0);
+    AddLine(100, 0, 100, 100);
+    const CLayer& part = *View().GetCurrentLayer();
+
+    ThenClick(90, 0);
+    ThenClick(80, 0);
+    ThenClick(100, 10);
+    ASSERT_TRUE(Execute(ID_MODIFY_FILLET));
+
+    EXPECT_EQ(m_messages.Ids(), std::vector<int>{IDS_CORNER_SAME_ENTITY});
+    ASSERT_EQ(part.GetCount(), 3);
+    EXPECT_EQ(part.GetEntity(2)->GetKind(), KIND_ARC);
+    EXPECT_EQ(Doc().GetSelectedEntities(std::uint16_t(View().GetSerialNumber())), 0);
+    EXPECT_EQ(g_currentCommand, CMD_NONE);
 }
 
 } // namespace

@@ -163,8 +163,13 @@ const ModifyCase MODIFY_CASES[] = {
      DiagonalBecomes(0, 0, 20, 20), 0, {}},
     {"ScaleByTheDistanceOfAClick", ID_MODIFY_SCALE, Selection::Diagonal, {LeftDown(0, 0), LeftDown(3, 4)},
      DiagonalBecomes(0, 0, 50, 50), 0, {}},
-    {"ScaleByTheSmallestFactorIsIgnored", ID_MODIFY_SCALE, Selection::Diagonal,
-     {LeftDown(0, 0), Typed(RText("0.05"))}, Unchanged(), 0, {}},
+    // A factor at or below the smallest is told, and the selection stays.
+    {"ScaleByTheSmallestFactorIsRefused", ID_MODIFY_SCALE, Selection::Diagonal,
+     {LeftDown(0, 0), Typed(RText("0.05"))}, Unchanged(), 1, {IDS_SCALE_FACTOR_TOO_SMALL}},
+    {"ScaleByAFactorBelowTheSmallestIsRefused", ID_MODIFY_SCALE, Selection::Both,
+     {LeftDown(0, 0), Typed(RText("0.01"))}, Unchanged(), 2, {IDS_SCALE_FACTOR_TOO_SMALL}},
+    {"ScaleByTheDistanceOfAClickBelowTheSmallestIsRefused", ID_MODIFY_SCALE, Selection::Diagonal,
+     {LeftDown(0, 0), LeftDown(0.01, 0)}, Unchanged(), 1, {IDS_SCALE_FACTOR_TOO_SMALL}},
     {"ScaleJustAboveTheSmallestFactor", ID_MODIFY_SCALE, Selection::Diagonal,
      {LeftDown(0, 0), Typed(RText("0.051"))}, DiagonalBecomes(0, 0, 0.51, 0.51), 0, {}},
     {"ScaleEndsOnTheRightButton", ID_MODIFY_SCALE, Selection::Diagonal, {LeftDown(0, 0), RightUp(3, 4)},
@@ -271,12 +276,16 @@ const CancelCase CANCEL_CASES[] = {
 INSTANTIATE_TEST_SUITE_P(Commands, ModifyCommandCancel, ::testing::ValuesIn(CANCEL_CASES),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// With the layer locked the selection keeps its shape and place, whatever the user gives.
+// With the layer locked the selection keeps its shape and place, whatever the user gives,
+// and a command that would change it says that the layer is locked, naming it.
 struct LockedCase {
     const char* name;
     int command;
     Selection selection;
     std::vector<InputEvent> events;
+    // How many entities stay selected: a command refused before it begins keeps them.
+    int selectedAfter;
+    std::vector<int> messages;
 };
 
 void PrintTo(const LockedCase& c, std::ostream* os) { *os << c.name; }
@@ -293,28 +302,68 @@ TEST_P(ModifyCommandLocked, LeavesTheLockedEntitiesAsTheyWere)
     Run(c.command, c.events);
 
     EXPECT_EQ(JobBytes(), before);
-    EXPECT_TRUE(m_messages.Ids().empty());
+    EXPECT_EQ(m_messages.Ids(), c.messages);
+    for (const MessageRequest& message : m_messages.Messages())
+        EXPECT_TRUE(message.text.contains(QStringLiteral("\"Part\""))) << message.text.toStdString();
+    EXPECT_EQ(SelectedCount(), c.selectedAfter);
     EXPECT_EQ(Doc().GetTempLayer()->GetCount(), 0);
     EXPECT_FALSE(Doc().GetUndoManager().CanUndo());
     EXPECT_FALSE(Doc().IsModified());
 }
 
+const std::vector<int> LOCKED = {IDS_LAYER_LOCKED};
+
 const LockedCase LOCKED_CASES[] = {
-    {"Move", ID_MODIFY_MOVE, Selection::Both, {LeftDown(1, 1), LeftUp(6, 4)}},
-    {"Rotate", ID_MODIFY_ROTATE, Selection::Both, {LeftDown(0, 0), Typed(OText("90"))}},
-    {"Scale", ID_MODIFY_SCALE, Selection::Both, {LeftDown(0, 0), Typed(RText("2"))}},
-    {"MirrorX", ID_MODIFY_MIRROR_ABOUT_X_AXIS, Selection::Both, {}},
-    {"MirrorY", ID_MODIFY_MIRROR_ABOUT_Y_AXIS, Selection::Both, {}},
-    {"Delete", ID_EDIT_DELETE, Selection::Both, {}},
-    {"Explode", ID_MODIFY_EXPLODE, Selection::Square, {}},
+    // Refused before they ask for anything.
+    {"Move", ID_MODIFY_MOVE, Selection::Both, {}, 2, LOCKED},
+    {"Rotate", ID_MODIFY_ROTATE, Selection::Both, {}, 2, LOCKED},
+    {"Scale", ID_MODIFY_SCALE, Selection::Both, {}, 2, LOCKED},
+    {"MirrorX", ID_MODIFY_MIRROR_ABOUT_X_AXIS, Selection::Both, {}, 2, LOCKED},
+    {"MirrorY", ID_MODIFY_MIRROR_ABOUT_Y_AXIS, Selection::Both, {}, 2, LOCKED},
+    {"Break", ID_MODIFY_BREAK, Selection::Both, {}, 2, LOCKED},
+    {"SmoothCurve", ID_MODIFY_SMOOTH_CURVE, Selection::Square, {}, 1, LOCKED},
+    {"AutoCorner", ID_MODIFY_AUTO_CORNER, Selection::Both, {}, 2, LOCKED},
+    // Told at the pick of an entity to change; the boundary stays as it is anyway.
+    {"Trim", ID_MODIFY_TRIM, Selection::Diagonal, {LeftDown(20, 5), Esc()}, 0, LOCKED},
+    {"Extend", ID_MODIFY_EXTEND, Selection::Diagonal, {LeftDown(5, 20), Esc()}, 0, LOCKED},
+    {"Fillet", ID_MODIFY_FILLET, Selection::Diagonal, {LeftDown(9, 9), LeftDown(9, 20)}, 0, LOCKED},
+    {"Chamfer", ID_MODIFY_CHAMFER, Selection::Diagonal, {LeftDown(9, 9), LeftDown(9, 20)}, 0, LOCKED},
+    {"FilletThroughPoint", ID_FILLET_THROUGH_POINT, Selection::Diagonal,
+     {LeftDown(9, 9), LeftDown(9, 20), LeftDown(5, 15)}, 0, LOCKED},
+    {"Delete", ID_EDIT_DELETE, Selection::Both, {}, 2, {}},
+    {"Explode", ID_MODIFY_EXPLODE, Selection::Square, {}, 1, {}},
     // Cut Start Point asks for no point on a locked polyline.
-    {"CutStartPoint", ID_INSERT_CUT_START_POINT, Selection::Square, {}},
+    {"CutStartPoint", ID_INSERT_CUT_START_POINT, Selection::Square, {}, 1, {}},
     // Modify Entity places no markers for a locked entity.
-    {"ModifyEntity", ID_MODIFY_ENTITY, Selection::Diagonal, {}},
+    {"ModifyEntity", ID_MODIFY_ENTITY, Selection::Diagonal, {}, 1, {}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Commands, ModifyCommandLocked, ::testing::ValuesIn(LOCKED_CASES),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// One locked layer among the selection's keeps the whole selection where it is: the
+// command is refused before it changes anything.
+TEST_F(ModifyCommandTest, SelectionPartlyOnALockedLayerIsNotMovedAtAll)
+{
+    const int layers = Doc().AddLayer(std::make_unique<CLayer>(QStringLiteral("Other"), QString(), 0, 0, 0, 0, false));
+    auto line = std::make_unique<CEntLine>(CPoint2D(50, 50), CPoint2D(60, 50));
+    line->RecalcExtents();
+    CLayer& other = *Doc().GetLayer(layers - 1);
+    other.AddEntity(std::move(line));
+    other.GetEntity(0)->Select(true, Tag());
+    Select(Selection::Diagonal);
+    View().GetCurrentLayer()->SetLocked(true);
+    Doc().SetModifiedFlag(false);
+    const QByteArray before = JobBytes();
+
+    Run(ID_MODIFY_MOVE, {});
+
+    EXPECT_EQ(JobBytes(), before);
+    ASSERT_EQ(m_messages.Ids(), std::vector<int>{IDS_LAYER_LOCKED});
+    EXPECT_TRUE(m_messages.Messages().front().text.contains(QStringLiteral("\"Part\"")));
+    EXPECT_EQ(SelectedCount(), 2);
+    EXPECT_FALSE(Doc().GetUndoManager().CanUndo());
+}
 
 TEST_F(ModifyCommandTest, ScaleReadsTheTypedFactorInTheDisplayUnit)
 {
