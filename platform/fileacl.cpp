@@ -53,8 +53,9 @@ std::optional<std::vector<Entry>> EntriesOf(const QByteArray& bytes)
 
 QByteArray BytesOf(std::vector<Entry> entries)
 {
-    std::sort(entries.begin(), entries.end(),
-              [](const Entry& one, const Entry& other) { return std::tie(one.tag, one.id) < std::tie(other.tag, other.id); });
+    std::sort(entries.begin(), entries.end(), [](const Entry& one, const Entry& other) {
+        return std::tie(one.tag, one.id) < std::tie(other.tag, other.id);
+    });
     QByteArray bytes(VERSION_SIZE + qsizetype(entries.size()) * ENTRY_SIZE, '\0');
     qToLittleEndian(ACL_VERSION, bytes.data());
     char* entry = bytes.data() + VERSION_SIZE;

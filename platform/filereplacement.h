@@ -55,9 +55,10 @@ private:
 // Writes a new file at path through write, which answers false when it could not write
 // everything. A file at path that the user may not write is refused (readOnly) before
 // anything is made, and so is another user's file in a folder with the sticky bit, where
-// the system lets only its owner replace it (stickyFolder). The new file is written beside path under a name of its own (path,
-// ".saving-" and six letters or digits) and locked until it has taken the name, so that
-// a start never removes it while it is written (RemoveAbandonedReplacements).
+// the system lets only its owner replace it (stickyFolder). The new file is written beside
+// path under a name of its own (path, ".saving-" and six letters or digits) and locked
+// until it has taken the name, so that a start never removes it while it is written
+// (RemoveAbandonedReplacements).
 FileWriteStatus ReplaceFileAt(const QString& path, const std::function<bool(ReplacementFile& file)>& write);
 // The same with bytes made beforehand.
 FileWriteStatus ReplaceFileAt(const QString& path, const QByteArray& bytes);

@@ -196,7 +196,7 @@ TEST_F(SavedFilesTest, EveryWriterReplacesALinkAtItsName)
 
 // Every writer gives the file that replaces another the old one's permission bits whatever
 // the umask, its group and (for the superuser) its owner, so that whoever could use the
-// old file can use the new one; while it is written nobody can open it wider than it ends.
+// old file can use the new one; until it takes the name nobody can open it wider than it ends.
 // A new file gets what the umask gives, as any new file.
 TEST_F(SavedFilesTest, EveryWriterKeepsTheReplacedFilesModeGroupAndOwner)
 {
@@ -233,7 +233,7 @@ TEST_F(SavedFilesTest, EveryWriterKeepsTheReplacedFilesModeGroupAndOwner)
             EXPECT_EQ(Octal(end->mode), Octal(kept));
             EXPECT_EQ(end->group, before.group);
             EXPECT_EQ(end->owner, before.owner);
-            EXPECT_FALSE(seen.empty()) << "the new file was seen before it was written";
+            EXPECT_FALSE(seen.empty()) << "the new file was seen before it took the name";
             for (const FileAccess& now : seen)
                 EXPECT_TRUE(NeverWider(now, *end));
         }

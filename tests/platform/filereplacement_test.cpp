@@ -117,7 +117,7 @@ TEST_F(FileReplacementTest, KeepsTheReplacedFilesModeAndGivesANewOneTheUmasks)
         << "no new file is left behind";
 }
 
-// While the new file is made and before its content is written, nobody can open it wider
+// From the moment the new file is made until it takes the name, nobody can open it wider
 // than the file ends: not wider than the replaced file's mode whatever the umask, nor
 // through the saving user's group before it has the replaced file's group.
 TEST_F(FileReplacementTest, TheNewFileIsNeverOpenWiderThanItEnds)
@@ -162,7 +162,7 @@ TEST_F(FileReplacementTest, TheNewFileIsNeverOpenWiderThanItEnds)
         SetReplacementHook(nullptr);
         const std::optional<FileAccess> end = FileAccessAt(path);
         ASSERT_TRUE(end.has_value());
-        ASSERT_FALSE(seen.empty()) << "the new file was seen before it was written";
+        ASSERT_FALSE(seen.empty()) << "the new file was seen before it took the name";
         for (const FileAccess& now : seen)
             EXPECT_TRUE(NeverWider(now, *end));
     }
