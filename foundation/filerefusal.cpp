@@ -28,6 +28,8 @@ int WriteFailureId(FileWriteStatus status)
     switch (status) {
     case FileWriteStatus::readOnly:
         return IDS_FILE_UNWRITABLE_READ_ONLY;
+    case FileWriteStatus::stickyFolder:
+        return IDS_FILE_UNWRITABLE_STICKY_FOLDER;
     case FileWriteStatus::notPermitted:
         return IDS_FILE_UNWRITABLE_NOT_PERMITTED;
     case FileWriteStatus::readOnlyDisk:

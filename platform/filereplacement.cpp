@@ -1,5 +1,7 @@
 #include "platform/filereplacement.h"
 
+#include "platform/fileacl.h"
+
 #include <QFile>
 #include <QRandomGenerator>
 
@@ -144,20 +146,44 @@ enum class TakeOver {
     anyUserOfTheFolder,
 };
 
+// The folder of the file at path.
+QByteArray FolderOf(const QByteArray& path)
+{
+    const qsizetype slash = path.lastIndexOf('/');
+    return slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : path.left(slash);
+}
+
+// Whether the system keeps the user from replacing the file at target, described by
+// status, whatever its permissions: in a folder with the sticky bit only the file's owner,
+// the folder's owner and the superuser may replace or remove a file.
+bool OnlyItsOwnerMayReplace(const QByteArray& target, const struct stat& status)
+{
+    const uid_t user = geteuid();
+    struct stat folder {};
+    return user != 0 && status.st_uid != user && stat(FolderOf(target).constData(), &folder) == 0
+           && (folder.st_mode & S_ISVTX) != 0 && folder.st_uid != user;
+}
+
 // Whether the user may take the place of the regular file at target, described by status.
 FileWriteStatus MayTakePlaceOf(const QByteArray& target, const struct stat& status, TakeOver rule)
 {
-    if (rule == TakeOver::anyUserOfTheFolder)
-        return (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 ? FileWriteStatus::readOnly : FileWriteStatus::ok;
-    if (access(target.constData(), W_OK) != 0)
+    if (rule == TakeOver::anyUserOfTheFolder && (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
+        return FileWriteStatus::readOnly;
+    if (rule == TakeOver::writersOnly && access(target.constData(), W_OK) != 0)
         return errno == EACCES || errno == EPERM ? FileWriteStatus::readOnly : FileWriteStatusOf(errno);
-    return FileWriteStatus::ok;
+    return OnlyItsOwnerMayReplace(target, status) ? FileWriteStatus::stickyFolder : FileWriteStatus::ok;
 }
+
+// The regular file that the new file replaces: what it lends the new one.
+struct Replaced {
+    struct stat status;
+    std::optional<FileAcl> acl;
+};
 
 // Looks at what is at target: a regular file there is the one the new file replaces
 // (anything else is replaced too, but lends nothing: a link is never followed). Answers
 // why the name may not be taken: a folder is there, or a file the rule keeps.
-FileWriteStatus ExamineTarget(const QByteArray& target, TakeOver rule, std::optional<struct stat>& replaced)
+FileWriteStatus ExamineTarget(const QByteArray& target, TakeOver rule, std::optional<Replaced>& replaced)
 {
     struct stat status {};
     if (lstat(target.constData(), &status) != 0)
@@ -168,19 +194,36 @@ FileWriteStatus ExamineTarget(const QByteArray& target, TakeOver rule, std::opti
         return FileWriteStatus::ok;
     if (const FileWriteStatus refusal = MayTakePlaceOf(target, status, rule); refusal != FileWriteStatus::ok)
         return refusal;
-    replaced = status;
+    std::optional<FileAcl> acl;
+    if (!FileAcl::Read(target, acl))
+        return FileWriteStatusOf(errno);
+    replaced = Replaced{status, std::move(acl)};
     return FileWriteStatus::ok;
 }
 
-// Gives the new file the replaced file's owner and group, as far as the user may (a user
-// may set any group of theirs, only the superuser another owner), then its permission
-// bits: they were made the owner's alone, so that nobody else could open the file while
-// its group was not yet the one they are meant for.
-bool Lend(int descriptor, const struct stat& replaced)
+// Gives the new file, which only its owner can open yet, the replaced file's owner and
+// group as far as the user may (a user may set any group of theirs, only the superuser
+// another owner), then its ACL (a file without one loses what its folder's default ACL
+// gave it), then its permission bits. Until the ACL is given the mode's group bits, which
+// are the ACL's mask, let nobody in, so that nobody can open the file wider than it ends:
+// neither through a group it is not meant for, nor through the entries of the folder's
+// default ACL. Whoever could not be kept as the owner or the group keeps their access
+// through the ACL.
+bool Lend(int descriptor, const Replaced& replaced)
 {
-    if (fchown(descriptor, replaced.st_uid, replaced.st_gid) != 0)
-        fchown(descriptor, uid_t(-1), replaced.st_gid);
-    return fchmod(descriptor, replaced.st_mode & (S_IRWXU | S_IRWXG | S_IRWXO)) == 0;
+    if (fchown(descriptor, replaced.status.st_uid, replaced.status.st_gid) != 0)
+        fchown(descriptor, uid_t(-1), replaced.status.st_gid);
+    // Who the new file's owner and group are now.
+    struct stat lent {};
+    if (fstat(descriptor, &lent) != 0)
+        return false;
+    const uid_t owner = replaced.status.st_uid;
+    const gid_t group = replaced.status.st_gid;
+    if (replaced.acl && !replaced.acl->HandedOver(owner, group, lent.st_uid, lent.st_gid).ApplyTo(descriptor))
+        return false;
+    if (!replaced.acl && !FileAcl::RemoveFrom(descriptor))
+        return false;
+    return fchmod(descriptor, replaced.status.st_mode & (S_IRWXU | S_IRWXG | S_IRWXO)) == 0;
 }
 
 // The replaced file, held open across the rename: the system then drops its contents
@@ -254,20 +297,22 @@ namespace {
 FileWriteStatus Replace(const QString& path, TakeOver rule, const std::function<bool(ReplacementFile& file)>& write)
 {
     const QByteArray target = QFile::encodeName(path);
-    std::optional<struct stat> replaced;
+    std::optional<Replaced> replaced;
     if (const FileWriteStatus refusal = ExamineTarget(target, rule, replaced); refusal != FileWriteStatus::ok)
         return refusal;
-    // A file new at its name is made as any new file, with what the umask leaves of 0666.
-    NewFile made(target, replaced ? replaced->st_mode & S_IRWXU : 0666);
+    // A file new at its name is made as any new file, with what the umask (or the
+    // folder's default ACL) leaves of 0666; one that replaces another is its owner's alone
+    // while it is written.
+    NewFile made(target, replaced ? replaced->status.st_mode & S_IRWXU : 0666);
     if (made.Descriptor() < 0)
         return FileWriteStatusOf(made.Error());
-    RunReplacementHook(made.Name());
-    if (replaced && !Lend(made.Descriptor(), *replaced))
-        return FileWriteStatusOf(errno);
     RunReplacementHook(made.Name());
     ReplacementFile file(made.Descriptor());
     if (!write(file))
         return file.Error() != 0 ? FileWriteStatusOf(file.Error()) : FileWriteStatus::failed;
+    if (replaced && !Lend(made.Descriptor(), *replaced))
+        return FileWriteStatusOf(errno);
+    RunReplacementHook(made.Name());
     if (fsync(made.Descriptor()) != 0)
         return FileWriteStatusOf(errno);
     std::optional<HeldAcrossRename> held;

@@ -9,15 +9,18 @@
 // library) is written under a new name beside it and renamed over the name only once it
 // is complete, so that a failed write never destroys the previous file. The new file
 // takes the old one's place for everyone who used it: it keeps the old file's permission
-// bits, its group where the saving user may set that group, and its owner where the user
-// may keep it; while it is written nobody can open it wider than it ends. A file new at
-// its name gets what the umask and the folder give any new file. A link at the name is
-// replaced, never followed, and lends nothing.
+// bits, its ACL, its group where the saving user may set that group, and its owner where
+// the user may keep it (whoever was not kept keeps their access through the ACL, where the
+// file has one); while it is written only its owner can open it, and at no moment can
+// anybody open it wider than it ends. A file new at its name gets what the umask and the
+// folder (its default ACL) give any new file. A link at the name is replaced, never
+// followed, and lends nothing.
 
 // How writing a file at a fixed name ended.
 enum class FileWriteStatus {
     ok,
     readOnly,      // the file at the name is one the user may not write
+    stickyFolder,  // the file is another user's, and its folder's sticky bit lets only its owner replace it
     notPermitted,  // the user may not create or replace files in its folder
     readOnlyDisk,  // its file system is mounted read-only
     diskFull,      // no space is left on its disk, or the user's disk quota is used up
@@ -51,15 +54,18 @@ private:
 
 // Writes a new file at path through write, which answers false when it could not write
 // everything. A file at path that the user may not write is refused (readOnly) before
-// anything is made. The new file is written beside path under a name of its own (path,
-// ".saving-" and six letters or digits) and locked until it has taken the name, so that
-// a start never removes it while it is written (RemoveAbandonedReplacements).
+// anything is made, and so is another user's file in a folder with the sticky bit, where
+// the system lets only its owner replace it (stickyFolder). The new file is written beside
+// path under a name of its own (path, ".saving-" and six letters or digits) and locked
+// until it has taken the name, so that a start never removes it while it is written
+// (RemoveAbandonedReplacements).
 FileWriteStatus ReplaceFileAt(const QString& path, const std::function<bool(ReplacementFile& file)>& write);
 // The same with bytes made beforehand.
 FileWriteStatus ReplaceFileAt(const QString& path, const QByteArray& bytes);
 // The same for a scratch file that every user of an installation shares (the clipboard
 // file, the NC job file): one user's file there does not lock the others out, so any user
-// who may change its folder takes its place, unless it is read-only for everyone.
+// who may change its folder takes its place, unless it is read-only for everyone or the
+// folder's sticky bit keeps it for its owner.
 FileWriteStatus ReplaceSharedScratchFileAt(const QString& path,
                                            const std::function<bool(ReplacementFile& file)>& write);
 FileWriteStatus ReplaceSharedScratchFileAt(const QString& path, const QByteArray& bytes);
@@ -72,6 +78,6 @@ FileWriteStatus ReplaceSharedScratchFileAt(const QString& path, const QByteArray
 int RemoveAbandonedReplacements(const QString& folder, const std::function<bool(const QString& target)>& isTarget);
 
 // Tests: runs hook with the new file's path when ReplaceFileAt has made it, and again
-// when it has given it the old file's group and mode, just before its content is
-// written: what another user could open at those moments. An empty hook ends this.
+// when it has written it and given it the old file's group, ACL and mode, just before it
+// takes the name: what another user could open at those moments. An empty hook ends this.
 void SetReplacementHook(std::function<void(const QString& newFile)> hook);

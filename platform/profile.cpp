@@ -2,16 +2,22 @@
 
 #include "platform/filebytes.h"
 #include "platform/filelimits.h"
+#include "platform/filereplacement.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <memory>
+#include <functional>
+#include <optional>
 
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -43,24 +49,6 @@ QString MachineFile()
     if (!State().machineFile.isEmpty())
         return State().machineFile;
     return QDir(QCoreApplication::applicationDirPath()).filePath(QString::fromLatin1(MACHINE_SETTINGS_FILE));
-}
-
-// The settings of the INI file at path; none when something else than a regular file of a
-// settings file's size holds the name. QSettings reads its file as it is made, and a pipe
-// there would keep it waiting for ever; such a file counts as absent (every value reads
-// as its default) and takes no writes.
-std::unique_ptr<QSettings> OpenSettings(const QString& path)
-{
-    const FileOpenStatus status = CheckRegularFile(path, MAX_SETTINGS_FILE_SIZE);
-    if (status != FileOpenStatus::ok && status != FileOpenStatus::missing)
-        return nullptr;
-    return std::make_unique<QSettings>(path, QSettings::IniFormat);
-}
-
-QVariant SettingsValue(const QString& path, const QString& key)
-{
-    const std::unique_ptr<QSettings> settings = OpenSettings(path);
-    return settings ? settings->value(key) : QVariant();
 }
 
 // Bytes in an anonymous file in memory, under a name that leads through this process's own
@@ -113,21 +101,86 @@ private:
     int m_descriptor;
 };
 
-// A value of the machine settings. They lie in the installation folder, where another user
-// may put something else at their name at any time: the file is opened once, and what was
-// checked there is what is read. QSettings reads only a file it opens by name, so it reads
-// those bytes from a file in memory, which no other user can reach or replace; the start
-// needs no temporary folder for it.
-QVariant MachineSettingsValue(const QString& key)
+// The settings of an INI file as they are this moment, read from a copy in memory, which
+// no other user can reach or replace; reading them needs no temporary folder. What was
+// checked at the name is what is read: another user may put something else at the name of
+// the machine settings at any time. Each copy is read anew: QSettings takes a file it read
+// before for unchanged while its size and modification time stay, and the profile is
+// replaced under its name. A name that holds no regular file of a settings file's size (a
+// pipe would keep QSettings waiting for ever) holds no settings.
+class SettingsSnapshot {
+public:
+    explicit SettingsSnapshot(const QString& path)
+        : m_copy(ReadFileBytes(path, MAX_SETTINGS_FILE_SIZE).value_or(QByteArray()))
+    {
+        if (!m_copy.Name().isEmpty())
+            m_settings.emplace(m_copy.Name(), QSettings::IniFormat);
+    }
+
+    // Invalid when there is no such value.
+    QVariant Value(const QString& key) const { return m_settings ? m_settings->value(key) : QVariant(); }
+
+private:
+    MemoryFile m_copy;
+    std::optional<QSettings> m_settings; // gone before the file it reads
+};
+
+// The file that a link at path leads to, as QSettings writes through links; path when no
+// link is there.
+QString FollowedLinks(const QString& path)
 {
-    const std::optional<QByteArray> bytes = ReadFileBytes(MachineFile(), MAX_SETTINGS_FILE_SIZE);
-    if (!bytes || bytes->isEmpty())
-        return {};
-    const MemoryFile copy(*bytes);
-    if (copy.Name().isEmpty())
-        return {};
-    // The settings are gone before the file they read.
-    return QSettings(copy.Name(), QSettings::IniFormat).value(key);
+    constexpr int MOST_LINKS = 40;
+    QFileInfo info(path);
+    for (int i = 0; i < MOST_LINKS && info.isSymLink(); ++i)
+        info.setFile(info.symLinkTarget());
+    return info.filePath();
+}
+
+bool Sync(QSettings& settings)
+{
+    settings.sync();
+    return settings.status() == QSettings::NoError;
+}
+
+// A file new at path with bytes; false when it could not be made whole.
+bool WriteNewFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::NewOnly) && file.write(bytes) == bytes.size() && file.flush();
+}
+
+// Makes edit to the user profile's settings; true when they reached the file. QSettings
+// makes the text, in a copy in a folder of the user's own beside the profile, and the
+// profile takes it as every file the program writes does (ReplaceFileAt): QSettings would
+// give the new profile no more of the old one than its permission bits, and so drop its ACL
+// and its group. Programs that edit the profile at once take turns under QSettings' own
+// lock, so that none loses the values of another. A profile that holds no regular file of
+// a settings file's size takes no edits.
+bool EditProfile(const std::function<void(QSettings& settings)>& edit)
+{
+    const QString path = UserFile();
+    const QFileInfo info(path);
+    if (!QDir().mkpath(info.absolutePath()))
+        return false;
+    QLockFile lock(path + QStringLiteral(".lock"));
+    if (!lock.lock())
+        return false;
+    FileOpenStatus status = FileOpenStatus::ok;
+    const std::optional<QByteArray> before = ReadFileBytes(path, MAX_SETTINGS_FILE_SIZE, status);
+    if (!before && status != FileOpenStatus::missing)
+        return false;
+    const QTemporaryDir scratch(info.absoluteFilePath() + QStringLiteral(".editing-XXXXXX"));
+    const QString copy = scratch.filePath(info.fileName());
+    if (!scratch.isValid() || !WriteNewFile(copy, before.value_or(QByteArray())))
+        return false;
+    {
+        QSettings settings(copy, QSettings::IniFormat);
+        edit(settings);
+        if (!Sync(settings))
+            return false;
+    }
+    const std::optional<QByteArray> after = ReadFileBytes(copy, MAX_SETTINGS_FILE_SIZE);
+    return after && ReplaceFileAt(FollowedLinks(path), *after) == FileWriteStatus::ok;
 }
 
 QString Key(const QString& section, const QString& entry)
@@ -149,11 +202,6 @@ int ToProfileInt(const QVariant& value, int defaultValue)
     return ok ? number : defaultValue;
 }
 
-bool Sync(QSettings& settings)
-{
-    settings.sync();
-    return settings.status() == QSettings::NoError;
-}
 } // namespace
 
 QString GetProfileString(const QString& section, const QString& entry, const QString& defaultValue)
@@ -163,7 +211,7 @@ QString GetProfileString(const QString& section, const QString& entry, const QSt
 
 std::optional<QString> FindProfileString(const QString& section, const QString& entry)
 {
-    const QVariant value = SettingsValue(UserFile(), Key(section, entry));
+    const QVariant value = SettingsSnapshot(UserFile()).Value(Key(section, entry));
     if (!value.isValid())
         return std::nullopt;
     return value.toString();
@@ -171,16 +219,12 @@ std::optional<QString> FindProfileString(const QString& section, const QString& 
 
 int GetProfileInt(const QString& section, const QString& entry, int defaultValue)
 {
-    return ToProfileInt(SettingsValue(UserFile(), Key(section, entry)), defaultValue);
+    return ToProfileInt(SettingsSnapshot(UserFile()).Value(Key(section, entry)), defaultValue);
 }
 
 bool WriteProfileString(const QString& section, const QString& entry, const QString& value)
 {
-    const std::unique_ptr<QSettings> settings = OpenSettings(UserFile());
-    if (!settings)
-        return false;
-    settings->setValue(Key(section, entry), value);
-    return Sync(*settings);
+    return EditProfile([&](QSettings& settings) { settings.setValue(Key(section, entry), value); });
 }
 
 bool WriteProfileInt(const QString& section, const QString& entry, int value)
@@ -190,13 +234,11 @@ bool WriteProfileInt(const QString& section, const QString& entry, int value)
 
 QStringList ReadProfileList(const QString& section, const QString& countEntry, const QString& prefix, int maxCount)
 {
-    const std::unique_ptr<QSettings> settings = OpenSettings(UserFile());
-    if (!settings)
-        return {};
-    const int count = std::min(ToProfileInt(settings->value(Key(section, countEntry)), 0), maxCount);
+    const SettingsSnapshot settings(UserFile());
+    const int count = std::min(ToProfileInt(settings.Value(Key(section, countEntry)), 0), maxCount);
     QStringList values;
     for (int i = 0; i < count; ++i) {
-        const QVariant value = settings->value(ListEntry(section, prefix, i));
+        const QVariant value = settings.Value(ListEntry(section, prefix, i));
         if (!value.isValid())
             break;
         values.append(value.toString());
@@ -207,18 +249,16 @@ QStringList ReadProfileList(const QString& section, const QString& countEntry, c
 bool WriteProfileList(const QString& section, const QString& countEntry, const QString& prefix,
                       const QStringList& values)
 {
-    const std::unique_ptr<QSettings> settings = OpenSettings(UserFile());
-    if (!settings)
-        return false;
-    for (int i = 0; i < values.size(); ++i)
-        settings->setValue(ListEntry(section, prefix, i), values[i]);
-    settings->setValue(Key(section, countEntry), QString::number(values.size()));
-    return Sync(*settings);
+    return EditProfile([&](QSettings& settings) {
+        for (int i = 0; i < values.size(); ++i)
+            settings.setValue(ListEntry(section, prefix, i), values[i]);
+        settings.setValue(Key(section, countEntry), QString::number(values.size()));
+    });
 }
 
 bool ReadMachineValue(const QString& name, QString& value)
 {
-    const QVariant stored = MachineSettingsValue(QStringLiteral("Product/") + name);
+    const QVariant stored = SettingsSnapshot(MachineFile()).Value(QStringLiteral("Product/") + name);
     if (!stored.isValid())
         return false;
     value = stored.toString();

@@ -32,6 +32,7 @@ constexpr int IDS_FILE_UNWRITABLE_DISK_FULL = 3753;
 constexpr int IDS_FILE_UNWRITABLE_NO_FOLDER = 3754;
 constexpr int IDS_FILE_UNWRITABLE_FOLDER_AT_NAME = 3755;
 constexpr int IDS_FILE_UNWRITABLE_FAILED = 3756;
+constexpr int IDS_FILE_UNWRITABLE_STICKY_FOLDER = 3758;
 // Why a file that could be read was refused: it is no file of its kind (%1 names it).
 constexpr int IDS_FILE_REFUSED_NOT_A_JOB = 3760;
 constexpr int IDS_FILE_REFUSED_NOT_A_REFERENCE_LIBRARY = 3761;

@@ -29,6 +29,7 @@
 #include <iostream>
 #include <map>
 #include <utility>
+#include <vector>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -195,7 +196,7 @@ TEST_F(SavedFilesTest, EveryWriterReplacesALinkAtItsName)
 
 // Every writer gives the file that replaces another the old one's permission bits whatever
 // the umask, its group and (for the superuser) its owner, so that whoever could use the
-// old file can use the new one; while it is written nobody can open it wider than it ends.
+// old file can use the new one; until it takes the name nobody can open it wider than it ends.
 // A new file gets what the umask gives, as any new file.
 TEST_F(SavedFilesTest, EveryWriterKeepsTheReplacedFilesModeGroupAndOwner)
 {
@@ -232,7 +233,7 @@ TEST_F(SavedFilesTest, EveryWriterKeepsTheReplacedFilesModeGroupAndOwner)
             EXPECT_EQ(Octal(end->mode), Octal(kept));
             EXPECT_EQ(end->group, before.group);
             EXPECT_EQ(end->owner, before.owner);
-            EXPECT_FALSE(seen.empty()) << "the new file was seen before it was written";
+            EXPECT_FALSE(seen.empty()) << "the new file was seen before it took the name";
             for (const FileAccess& now : seen)
                 EXPECT_TRUE(NeverWider(now, *end));
         }
@@ -244,6 +245,54 @@ TEST_F(SavedFilesTest, EveryWriterKeepsTheReplacedFilesModeGroupAndOwner)
                 EXPECT_EQ(Save(file), QStringList{});
             }
             EXPECT_EQ(Octal(PermissionsAt(path)), Octal(given));
+        }
+    }
+}
+
+// Every writer keeps the replaced file's ACL: another user whom the owner's file lets in is
+// not locked out, and the group that a group's file keeps out does not come in through the
+// mask (the mode's group bits). Until the new file has its ACL, only its owner can open it.
+TEST_F(SavedFilesTest, EveryWriterKeepsTheReplacedFilesAcl)
+{
+    StartWithDrawing();
+    if (!KeepsAcls(m_installation.Root()))
+        GTEST_SKIP() << "the file system of " << m_installation.Root().toStdString() << " keeps no ACLs";
+    const std::optional<gid_t> group = AnotherGroup();
+    const QString acl = QStringLiteral("u::rw-,u:4242:rw-,g::---,m::rw-,o::---");
+    for (const SavedFile& file : Files()) {
+        SCOPED_TRACE(file.name);
+        const QString path = PathOf(file);
+        // The owner's file, then one of another group of the owner's.
+        for (const bool groupFile : {false, true}) {
+            SCOPED_TRACE(groupFile ? "a group's file" : "the owner's file");
+            if (groupFile && !group)
+                continue;
+            m_installation.WriteFile(file.relativePath, "before");
+            if (groupFile) {
+                ASSERT_EQ(chown(QFile::encodeName(path).constData(), uid_t(-1), *group), 0);
+            }
+            ASSERT_TRUE(SetAclAt(path, acl));
+            const FileAccess before = *FileAccessAt(path);
+            std::vector<std::pair<FileAccess, QString>> seen;
+            SetReplacementHook([&seen](const QString& newFile) {
+                const std::optional<FileAccess> access = FileAccessAt(newFile);
+                const std::optional<QString> newAcl = AclAt(newFile);
+                if (access && newAcl)
+                    seen.emplace_back(*access, *newAcl);
+            });
+            {
+                const ScopedUmask scoped(022);
+                EXPECT_EQ(Save(file), QStringList{});
+            }
+            SetReplacementHook(nullptr);
+            const std::optional<FileAccess> end = FileAccessAt(path);
+            ASSERT_TRUE(end.has_value());
+            EXPECT_EQ(AclAt(path).value_or(QString()).toStdString(), acl.toStdString());
+            EXPECT_EQ(Octal(end->mode), "0660");
+            EXPECT_EQ(end->group, before.group);
+            EXPECT_FALSE(seen.empty()) << "the new file was seen before it took the name";
+            for (const auto& [access, seenAcl] : seen)
+                EXPECT_TRUE(OwnersAloneOrAsItEnds(access, seenAcl, *end, acl));
         }
     }
 }
@@ -362,6 +411,40 @@ TEST_F(SavedFilesTest, AnotherUsersFileIsRefusedButTheSharedScratchFilesAreTaken
             EXPECT_TRUE(SaysWhy(texts, path, QStringLiteral("is read-only: you are not permitted to change it.")));
             EXPECT_EQ(FileBytes(path), QByteArray("before"));
         }
+    }
+}
+
+// In a Temp folder with the sticky bit (mode 1777), the system lets only a file's owner
+// replace it: another user's Copy and Generate NC Code are refused with that cause and
+// what can be done, even where the scratch files are open to everyone, and the files stay
+// as they were.
+TEST_F(SavedFilesTest, InAStickyTempAnotherUsersScratchFilesAreRefusedWithTheCause)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only the superuser can make files of another user";
+    OpenToEveryone();
+    if (!ReachableByEveryone(m_installation.Root()))
+        GTEST_SKIP() << "another user cannot reach the temporary folder " << m_installation.Root().toStdString();
+    ASSERT_EQ(chmod(QFile::encodeName(m_installation.Path(QStringLiteral("Temp"))).constData(), 01777), 0);
+    for (const SavedFile& file : Files()) {
+        if (file.shared) {
+            m_installation.WriteFile(file.relativePath, "before");
+            ASSERT_EQ(chmod(QFile::encodeName(PathOf(file)).constData(), 0666), 0);
+        }
+    }
+    std::map<QString, QStringList> shown = SaveEveryFileAs(NobodyUser());
+    for (const SavedFile& file : Files()) {
+        if (!file.shared)
+            continue;
+        SCOPED_TRACE(file.name);
+        const QString path = PathOf(file);
+        EXPECT_TRUE(SaysWhy(shown[QString::fromLatin1(file.name)], path,
+                            QStringLiteral("cannot be replaced: it belongs to another user, and its folder has the "
+                                           "sticky bit, which lets only the owner of a file replace it. That user or "
+                                           "an administrator can remove the file, or an administrator can clear the "
+                                           "folder's sticky bit.")));
+        EXPECT_EQ(FileBytes(path), QByteArray("before"));
+        EXPECT_EQ(FilesOfItsName(file), QStringList{QFileInfo(path).fileName()});
     }
 }
 

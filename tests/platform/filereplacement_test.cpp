@@ -18,6 +18,8 @@
 
 #include <csignal>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -115,7 +117,7 @@ TEST_F(FileReplacementTest, KeepsTheReplacedFilesModeAndGivesANewOneTheUmasks)
         << "no new file is left behind";
 }
 
-// While the new file is made and before its content is written, nobody can open it wider
+// From the moment the new file is made until it takes the name, nobody can open it wider
 // than the file ends: not wider than the replaced file's mode whatever the umask, nor
 // through the saving user's group before it has the replaced file's group.
 TEST_F(FileReplacementTest, TheNewFileIsNeverOpenWiderThanItEnds)
@@ -160,7 +162,7 @@ TEST_F(FileReplacementTest, TheNewFileIsNeverOpenWiderThanItEnds)
         SetReplacementHook(nullptr);
         const std::optional<FileAccess> end = FileAccessAt(path);
         ASSERT_TRUE(end.has_value());
-        ASSERT_FALSE(seen.empty()) << "the new file was seen before it was written";
+        ASSERT_FALSE(seen.empty()) << "the new file was seen before it took the name";
         for (const FileAccess& now : seen)
             EXPECT_TRUE(NeverWider(now, *end));
     }
@@ -236,6 +238,217 @@ TEST_F(FileReplacementTest, AGroupFolderKeepsTheFilesGroup)
         EXPECT_EQ(end->group, c.expectedGroup);
         EXPECT_EQ(Octal(end->mode), Octal(c.mode));
         EXPECT_EQ(ReadFileBytes(path, NO_FILE_SIZE_LIMIT), QByteArray("after"));
+    }
+}
+
+// A file that replaces another keeps its access ACL whatever the umask: the users and
+// groups it names keep what they had, and its mask (the mode's group bits) lets in nobody
+// whom the ACL kept out, not even the file's group. A file without an ACL gets none from
+// its folder's default ACL either, while a file new at its name gets what the system gives
+// it there. Until the new file has its ACL, only its owner can open it.
+TEST_F(FileReplacementTest, KeepsTheReplacedFilesAcl)
+{
+    if (!KeepsAcls(m_dir.path()))
+        GTEST_SKIP() << "the file system of " << m_dir.path().toStdString() << " keeps no ACLs";
+    const std::optional<gid_t> otherGroup = AnotherGroup();
+    const QString folderDefault = QStringLiteral("u::rwx,u:4242:rwx,g::r-x,m::rwx,o::---");
+    struct Case {
+        const char* name;
+        std::optional<mode_t> before; // the replaced file's mode; none for a new file
+        QString acl;                  // the replaced file's; empty for none
+        bool otherGroup;              // the replaced file is of another group of the user's
+        bool folderDefault;           // its folder has a default ACL
+        mode_t mask;
+        QString expectedAcl;
+        mode_t expectedMode;
+    };
+    const Case cases[] = {
+        {"the owner's file that lets another user read and write it", 0600,
+         QStringLiteral("u::rw-,u:4242:rw-,g::---,m::rw-,o::---"), false, false, 077,
+         QStringLiteral("u::rw-,u:4242:rw-,g::---,m::rw-,o::---"), 0660},
+        {"a group's file that lets the group nothing and another user in", 0600,
+         QStringLiteral("u::rw-,u:4242:rw-,g::---,m::rw-,o::---"), true, false, 000,
+         QStringLiteral("u::rw-,u:4242:rw-,g::---,m::rw-,o::---"), 0660},
+        {"a file that lets a named group run it", 0644, QStringLiteral("u::rwx,g::r--,g:4243:rwx,m::rwx,o::r--"), true,
+         false, 022, QStringLiteral("u::rwx,g::r--,g:4243:rwx,m::rwx,o::r--"), 0774},
+        {"a file with an ACL in a folder with a default ACL", 0600,
+         QStringLiteral("u::rw-,u:4243:r--,g::r--,m::r--,o::---"), false, true, 000,
+         QStringLiteral("u::rw-,u:4243:r--,g::r--,m::r--,o::---"), 0640},
+        {"a file without an ACL in a folder with a default ACL", 0640, QString(), false, true, 000, QString(), 0640},
+        {"a new file in a folder with a default ACL", std::nullopt, QString(), false, true, 077,
+         QStringLiteral("u::rw-,u:4242:rwx,g::r-x,m::rw-,o::---"), 0660},
+    };
+    int index = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.otherGroup && !otherGroup)
+            continue; // the user has no other group to give
+        // Each case in a folder of its own.
+        const QString name = QStringLiteral("case%1/job.prj").arg(index++);
+        const QString path = Path(name);
+        const QString folder = QFileInfo(path).path();
+        ASSERT_TRUE(QDir().mkpath(folder));
+        if (c.before) {
+            Write(name, "before");
+            ASSERT_EQ(chmod(QFile::encodeName(path).constData(), *c.before), 0);
+            if (c.otherGroup) {
+                ASSERT_EQ(chown(QFile::encodeName(path).constData(), uid_t(-1), *otherGroup), 0);
+            }
+            if (!c.acl.isEmpty()) {
+                ASSERT_TRUE(SetAclAt(path, c.acl));
+            }
+        }
+        if (c.folderDefault) {
+            ASSERT_TRUE(SetAclAt(folder, folderDefault, true));
+        }
+        const FileAccess before = c.before ? *FileAccessAt(path) : FileAccess{};
+        std::vector<std::pair<FileAccess, QString>> seen;
+        SetReplacementHook([&seen](const QString& newFile) {
+            const std::optional<FileAccess> access = FileAccessAt(newFile);
+            const std::optional<QString> acl = AclAt(newFile);
+            if (access && acl)
+                seen.emplace_back(*access, *acl);
+        });
+        {
+            const ScopedUmask mask(c.mask);
+            ASSERT_EQ(ReplaceFileAt(path, QByteArray("after")), FileWriteStatus::ok);
+        }
+        SetReplacementHook(nullptr);
+        const std::optional<FileAccess> end = FileAccessAt(path);
+        ASSERT_TRUE(end.has_value());
+        EXPECT_EQ(AclAt(path).value_or(QStringLiteral("unreadable")).toStdString(), c.expectedAcl.toStdString());
+        EXPECT_EQ(Octal(end->mode), Octal(c.expectedMode));
+        if (c.before) {
+            EXPECT_EQ(end->group, before.group);
+        }
+        EXPECT_EQ(ReadFileBytes(path, NO_FILE_SIZE_LIMIT), QByteArray("after"));
+        ASSERT_EQ(seen.size(), 2u) << "the new file was seen when it was made and before it took the name";
+        for (const auto& [access, acl] : seen)
+            EXPECT_TRUE(c.before ? OwnersAloneOrAsItEnds(access, acl, *end, c.expectedAcl) : NeverWider(access, *end));
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"job.prj"});
+    }
+}
+
+// A user whom a named entry lets write another user's file, and who saves it, becomes its
+// owner and can give it only a group of their own: the old owner, and the old group if it
+// is not kept, keep what they had through named entries, and the saver's group gets
+// nothing that the old file did not give it.
+TEST_F(FileReplacementTest, WhoeverIsNotKeptKeepsTheirAccessThroughTheAcl)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only the superuser can make another user's file and act as a third";
+    if (!KeepsAcls(m_dir.path()))
+        GTEST_SKIP() << "the file system of " << m_dir.path().toStdString() << " keeps no ACLs";
+    constexpr uid_t FILE_OWNER = 4242; // known to the system or not
+    const gid_t team = UsersGroup();
+    const TestUser nobody = NobodyUser();
+    const QString named = QStringLiteral("u:%1:rw-").arg(nobody.uid);
+    struct Case {
+        const char* name;
+        std::vector<gid_t> saverGroups;
+        gid_t expectedGroup;
+        QString expectedAcl;
+    };
+    const Case cases[] = {
+        {"the saver is no member of the file's group", {}, nobody.gid,
+         QStringLiteral("u::rw-,u:4242:rw-,%1,g::---,g:%2:r--,m::rw-,o::---").arg(named).arg(team)},
+        {"the saver is a member of the file's group", {team}, team,
+         QStringLiteral("u::rw-,u:4242:rw-,%1,g::r--,m::rw-,o::---").arg(named)},
+    };
+    OpenToEveryone();
+    const QString path = Path(QStringLiteral("shared.prj"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(path);
+        Write(QStringLiteral("shared.prj"), "before");
+        ASSERT_EQ(chown(QFile::encodeName(path).constData(), FILE_OWNER, team), 0);
+        ASSERT_TRUE(SetAclAt(path, QStringLiteral("u::rw-,%1,g::r--,m::rw-,o::---").arg(named)));
+        const std::optional<QByteArray> answer = RunInChild(
+            [&path] { return QByteArray::number(int(ReplaceFileAt(path, QByteArray("after")))); },
+            NobodyUser(c.saverGroups));
+        ASSERT_TRUE(answer.has_value());
+        EXPECT_EQ(*answer, QByteArray::number(int(FileWriteStatus::ok)));
+        const std::optional<FileAccess> end = FileAccessAt(path);
+        ASSERT_TRUE(end.has_value());
+        EXPECT_EQ(end->owner, nobody.uid);
+        EXPECT_EQ(end->group, c.expectedGroup);
+        EXPECT_EQ(AclAt(path).value_or(QString()).toStdString(), c.expectedAcl.toStdString());
+        EXPECT_EQ(Octal(end->mode), "0660");
+        EXPECT_EQ(ReadFileBytes(path, NO_FILE_SIZE_LIMIT), QByteArray("after"));
+    }
+}
+
+// On a file system that keeps no ACLs a file is replaced keeping its mode, and a new one
+// is made, as anywhere else.
+TEST_F(FileReplacementTest, AFileSystemWithoutAclsStillSaves)
+{
+    const QString folder = Path(QStringLiteral("disk"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const SmallDisk disk(folder, 0, SmallDisk::Acls::none);
+    if (!disk.Mounted())
+        GTEST_SKIP() << "only the superuser can mount a disk";
+    ASSERT_FALSE(KeepsAcls(folder));
+    const QString path = folder + QStringLiteral("/job.prj");
+    ASSERT_EQ(ReplaceFileAt(path, QByteArray("before")), FileWriteStatus::ok);
+    ASSERT_EQ(chmod(QFile::encodeName(path).constData(), 0640), 0);
+    {
+        const ScopedUmask mask(077);
+        EXPECT_EQ(ReplaceFileAt(path, QByteArray("after")), FileWriteStatus::ok);
+    }
+    EXPECT_EQ(Octal(PermissionsAt(path)), "0640");
+    EXPECT_EQ(ReadFileBytes(path, NO_FILE_SIZE_LIMIT), QByteArray("after"));
+    EXPECT_EQ(AclAt(path), QString());
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"job.prj"});
+}
+
+// In a folder with the sticky bit (a Temp folder of mode 1777) the system lets only a
+// file's owner, the folder's owner and the superuser replace it: another user's file there
+// is refused with that cause before anything is written, even a shared scratch file that
+// the user could write, and stays as it was. The user's own file, and any file in the
+// user's own sticky folder, is replaced.
+TEST_F(FileReplacementTest, AStickyFolderKeepsAFileForItsOwner)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only the superuser can make files of other users";
+    constexpr uid_t OTHER_USER = 4242;
+    const TestUser user = NobodyUser();
+    struct Case {
+        const char* name;
+        uid_t folderOwner;
+        uid_t fileOwner;
+        bool shared;
+        FileWriteStatus expected;
+    };
+    const Case cases[] = {
+        {"another user's scratch file", 0, OTHER_USER, true, FileWriteStatus::stickyFolder},
+        {"another user's file that the user may write", 0, OTHER_USER, false, FileWriteStatus::stickyFolder},
+        {"the user's own scratch file", 0, user.uid, true, FileWriteStatus::ok},
+        {"another user's scratch file in the user's own folder", user.uid, OTHER_USER, true, FileWriteStatus::ok},
+    };
+    OpenToEveryone();
+    const QString folder = Path(QStringLiteral("Temp"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString path = folder + QStringLiteral("/clp.prj");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(chown(QFile::encodeName(folder).constData(), c.folderOwner, gid_t(-1)), 0);
+        ASSERT_EQ(chmod(QFile::encodeName(folder).constData(), 01777), 0);
+        QFile::remove(path);
+        Write(QStringLiteral("Temp/clp.prj"), "before");
+        ASSERT_EQ(chown(QFile::encodeName(path).constData(), c.fileOwner, gid_t(-1)), 0);
+        ASSERT_EQ(chmod(QFile::encodeName(path).constData(), 0666), 0);
+        const std::optional<QByteArray> answer = RunInChild(
+            [&path, shared = c.shared] {
+                const QByteArray bytes("after");
+                return QByteArray::number(
+                    int(shared ? ReplaceSharedScratchFileAt(path, bytes) : ReplaceFileAt(path, bytes)));
+            },
+            user);
+        ASSERT_TRUE(answer.has_value());
+        EXPECT_EQ(*answer, QByteArray::number(int(c.expected)));
+        const bool replaced = c.expected == FileWriteStatus::ok;
+        EXPECT_EQ(ReadFileBytes(path, NO_FILE_SIZE_LIMIT), QByteArray(replaced ? "after" : "before"));
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"clp.prj"});
     }
 }
 

@@ -19,11 +19,13 @@ bool OwnMountNamespace()
 }
 } // namespace
 
-SmallDisk::SmallDisk(const QString& folder, qint64 size) : m_folder(QFile::encodeName(folder))
+SmallDisk::SmallDisk(const QString& folder, qint64 size, Acls acls) : m_folder(QFile::encodeName(folder))
 {
+    // A ramfs keeps no extended attributes, and so no ACLs; it takes no size.
+    const char* type = acls == Acls::kept ? "tmpfs" : "ramfs";
     const QByteArray options = "size=" + QByteArray::number(size) + ",mode=0755";
     m_mounted = OwnMountNamespace()
-                && mount("kestrova-test", m_folder.constData(), "tmpfs", MS_NOSUID | MS_NODEV, options.constData()) == 0;
+                && mount("kestrova-test", m_folder.constData(), type, MS_NOSUID | MS_NODEV, options.constData()) == 0;
 }
 
 SmallDisk::~SmallDisk()

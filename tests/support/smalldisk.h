@@ -6,10 +6,13 @@
 // can fill it or make it read-only. It is mounted in a mount namespace of the test
 // process's own, which nobody else sees and which goes with the process, so that a
 // test that crashes leaves no mount behind. Only the superuser can mount it: Mounted()
-// says whether it was.
+// says whether it was. It keeps ACLs, unless it is made without: such a disk has no size
+// and must not be filled.
 class SmallDisk {
 public:
-    explicit SmallDisk(const QString& folder, qint64 size = qint64(64) << 10);
+    enum class Acls { kept, none };
+
+    explicit SmallDisk(const QString& folder, qint64 size = qint64(64) << 10, Acls acls = Acls::kept);
     ~SmallDisk();
     SmallDisk(const SmallDisk&) = delete;
     SmallDisk& operator=(const SmallDisk&) = delete;
