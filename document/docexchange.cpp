@@ -18,6 +18,7 @@
 #include "platform/filelimits.h"
 #include "platform/messages.h"
 #include "platform/resources.h"
+#include "resources/commandids.h"
 #include "resources/stringids.h"
 
 #include <QDateTime>
@@ -82,11 +83,13 @@ std::optional<int> CKestrovaDoc::ImportDxf(const QString& path)
     CLayer& partLayer = *GetLayer(GetPartLayerIndex());
     if (!partLayer.CheckRoomFor(qint64(entities.size())))
         return std::nullopt;
-    for (auto& entity : entities)
-        partLayer.AddEntity(std::move(entity));
+    {
+        const CUndoStep step(m_undoManager, ID_FILE_IMPORT_DXF);
+        for (auto& entity : entities)
+            partLayer.AddEntity(std::move(entity));
+    }
     if (CDocView* view = GetFirstView())
         view->InvalidateAll();
-    SetModifiedFlag();
     return int(entities.size());
 }
 
@@ -114,10 +117,12 @@ bool CKestrovaDoc::ImportPointList(const QString& path)
     auto contour = std::make_unique<CContour2D>(points, false);
     if (contour->GetCount() == 0 || !GetTempLayer()->CheckRoomFor(1))
         return false;
-    GetTempLayer()->AddEntity(std::make_unique<CEntPline>(std::move(contour)));
+    {
+        const CUndoStep step(m_undoManager, ID_FILE_IMPORT_POINT_LIST);
+        GetTempLayer()->AddEntity(std::make_unique<CEntPline>(std::move(contour)));
+    }
     if (CDocView* view = GetFirstView())
         view->InvalidateAll();
-    SetModifiedFlag();
     return true;
 }
 

@@ -12,6 +12,7 @@
 #include "entities/entpline.h"
 #include "geometry/contour2d.h"
 #include "platform/messages.h"
+#include "resources/commandids.h"
 #include "resources/stringids.h"
 
 namespace {
@@ -45,6 +46,7 @@ bool CKestrovaDoc::ApplyReferenceRectangle(const QString& name, double length, d
     picture->SetHeight(result.pictureHeight);
     picture->RecalcExtents();
 
+    const CUndoStep step(m_undoManager, ID_REFERENCES_SET_RECTANGLE_SIZE);
     // The rectified picture replaces the picture and the corner markers picked on it.
     std::vector<const CEntity*> replaced{&oldPicture};
     for (const auto& entity : layer.GetEntities()) {
@@ -61,7 +63,6 @@ bool CKestrovaDoc::ApplyReferenceRectangle(const QString& name, double length, d
     m_scaleX = result.scaleX;
     m_scaleY = result.scaleY;
     SetPixelSize(result.pixelSize);
-    SetModifiedFlag();
     return true;
 }
 
@@ -80,11 +81,8 @@ void CKestrovaDoc::OnEdgeDetection()
 void CKestrovaDoc::RemoveEdgeOutlines()
 {
     CLayer& layer = *GetVectorLayer();
-    if (layer.GetCount() == 0)
-        return;
     while (layer.GetCount() > 0)
         layer.RemoveEntity(layer.GetEntity(layer.GetCount() - 1));
-    SetModifiedFlag();
 }
 
 int CKestrovaDoc::ReplaceEdgeOutlines(ContourList& contours)
@@ -102,11 +100,10 @@ int CKestrovaDoc::ReplaceEdgeOutlines(ContourList& contours)
     CLayer& layer = *GetVectorLayer();
     if (!layer.CheckRoomFor(qint64(outlines.size()) - layer.GetCount()))
         return 0;
+    const CUndoStep step(m_undoManager, ID_TOOLS_EDGE_DETECTION);
     RemoveEdgeOutlines();
     const int added = int(outlines.size());
     for (auto& outline : outlines)
         layer.AddEntity(std::move(outline));
-    if (added > 0)
-        SetModifiedFlag();
     return added;
 }

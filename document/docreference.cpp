@@ -7,6 +7,7 @@
 #include "entities/entmarker.h"
 #include "foundation/tolerance.h"
 #include "platform/messages.h"
+#include "resources/commandids.h"
 #include "resources/stringids.h"
 
 #include <algorithm>
@@ -21,6 +22,10 @@ const CEntMarker* AsCornerMarker(const CEntity& entity, int markerId)
     const auto& marker = static_cast<const CEntMarker&>(entity);
     return marker.GetMarkerId() == markerId ? &marker : nullptr;
 }
+
+// The undo step of a change of the corner: that of its Select Point command (the four
+// commands' ids follow one another).
+int CornerCommand(int corner) { return ID_REFERENCES_SELECT_POINT_1 + corner; }
 } // namespace
 
 int CKestrovaDoc::CanPickReferencePoint(int corner)
@@ -36,9 +41,11 @@ int CKestrovaDoc::CanPickReferencePoint(int corner)
         return 1;
     if (ShowMessage(IDS_REFERENCE_ALREADY_DEFINED, {}, MessageButtons::YesNo, MessageIcon::Question) != IDYES)
         return 0;
-    m_refRect.ClearPoint(corner);
-    SyncReferenceMarkers();
-    SetModifiedFlag();
+    {
+        const CUndoStep step(m_undoManager, CornerCommand(corner));
+        m_refRect.ClearPoint(corner);
+        SyncReferenceMarkers();
+    }
     if (CDocView* view = GetFirstView())
         view->InvalidateAll();
     return 1;
@@ -46,11 +53,11 @@ int CKestrovaDoc::CanPickReferencePoint(int corner)
 
 int CKestrovaDoc::SetReferencePoint(int corner, const CPoint2D& point)
 {
+    const CUndoStep step(m_undoManager, CornerCommand(corner));
     // A corner that keeps its point must not get a second marker.
     if (!m_refRect.SetPoint(corner, point))
         return 0;
     GetPictureLayer()->AddEntity(std::make_unique<CEntMarker>(point, ReferenceIndexToMarkerId(corner)));
-    SetModifiedFlag();
     return 1;
 }
 

@@ -8,6 +8,7 @@
 #include "foundation/apppaths.h"
 #include "foundation/tolerance.h"
 #include "platform/archive.h"
+#include "resources/commandids.h"
 
 #include <algorithm>
 #include <array>
@@ -365,8 +366,8 @@ int CKestrovaDoc::EditJobProperties()
     CPartInfo part = m_partInfo;
     if (!AskToEditJobProperties(job, part))
         return 0;
+    const CUndoStep step(m_undoManager, ID_FILE_PROPERTIES);
     m_jobInfo = std::move(job);
     m_partInfo = std::move(part);
-    SetModifiedFlag();
     return 1;
 }

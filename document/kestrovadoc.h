@@ -151,8 +151,8 @@ public:
     // File Properties: EditJobProperties.
     void OnFileProperties();
     // Asks the installed job properties editor (the General Information dialog) to edit
-    // the job and part records; 1 after OK (the document is then modified), 0 after
-    // Cancel or without an editor.
+    // the job and part records; 1 after OK, 0 after Cancel or without an editor. OK on
+    // changed records is one undo step; on the same records it leaves no trace.
     int EditJobProperties();
 
     // Operations on the selection of every layer, in layer order, for the selecting
@@ -199,15 +199,15 @@ public:
     // After a successful import the job takes the title of the DXF file (its name without
     // folder and extension); the job's own file stays the same.
     void OnImportDxf();
-    // Adds the outlines of the DXF file to the layer "Part" as entities, marks the job
-    // modified and redraws; answers how many were added. A file that cannot be opened or
+    // Adds the outlines of the DXF file to the layer "Part" as entities, as one undo step,
+    // and redraws; answers how many were added. A file that cannot be opened or
     // read as a whole DXF drawing, or whose outlines would overfill "Part" (more entities
     // than a job file stores in a layer), is reported once, adds nothing and changes
     // nothing: then the answer is empty.
     std::optional<int> ImportDxf(const QString& path);
     void OnImportPointList();
     // Adds the polyline through the points of the point-list file to the layer
-    // "__TempLayer" and marks the job modified; false, adding nothing and without a
+    // "__TempLayer" as one undo step; false, adding nothing and without a
     // message, when the file does not exist or holds fewer than two points; with a
     // message when it cannot be read (saying why) or the polyline or the layer would be
     // more than a job file can store.
@@ -221,7 +221,8 @@ public:
     void ShiftGroupTo(const CPoint2D& point, std::uint16_t tag);
 
     // Reference points: the corners 0 to 3 of the reference rectangle picked on the
-    // picture, each shown by a marker on the picture layer.
+    // picture, each shown by a marker on the picture layer. Clearing a corner and setting
+    // one are each an undo step.
     // 1 when the corner may be picked now: never once the rectangle is defined, not
     // without a picture (after a message), and for a corner already set only when the
     // user agrees to replace it; its marker then goes and the first view is redrawn.
@@ -238,21 +239,22 @@ public:
     // Rectifies the picture to the reference rectangle of that name, length along x and
     // width along y (millimetres): the rectified copy of the picture file replaces the
     // picture entity and the corner markers, at true scale, and the job takes its scale,
-    // pixel size and extents and the rectangle's size. Nothing happens without a picture
-    // entity; without a picture file, or when the picture cannot be rectified, the
-    // failure is shown and the job stays as it was. True when the picture was rectified.
+    // pixel size and extents and the rectangle's size, as one undo step. Nothing happens
+    // without a picture entity; without a picture file, or when the picture cannot be
+    // rectified, the failure is shown and the job stays as it was. True when the picture
+    // was rectified.
     bool ApplyReferenceRectangle(const QString& name, double length, double width);
     // Traces the edges of the rectified picture onto "__Vector", in place of the outlines
     // an earlier detection left there, then redraws.
     void OnEdgeDetection();
     // Makes an entity on "__Vector" of each contour longer than 1 mm, in place of the
-    // outlines the layer held, and marks the job modified when it changed the layer; the
-    // list is emptied. When the layer could not hold all the new outlines, the user is
-    // told and the layer keeps the old ones. Answers how many were added.
+    // outlines the layer held, as one undo step when that changed the layer; the list is
+    // emptied. When the layer could not hold all the new outlines, the user is told and
+    // the layer keeps the old ones. Answers how many were added.
     int ReplaceEdgeOutlines(ContourList& contours);
 
 private:
-    // Empties "__Vector", marking the job modified when it held anything.
+    // Empties "__Vector".
     void RemoveEdgeOutlines();
     // What a job archive holds, read completely before any of it replaces the job.
     struct JobContents;

@@ -3,6 +3,7 @@
 #include "document/snapshotfolder.h"
 #include "entities/entitylist.h"
 #include "entities/entline.h"
+#include "entities/entpicture.h"
 #include "entities/layer.h"
 #include "platform/archive.h"
 #include "platform/messages.h"
@@ -13,7 +14,10 @@
 #include "view/commandtable.h"
 #include "view/input/inputbar.h"
 
+#include <QComboBox>
 #include <QDir>
+#include <QImage>
+#include <QLineEdit>
 #include <QMdiArea>
 
 #include <algorithm>
@@ -26,8 +30,10 @@
 // A command that changes nothing leaves no trace: the job's bytes, what can be undone and
 // redone (the very snapshot files), the modified mark and so the question on closing stay
 // as they were, whatever state the job was in and whichever job is active when the
-// command ends. A command that changes something leaves exactly one step, ends what could
-// be redone and marks its job.
+// command ends. A command that changes something leaves exactly one step, which Undo
+// takes back and Redo brings back, ends what could be redone and marks its job. So do the
+// job's changes besides the drawing commands: imports, the layer box, the job's
+// properties, the reference points and edge detection.
 
 namespace {
 using script::Act;
@@ -76,6 +82,7 @@ struct TraceRow {
 
 class CommandTraceTest : public AppTest {
 public:
+    using AppTest::m_installation;
     using AppTest::Run;
 
     void SetUp() override
@@ -164,6 +171,37 @@ public:
         QCoreApplication::processEvents();
         return cancel.Ids() == std::vector<int>{IDP_ASK_TO_SAVE};
     }
+    // Runs the command, whose file dialog is answered with the file once meanwhile ran:
+    // choosing the file is the user's last action.
+    void RunChoosing(int command, const QString& file, const std::function<void()>& meanwhile)
+    {
+        struct Chooser : IFileChooser {
+            QString ChooseFileToOpen(const FileDialogRequest&) override
+            {
+                meanwhile();
+                return file;
+            }
+            QString ChooseFileToSave(const FileDialogRequest&) override { return {}; }
+            QString file;
+            std::function<void()> meanwhile;
+        } chooser;
+        chooser.file = file;
+        chooser.meanwhile = meanwhile;
+        IFileChooser* previous = SetFileChooser(&chooser);
+        EXPECT_TRUE(Run(command));
+        SetFileChooser(previous);
+    }
+    // Answers the General Information dialog, once meanwhile ran, with OK after typing the
+    // customer (nothing typed for an empty one).
+    static void AnswerGeneralInformation(const QString& customer, const std::function<void()>& meanwhile)
+    {
+        WhenModalShows(QStringLiteral("259"), [customer, meanwhile](QDialog& dialog) {
+            meanwhile();
+            if (!customer.isEmpty())
+                TypeInto(Child<QLineEdit>(dialog, QStringLiteral("161")), customer);
+            Click(dialog, QStringLiteral("1"));
+        });
+    }
     // Undoes everything there is; answers how many steps it took.
     int UndoAll()
     {
@@ -185,6 +223,76 @@ void RightCorner(CommandTraceTest& t)
 {
     t.AddLine(t.Part(), 0, 0, 100, 0);
     t.AddLine(t.Part(), 100, 0, 100, 100);
+}
+
+// A picture of a dark block on a light ground, loaded into the job: a picture to pick the
+// reference points on and, taken as the rectified one at a pixel a millimetre, to trace.
+void LoadBlockPicture(CommandTraceTest& t)
+{
+    QImage image(120, 80, QImage::Format_RGB32);
+    image.fill(QColor(230, 230, 230));
+    for (int y = 20; y < 60; ++y) {
+        for (int x = 30; x < 90; ++x)
+            image.setPixelColor(x, y, QColor(20, 20, 20));
+    }
+    const QString path = t.m_installation.Path(QStringLiteral("block.bmp"));
+    ASSERT_TRUE(image.save(path));
+    std::unique_ptr<CEntPicture> picture = CEntPicture::FromFile(path);
+    ASSERT_TRUE(picture);
+    t.Doc().GetPictureLayer()->AddEntity(std::move(picture));
+    t.Doc().SetPicturePath(path);
+    t.Doc().SetRectifiedPicturePath(path);
+    t.Doc().SetScaleX(1.0);
+    t.Doc().SetScaleY(1.0);
+}
+
+// A user layer "Cut" that is hidden.
+void AddHiddenLayer(CommandTraceTest& t)
+{
+    auto layer = std::make_unique<CLayer>(QStringLiteral("Cut"), QString(), 0, 0, 0, 0, false);
+    layer->SetVisible(false);
+    t.Doc().AddLayer(std::move(layer));
+    t.View().OnActivateView(true);
+}
+
+// A file the imports are given: a DXF drawing of two lines, a point list of three points,
+// and a file that is neither.
+QString DxfFile(CommandTraceTest& t)
+{
+    CKestrovaDoc drawing;
+    t.AddLine(*drawing.GetLayer(drawing.GetPartLayerIndex()), 0, 0, 50, 0);
+    t.AddLine(*drawing.GetLayer(drawing.GetPartLayerIndex()), 50, 0, 50, 30);
+    const QString path = t.m_installation.Path(QStringLiteral("drawing.dxf"));
+    EXPECT_TRUE(drawing.ExportDxf(path));
+    return path;
+}
+QString PointListFile(CommandTraceTest& t)
+{
+    return t.m_installation.WriteFile(QStringLiteral("points.txt"), "PT X0 Y0\nPT X40 Y10\nPT X80 Y0\n");
+}
+QString NoDrawingFile(CommandTraceTest& t)
+{
+    return t.m_installation.WriteFile(QStringLiteral("notes.dxf"), "no drawing\n");
+}
+
+TraceRow Import(const char* name, int command, QString (*file)(CommandTraceTest&), std::vector<int> messages,
+                bool changes)
+{
+    return {name, nullptr, false,
+            [command, file](CommandTraceTest& t, const std::function<void()>& meanwhile) {
+                t.RunChoosing(command, file(t), meanwhile);
+            },
+            std::move(messages), changes};
+}
+
+TraceRow PropertiesClosedWithOk(const char* name, const char* customer, bool changes)
+{
+    return {name, nullptr, false,
+            [customer](CommandTraceTest& t, const std::function<void()>& meanwhile) {
+                CommandTraceTest::AnswerGeneralInformation(QString::fromLatin1(customer), meanwhile);
+                EXPECT_TRUE(t.Run(ID_FILE_PROPERTIES));
+            },
+            {}, changes};
 }
 
 TraceRow PolygonRefused(const char* name, const char* sides, int message)
@@ -246,6 +354,44 @@ const std::vector<TraceRow>& TraceRows()
              t.RunScript(ID_INSERT_LINE, {LeftDown(0, 50), LeftDown(30, 80)}, meanwhile);
          },
          {}, true},
+        Import("ImportDxf", ID_FILE_IMPORT_DXF, DxfFile, {}, true),
+        Import("ImportDxfRefused", ID_FILE_IMPORT_DXF, NoDrawingFile, {IDS_CANNOT_OPEN_INPUT_FILE}, false),
+        Import("ImportPointList", ID_FILE_IMPORT_POINT_LIST, PointListFile, {}, true),
+        PropertiesClosedWithOk("PropertiesChanged", "Tamberu", true),
+        PropertiesClosedWithOk("PropertiesUnchanged", "", false),
+        // The General Information dialog of Load a Picture, and no picture chosen.
+        {"LoadPictureWithoutAPicture", nullptr, false,
+         [](CommandTraceTest& t, const std::function<void()>& meanwhile) {
+             CommandTraceTest::AnswerGeneralInformation(QStringLiteral("Tamberu"), meanwhile);
+             EXPECT_TRUE(t.Run(ID_TOOLS_LOAD_PICTURE));
+         },
+         {}, true},
+        // Choosing the layer is the user's last action: the other job becomes active after it.
+        {"HiddenLayerMadeCurrent", AddHiddenLayer, false,
+         [](CommandTraceTest& t, const std::function<void()>& meanwhile) {
+             QComboBox& layers = *t.View().GetInputBar()->GetLayerList();
+             const int cut = layers.findText(QStringLiteral("Cut"));
+             ASSERT_GE(cut, 0);
+             layers.setCurrentIndex(cut);
+             emit layers.activated(cut);
+             EXPECT_TRUE(t.Doc().GetLayer(t.Doc().FindLayer(QStringLiteral("Cut")))->IsVisible());
+             meanwhile();
+         },
+         {}, true},
+        {"ReferencePointPicked", LoadBlockPicture, false,
+         [](CommandTraceTest& t, const std::function<void()>& meanwhile) {
+             t.RunScript(ID_REFERENCES_SELECT_POINT_1, {LeftDown(10, 70)}, meanwhile);
+             EXPECT_TRUE(t.Doc().GetRefRect().IsPointSet(0));
+         },
+         {}, true},
+        // Edge detection runs at once: the other job becomes active after it.
+        {"EdgeDetection", LoadBlockPicture, false,
+         [](CommandTraceTest& t, const std::function<void()>& meanwhile) {
+             EXPECT_TRUE(t.Run(ID_TOOLS_EDGE_DETECTION));
+             EXPECT_EQ(t.Doc().GetVectorLayer()->GetCount(), 1);
+             meanwhile();
+         },
+         {}, true},
     };
     return rows;
 }
@@ -285,13 +431,17 @@ TEST_P(CommandTrace, OnlyAChangeLeavesATrace)
         EXPECT_EQ(CloseAsksToSave(), start.modified);
         return;
     }
-    EXPECT_NE(JobBytes(), bytes);
+    const QByteArray changed = JobBytes();
+    EXPECT_NE(changed, bytes);
     EXPECT_TRUE(undo.CanUndo());
     EXPECT_FALSE(undo.CanRedo()) << "what was undone can no longer be redone";
     EXPECT_TRUE(Doc().IsModified());
     ASSERT_TRUE(CloseAsksToSave());
     ASSERT_TRUE(undo.Undo());
     EXPECT_EQ(JobBytes(), bytes);
+    ASSERT_TRUE(undo.Redo());
+    EXPECT_EQ(JobBytes(), changed) << "Redo does not bring the change back";
+    ASSERT_TRUE(undo.Undo());
     EXPECT_EQ(1 + UndoAll(), std::min(start.undoSteps + 1, int(CUndoManager::MAX_ENTRIES)));
 }
 

@@ -390,9 +390,13 @@ TEST_F(Doc, PropertiesTakeTheEditedRecordsOnlyWithOk)
     EXPECT_EQ(doc.GetJobInfo().GetCustomerName(), QStringLiteral("Tamberu"));
     EXPECT_EQ(doc.GetPartInfo().GetQuantity(), 7);
     EXPECT_TRUE(doc.IsModified());
+    EXPECT_TRUE(doc.GetUndoManager().CanUndo());
+    // OK on the records as they are changes nothing: no step, and the mark as it was.
+    doc.GetUndoManager().Clear();
     doc.SetModifiedFlag(false);
     EXPECT_EQ(doc.EditJobProperties(), 1);
-    EXPECT_TRUE(doc.IsModified());
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_FALSE(doc.GetUndoManager().CanUndo());
 }
 
 TEST_F(Doc, PropertiesWithoutAnEditorDoNothing)

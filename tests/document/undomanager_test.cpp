@@ -563,15 +563,15 @@ TEST_F(Undo, ReferenceMarkersFollowTheRestoredCorners)
     m_doc.GetPictureLayer()->AddEntity(std::make_unique<CEntPicture>());
     m_doc.SetReferencePoint(2, CPoint2D(5, 5));
     m_doc.SetReferencePoint(3, CPoint2D(50, 5));
-    ASSERT_TRUE(m_undo.TakeSnapshot(1));
 
-    // After the snapshot: corner 2 is picked again elsewhere, corner 0 is picked anew.
+    // Then, in one step: corner 2 is picked again elsewhere, corner 0 is picked anew.
     {
+        const CUndoStep step(m_undo, 1);
         MessageRecorder yes({IDYES});
         ASSERT_EQ(m_doc.CanPickReferencePoint(2), 1);
+        m_doc.SetReferencePoint(2, CPoint2D(7, 7));
+        m_doc.SetReferencePoint(0, CPoint2D(1, 60));
     }
-    m_doc.SetReferencePoint(2, CPoint2D(7, 7));
-    m_doc.SetReferencePoint(0, CPoint2D(1, 60));
     ASSERT_TRUE(m_undo.Undo());
 
     std::vector<std::pair<int, CPoint2D>> markers;

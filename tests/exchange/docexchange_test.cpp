@@ -223,8 +223,10 @@ TEST(DocExchange, ImportAddsEntitiesToPartMarksTheJobModifiedAndRedraws)
 
     CKestrovaDoc textOnly;
     ASSERT_TRUE(WriteFileBytes(path, Drawing(Head("TEXT") + Point(10, 0, 0) + Group(1, "x") + Insert("B", 0, 0))));
+    // A drawing without outlines adds nothing: no undo step, and the job stays unmarked.
     EXPECT_EQ(textOnly.ImportDxf(path), 0);
-    EXPECT_TRUE(textOnly.IsModified());
+    EXPECT_FALSE(textOnly.IsModified());
+    EXPECT_FALSE(textOnly.GetUndoManager().CanUndo());
 }
 
 TEST(DocExchange, ImportOfAFileThatCannotBeReadChangesNothing)

@@ -43,18 +43,20 @@ bool CKestrovaView::SelectCurrentLayer(const QString& name)
     if (index < 0 || index == m_currentLayer)
         return false;
     CLayer& layer = *m_doc.GetLayer(index);
-    if (!layer.IsVisible()) {
-        layer.SetVisible(true);
-        m_doc.SetModifiedFlag();
-        InvalidateAll();
-    }
-    // A locked layer becomes current either way; the user only chooses whether its
-    // entities can be picked and changed.
-    if (layer.IsLocked() &&
-        ShowMessage(IDS_UNLOCK_CURRENT_LAYER, {}, MessageButtons::YesNo, MessageIcon::Question) == IDYES) {
-        layer.SetLocked(false);
-        layer.SetPickable(true);
-        m_doc.SetModifiedFlag();
+    // Showing a hidden layer and unlocking a locked one change the job: one undo step.
+    if (!layer.IsVisible() || layer.IsLocked()) {
+        const CUndoStep step(m_doc.GetUndoManager(), CUndoManager::LAYER_EDIT);
+        if (!layer.IsVisible()) {
+            layer.SetVisible(true);
+            InvalidateAll();
+        }
+        // A locked layer becomes current either way; the user only chooses whether its
+        // entities can be picked and changed.
+        if (layer.IsLocked() &&
+            ShowMessage(IDS_UNLOCK_CURRENT_LAYER, {}, MessageButtons::YesNo, MessageIcon::Question) == IDYES) {
+            layer.SetLocked(false);
+            layer.SetPickable(true);
+        }
     }
     m_currentLayer = index;
     RefreshInputBarLayers(true);

@@ -37,13 +37,16 @@ QString PictureSource(const QString& chosen)
 
 void CKestrovaView::OnToolsLoadPicture()
 {
+    // The job's properties asked for first and the picture are one change of the job,
+    // also when no picture follows.
+    const CUndoStep step(m_doc.GetUndoManager(), CMD_LOAD_PICTURE);
     if (m_doc.EditJobProperties() == 0)
         return;
     const QString chosen = AskFileToOpen(PictureFileRequest());
     if (chosen.isEmpty())
         return;
-    // The picture is read before the command begins, so that a failure leaves no undo
-    // step behind. Reading and undistorting a photograph takes seconds.
+    // The picture is read before the command begins. Reading and undistorting a
+    // photograph takes seconds.
     QString path;
     std::unique_ptr<CEntPicture> picture;
     {
@@ -60,7 +63,6 @@ void CKestrovaView::OnToolsLoadPicture()
     window.Inflate(PICTURE_MARGIN * window.GetHeight());
     m_doc.SetPicturePath(path);
     m_doc.GetPictureLayer()->AddEntity(std::move(picture));
-    m_doc.SetModifiedFlag();
     SetZoomWindow(window);
     InvalidateAll();
 }

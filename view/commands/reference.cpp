@@ -28,6 +28,9 @@ void CKestrovaView::RegisterReferenceCommands()
 void CKestrovaView::OnReferencesSelectPoint(int corner)
 {
     const CommandScope scope(CMD_REFERENCE_POINT_1 + corner);
+    // The command's row is of the view kind, yet the corner it replaces and picks is a
+    // change of the job: one undo step, replacement and pick together.
+    const CUndoStep step(m_doc.GetUndoManager(), CMD_REFERENCE_POINT_1 + corner);
     PickReferencePoint(corner);
 }
 

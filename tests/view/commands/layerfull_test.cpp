@@ -207,8 +207,6 @@ struct BrimCase {
     std::function<void(LayerFullTest&)> check;
     // The layer that grows; the current layer "Part" when none is given.
     std::function<CLayer&(LayerFullTest&)> grows = nullptr;
-    // Edge detection is no command: it leaves no undo step.
-    bool undoable = true;
 };
 
 void PrintTo(const BrimCase& c, std::ostream* os) { *os << c.name; }
@@ -409,7 +407,7 @@ const BrimCase BRIM_CASES[] = {
          ASSERT_EQ(section.GetKind(), KIND_LINE);
          EXPECT_NEAR(static_cast<const CEntLine&>(section).GetLine().GetLength(), 60, 0.01);
      }},
-    // A new edge detection one outline longer than the last replaces it.
+    // A new edge detection one outline longer than the last replaces it, as one undo step.
     {"EdgeDetection", [](LayerFullTest& t, int count) { LayerFullTest::FillTo(*t.Doc().GetVectorLayer(), count); },
      1, 0, {}, {},
      [](LayerFullTest& t) {
@@ -422,7 +420,7 @@ const BrimCase BRIM_CASES[] = {
      },
      // Only the new outlines, none of the old lines.
      [](LayerFullTest& t) { EXPECT_EQ(CountOfKind(*t.Doc().GetVectorLayer(), KIND_LINE), 0); },
-     [](LayerFullTest& t) -> CLayer& { return *t.Doc().GetVectorLayer(); }, false},
+     [](LayerFullTest& t) -> CLayer& { return *t.Doc().GetVectorLayer(); }},
     // Properties moves a selected line of "Mark" to "Part"; a refused OK keeps the dialog
     // open until Cancel.
     {"PropertiesMovingALine",
@@ -484,12 +482,9 @@ TEST_P(LayerBrimTable, ReplacesWholeOrChangesNothing)
     if (c.check)
         c.check(*this);
     EXPECT_TRUE(Doc().IsModified());
-    ASSERT_EQ(undo.CanUndo(), c.undoable);
-    if (c.undoable) {
-        ASSERT_TRUE(undo.Undo());
-        EXPECT_FALSE(undo.CanUndo());
-        EXPECT_EQ(JobBytes(), before);
-    }
+    ASSERT_TRUE(undo.Undo());
+    EXPECT_FALSE(undo.CanUndo());
+    EXPECT_EQ(JobBytes(), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(Replacements, LayerBrimTable,

@@ -1,12 +1,14 @@
 #include "shapecommandtest.h"
 
 #include "document/refrectlibrary.h"
+#include "entities/entline.h"
 #include "entities/entpicture.h"
 #include "foundation/controls/lenedit.h"
 #include "foundation/units.h"
 #include "resources/commandids.h"
 #include "resources/stringids.h"
 #include "support/modaldriver.h"
+#include "view/commandtable.h"
 
 #include <QComboBox>
 #include <QImage>
@@ -84,7 +86,7 @@ protected:
     QTemporaryDir m_files;
 };
 
-TEST_F(ReferenceCommands, EachPickSetsItsCornerWithAMarkerAndNoUndoStep)
+TEST_F(ReferenceCommands, EachPickSetsItsCornerWithAMarkerAsOneUndoStep)
 {
     PickAllCorners();
     for (int corner = 0; corner < 4; ++corner) {
@@ -92,9 +94,39 @@ TEST_F(ReferenceCommands, EachPickSetsItsCornerWithAMarkerAndNoUndoStep)
         EXPECT_TRUE(Doc().GetRefRect().GetPoint(corner).IsEqual(CornerInDrawing(corner)));
     }
     EXPECT_EQ(MarkerCount(), 4);
-    EXPECT_FALSE(Doc().GetUndoManager().CanUndo());
     EXPECT_TRUE(m_messages.Ids().empty());
     EXPECT_EQ(m_input.Remaining(), 0u);
+    // Undo takes the corners back one by one, each with its marker.
+    CUndoManager& undo = Doc().GetUndoManager();
+    for (int corner = 3; corner >= 0; --corner) {
+        ASSERT_TRUE(undo.Undo()) << corner;
+        EXPECT_FALSE(Doc().GetRefRect().IsPointSet(corner));
+        EXPECT_EQ(MarkerCount(), corner);
+    }
+    EXPECT_FALSE(undo.CanUndo());
+}
+
+// Replacing a corner that was set (Yes to the question) and picking it again is one
+// step: Undo gives the corner its first point back, Redo the new one.
+TEST_F(ReferenceCommands, ReplacingACornerIsOneUndoStep)
+{
+    m_input.Add({ClickCorner(0)});
+    ASSERT_TRUE(Run(ID_REFERENCES_SELECT_POINT_1));
+    const QByteArray first = JobArchive();
+    const MessageRecorder yes({IDYES});
+    m_input.Add({LeftDown(120, 330)});
+    ASSERT_TRUE(Run(ID_REFERENCES_SELECT_POINT_1));
+    EXPECT_EQ(yes.Ids(), std::vector<int>{IDS_REFERENCE_ALREADY_DEFINED});
+    const QByteArray replaced = JobArchive();
+    ASSERT_TRUE(Doc().GetRefRect().GetPoint(0).IsEqual(CPoint2D(120, 330)));
+
+    CUndoManager& undo = Doc().GetUndoManager();
+    ASSERT_TRUE(undo.Undo());
+    EXPECT_EQ(JobArchive(), first);
+    EXPECT_TRUE(Doc().GetRefRect().GetPoint(0).IsEqual(CornerInDrawing(0)));
+    ASSERT_TRUE(undo.Redo());
+    EXPECT_EQ(JobArchive(), replaced);
+    EXPECT_EQ(MarkerCount(), 1);
 }
 
 // The pick switches the grid snap off while it waits, and gives it back however it ends.
@@ -169,6 +201,39 @@ TEST_F(ReferenceCommands, CornersOutOfOrderCanBePickedAgain)
     EXPECT_FALSE(dialogShown);
     EXPECT_FALSE(Doc().IsReferenceDefined());
     EXPECT_TRUE(Doc().GetRefRect().AreAllPointsSet());
+}
+
+// Set Reference Rectangle Size is one undo step too, and ends what could be redone: Undo
+// gives back the corners, undefined, and the job's scale, while the picture stays
+// rectified.
+TEST_F(ReferenceCommands, RectifyingIsOneUndoStepThatEndsRedo)
+{
+    PickAllCorners();
+    CUndoManager& undo = Doc().GetUndoManager();
+    {
+        const CommandScope line(CMD_LINE);
+        View().AddEntity(std::make_unique<CEntLine>(CPoint2D(0, 0), CPoint2D(10, 10)));
+    }
+    ASSERT_TRUE(undo.Undo());
+    ASSERT_TRUE(undo.CanRedo());
+    WhenModalShows(QStringLiteral("366"), [](QDialog& dialog) {
+        ChooseWithKeys(Child<QComboBox>(dialog, QStringLiteral("370")), 0);
+        TypeInto(Child<CLenEdit>(dialog, QStringLiteral("373")), QStringLiteral("300"));
+        TypeInto(Child<CLenEdit>(dialog, QStringLiteral("375")), QStringLiteral("150"));
+        Click(dialog, QStringLiteral("1"));
+    });
+    ASSERT_TRUE(Run(ID_REFERENCES_SET_RECTANGLE_SIZE));
+    ASSERT_TRUE(Doc().IsReferenceDefined());
+    EXPECT_FALSE(undo.CanRedo());
+
+    ASSERT_TRUE(undo.Undo());
+    EXPECT_FALSE(Doc().IsReferenceDefined());
+    EXPECT_TRUE(Doc().GetRefRect().AreAllPointsSet());
+    EXPECT_EQ(Doc().GetScaleX(), -1.0);
+    EXPECT_EQ(Drawn().size(), 0u) << "the undone line came back";
+    ASSERT_TRUE(undo.Redo());
+    EXPECT_TRUE(Doc().IsReferenceDefined());
+    EXPECT_NEAR(Doc().GetScaleX(), 1.8, 1e-9);
 }
 
 TEST_F(ReferenceCommands, CancelInTheDialogLeavesThePicture)

@@ -8,6 +8,7 @@
 #include <QMdiSubWindow>
 
 #include <ostream>
+#include <string>
 
 namespace {
 
@@ -55,6 +56,40 @@ TEST_P(LockedLayerCases, LockedLayerAsksWhetherToUnlockIt)
 
 INSTANTIATE_TEST_SUITE_P(SelectCurrentLayer, LockedLayerCases,
                          ::testing::Values(LockedLayerCase{IDYES, false}, LockedLayerCase{IDNO, true}));
+
+// Choosing a layer is one undo step when it showed or unlocked the layer, and leaves no
+// trace when it did neither.
+struct ChoiceCase {
+    const char* name;
+    bool visible;
+    bool locked;
+    int answer;
+    bool changes;
+};
+
+void PrintTo(const ChoiceCase& c, std::ostream* out) { *out << c.name; }
+
+class ChoiceCases : public SelectCurrentLayerTest, public ::testing::WithParamInterface<ChoiceCase> {};
+
+TEST_P(ChoiceCases, ShowingOrUnlockingIsOneUndoStep)
+{
+    Cut().SetVisible(GetParam().visible);
+    Cut().SetLocked(GetParam().locked);
+    Doc().GetUndoManager().Clear();
+    const JobState before = JobNow();
+    const MessageRecorder answers({GetParam().answer});
+    ASSERT_TRUE(View().SelectCurrentLayer(QStringLiteral("Cut")));
+    EXPECT_EQ(JobNow().bytes != before.bytes, GetParam().changes);
+    ExpectAStepOnlyForAChange(before);
+}
+
+INSTANTIATE_TEST_SUITE_P(SelectCurrentLayer, ChoiceCases,
+                         ::testing::Values(ChoiceCase{"Hidden", false, false, IDOK, true},
+                                           ChoiceCase{"LockedAndUnlocked", true, true, IDYES, true},
+                                           ChoiceCase{"LockedAndKeptLocked", true, true, IDNO, false},
+                                           ChoiceCase{"HiddenAndKeptLocked", false, true, IDNO, true},
+                                           ChoiceCase{"VisibleAndUnlocked", true, false, IDOK, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SelectCurrentLayerTest, UnlockedLayerBecomesCurrentWithoutAsking)
 {
