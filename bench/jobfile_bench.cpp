@@ -1,21 +1,26 @@
 // Saving and opening a job of 100 000 and of 1 000 000 line and arc entities, taking and
 // restoring one undo snapshot of it, and the undo step of an editing command that changes
-// nothing or one line. Saving is measured against a plain program that writes the job
-// file's bytes to a new file, syncs it and renames it into place (what a safe save has to
-// do at least), opening against a plain read of the job file, the snapshot against a plain
-// write and a plain read of the snapshot's own bytes, and a command's step against a plain
-// write, read back and comparison of those bytes. The ratios show what building the archive, the compound file and the
-// objects costs on top of moving the bytes. Opening and restoring run once untimed first
-// (see RunOnceUntimed).
+// nothing, adds one line or moves one entity. Saving is measured against a plain program
+// that writes the job file's bytes to a new file, syncs it and renames it into place (what a
+// safe save has to do at least), opening against a plain read of the job file, the snapshot
+// against a plain write and a plain read of the snapshot's own bytes, and a command's step
+// against a plain write, read back and comparison of those bytes. The ratios show what
+// building the archive, the compound file and the objects costs on top of moving the bytes.
+// A command that changes nothing is measured on the same job with a 24-megapixel photograph
+// loaded too, against the job without it: the photograph is no part of what such a command
+// sets aside. Opening, restoring and the plain comparison run once untimed first (see
+// RunOnceUntimed).
 
 #include "document/kestrovadoc.h"
 #include "entities/entarc.h"
 #include "entities/entline.h"
+#include "entities/entpicture.h"
 #include "platform/archive.h"
 #include "ratioreporter.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -24,6 +29,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <random>
 #include <vector>
 
 #include <fcntl.h>
@@ -32,6 +38,8 @@
 namespace {
 
 constexpr int ENTITIES_PER_LAYER = 25000; // a layer holds at most 65535 entities
+// Runs of the plain comparison of the large job, each about 50 ms.
+constexpr int LARGE_JOB_COMPARISONS = 10;
 
 // The job of that many entities that the benchmarks work on.
 struct BenchJob {
@@ -204,6 +212,65 @@ void BM_UnchangedCommand(benchmark::State& state)
         const CUndoStep step(job.doc.GetUndoManager(), 1);
 }
 
+// The photograph a job holds once a picture is loaded: 6000 x 4000 pixels, a JPEG file of
+// about 9.5 MB, as a camera's is. Made once, on first use; while a benchmark lends it to a
+// job, that job's picture layer holds it.
+class LentPhotograph {
+public:
+    explicit LentPhotograph(CKestrovaDoc& doc)
+        : m_layer(*doc.GetPictureLayer()), m_photograph(static_cast<const CEntPicture&>(*Kept()))
+    {
+        m_layer.AddEntity(std::move(Kept()));
+    }
+    ~LentPhotograph() { Kept() = m_layer.RemoveEntity(&m_photograph); }
+    LentPhotograph(const LentPhotograph&) = delete;
+    LentPhotograph& operator=(const LentPhotograph&) = delete;
+
+    qint64 FileSize() const { return m_photograph.GetPicture().GetData().size(); }
+
+private:
+    static std::unique_ptr<CEntity>& Kept()
+    {
+        static std::unique_ptr<CEntity> photograph = Make();
+        return photograph;
+    }
+    // Smooth shades with a grain of noise, which JPEG compresses about as much as a
+    // photograph.
+    static std::unique_ptr<CEntPicture> Make()
+    {
+        QImage image(6000, 4000, QImage::Format_RGB32);
+        std::mt19937 random(1);
+        std::uniform_int_distribution<int> grain(-GRAIN, GRAIN);
+        for (int y = 0; y < image.height(); ++y) {
+            auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+            for (int x = 0; x < image.width(); ++x) {
+                const int red = (x / 24 + y / 16) % 200 + 20;
+                const int green = (x + y) / 40 % 200 + 20;
+                line[x] = qRgb(red + grain(random), green + grain(random), 120 + grain(random));
+            }
+        }
+        const QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("photograph.jpg"));
+        image.save(path, "JPEG", JPEG_QUALITY);
+        return CEntPicture::FromFile(path);
+    }
+    static constexpr int GRAIN = 18;
+    static constexpr int JPEG_QUALITY = 93;
+
+    CLayer& m_layer;
+    const CEntPicture& m_photograph;
+};
+
+// The same command on the same job with a photograph loaded.
+void BM_UnchangedCommandWithPhoto(benchmark::State& state)
+{
+    BenchJob& job = Job(state);
+    const LentPhotograph photograph(job.doc);
+    for (auto _ : state)
+        const CUndoStep step(job.doc.GetUndoManager(), 1);
+    state.counters["photo_bytes"] = double(photograph.FileSize());
+}
+
 // An editing command that adds a line to the layer stored last, so that the comparison meets
 // the difference only at the end of the job. The line and the step go outside the timing.
 void BM_ChangingCommand(benchmark::State& state)
@@ -217,6 +284,26 @@ void BM_ChangingCommand(benchmark::State& state)
         }
         state.PauseTiming();
         last.RemoveEntity(last.GetEntity(last.GetCount() - 1));
+        job.doc.GetUndoManager().Clear();
+        state.ResumeTiming();
+    }
+}
+
+// An editing command that moves the entity stored last: every layer keeps its count, so
+// that the whole job is compared up to the difference at its end. The entity moves back
+// outside the timing.
+void BM_MovingCommand(benchmark::State& state)
+{
+    BenchJob& job = Job(state);
+    CLayer& last = *job.doc.GetLayer(job.doc.GetLayerCount() - 1);
+    CEntity& moved = *last.GetEntity(last.GetCount() - 1);
+    for (auto _ : state) {
+        {
+            const CUndoStep step(job.doc.GetUndoManager(), 1);
+            moved.Move(1.0, 0.0);
+        }
+        state.PauseTiming();
+        moved.Move(-1.0, 0.0);
         job.doc.GetUndoManager().Clear();
         state.ResumeTiming();
     }
@@ -258,19 +345,26 @@ void BM_PlainSnapshotWrite(benchmark::State& state)
 
 // The limit of a command's undo step: the snapshot's bytes set aside with one plain write,
 // read back with one plain read and compared with the bytes in memory, as a command that
-// changed nothing has to find out at least.
+// changed nothing has to find out at least. The file is removed outside the timing.
 void BM_PlainSetAsideAndCompare(benchmark::State& state)
 {
     BenchJob& job = Job(state);
     const QByteArray bytes = ReadWhole(job.snapshotPath);
     const QByteArray path = QFile::encodeName(job.folder.filePath(QStringLiteral("plain.bin")));
     std::vector<char> readBack(static_cast<std::size_t>(bytes.size()));
-    for (auto _ : state) {
+    const auto setAsideAndCompare = [&] {
         ::close(WriteNewFile(path, bytes));
         const int file = ::open(path.constData(), O_RDONLY);
         benchmark::DoNotOptimize(::read(file, readBack.data(), readBack.size()));
         ::close(file);
         benchmark::DoNotOptimize(std::memcmp(readBack.data(), bytes.constData(), readBack.size()));
+    };
+    RunOnceUntimed(state, [&] {
+        setAsideAndCompare();
+        ::unlink(path.constData());
+    });
+    for (auto _ : state) {
+        setAsideAndCompare();
         state.PauseTiming();
         ::unlink(path.constData());
         state.ResumeTiming();
@@ -293,8 +387,18 @@ void BM_PlainSnapshotRead(benchmark::State& state)
 
 // Each benchmark for each size, the sizes one after the other so that each job is built
 // once. The plain programs run for a second; the measured ones at least three times, as
-// one run alone swings.
+// one run alone swings. The plain comparison of the large job runs a fixed number of
+// times: a second's worth of its fast runs would stop after the slow first one or two.
 void Plain(benchmark::internal::Benchmark* benchmark) { benchmark->Unit(benchmark::kMillisecond)->MinTime(1.0); }
+
+void PlainComparison(benchmark::internal::Benchmark* benchmark, int entities)
+{
+    benchmark->Unit(benchmark::kMillisecond);
+    if (entities >= 1000000)
+        benchmark->Iterations(LARGE_JOB_COMPARISONS);
+    else
+        benchmark->MinTime(1.0);
+}
 
 void Measured(benchmark::internal::Benchmark* benchmark, int entities)
 {
@@ -311,14 +415,18 @@ void Measured(benchmark::internal::Benchmark* benchmark, int entities)
     BENCHMARK(BM_PlainRead)->Apply(Plain)->Arg(entities);                                                             \
     BENCHMARK(BM_PlainSnapshotWrite)->Apply(Plain)->Arg(entities);                                                    \
     BENCHMARK(BM_PlainSnapshotRead)->Apply(Plain)->Arg(entities);                                                     \
-    BENCHMARK(BM_PlainSetAsideAndCompare)->Apply(Plain)->Arg(entities);                                               \
+    BENCHMARK(BM_PlainSetAsideAndCompare)                                                                             \
+        ->Apply([](benchmark::internal::Benchmark* b) { PlainComparison(b, entities); })                             \
+        ->Arg(entities);                                                                                              \
     JOB_BENCHMARK(BM_SaveJob, entities);                                                                              \
     JOB_BENCHMARK(BM_StoreArchive, entities);                                                                         \
     JOB_BENCHMARK(BM_OpenJob, entities);                                                                              \
     JOB_BENCHMARK(BM_TakeSnapshot, entities);                                                                         \
     JOB_BENCHMARK(BM_RestoreSnapshot, entities);                                                                      \
     JOB_BENCHMARK(BM_UnchangedCommand, entities);                                                                     \
-    JOB_BENCHMARK(BM_ChangingCommand, entities)
+    JOB_BENCHMARK(BM_UnchangedCommandWithPhoto, entities);                                                            \
+    JOB_BENCHMARK(BM_ChangingCommand, entities);                                                                      \
+    JOB_BENCHMARK(BM_MovingCommand, entities)
 
 JOB_BENCHMARKS(100000);
 JOB_BENCHMARKS(1000000);
@@ -335,6 +443,8 @@ int main(int argc, char** argv)
         ratios.emplace_back("BM_RestoreSnapshot" + std::string(size), "BM_PlainSnapshotRead" + std::string(size));
         ratios.emplace_back("BM_UnchangedCommand" + std::string(size), "BM_PlainSetAsideAndCompare" + std::string(size));
         ratios.emplace_back("BM_ChangingCommand" + std::string(size), "BM_PlainSetAsideAndCompare" + std::string(size));
+        ratios.emplace_back("BM_MovingCommand" + std::string(size), "BM_PlainSetAsideAndCompare" + std::string(size));
+        ratios.emplace_back("BM_UnchangedCommandWithPhoto" + std::string(size), "BM_UnchangedCommand" + std::string(size));
     }
     return RunWithRatios(argc, argv, ratios);
 }

@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QTemporaryFile>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -32,11 +33,37 @@ std::vector<int> EntityCounts(const CKestrovaDoc& doc)
         counts.push_back(layer->GetCount());
     return counts;
 }
+
+// Whether the file's next count bytes are these, read through the buffer a piece at a
+// time.
+bool NextBytesAre(QFile& file, std::vector<char>& buffer, const char* bytes, qsizetype count)
+{
+    for (qsizetype done = 0; done < count;) {
+        const qsizetype piece = std::min(count - done, qsizetype(buffer.size()));
+        if (file.read(buffer.data(), piece) != piece
+            || std::memcmp(buffer.data(), bytes + done, std::size_t(piece)) != 0)
+            return false;
+        done += piece;
+    }
+    return true;
+}
+
+// Whether the blocks hold the bytes of those kept aside before. The very buffer kept aside
+// needs no look at its bytes: a shared buffer is never changed in place (a change makes
+// the changed copy its own), and one still kept cannot be freed for another to take its
+// place.
+bool SameBytes(const std::vector<QByteArray>& before, const std::vector<QByteArray>& now)
+{
+    return std::equal(before.begin(), before.end(), now.begin(), now.end(),
+                      [](const QByteArray& was, const QByteArray& is) {
+                          return (was.constData() == is.constData() && was.size() == is.size()) || was == is;
+                      });
+}
 } // namespace
 
-const CUndoManager::DocumentForm CUndoManager::SNAPSHOT_FORMS[1] = {&CKestrovaDoc::SerializeSnapshot};
-const CUndoManager::DocumentForm CUndoManager::OPEN_STEP_FORMS[2] = {&CKestrovaDoc::SerializeSnapshot,
-                                                                     &CKestrovaDoc::StorePictureLayer};
+const CUndoManager::FileForm CUndoManager::SNAPSHOT_FORMS[1] = {{&CKestrovaDoc::SerializeSnapshot, false}};
+const CUndoManager::FileForm CUndoManager::OPEN_STEP_FORMS[2] = {{&CKestrovaDoc::SerializeSnapshot, false},
+                                                                 {&CKestrovaDoc::StorePictureLayer, true}};
 
 CUndoManager::~CUndoManager()
 {
@@ -118,10 +145,13 @@ void CUndoManager::Clear()
     DropPresentState();
 }
 
-CUndoSnapshot CUndoManager::WriteSnapshot(int commandIndex) { return WriteSnapshotFile(commandIndex, SNAPSHOT_FORMS); }
+CUndoSnapshot CUndoManager::WriteSnapshot(int commandIndex)
+{
+    FileParts parts;
+    return WriteSnapshotFile(commandIndex, SNAPSHOT_FORMS, parts);
+}
 
-CUndoSnapshot CUndoManager::WriteSnapshotFile(int commandIndex, std::span<const DocumentForm> forms,
-                                              qint64* firstFormSize)
+CUndoSnapshot CUndoManager::WriteSnapshotFile(int commandIndex, std::span<const FileForm> forms, FileParts& parts)
 {
     const QString folder = UndoSnapshotFolder();
     // The file removes itself unless it was written completely.
@@ -131,23 +161,25 @@ CUndoSnapshot CUndoManager::WriteSnapshotFile(int commandIndex, std::span<const 
         return {};
     }
     for (std::size_t i = 0; i < forms.size(); ++i) {
-        if (!StoreInto(file, forms[i]))
+        if (!StoreInto(file, forms[i], parts.bytesAside))
             return {};
-        if (i == 0 && firstFormSize != nullptr)
-            *firstFormSize = file.pos();
+        if (i == 0)
+            parts.firstFormSize = file.pos();
     }
     m_failureReported = false;
     file.setAutoRemove(false);
     return {commandIndex, file.fileName()};
 }
 
-bool CUndoManager::StoreInto(QFileDevice& file, DocumentForm form)
+bool CUndoManager::StoreInto(QFileDevice& file, const FileForm& form, std::vector<QByteArray>& bytesAside)
 {
     // The document goes to the file as it is stored, never held whole.
     CArchive archive = CArchive::ForStoringTo(
         [&file](const char* bytes, qsizetype count) { return file.write(bytes, count) == count; });
+    if (form.bytesAside)
+        archive.PutBytesAside(bytesAside);
     try {
-        (m_doc.*form)(archive);
+        (m_doc.*form.store)(archive);
     } catch (const CArchiveException&) {
         // The one thing a storing archive refuses is a list too long for its count.
         ReportSnapshotFailure(IDS_UNDO_LAYER_TOO_LARGE);
@@ -187,29 +219,31 @@ bool CUndoManager::RestoreSnapshot(const CUndoSnapshot& entry)
 
 void CUndoManager::DiscardSnapshot(const CUndoSnapshot& entry) { DeleteSnapshotFile(entry); }
 
-bool CUndoManager::HoldsDocumentAsItIs(const QString& path, std::span<const DocumentForm> forms) const
+bool CUndoManager::HoldsDocumentAsItIs(const QString& path, std::span<const FileForm> forms,
+                                       const std::vector<QByteArray>& bytesAside) const
 {
     QFile file;
     if (OpenRegularFile(file, path, NO_FILE_SIZE_LIMIT) != FileOpenStatus::ok)
         return false;
-    // The document is stored piece by piece against the file, never held whole; after
-    // the first difference the rest is not even read.
-    QByteArray stored;
-    for (const DocumentForm form : forms) {
+    // The document is stored piece by piece against the file, read into one buffer, never
+    // held whole; after the first difference the rest is not even read.
+    std::vector<char> stored(static_cast<std::size_t>(CArchive::WRITE_PIECE));
+    std::vector<QByteArray> bytesNow;
+    for (const FileForm& form : forms) {
         CArchive archive = CArchive::ForStoringTo([&file, &stored](const char* bytes, qsizetype count) {
-            stored.resize(count);
-            return file.read(stored.data(), count) == count
-                   && std::memcmp(stored.constData(), bytes, size_t(count)) == 0;
+            return NextBytesAre(file, stored, bytes, count);
         });
+        if (form.bytesAside)
+            archive.PutBytesAside(bytesNow);
         try {
-            (m_doc.*form)(archive);
+            (m_doc.*form.store)(archive);
         } catch (const CArchiveException&) {
             return false;
         }
         if (!archive.Flush())
             return false;
     }
-    return file.atEnd();
+    return file.atEnd() && SameBytes(bytesAside, bytesNow);
 }
 
 void CUndoManager::OpenStep(CUndoStep& step, int commandIndex)
@@ -221,7 +255,7 @@ void CUndoManager::OpenStep(CUndoStep& step, int commandIndex)
     step.m_manager = this;
     step.m_wasModified = m_doc.IsModified();
     step.m_entityCounts = EntityCounts(m_doc);
-    step.m_snapshot = WriteSnapshotFile(commandIndex, OPEN_STEP_FORMS, &step.m_snapshotSize);
+    step.m_snapshot = WriteSnapshotFile(commandIndex, OPEN_STEP_FORMS, step.m_parts);
 }
 
 void CUndoManager::CloseStep(const CUndoStep& step)
@@ -230,7 +264,7 @@ void CUndoManager::CloseStep(const CUndoStep& step)
     const CUndoSnapshot& snapshot = step.m_snapshot;
     const bool written = snapshot.commandIndex != CUndoSnapshot::NO_SNAPSHOT;
     const bool unchanged = written && EntityCounts(m_doc) == step.m_entityCounts
-                           && HoldsDocumentAsItIs(snapshot.path, OPEN_STEP_FORMS);
+                           && HoldsDocumentAsItIs(snapshot.path, OPEN_STEP_FORMS, step.m_parts.bytesAside);
     if (unchanged) {
         DeleteSnapshotFile(snapshot);
         m_doc.SetModifiedFlag(step.m_wasModified);
@@ -238,7 +272,7 @@ void CUndoManager::CloseStep(const CUndoStep& step)
     }
     // The undo step's file is the snapshot alone.
     CUndoSnapshot entry = snapshot;
-    if (written && !QFile::resize(entry.path, step.m_snapshotSize)) {
+    if (written && !QFile::resize(entry.path, step.m_parts.firstFormSize)) {
         DeleteSnapshotFile(entry);
         entry = {};
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <deque>
@@ -71,23 +72,37 @@ private:
     static constexpr int NONE = -1;
     // A form in which the document stores itself into an archive.
     using DocumentForm = void (CKestrovaDoc::*)(CArchive&);
+    // A form as a file holds it: byte for byte, or, where the file is only ever compared,
+    // with its blocks of bytes (a picture's file, megabytes) kept aside in memory, sharing
+    // the document's buffers.
+    struct FileForm {
+        DocumentForm store;
+        bool bytesAside;
+    };
+    // What writing a file in its forms leaves besides the file: the length of the first
+    // form in it, and the blocks of bytes kept aside.
+    struct FileParts {
+        qint64 firstFormSize = 0;
+        std::vector<QByteArray> bytesAside;
+    };
     // An undo step's file: the snapshot form alone.
-    static const DocumentForm SNAPSHOT_FORMS[1];
-    // An open step's file: the snapshot form, then what that form leaves out, so that the
-    // file holds all of the document.
-    static const DocumentForm OPEN_STEP_FORMS[2];
+    static const FileForm SNAPSHOT_FORMS[1];
+    // An open step's file: the snapshot form, then what that form leaves out (the picture
+    // layer) with the pictures' bytes kept aside, so that the file and those bytes hold
+    // all of the document.
+    static const FileForm OPEN_STEP_FORMS[2];
 
     void DropPresentState();
     // A new snapshot file holding the document in the forms given, one after the other; no
-    // snapshot when it could not be written. firstFormSize, when given, gets the length of
-    // the first form in the file.
-    CUndoSnapshot WriteSnapshotFile(int commandIndex, std::span<const DocumentForm> forms,
-                                    qint64* firstFormSize = nullptr);
+    // snapshot when it could not be written.
+    CUndoSnapshot WriteSnapshotFile(int commandIndex, std::span<const FileForm> forms, FileParts& parts);
     // Stores the document in the form at the end of the file; false, after telling the
     // user, when that failed.
-    bool StoreInto(QFileDevice& file, DocumentForm form);
-    // Whether the file holds, byte for byte, the document as it is now in the forms given.
-    bool HoldsDocumentAsItIs(const QString& path, std::span<const DocumentForm> forms) const;
+    bool StoreInto(QFileDevice& file, const FileForm& form, std::vector<QByteArray>& bytesAside);
+    // Whether the file and the blocks kept aside hold, byte for byte, the document as it
+    // is now in the forms given.
+    bool HoldsDocumentAsItIs(const QString& path, std::span<const FileForm> forms,
+                             const std::vector<QByteArray>& bytesAside) const;
     void OpenStep(CUndoStep& step, int commandIndex);
     void CloseStep(const CUndoStep& step);
     void ReportSnapshotFailure(int messageId);
@@ -111,10 +126,13 @@ private:
 // becomes an undo step only when it did change the document. Opening it sets the document
 // as it is aside in a snapshot file and touches nothing else: the redo part, the oldest
 // step and the modified mark stay as they are. Closing it compares the whole document with
-// what was set aside, the picture layer's entities too (which a snapshot leaves out). When
-// anything differs, the snapshot becomes the newest undo step, as TakeSnapshot makes it,
-// and the document is marked modified; otherwise the file goes, and the list and the
-// modified mark are exactly as they were when the step opened, whatever was marked
+// what was set aside, the picture layer's entities too (which a snapshot leaves out). The
+// bytes of the picture layer's pictures (a photograph's megabytes) are not written to the
+// file but kept by their buffer, which is never changed in place: a picture that still
+// holds that very buffer costs nothing to compare, and only a new one is compared byte for
+// byte. When anything differs, the snapshot becomes the newest undo step, as TakeSnapshot
+// makes it, and the document is marked modified; otherwise the file goes, and the list and
+// the modified mark are exactly as they were when the step opened, whatever was marked
 // meanwhile. A snapshot that could not be written tells nothing, so the change then counts
 // as one (without an undo step).
 //
@@ -132,9 +150,10 @@ private:
 
     // Null for a step that is part of another, and once the document has gone.
     CUndoManager* m_manager = nullptr;
-    // The file holds the snapshot and, after its snapshotSize bytes, the picture layer.
+    // The file holds the snapshot and, after its first form's bytes, the picture layer,
+    // whose pictures' bytes are kept aside.
     CUndoSnapshot m_snapshot;
-    qint64 m_snapshotSize = 0;
+    CUndoManager::FileParts m_parts;
     bool m_wasModified = false;
     // How many entities each layer held: when that differs the document changed, which
     // spares the comparison most commands that change something.

@@ -164,7 +164,10 @@ bool CArchive::NextIsWideString()
 void CArchive::WriteBytes(const QByteArray& bytes)
 {
     RequireStoring();
-    Append(bytes.constData(), bytes.size());
+    if (m_bytesAside != nullptr)
+        m_bytesAside->push_back(bytes);
+    else
+        Append(bytes.constData(), bytes.size());
 }
 
 CArchive& CArchive::WriteString(const QString& v)

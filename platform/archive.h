@@ -73,6 +73,14 @@ public:
     // Loading only: the next count bytes, consumed.
     QByteArray ReadBytes(qsizetype count);
     void WriteBytes(const QByteArray& bytes);
+    // Storing only, for an archive that is only ever compared with another one stored
+    // alike: from now on WriteBytes writes nothing and appends the bytes to aside instead,
+    // as a copy that shares their buffer (no byte is copied).
+    void PutBytesAside(std::vector<QByteArray>& aside)
+    {
+        RequireStoring();
+        m_bytesAside = &aside;
+    }
 
     // The number fields are inline: a job stores and loads millions of them.
     CArchive& operator<<(std::uint8_t v) { Put(v); return *this; }
@@ -334,6 +342,8 @@ private:
     qsizetype m_pendingCount = 0;
     Writer m_writer;
     bool m_writeFailed = false;
+    // Storing: where WriteBytes puts the bytes instead of writing them; null to write them.
+    std::vector<QByteArray>* m_bytesAside = nullptr;
 
     // One counter for classes and objects; index 0 stands for null.
     std::uint32_t m_mapCount = 1;

@@ -4,6 +4,7 @@
 #include "entities/entpicture.h"
 #include "jobtest.h"
 #include "resources/stringids.h"
+#include "support/picturefiles.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -16,6 +17,7 @@
 #include <functional>
 #include <optional>
 #include <ostream>
+#include <random>
 #include <string>
 #include <tuple>
 
@@ -230,6 +232,104 @@ TEST_F(Undo, AStepThatBecameRealHoldsTheSnapshotAlone)
     ASSERT_EQ(steps.size(), 1);
     EXPECT_EQ(FileBytes(SnapshotPath(steps.constFirst())), snapshot);
 }
+
+// A job whose picture layer holds a photograph, as Load a Picture leaves it, and what a
+// change does to that photograph.
+struct PictureChange {
+    const char* name;
+    // Given the job and the file of another photograph that differs from the job's in its
+    // pixels alone: the same size, file length and title.
+    std::function<void(CKestrovaDoc&, const QString& other)> change;
+    bool changes;
+};
+
+CEntPicture& PictureOf(CKestrovaDoc& doc) { return static_cast<CEntPicture&>(*doc.GetPictureLayer()->GetEntity(0)); }
+
+// The photograph of the file where the job's photograph was.
+void ReplacePicture(CKestrovaDoc& doc, const QString& path)
+{
+    CLayer& layer = *doc.GetPictureLayer();
+    layer.RemoveEntity(layer.GetEntity(0));
+    layer.AddEntity(CEntPicture::FromFile(path));
+}
+
+const PictureChange PICTURE_CHANGES[] = {
+    {"Nothing", [](CKestrovaDoc&, const QString&) {}, false},
+    {"ALine", [](CKestrovaDoc& doc, const QString&) { AddLine(PartLayer(doc), 1, 2, 3, 4); }, true},
+    // The same bytes in a buffer of their own are the same photograph.
+    {"ThePhotographReadAgain",
+     [](CKestrovaDoc& doc, const QString&) { ReplacePicture(doc, doc.GetPicturePath()); }, false},
+    {"AnotherPhotograph", [](CKestrovaDoc& doc, const QString& other) { ReplacePicture(doc, other); }, true},
+    {"ThePhotographScaled", [](CKestrovaDoc& doc, const QString&) { PictureOf(doc).Scale(CPoint2D(), 2.0); }, true},
+};
+
+void PrintTo(const PictureChange& change, std::ostream* out) { *out << change.name; }
+
+// A photograph of noise as a BMP file, whose length depends on the size alone; the seed
+// tells one from another.
+QString WritePhotograph(const QString& path, unsigned seed)
+{
+    QImage image(256, 256, QImage::Format_RGB32);
+    std::mt19937 random(seed);
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixel(x, y, QRgb(random()));
+    }
+    WriteBytes(path, EncodePicture(image, "BMP"));
+    return path;
+}
+
+class UndoPhotographTable : public Undo, public ::testing::WithParamInterface<PictureChange> {
+protected:
+    void SetUp() override
+    {
+        Undo::SetUp();
+        const QString photograph = WritePhotograph(FilePath(QStringLiteral("photo.bmp")), 1);
+        m_doc.SetPicturePath(photograph);
+        m_doc.GetPictureLayer()->AddEntity(CEntPicture::FromFile(photograph));
+        Command(m_doc);
+    }
+};
+
+// The photograph's bytes stay out of a step's file: a change that leaves the photograph
+// alone neither writes nor reads them. A change of the photograph is still one, and Undo
+// keeps the picture layer as it is then.
+TEST_P(UndoPhotographTable, AStepKeepsThePhotographOutOfItsFile)
+{
+    const PictureChange& change = GetParam();
+    ASSERT_TRUE(QDir(FilePath(QString())).mkdir(QStringLiteral("other")));
+    const QString other = WritePhotograph(FilePath(QStringLiteral("other/photo.bmp")), 2);
+    const QByteArray photograph = PictureOf(m_doc).GetPicture().GetData();
+    ASSERT_GT(photograph.size(), 50000);
+    const QByteArray snapshot = SnapshotArchive(m_doc);
+    const QStringList files = SnapshotFiles();
+    m_doc.SetModifiedFlag(false);
+    {
+        const CUndoStep step(m_undo, 5);
+        const QStringList open = SnapshotFiles();
+        ASSERT_EQ(open.size(), 2);
+        for (const QString& name : open) {
+            if (!files.contains(name))
+                EXPECT_LT(QFileInfo(SnapshotPath(name)).size(), photograph.size() / 4);
+        }
+        change.change(m_doc, other);
+    }
+    EXPECT_EQ(m_doc.IsModified(), change.changes);
+    if (!change.changes) {
+        EXPECT_EQ(SnapshotFiles(), files);
+        return;
+    }
+    EXPECT_EQ(SnapshotFiles().size(), 2);
+    const QByteArray pictureLayer = PictureOf(m_doc).GetPicture().GetData();
+    ASSERT_TRUE(m_undo.Undo());
+    EXPECT_EQ(SnapshotArchive(m_doc), snapshot);
+    EXPECT_EQ(PictureOf(m_doc).GetPicture().GetData(), pictureLayer);
+    ASSERT_TRUE(m_undo.Redo());
+    EXPECT_EQ(PictureOf(m_doc).GetPicture().GetData(), pictureLayer);
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, UndoPhotographTable, ::testing::ValuesIn(PICTURE_CHANGES),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A change inside another change of the same document is part of it: one step for both,
 // decided when the outer one closes.

@@ -304,6 +304,22 @@ TEST(ArchiveWriter, TheWriterGetsTheBytesInPiecesAsTheyAreStored)
     EXPECT_EQ(std::count_if(pieces.begin(), pieces.end(), [](qsizetype n) { return n > CArchive::WRITE_PIECE; }), 2);
 }
 
+// An archive that is only compared holds no block of bytes: it keeps each aside, sharing
+// its buffer, and stores what comes around it as usual.
+TEST(ArchiveWriter, BytesPutAsideAreKeptSharedInsteadOfWritten)
+{
+    const QByteArray block(LONGER_THAN_A_PIECE, '\x7F');
+    CArchive ar = CArchive::ForStoring();
+    std::vector<QByteArray> aside;
+    ar.PutBytesAside(aside);
+    ar << std::uint8_t(1);
+    ar.WriteBytes(block);
+    ar << std::uint8_t(2);
+    EXPECT_EQ(ar.Data(), QByteArray("\x01\x02"));
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(aside[0].constData(), block.constData());
+}
+
 TEST(ArchiveWriter, AFailedWriteFailsTheFlushAndNothingIsWrittenAfterIt)
 {
     int writes = 0;
