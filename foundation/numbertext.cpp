@@ -2,8 +2,10 @@
 
 #include "foundation/units.h"
 #include "platform/cnumber.h"
+#include "resources/stringids.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace {
@@ -77,6 +79,37 @@ double ParseDouble(const QString& text, bool* ok)
     QString cText = dot < 0 ? text : text.left(dot);
     cText.replace(point, u'.');
     return ParseCNumber(cText, ok);
+}
+
+int ReadTypedNumber(const QString& text, double& value)
+{
+    QString cText = text;
+    if (const QChar point = GetDecimalPoint(); point != u'.') {
+        // Where the separator is another, a "." is no part of a number.
+        if (cText.contains(u'.'))
+            return IDP_PARSE_REAL;
+        cText.replace(point, u'.');
+    }
+    switch (ReadWholeCNumber(cText, value)) {
+    case WholeNumber::Read:
+        return 0;
+    case WholeNumber::OutOfRange:
+        return IDS_NUMBER_OUT_OF_RANGE;
+    case WholeNumber::NoNumber:
+        break;
+    }
+    return IDP_PARSE_REAL;
+}
+
+int ReadTypedInteger(const QString& text, int& value)
+{
+    double number = 0.0;
+    if (ReadTypedNumber(text, number) != 0 || number != std::trunc(number))
+        return IDP_PARSE_INT;
+    constexpr double low = std::numeric_limits<int>::min();
+    constexpr double high = std::numeric_limits<int>::max();
+    value = int(std::clamp(number, low, high));
+    return number < low || number > high ? IDP_PARSE_INT_RANGE : 0;
 }
 
 int LeadingInteger(QStringView text)

@@ -3,7 +3,9 @@
 #include "foundation/numbertext.h"
 #include "foundation/tolerance.h"
 #include "platform/profile.h"
+#include "resources/stringids.h"
 
+#include <QRegularExpression>
 #include <QStringList>
 
 #include <algorithm>
@@ -84,6 +86,31 @@ double ParseUnsignedInchFraction(QStringView text)
             numerator = 0;
     }
     return whole + double(numerator) / denominator;
+}
+
+// Whether text (no inch mark) is a fraction as FormatLength writes fractional inches, one
+// that ParseInchFraction reads as it stands: an optional "-", a whole number and a blank
+// before a numerator of the current denominator or a fraction, or a fraction alone; never
+// a numerator above its denominator or a denominator 0, which that reading would change.
+bool IsWrittenInchFraction(const QString& text)
+{
+    static const QRegularExpression form(QStringLiteral("^-?(?:(\\d{1,9}) +)?(\\d{1,9})(?:/(\\d{1,9}))?$"));
+    const QRegularExpressionMatch match = form.match(text);
+    if (!match.hasMatch() || (!match.hasCaptured(1) && !match.hasCaptured(3)))
+        return false;
+    const int numerator = match.captured(2).toInt();
+    const int denominator = match.hasCaptured(3) ? match.captured(3).toInt() : GetFractionDenominator();
+    return denominator > 0 && numerator <= denominator;
+}
+
+// A typed value converted to the internal unit: out of range when the conversion
+// overflows.
+int Converted(double read, double& value)
+{
+    if (!std::isfinite(read))
+        return IDS_NUMBER_OUT_OF_RANGE;
+    value = read;
+    return 0;
 }
 
 QString FractionalInchText(double inches)
@@ -226,6 +253,31 @@ double ParseLength(const QString& text)
     const QString trimmed = text.trimmed();
     const double value = g_lengthUnit == UNIT_FRACTIONAL_INCH ? ParseInchFraction(trimmed) : ParseDouble(trimmed);
     return FromDisplayLength(value);
+}
+
+int ReadTypedLength(const QString& text, double& mm)
+{
+    QString number = text.trimmed();
+    double value = 0.0;
+    if (g_lengthUnit == UNIT_FRACTIONAL_INCH) {
+        if (number.endsWith(u'"'))
+            number = number.chopped(1).trimmed();
+        if (IsWrittenInchFraction(number))
+            value = ParseInchFraction(number);
+        else if (const int problem = ReadTypedNumber(number, value))
+            return problem;
+    } else if (const int problem = ReadTypedNumber(number, value)) {
+        return problem;
+    }
+    return Converted(FromDisplayLength(value), mm);
+}
+
+int ReadTypedArea(const QString& text, double& mm2)
+{
+    double value = 0.0;
+    if (const int problem = ReadTypedNumber(text, value))
+        return problem;
+    return Converted(value * AreaRow().mm2PerAreaUnit, mm2);
 }
 
 double ParseArea(const QString& text)

@@ -87,9 +87,21 @@ double ToDisplayArea(double mm2);
 // keeps its "-", also when the number shows zero.
 QString FormatLength(double mm);
 QString FormatArea(double mm2);
-// Millimetres from text in the current length unit; unreadable text reads as 0.
+// Millimetres from text in the current length unit; unreadable text reads as 0 and text
+// after the number is ignored (for files; ReadTypedLength reads what the user types).
 double ParseLength(const QString& text);
+// A length the user typed, in millimetres from the whole text in the current length unit:
+// a number (ReadTypedNumber), and in fractional inches also a fraction as FormatLength
+// writes it ("1 3/8", "-0 1/2", "3/4", "2 5" for 5 of the current denominator) and an
+// inch mark at the end. 0 when the text gives a length, else the message id that says
+// why not: IDP_PARSE_REAL for text that is none (a fraction whose numerator exceeds its
+// denominator too), IDS_NUMBER_OUT_OF_RANGE for a number beyond the range of numbers, in
+// the unit or in millimetres.
+int ReadTypedLength(const QString& text, double& mm);
 double ParseArea(const QString& text);
+// An area the user typed, in square millimetres from the whole text (ReadTypedNumber) in
+// the current area unit; 0 or the message id as for ReadTypedLength.
+int ReadTypedArea(const QString& text, double& mm2);
 // Inches from fractional-inch text such as "1 3/8", "-0 1/2", "3/4", "1.5" or "2 5"
 // (5 of the current denominator); text after an inch mark is ignored. Never fails.
 double ParseInchFraction(const QString& text);

@@ -40,6 +40,14 @@ std::string ScaledIntegerText(double scaled, int decimals, bool negative)
     return negative ? '-' + digits : digits;
 }
 
+// from_chars as "%lf" reads after the white space: a plus sign is taken too.
+std::from_chars_result FromChars(const char* first, const char* last, double& value)
+{
+    if (first != last && *first == '+' && (last - first < 2 || first[1] != '-'))
+        ++first;
+    return std::from_chars(first, last, value, std::chars_format::general);
+}
+
 bool IsCSpace(char c)
 {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
@@ -66,13 +74,25 @@ double ParseCNumber(QStringView text, bool* ok)
     const char* const last = first + bytes.size();
     while (first != last && IsCSpace(*first))
         ++first;
-    // from_chars takes a minus sign but not a plus sign.
-    if (first != last && *first == '+' && (last - first < 2 || first[1] != '-'))
-        ++first;
     double value = 0.0;
-    const auto result = std::from_chars(first, last, value, std::chars_format::general);
+    const auto result = FromChars(first, last, value);
     const bool read = result.ec == std::errc() && std::isfinite(value);
     if (ok)
         *ok = read;
     return read ? value : 0.0;
+}
+
+WholeNumber ReadWholeCNumber(QStringView text, double& value)
+{
+    const QByteArray bytes = text.trimmed().toLatin1();
+    const char* const last = bytes.constData() + bytes.size();
+    double read = 0.0;
+    const auto result = FromChars(bytes.constData(), last, read);
+    // "inf" and "nan" are whole texts to from_chars, but no numbers to the user.
+    if (result.ptr != last || bytes.isEmpty() || (result.ec == std::errc() && !std::isfinite(read)))
+        return WholeNumber::NoNumber;
+    if (result.ec != std::errc())
+        return WholeNumber::OutOfRange;
+    value = read;
+    return WholeNumber::Read;
 }

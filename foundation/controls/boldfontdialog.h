@@ -19,7 +19,8 @@ class QShowEvent;
 // A dialog derives from CBoldFontDialog, names its resource ids as constants (IDD for the
 // dialog, IDC_... for its controls) and lays out its controls with Qt layouts in its
 // constructor, making each control through the Make... helpers below. Length fields are
-// CLenEdit controls (lenedit.h); number fields exchange through dataexchange.h.
+// CLenEdit controls (lenedit.h), other number fields CNumberEdit controls (numberedit.h);
+// both exchange through dataexchange.h, which reads a field's whole text or refuses it.
 //
 // Names. The dialog's objectName is its resource id in decimal ("261"). A control with a
 // resource id is named by that id in decimal ("248"); OK and Cancel are "1" and "2". A

@@ -1,25 +1,24 @@
 #include "foundation/controls/dataexchange.h"
 
 #include "foundation/controls/lenedit.h"
+#include "foundation/numbertext.h"
 #include "foundation/units.h"
 #include "platform/messages.h"
 #include "resources/stringids.h"
 
 #include <QLineEdit>
 
-#include <cmath>
-
 namespace {
 constexpr int SIGNIFICANT_DIGITS = 15;
+} // namespace
 
-bool FailField(QLineEdit* edit, int messageId, const QStringList& args = {})
+bool RefuseField(QLineEdit* edit, int messageId, const QStringList& args)
 {
     ShowMessage(messageId, args, MessageButtons::Ok, MessageIcon::Warning);
     edit->setFocus();
     edit->selectAll();
     return false;
 }
-} // namespace
 
 void LoadDouble(QLineEdit* edit, double value)
 {
@@ -30,34 +29,46 @@ void LoadDouble(QLineEdit* edit, double value)
 
 bool SaveDouble(QLineEdit* edit, double& value)
 {
-    QString text = edit->text().trimmed();
-    text.replace(GetDecimalPoint(), u'.');
-    bool ok = false;
-    const double read = text.toDouble(&ok);
-    if (!ok || !std::isfinite(read))
-        return FailField(edit, IDP_PARSE_REAL);
-    value = read;
+    if (const int problem = ReadTypedNumber(edit->text(), value))
+        return RefuseField(edit, problem);
+    return true;
+}
+
+bool SaveDoubleOrZero(QLineEdit* edit, double& value)
+{
+    if (!edit->text().trimmed().isEmpty())
+        return SaveDouble(edit, value);
+    value = 0.0;
     return true;
 }
 
 bool SaveInt(QLineEdit* edit, int& value, int min, int max)
 {
-    bool ok = false;
-    const qlonglong read = edit->text().trimmed().toLongLong(&ok);
-    if (!ok)
-        return FailField(edit, IDP_PARSE_INT);
-    if (read < min || read > max)
-        return FailField(edit, IDP_PARSE_INT_RANGE, {QString::number(min), QString::number(max)});
-    value = int(read);
+    int read = 0;
+    const int problem = ReadTypedInteger(edit->text(), read);
+    if (problem == IDP_PARSE_INT)
+        return RefuseField(edit, problem);
+    if (problem || read < min || read > max)
+        return RefuseField(edit, IDP_PARSE_INT_RANGE, {QString::number(min), QString::number(max)});
+    value = read;
+    return true;
+}
+
+bool SaveLength(CLenEdit* edit, double& value)
+{
+    if (const int problem = edit->ReadLength(value))
+        return RefuseField(edit, problem);
     return true;
 }
 
 bool SaveLength(CLenEdit* edit, double& value, double min, double max)
 {
-    const double read = edit->GetLength();
+    double read = 0.0;
+    if (!SaveLength(edit, read))
+        return false;
     if (read < min || read > max)
-        return FailField(edit, IDP_PARSE_REAL_RANGE, {QString::number(min, 'g', SIGNIFICANT_DIGITS),
-                                                      QString::number(max, 'g', SIGNIFICANT_DIGITS)});
+        return RefuseField(edit, IDP_PARSE_REAL_RANGE, {QString::number(min, 'g', SIGNIFICANT_DIGITS),
+                                                        QString::number(max, 'g', SIGNIFICANT_DIGITS)});
     value = read;
     return true;
 }

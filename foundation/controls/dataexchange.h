@@ -1,21 +1,28 @@
 #pragma once
 
-#include <QString>
+#include <QStringList>
 
 class CLenEdit;
 class QLineEdit;
 
 // Exchange of a number field between a dialog member and its edit control, as dialogs
-// load their members into controls and save them back. A save that cannot read the text
-// shows the framework's message, puts the focus on the field and answers false, so that
-// the dialog stays open.
+// load their members into controls and save them back. The field's whole text is read
+// (numbertext.h: a decimal point, no units, nothing after the number; white space around
+// it allowed). A save that cannot read the text shows the message that says why, puts the
+// focus on the field with its text selected, to be put right, and answers false, so that
+// the dialog stays open; value is then left as it was.
 
 // The shortest text that reads back as the same value ("%.15g").
 void LoadDouble(QLineEdit* edit, double value);
-// The whole text, white space around it allowed, must be one number.
+// The text must be one number.
 bool SaveDouble(QLineEdit* edit, double& value);
-// The whole text, white space around it allowed, must be a decimal integer from min to
-// max.
+// The same, but a field left empty gives 0.
+bool SaveDoubleOrZero(QLineEdit* edit, double& value);
+// The text must be a whole number (ReadTypedInteger) from min to max.
 bool SaveInt(QLineEdit* edit, int& value, int min, int max);
-// The field's length in millimetres must lie from min to max.
+// The text must be a length (ReadTypedLength), in millimetres from min to max.
+bool SaveLength(CLenEdit* edit, double& value);
 bool SaveLength(CLenEdit* edit, double& value, double min, double max);
+// Shows the message (with its arguments) for the field's value and puts the focus on the
+// field with its text selected; false.
+bool RefuseField(QLineEdit* edit, int messageId, const QStringList& args = {});

@@ -6,31 +6,25 @@
 
 #include <QKeyEvent>
 
-namespace {
-// The most characters of a field that are read as a length.
-constexpr int MAX_LENGTH_TEXT = 63;
-} // namespace
-
-CLenEdit::CLenEdit(QWidget* parent) : QLineEdit(parent) {}
+CLenEdit::CLenEdit(QWidget* parent) : CNumberEdit(parent) {}
 
 void CLenEdit::SetLength(double mm)
 {
     setText(FormatLength(mm));
 }
 
-double CLenEdit::GetLength() const
-{
-    return ParseLength(text().left(MAX_LENGTH_TEXT));
-}
+int CLenEdit::ReadLength(double& mm) const { return ReadTypedLength(text(), mm); }
 
 void CLenEdit::Reformat()
 {
-    setText(FormatLength(ParseLength(text())));
+    double mm = 0.0;
+    if (ReadLength(mm) == 0)
+        SetLength(mm);
 }
 
 void CLenEdit::focusOutEvent(QFocusEvent* event)
 {
-    QLineEdit::focusOutEvent(event);
+    CNumberEdit::focusOutEvent(event);
     Reformat();
     emit KillFocus();
 }
@@ -42,7 +36,7 @@ void CLenEdit::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
-    QLineEdit::keyPressEvent(event);
+    CNumberEdit::keyPressEvent(event);
 }
 
 // The converted number is read in the current length unit.

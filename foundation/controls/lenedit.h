@@ -1,23 +1,24 @@
 #pragma once
 
-#include <QLineEdit>
+#include "foundation/controls/numberedit.h"
 
 // A field that holds a length. It shows millimetres in the current display unit, tidies
-// whatever was typed into the unit's standard form when it loses the focus, and opens the
-// unit conversion tool on Shift+F3, taking the converted value over. Every character may
-// be typed.
-class CLenEdit : public QLineEdit {
+// a typed length into the unit's standard form when it loses the focus (text that is no
+// length stays as typed, to be put right), and opens the unit conversion tool on
+// Shift+F3, taking the converted value over. Every character may be typed.
+class CLenEdit : public CNumberEdit {
     Q_OBJECT
 
 public:
     explicit CLenEdit(QWidget* parent = nullptr);
 
     // Dialog data exchange: the field's text for a length, and the length (millimetres) of
-    // its text as typed; text that is not a number reads as 0.
+    // its whole text as typed (ReadTypedLength): 0 when it gives one, else the id of the
+    // message that says why not (SaveLength shows it).
     void SetLength(double mm);
-    double GetLength() const;
+    int ReadLength(double& mm) const;
 
-    // The text read as a length and written again in the unit's standard form.
+    // A text that gives a length written again in the unit's standard form.
     void Reformat();
 
 signals:

@@ -1,6 +1,7 @@
 #include "foundation/controls/unitconversiondlg.h"
 
 #include "foundation/controls/dataexchange.h"
+#include "foundation/controls/numberedit.h"
 #include "foundation/numbertext.h"
 #include "foundation/units.h"
 #include "platform/cnumber.h"
@@ -34,7 +35,7 @@ CUnitConversionDlg::CUnitConversionDlg(QWidget* parent)
       m_fromUnit(GetProfileString(SECTION, KEY_FROM, DEFAULT_FROM)),
       m_toUnit(GetProfileString(SECTION, KEY_TO, DEFAULT_TO))
 {
-    m_valueEdit = MakeControl<QLineEdit>(IDC_VALUE);
+    m_valueEdit = MakeControl<CNumberEdit>(IDC_VALUE);
     m_fromCombo = MakeControl<QComboBox>(IDC_FROM_UNIT);
     m_resultEdit = MakeControl<QLineEdit>(IDC_RESULT);
     m_resultEdit->setReadOnly(true);
@@ -110,7 +111,12 @@ bool CUnitConversionDlg::SaveData()
 
 void CUnitConversionDlg::OnChangeInput()
 {
-    const double value = ParseDouble(m_valueEdit->text());
+    // Text that is no number has no result; OK says why.
+    double value = 0.0;
+    if (ReadTypedNumber(m_valueEdit->text(), value) != 0) {
+        m_resultEdit->clear();
+        return;
+    }
     m_result = FromMillimetres(ToMillimetres(value, m_fromCombo->currentText()), m_toCombo->currentText());
     // Four decimals, never trimmed.
     QString text = FormatCNumber(m_result, RESULT_DECIMALS);

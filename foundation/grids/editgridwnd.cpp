@@ -243,6 +243,23 @@ bool CEditGridWnd::FindEmptyCell(int col)
     return true;
 }
 
+bool CEditGridWnd::ReadNumberCell(int row, int col, double& value)
+{
+    const QString text = GetValue(row, col);
+    if (text.trimmed().isEmpty()) {
+        value = 0.0;
+        return true;
+    }
+    const int problem = ReadTypedNumber(text, value);
+    if (problem == 0)
+        return true;
+    SetCurrentCell(row, col);
+    setFocus();
+    ShowMessage(problem);
+    edit(currentIndex());
+    return false;
+}
+
 std::vector<std::pair<int, int>> CEditGridWnd::GetSelectedRowRanges() const
 {
     std::vector<int> rows;

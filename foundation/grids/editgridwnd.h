@@ -91,6 +91,11 @@ public:
     // Moves to the first empty cell of the column and reports it (message
     // IDS_GRID_CELL_EMPTY); false when the column has no empty cell.
     bool FindEmptyCell(int col);
+    // The number a cell holds, read whole (ReadTypedNumber; a length or area cell's
+    // stored millimetres); an empty cell gives 0. A cell whose text is no number is made
+    // current and refused with the message that says why, and its editor opens with the
+    // text selected, to be put right: false, value left as it was.
+    bool ReadNumberCell(int row, int col, double& value);
 
     // The rows selected by their row header, as ranges (first, last) in row order.
     std::vector<std::pair<int, int>> GetSelectedRowRanges() const;

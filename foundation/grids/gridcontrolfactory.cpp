@@ -1,5 +1,6 @@
 #include "foundation/grids/gridcontrolfactory.h"
 
+#include "foundation/controls/numberedit.h"
 #include "foundation/grids/gridmodel.h"
 #include "platform/resources.h"
 #include "resources/stringids.h"
@@ -32,13 +33,14 @@ QWidget* CGridControlFactory::createEditor(QWidget* parent, const QStyleOptionVi
     }
     case GRID_CTRL_LENEDIT: {
         // Named as the control and its attribute are registered, for assistive tools.
-        auto* length = new QLineEdit(parent);
+        auto* length = new CNumberEdit(parent);
         length->setAccessibleName(LoadString(IDS_LENEDIT_CONTROL));
         length->setAccessibleDescription(LoadString(IDS_LENGTH_TYPE_ATTRIBUTE));
         return length;
     }
     default:
-        return new QLineEdit(parent);
+        // A text cell may take a number (a filter's value).
+        return new CNumberEdit(parent);
     }
 }
 

@@ -3,7 +3,8 @@
 #include <QStyledItemDelegate>
 
 // Makes the editor of a cell from its control (gridstyle.h): a drop-down list for a
-// choice-list cell, a line for text, length and area cells. Check boxes have no editor:
+// choice-list cell, a line for text, length and area cells (CNumberEdit: the keypad's
+// decimal key types a point). Check boxes have no editor:
 // the grid toggles them on a click or the space bar.
 class CGridControlFactory : public QStyledItemDelegate {
     Q_OBJECT

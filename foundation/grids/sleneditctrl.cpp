@@ -29,14 +29,16 @@ QString CSLenEditCtrl::ValueFromText(const QString& typed, bool area)
 {
     if (typed.trimmed().isEmpty())
         return {};
-    return CellNumberText(area ? ParseArea(typed) : ParseLength(typed));
+    double internal = 0.0;
+    const int problem = area ? ReadTypedArea(typed, internal) : ReadTypedLength(typed, internal);
+    return problem ? typed : CellNumberText(internal);
 }
 
 QString CSLenEditCtrl::DisplayText(const QString& value, bool area)
 {
-    if (value.isEmpty())
-        return {};
-    const double internal = ParseDouble(value);
+    double internal = 0.0;
+    if (ReadTypedNumber(value, internal) != 0)
+        return value;
     return area ? FormatArea(internal) : FormatLength(internal);
 }
 

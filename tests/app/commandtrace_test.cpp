@@ -323,8 +323,8 @@ const std::vector<TraceRow>& TraceRows()
          {}, false},
         PolygonRefused("PolygonOfThreeSides", "3", IDS_POLYGON_TOO_FEW_SIDES),
         PolygonRefused("PolygonOf1001Sides", "1001", IDS_POLYGON_TOO_MANY_SIDES),
-        PolygonRefused("PolygonOfNoNumber", "abc", IDS_POLYGON_TOO_FEW_SIDES),
-        PolygonRefused("PolygonOfAnEmptiedField", "", IDS_POLYGON_TOO_FEW_SIDES),
+        PolygonRefused("PolygonOfNoNumber", "abc", IDP_PARSE_INT),
+        PolygonRefused("PolygonOfAnEmptiedField", "", IDP_PARSE_INT),
         {"ScaleByZero", RightCorner, true,
          [](CommandTraceTest& t, const std::function<void()>& meanwhile) {
              t.RunScript(ID_MODIFY_SCALE,

@@ -188,8 +188,10 @@ TEST_F(UnitDialogs, ConverterConvertsBetweenEveryPairOfUnits)
         {"1", "inch", "mm", "25.4000"},
         {"12", "inch", "feet", "1.0000"},
         {"1", "feet", "meter", "0.3048"},
-        {"3 cm", "cm", "mm", "30.0000"}, // the number at the start is read
-        {"abc", "inch", "mm", "0.0000"},
+        {"3 cm", "cm", "mm", ""}, // a value is the whole text: no number, no result
+        {"abc", "inch", "mm", ""},
+        {"3,5", "inch", "mm", ""},
+        {" 2e1 ", "cm", "mm", "200.0000"},
         {"-1", "meter", "cm", "-100.0000"},
     };
     for (const auto& c : cases) {
@@ -241,8 +243,9 @@ TEST_F(UnitDialogs, CopyPutsTheResultOnTheClipboardAndRemembersTheUnits)
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("1.0000"));
 }
 
-// A value that is not a number is refused at Copy: the dialog stays open with the
-// framework's message, yet the result is copied and the units are remembered.
+// A value that is not a number has no result and is refused at Copy: the dialog stays
+// open with the framework's message, yet the (empty) result is copied and the units are
+// remembered.
 TEST_F(UnitDialogs, CopyWithAnUnreadableValueKeepsTheDialogOpen)
 {
     MessageRecorder messages;
@@ -250,11 +253,13 @@ TEST_F(UnitDialogs, CopyWithAnUnreadableValueKeepsTheDialogOpen)
     dialog.show();
     ConversionControls controls(dialog);
     controls.Convert(QStringLiteral("3x"), QStringLiteral("feet"), QStringLiteral("inch"));
-    EXPECT_EQ(controls.result.text(), QStringLiteral("36.0000"));
+    EXPECT_EQ(controls.result.text(), QString());
     QTest::mouseClick(dialog.Control<QWidget>(1), Qt::LeftButton);
     EXPECT_EQ(messages.Ids(), std::vector<int>{IDP_PARSE_REAL});
     EXPECT_TRUE(dialog.isVisible());
-    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("36.0000"));
+    EXPECT_EQ(controls.value.text(), QStringLiteral("3x"));
+    EXPECT_EQ(controls.value.selectedText(), QStringLiteral("3x"));
+    EXPECT_EQ(QApplication::clipboard()->text(), QString());
     EXPECT_EQ(GetProfileString(UNITS_SECTION, QStringLiteral("FromUnit")), QStringLiteral("feet"));
 
     TypeInto(controls.value, QStringLiteral(" 3 "));

@@ -1,5 +1,6 @@
 #include "foundation/controls/lenedit.h"
 #include "foundation/numberfixture.h"
+#include "resources/stringids.h"
 #include "support/fixtures.h"
 #include "support/modaldriver.h"
 
@@ -66,7 +67,9 @@ TEST_F(LenEditTest, ShowsMillimetresInTheDisplayUnit)
     }
 }
 
-TEST_F(LenEditTest, TidiesTheTextWhenLeft)
+// A length typed is tidied into the unit's form; text that is no length stays as typed,
+// to be refused and put right.
+TEST_F(LenEditTest, TidiesALengthWhenLeftAndKeepsOtherText)
 {
     QSignalSpy killFocus(m_field, &CLenEdit::KillFocus);
     const struct {
@@ -78,8 +81,11 @@ TEST_F(LenEditTest, TidiesTheTextWhenLeft)
         {UNIT_FRACTIONAL_INCH, "3 5", "3 5/16\""},
         {UNIT_FRACTIONAL_INCH, "-0 1/2", "-0 1/2\""},
         {UNIT_MM, "12.50000", "12.5"},
-        {UNIT_MM, "word", "0"},
-        {UNIT_DECIMAL_INCH, "2\" wide", "2"},
+        {UNIT_MM, "word", "word"},
+        {UNIT_DECIMAL_INCH, "2\" wide", "2\" wide"},
+        {UNIT_MM, "5in", "5in"},
+        {UNIT_FRACTIONAL_INCH, "1 12/8", "1 12/8"},
+        {UNIT_MM, "", ""},
     };
     for (const auto& c : cases) {
         UseUnit(c.row);
@@ -88,27 +94,46 @@ TEST_F(LenEditTest, TidiesTheTextWhenLeft)
     EXPECT_EQ(killFocus.count(), int(std::size(cases)));
 }
 
-// A dialog reads the field as typed, before any tidying, in the current unit.
+// A dialog reads the field's whole text as typed, before any tidying, in the current unit.
 TEST_F(LenEditTest, ReadsTypedTextBackInMillimetres)
 {
+    const auto read = [this](double& mm) { return m_field->ReadLength(mm); };
+    double mm = 0.0;
     UseUnit(UNIT_DECIMAL_INCH);
     m_field->setFocus();
     TypeInto(*m_field, QStringLiteral("2"));
-    EXPECT_DOUBLE_EQ(m_field->GetLength(), 50.8);
+    EXPECT_EQ(read(mm), 0);
+    EXPECT_DOUBLE_EQ(mm, 50.8);
     EXPECT_EQ(m_field->text(), QStringLiteral("2"));
 
     UseUnit(UNIT_FRACTIONAL_INCH);
     TypeInto(*m_field, QStringLiteral("1 1/4"));
-    EXPECT_DOUBLE_EQ(m_field->GetLength(), 31.75);
+    EXPECT_EQ(read(mm), 0);
+    EXPECT_DOUBLE_EQ(mm, 31.75);
     TypeInto(*m_field, QStringLiteral("word"));
-    EXPECT_DOUBLE_EQ(m_field->GetLength(), 0.0);
+    EXPECT_EQ(read(mm), IDP_PARSE_REAL);
+    EXPECT_DOUBLE_EQ(mm, 31.75);
 
-    // Only the first 63 characters count.
+    // However long, the text is read whole.
     UseUnit(UNIT_MM);
     m_field->setText(QString(63, u'0') + QStringLiteral("5"));
-    EXPECT_DOUBLE_EQ(m_field->GetLength(), 0.0);
-    m_field->setText(QString(62, u'0') + QStringLiteral("5"));
-    EXPECT_DOUBLE_EQ(m_field->GetLength(), 5.0);
+    EXPECT_EQ(read(mm), 0);
+    EXPECT_DOUBLE_EQ(mm, 5.0);
+}
+
+// The keypad's decimal key types a point, also where the keyboard gives it a comma.
+TEST_F(LenEditTest, KeypadDecimalKeyTypesAPoint)
+{
+    for (const Qt::Key decimal : {Qt::Key_Comma, Qt::Key_Period}) {
+        m_field->clear();
+        m_field->setFocus();
+        for (const Qt::Key key : {Qt::Key_2, decimal, Qt::Key_5})
+            QTest::keyClick(m_field, key, Qt::KeypadModifier);
+        EXPECT_EQ(m_field->text(), QStringLiteral("2.5")) << decimal;
+    }
+    // The comma key of the main keyboard still types a comma.
+    QTest::keyClick(m_field, Qt::Key_Comma);
+    EXPECT_EQ(m_field->text(), QStringLiteral("2.5,"));
 }
 
 TEST_F(LenEditTest, ShiftF3TakesOverTheConvertedValueOnlyOnCopy)
@@ -132,7 +157,9 @@ TEST_F(LenEditTest, ShiftF3TakesOverTheConvertedValueOnlyOnCopy)
     });
     QTest::keyClick(m_field, Qt::Key_F3, Qt::ShiftModifier);
     EXPECT_EQ(m_field->text(), QStringLiteral("38.1"));
-    EXPECT_DOUBLE_EQ(m_field->GetLength(), 381.0);
+    double mm = 0.0;
+    EXPECT_EQ(m_field->ReadLength(mm), 0);
+    EXPECT_DOUBLE_EQ(mm, 381.0);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "foundation/numbertext.h"
 
 #include "numberfixture.h"
+#include "resources/stringids.h"
 
 namespace {
 using NumberText = NumberTextTest;
@@ -94,6 +95,52 @@ TEST_F(NumberText, ParsesTheLeadingNumber)
     EXPECT_EQ(ParseDouble(QString()), 0.0);
 }
 
+// A typed number is the whole text: a decimal point, no units, nothing after it.
+struct TypedNumberCase {
+    const char* text;
+    int problem;
+    double value;
+};
+
+const TypedNumberCase TYPED_NUMBERS[] = {
+    {"5,5", IDP_PARSE_REAL, 0},     {"0x10", IDP_PARSE_REAL, 0},   {"5in", IDP_PARSE_REAL, 0},
+    {"5 mm", IDP_PARSE_REAL, 0},    {"1e", IDP_PARSE_REAL, 0},     {"nan", IDP_PARSE_REAL, 0},
+    {"inf", IDP_PARSE_REAL, 0},     {"-inf", IDP_PARSE_REAL, 0},   {"", IDP_PARSE_REAL, 0},
+    {"  ", IDP_PARSE_REAL, 0},      {"-", IDP_PARSE_REAL, 0},      {".", IDP_PARSE_REAL, 0},
+    {"1 000", IDP_PARSE_REAL, 0},   {"--1", IDP_PARSE_REAL, 0},    {"+-5", IDP_PARSE_REAL, 0},
+    {"1.2.3", IDP_PARSE_REAL, 0},   {"1e400", IDS_NUMBER_OUT_OF_RANGE, 0},
+    {"-1e400", IDS_NUMBER_OUT_OF_RANGE, 0},                        {"1e-400", IDS_NUMBER_OUT_OF_RANGE, 0},
+    {" 5 ", 0, 5},                  {"\t-0.5\n", 0, -0.5},         {"1e3", 0, 1000},
+    {"+3", 0, 3},                   {".5", 0, 0.5},                {"5.", 0, 5},
+    {"-1E-2", 0, -0.01},            {"1e308", 0, 1e308},
+};
+
+TEST_F(NumberText, ReadsATypedNumberWholeOrSaysWhyNot)
+{
+    for (const TypedNumberCase& c : TYPED_NUMBERS) {
+        double value = 7.0;
+        EXPECT_EQ(ReadTypedNumber(QString::fromLatin1(c.text), value), c.problem) << c.text;
+        EXPECT_EQ(value, c.problem ? 7.0 : c.value) << c.text;
+    }
+}
+
+TEST_F(NumberText, ReadsATypedIntegerWhole)
+{
+    const struct {
+        const char* text;
+        int problem;
+        int value;
+    } cases[] = {{"6", 0, 6},          {" -2 ", 0, -2},       {"6.0", 0, 6},         {"1e2", 0, 100},
+                 {"6x", IDP_PARSE_INT, 0}, {"6.5", IDP_PARSE_INT, 0}, {"", IDP_PARSE_INT, 0},
+                 {"1e400", IDP_PARSE_INT, 0}, {"3e9", IDP_PARSE_INT_RANGE, 2147483647},
+                 {"-99999999999999999999", IDP_PARSE_INT_RANGE, -2147483647 - 1}};
+    for (const auto& c : cases) {
+        int value = 9;
+        EXPECT_EQ(ReadTypedInteger(QString::fromLatin1(c.text), value), c.problem) << c.text;
+        EXPECT_EQ(value, c.problem == IDP_PARSE_INT ? 9 : c.value) << c.text;
+    }
+}
+
 // With a decimal comma the text carries the comma, so the compact form finds no "." and
 // keeps the zeros; reading takes the comma and stops at a ".".
 TEST_F(NumberText, FollowsACommaLocale)
@@ -106,5 +153,9 @@ TEST_F(NumberText, FollowsACommaLocale)
     EXPECT_EQ(ParseDouble(QStringLiteral("1,5")), 1.5);
     EXPECT_EQ(ParseDouble(QStringLiteral("1.5")), 1.0);
     EXPECT_EQ(RoundToDecimals(0.125, 2), 0.13);
+    double value = 0.0;
+    EXPECT_EQ(ReadTypedNumber(QStringLiteral("1,5"), value), 0);
+    EXPECT_EQ(value, 1.5);
+    EXPECT_EQ(ReadTypedNumber(QStringLiteral("1.5"), value), IDP_PARSE_REAL);
 }
 } // namespace

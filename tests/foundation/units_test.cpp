@@ -2,6 +2,7 @@
 
 #include "numberfixture.h"
 #include "platform/profile.h"
+#include "resources/stringids.h"
 #include "support/fixtures.h"
 
 namespace {
@@ -94,6 +95,47 @@ TEST_F(Units, ReadsAndCorrectsInchFractions)
     };
     for (const InchCase& c : cases)
         EXPECT_DOUBLE_EQ(ParseInchFraction(QString::fromUtf8(c.text)), c.inches) << c.text;
+}
+
+// A typed length is read whole; in fractional inches also as FormatLength writes it.
+TEST_F(Units, ReadsATypedLengthWholeOrSaysWhyNot)
+{
+    const QString MM = QStringLiteral("mm");
+    const struct {
+        QString unit;
+        const char* text;
+        int problem;
+        double mm;
+    } cases[] = {
+        {MM, " 12.5 ", 0, 12.5},
+        {MM, "5in", IDP_PARSE_REAL, 0},
+        {MM, "5,5", IDP_PARSE_REAL, 0},
+        {MM, "2\"", IDP_PARSE_REAL, 0},
+        {MM, "1e400", IDS_NUMBER_OUT_OF_RANGE, 0},
+        {DECIMAL_INCH, "2", 0, 50.8},
+        {DECIMAL_INCH, "1e307", IDS_NUMBER_OUT_OF_RANGE, 0}, // beyond the range in millimetres
+        {DECIMAL_INCH, "2.5\"", IDP_PARSE_REAL, 0},
+        {FRACTIONAL_INCH, "1 3/8", 0, 34.925},
+        {FRACTIONAL_INCH, "  1 1/4\"  ", 0, 31.75},
+        {FRACTIONAL_INCH, "-0 1/2\"", 0, -12.7},
+        {FRACTIONAL_INCH, "3/4", 0, 19.05},
+        {FRACTIONAL_INCH, "3 5", 0, 3.3125 * 25.4},
+        {FRACTIONAL_INCH, "1.5\"", 0, 38.1},
+        {FRACTIONAL_INCH, "7", 0, 177.8},
+        {FRACTIONAL_INCH, "1 12/8", IDP_PARSE_REAL, 0},     // the numerator exceeds the denominator
+        {FRACTIONAL_INCH, "3 20", IDP_PARSE_REAL, 0},       // more sixteenths than an inch holds
+        {FRACTIONAL_INCH, "5/0", IDP_PARSE_REAL, 0},
+        {FRACTIONAL_INCH, "2\" 1/2", IDP_PARSE_REAL, 0},    // text after the inch mark
+        {FRACTIONAL_INCH, "1.5 1/4", IDP_PARSE_REAL, 0},
+        {FRACTIONAL_INCH, "1 1/4in", IDP_PARSE_REAL, 0},
+        {FRACTIONAL_INCH, "\"", IDP_PARSE_REAL, 0},
+    };
+    for (const auto& c : cases) {
+        UseLength(c.unit);
+        double mm = 3.0;
+        EXPECT_EQ(ReadTypedLength(QString::fromUtf8(c.text), mm), c.problem) << c.unit.toStdString() << " " << c.text;
+        EXPECT_NEAR(mm, c.problem ? 3.0 : c.mm, 1e-9) << c.unit.toStdString() << " " << c.text;
+    }
 }
 
 TEST_F(Units, DecimalInchesReadUpToTheInchMark)

@@ -70,6 +70,27 @@ TEST(CNumberTest, ReadsTheNumberAtTheStart)
     }
 }
 
+// The same texts read whole: a number with anything after it, or an infinity, is none.
+TEST(CNumberTest, ReadsTheWholeTextAsOneNumber)
+{
+    const struct {
+        const char* text;
+        WholeNumber read;
+        double value;
+    } cases[] = {
+        {" 1.5\t", WholeNumber::Read, 1.5},   {"+3", WholeNumber::Read, 3.0},          {".5", WholeNumber::Read, 0.5},
+        {"-1e3", WholeNumber::Read, -1000.0}, {"  -2.25abc", WholeNumber::NoNumber, 0}, {"1e3x", WholeNumber::NoNumber, 0},
+        {"1,5", WholeNumber::NoNumber, 0},    {"0x10", WholeNumber::NoNumber, 0},      {"1e", WholeNumber::NoNumber, 0},
+        {"", WholeNumber::NoNumber, 0},       {"+-1", WholeNumber::NoNumber, 0},       {"inf", WholeNumber::NoNumber, 0},
+        {"-nan", WholeNumber::NoNumber, 0},   {"1e999", WholeNumber::OutOfRange, 0},  {"1e-999", WholeNumber::OutOfRange, 0},
+    };
+    for (const auto& c : cases) {
+        double value = 4.0;
+        EXPECT_EQ(ReadWholeCNumber(QString::fromLatin1(c.text), value), c.read) << c.text;
+        EXPECT_EQ(value, c.read == WholeNumber::Read ? c.value : 4.0) << c.text;
+    }
+}
+
 // The C library's locale (which Qt sets from the environment) must not change file text.
 TEST(CNumberTest, IgnoresTheCLibraryLocale)
 {

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 // A job shown in a view inside a main window's job area, so that the view is the active
@@ -67,6 +69,26 @@ protected:
         ASSERT_TRUE(undo.Undo());
         EXPECT_FALSE(undo.CanUndo()) << "more than one step";
         EXPECT_EQ(JobNow().bytes, before.bytes);
+    }
+
+    // The window the view shows is finite and its mapping follows it: the window's centre
+    // lands in the client area and is read back there within a pixel, and Zoom In goes on
+    // from the window.
+    void ExpectUsableView()
+    {
+        const CBox2D window = Window();
+        for (const double edge : {window.xmin, window.ymin, window.xmax, window.ymax})
+            ASSERT_TRUE(std::isfinite(edge)) << edge;
+        ASSERT_TRUE(std::isfinite(window.GetWidth()) && std::isfinite(window.GetHeight()));
+        const QPoint centre = View().GetMapping().ModelToDevice(window.GetCenter());
+        EXPECT_TRUE(View().viewport()->rect().contains(centre)) << centre.x() << " " << centre.y();
+        const CPoint2D back = View().ClientToModel(centre);
+        const double pixel = 2 * std::max(window.GetWidth(), window.GetHeight()) / View().viewport()->width();
+        EXPECT_NEAR(back.x, window.GetCenter().x, pixel);
+        EXPECT_NEAR(back.y, window.GetCenter().y, pixel);
+        View().OnViewZoomIn();
+        EXPECT_LT(Window().GetWidth(), window.GetWidth());
+        EXPECT_TRUE(std::isfinite(Window().xmin) && std::isfinite(Window().xmax));
     }
 
     TempInstallation m_installation;

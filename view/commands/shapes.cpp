@@ -83,8 +83,9 @@ void CKestrovaView::OnInsertPolygon()
     CInputBarPrompt prompt(GetInputBar());
     prompt.SetFieldInt(FIELD_R, DEFAULT_POLYGON_SIDES, IDS_PROMPT_POLYGON_SIDES);
     CPoint2D second = first;
-    if (AskForPoint(second, &band) && !second.IsEqual(first)) {
-        const int sides = LeadingInteger(prompt.GetField(FIELD_R));
+    // Sides typed as anything but a whole number are refused with the message that says so.
+    int sides = 0;
+    if (AskForPoint(second, &band) && !second.IsEqual(first) && prompt.ReadInteger(FIELD_R, sides)) {
         if (sides < MIN_POLYGON_SIDES)
             ShowMessage(IDS_POLYGON_TOO_FEW_SIDES);
         else if (sides > MAX_POLYGON_SIDES)

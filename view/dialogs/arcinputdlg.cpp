@@ -1,5 +1,7 @@
 #include "view/dialogs/arcinputdlg.h"
 
+#include "foundation/controls/dataexchange.h"
+#include "foundation/controls/numberedit.h"
 #include "foundation/numbertext.h"
 #include "platform/messages.h"
 #include "platform/resources.h"
@@ -33,7 +35,7 @@ CArcInputDlg::CArcInputDlg(QWidget* parent) : CBoldFontDialog(IDD, parent)
 {
     auto* grid = new QGridLayout;
     const auto addField = [&](int id, int row) {
-        auto* field = MakeControl<QLineEdit>(id);
+        QLineEdit* field = MakeControl<CNumberEdit>(id);
         grid->addWidget(MakeLabel(LabelFor(id)), row, 0);
         grid->addWidget(field, row, 1);
         return field;
@@ -81,14 +83,16 @@ bool CArcInputDlg::OnEnter()
     bool valid = false;
     if (filled(m_run) && filled(m_angle)) {
         entry.kind = ArcInput::Kind::RunAngle;
-        entry.run = std::fabs(ParseDouble(m_run->text()));
-        entry.angle = ParseDouble(m_angle->text());
+        if (!SaveDouble(m_run, entry.run) || !SaveDouble(m_angle, entry.angle))
+            return false;
+        entry.run = std::fabs(entry.run);
         valid = entry.run > 0.0 && entry.angle != 0.0 && std::fabs(entry.angle) < FULL_TURN_DEGREES;
     } else if (filled(m_chord) && filled(m_height)) {
         entry.kind = ArcInput::Kind::ChordHeight;
-        entry.chord = std::fabs(ParseDouble(m_chord->text()));
-        entry.height = ParseDouble(m_height->text());
-        entry.startAngle = ParseDouble(m_startAngle->text());
+        if (!SaveDouble(m_chord, entry.chord) || !SaveDouble(m_height, entry.height) ||
+            !SaveDoubleOrZero(m_startAngle, entry.startAngle))
+            return false;
+        entry.chord = std::fabs(entry.chord);
         valid = entry.chord > 0.0 && entry.height != 0.0 && entry.startAngle >= 0.0 && entry.startAngle < FULL_TURN_DEGREES;
     }
     if (!valid) {
@@ -109,8 +113,13 @@ void CArcInputDlg::ClearFields()
 
 void CArcInputDlg::OnSolveCurve()
 {
-    CCurveSolverDlg solver(ParseDouble(m_startAngle->text()), ParseDouble(m_height->text()),
-                           ParseDouble(m_chord->text()), 0.0, this);
+    double startAngle = 0.0;
+    double height = 0.0;
+    double chord = 0.0;
+    if (!SaveDoubleOrZero(m_startAngle, startAngle) || !SaveDoubleOrZero(m_height, height) ||
+        !SaveDoubleOrZero(m_chord, chord))
+        return;
+    CCurveSolverDlg solver(startAngle, height, chord, 0.0, this);
     if (solver.exec() != QDialog::Accepted)
         return;
     m_chord->setText(ArcFieldText(solver.GetChord()));
@@ -120,7 +129,11 @@ void CArcInputDlg::OnSolveCurve()
 
 void CArcInputDlg::OnDxDy()
 {
-    CDxDyDlg dxDy(0.0, ParseDouble(m_startAngle->text()), ParseDouble(m_chord->text()), this);
+    double startAngle = 0.0;
+    double chord = 0.0;
+    if (!SaveDoubleOrZero(m_startAngle, startAngle) || !SaveDoubleOrZero(m_chord, chord))
+        return;
+    CDxDyDlg dxDy(0.0, startAngle, chord, this);
     if (dxDy.exec() != QDialog::Accepted)
         return;
     m_chord->setText(ArcFieldText(dxDy.GetChord()));

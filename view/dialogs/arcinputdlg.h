@@ -44,7 +44,8 @@ public:
     // The last entry taken, if any.
     const std::optional<ArcInput>& GetEntry() const { return m_entry; }
 
-    // OK (179): takes the entry, or shows message 284; false when refused.
+    // OK (179): takes the entry, or shows message 284, or the message of a value that is
+    // no number (its field selected); false when refused.
     bool OnEnter();
 
 private:

@@ -4,6 +4,7 @@
 #include "foundation/controls/bitmapcache.h"
 #include "foundation/controls/dataexchange.h"
 #include "foundation/controls/lenedit.h"
+#include "foundation/controls/numberedit.h"
 #include "platform/messages.h"
 #include "resources/stringids.h"
 
@@ -30,8 +31,8 @@ CArrayDlg::CArrayDlg(double horizontalSpacing, double verticalSpacing, int entit
       m_entitiesPerCopy(entitiesPerCopy),
       m_layerCount(layerCount)
 {
-    m_columnsEdit = MakeControl<QLineEdit>(IDC_COLUMNS);
-    m_rowsEdit = MakeControl<QLineEdit>(IDC_ROWS);
+    m_columnsEdit = MakeControl<CNumberEdit>(IDC_COLUMNS);
+    m_rowsEdit = MakeControl<CNumberEdit>(IDC_ROWS);
     m_horizontalEdit = MakeControl<CLenEdit>(IDC_HORIZONTAL_SPACING);
     m_verticalEdit = MakeControl<CLenEdit>(IDC_VERTICAL_SPACING);
 

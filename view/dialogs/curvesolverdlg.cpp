@@ -1,5 +1,6 @@
 #include "view/dialogs/curvesolverdlg.h"
 
+#include "foundation/controls/numberedit.h"
 #include "foundation/numbertext.h"
 #include "geometry/arcsolve.h"
 #include "platform/messages.h"
@@ -41,7 +42,7 @@ CCurveSolverDlg::CCurveSolverDlg(double startAngle, double height, double chord,
 
     auto* grid = new QGridLayout;
     for (int i = 0; i < VALUE_COUNT; ++i) {
-        m_fields[i] = MakeControl<QLineEdit>(CONTROLS[i].field);
+        m_fields[i] = MakeControl<CNumberEdit>(CONTROLS[i].field);
         m_useBoxes[i] = MakeCheckBox(CONTROLS[i].useBox);
         grid->addWidget(MakeLabel(LabelFor(CONTROLS[i].field)), i, 0);
         grid->addWidget(m_fields[i], i, 1);
@@ -91,7 +92,11 @@ int CCurveSolverDlg::UsedCount() const { return int(std::count(m_used.begin(), m
 
 void CCurveSolverDlg::OnUseClicked(int value)
 {
-    ReadValues();
+    // A value that is no number is put right before the boxes change.
+    if (!ReadValues()) {
+        m_useBoxes[value]->setChecked(m_used[value]);
+        return;
+    }
     for (int i = 0; i < VALUE_COUNT; ++i)
         m_used[i] = m_useBoxes[i]->isChecked();
     if (UsedCount() >= 3) {
@@ -108,23 +113,28 @@ void CCurveSolverDlg::OnUseClicked(int value)
 
 void CCurveSolverDlg::OnValueEdited(int value)
 {
-    if (m_used[value] || UsedCount() >= 2 || ParseDouble(m_fields[value]->text()) <= 0.0)
+    double typed = 0.0;
+    if (m_used[value] || UsedCount() >= 2 || ReadTypedNumber(m_fields[value]->text(), typed) != 0 || typed <= 0.0)
         return;
     m_used[value] = true;
     m_useBoxes[value]->setChecked(true);
     MarkSolverFieldUsed(m_fields[value], true);
 }
 
-void CCurveSolverDlg::ReadValues()
+bool CCurveSolverDlg::ReadValues()
 {
-    for (int i = 0; i < VALUE_COUNT; ++i)
-        m_values[i] = ReadSolverValue(m_fields[i]->text(), m_values[i]);
+    for (int i = 0; i < VALUE_COUNT; ++i) {
+        if (!ReadSolverValue(m_fields[i], m_values[i]))
+            return false;
+    }
     m_values[HEIGHT] = std::fabs(m_values[HEIGHT]);
+    return true;
 }
 
 bool CCurveSolverDlg::Calculate()
 {
-    ReadValues();
+    if (!ReadValues())
+        return false;
     if (UsedCount() != 2) {
         ShowMessage(IDS_KEEP_TWO_CONSTANT);
         return false;

@@ -43,7 +43,8 @@ public:
 
     // Calculate: exactly two values used, each positive and the angle below 360 (no
     // arc has a zero chord, height or angle, nor a full turn); an arc length only with a
-    // chord it exceeds. Completes the other two, or shows why not and answers false.
+    // chord it exceeds; every field a number. Completes the other two, or shows why not
+    // and answers false.
     bool Calculate();
 
 protected:
@@ -55,7 +56,8 @@ protected:
 private:
     void OnUseClicked(int value);
     void OnValueEdited(int value);
-    void ReadValues();
+    // The fields into the values; false when one is no number (refused).
+    bool ReadValues();
     int UsedCount() const;
 
     std::array<double, VALUE_COUNT> m_values{};

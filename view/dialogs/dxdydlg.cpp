@@ -1,5 +1,6 @@
 #include "view/dialogs/dxdydlg.h"
 
+#include "foundation/controls/numberedit.h"
 #include "foundation/tolerance.h"
 #include "geometry/vector3d.h"
 #include "platform/resources.h"
@@ -26,7 +27,7 @@ CDxDyDlg::CDxDyDlg(double referenceAngle, double startAngle, double chord, QWidg
     m_values[CHORD] = chord;
     auto* grid = new QGridLayout;
     for (int i = 0; i < VALUE_COUNT; ++i) {
-        m_fields[i] = MakeControl<QLineEdit>(FIELDS[i]);
+        m_fields[i] = MakeControl<CNumberEdit>(FIELDS[i]);
         grid->addWidget(MakeLabel(LabelFor(FIELDS[i])), i, 0);
         grid->addWidget(m_fields[i], i, 1);
     }
@@ -57,19 +58,16 @@ void CDxDyDlg::LoadData()
     }
 }
 
-bool CDxDyDlg::SaveData()
-{
-    Calculate();
-    return true;
-}
+bool CDxDyDlg::SaveData() { return Calculate(); }
 
-void CDxDyDlg::Calculate()
+bool CDxDyDlg::Calculate()
 {
-    m_values[DX] = ReadSolverValue(m_fields[DX]->text(), m_values[DX]);
-    m_values[DY] = ReadSolverValue(m_fields[DY]->text(), m_values[DY]);
+    if (!ReadSolverValue(m_fields[DX], m_values[DX]) || !ReadSolverValue(m_fields[DY], m_values[DY]))
+        return false;
     m_used = {true, true, false, false};
     const CVector3D chord(m_values[DX], m_values[DY]);
     m_values[CHORD] = std::hypot(chord.x, chord.y);
     m_values[START_ANGLE] = AngleBetween(RotatedUnitVector(CVector3D(1.0, 0.0), m_referenceAngle), chord);
     LoadData();
+    return true;
 }

@@ -31,8 +31,9 @@ public:
     double GetStartAngle() const { return m_values[START_ANGLE]; }
     bool IsUsed(Value value) const { return m_used[value]; }
 
-    // Calculate: the chord and start angle of the extents typed.
-    void Calculate();
+    // Calculate: the chord and start angle of the extents typed; false, with the message,
+    // when Dx or Dy is no number.
+    bool Calculate();
 
 protected:
     void OnInitDialog() override;

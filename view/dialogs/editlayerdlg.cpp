@@ -1,7 +1,9 @@
 #include "view/dialogs/editlayerdlg.h"
 
 #include "document/kestrovadoc.h"
+#include "foundation/controls/dataexchange.h"
 #include "foundation/controls/namedlg.h"
+#include "foundation/controls/numberedit.h"
 #include "foundation/controls/ownerdrawcombo.h"
 #include "foundation/numbertext.h"
 #include "platform/messages.h"
@@ -17,6 +19,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 const QString NEW_LAYER_CAPTION = QStringLiteral("Get new layer name");
@@ -46,7 +49,7 @@ CEditLayerDlg::CEditLayerDlg(LayerList& layers, QWidget* parent) : CBoldFontDial
     m_colorCombo = MakeControl<CColorCombo>(IDC_COLOR);
     m_widthCombo = MakeControl<CPenWidthCombo>(IDC_WIDTH);
     m_styleCombo = MakeControl<CLineStyleCombo>(IDC_STYLE);
-    m_transparencyEdit = MakeControl<QLineEdit>(IDC_TRANSPARENCY);
+    m_transparencyEdit = MakeControl<CNumberEdit>(IDC_TRANSPARENCY);
     m_visibleCheck = MakeCheckBox(IDC_VISIBLE);
     m_pickableCheck = MakeCheckBox(IDC_PICKABLE);
     m_lockedCheck = MakeCheckBox(IDC_LOCKED);
@@ -115,20 +118,25 @@ void CEditLayerDlg::LoadData()
 
 void CEditLayerDlg::OnOK()
 {
-    StoreLayer(m_shown);
-    CBoldFontDialog::OnOK();
+    if (StoreLayer(m_shown))
+        CBoldFontDialog::OnOK();
 }
 
 void CEditLayerDlg::OnSelChangeLayer(int item)
 {
-    StoreLayer(m_shown);
+    // A layer whose values cannot be stored stays shown, to be put right.
+    if (!StoreLayer(m_shown)) {
+        m_layerCombo->setCurrentIndex(m_layerCombo->findData(m_shown));
+        return;
+    }
     m_shown = m_layerCombo->itemData(item).toInt();
     ShowLayer(m_shown);
 }
 
 void CEditLayerDlg::OnAddNew()
 {
-    StoreLayer(m_shown);
+    if (!StoreLayer(m_shown))
+        return;
     CNameDlg dialog(NEW_LAYER_CAPTION, QString(), this);
     if (dialog.exec() != QDialog::Accepted)
         return;
@@ -216,22 +224,26 @@ void CEditLayerDlg::ShowLayer(int index)
     m_remarksEdit->setText(layer->GetRemarks());
 }
 
-void CEditLayerDlg::StoreLayer(int index)
+bool CEditLayerDlg::StoreLayer(int index)
 {
     CLayer* layer = LayerAt(index);
     if (!layer)
-        return;
+        return true;
+    int transparency = 0;
+    if (!SaveInt(m_transparencyEdit, transparency, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()))
+        return false;
     const CEntProp& prop = layer->GetProp();
     const auto selected = [](const COwnerDrawCombo* combo, int kept) {
         return combo->SelectedData() ? int(*combo->SelectedData()) : kept;
     };
     layer->SetProp(selected(m_colorCombo, prop.GetColor()), selected(m_widthCombo, prop.GetWidth()),
                    selected(m_styleCombo, prop.GetStyle()));
-    layer->SetTransparency(LeadingInteger(m_transparencyEdit->text()));
+    layer->SetTransparency(transparency);
     layer->SetRemarks(m_remarksEdit->text());
     layer->SetVisible(m_visibleCheck->isChecked());
     layer->SetPickable(m_pickableCheck->isChecked());
     layer->SetLocked(m_lockedCheck->isChecked());
+    return true;
 }
 
 bool CEditLayerDlg::IsNameInUse(const QString& name) const

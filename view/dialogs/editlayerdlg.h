@@ -61,8 +61,9 @@ private:
     // empty and disabled.
     void ShowLayer(int index);
     // The controls' values go into the layer at that index; a combo without a selection
-    // leaves its value as it was.
-    void StoreLayer(int index);
+    // leaves its value as it was. A transparency that is no whole number is refused (its
+    // message, the field selected) and the layer left as it was: false.
+    bool StoreLayer(int index);
     // The message that refuses deleting the layer, or 0 when it may go.
     static int DeleteRefusal(const CLayer& layer);
     bool IsNameInUse(const QString& name) const;

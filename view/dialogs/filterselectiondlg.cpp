@@ -150,9 +150,7 @@ bool CFilterSelectionDlg::SaveData()
         for (const int row : CheckedRows(*m_typeGrid))
             m_types.append(m_typeGrid->GetValue(row + 1, 1));
     }
-    if (m_conditionGrid->IsModified())
-        ReadConditions();
-    return true;
+    return !m_conditionGrid->IsModified() || ReadConditions();
 }
 
 std::vector<int> CFilterSelectionDlg::CheckedRows(CEditGridWnd& grid)
@@ -166,7 +164,7 @@ std::vector<int> CFilterSelectionDlg::CheckedRows(CEditGridWnd& grid)
     return rows;
 }
 
-void CFilterSelectionDlg::ReadConditions()
+bool CFilterSelectionDlg::ReadConditions()
 {
     m_conditionGrid->StoreEdit();
     for (int row = 1; row <= m_conditionGrid->GetRowCount(); ++row) {
@@ -176,12 +174,14 @@ void CFilterSelectionDlg::ReadConditions()
             continue;
         condition.condition = m_conditionGrid->GetValue(row, COL_CONDITION);
         condition.operation = m_conditionGrid->GetValue(row, COL_OPERATION);
-        condition.value = ParseDouble(m_conditionGrid->GetValue(row, COL_VALUE));
+        if (!m_conditionGrid->ReadNumberCell(row, COL_VALUE, condition.value))
+            return false;
         // Lengths are typed in the display unit; angles are degrees in any unit.
         if (IsFilterLengthProperty(condition.property))
             condition.value = FromDisplayLength(condition.value);
         m_conditions.push_back(condition);
     }
+    return true;
 }
 
 void CFilterSelectionDlg::EndWith(int result)

@@ -55,7 +55,9 @@ private:
     void EndWith(int result);
     // The rows whose Select box is checked, from 0.
     static std::vector<int> CheckedRows(CEditGridWnd& grid);
-    void ReadConditions();
+    // The conditions of the rows with a property; false when a value is no number (the
+    // grid refuses it).
+    bool ReadConditions();
 
     const CKestrovaDoc* m_job;
     // The job's layer index of each row of the layer grid.

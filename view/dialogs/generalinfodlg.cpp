@@ -2,7 +2,9 @@
 
 #include "document/jobinfo.h"
 #include "document/partinfo.h"
+#include "foundation/controls/dataexchange.h"
 #include "foundation/controls/lenedit.h"
+#include "foundation/controls/numberedit.h"
 #include "foundation/numbertext.h"
 #include "foundation/tolerance.h"
 #include "foundation/units.h"
@@ -51,8 +53,9 @@ CGeneralInfoDlg::CGeneralInfoDlg(CJobInfo& job, CPartInfo& part, QWidget* parent
     auto* partForm = new QFormLayout(partGroup);
     for (const int id : {IDC_PART_LENGTH, IDC_PART_WIDTH})
         partForm->addRow(MakeLabel(LabelFor(id)), MakeControl<CLenEdit>(id));
-    for (const int id : {IDC_PART_AREA, IDC_QUANTITY, IDC_MATERIAL})
-        partForm->addRow(MakeLabel(LabelFor(id)), MakeControl<QLineEdit>(id));
+    partForm->addRow(MakeLabel(LabelFor(IDC_PART_AREA)), MakeControl<QLineEdit>(IDC_PART_AREA));
+    partForm->addRow(MakeLabel(LabelFor(IDC_QUANTITY)), MakeControl<CNumberEdit>(IDC_QUANTITY));
+    partForm->addRow(MakeLabel(LabelFor(IDC_MATERIAL)), MakeControl<QLineEdit>(IDC_MATERIAL));
     partForm->addRow(MakeLabel(LabelFor(IDC_THICKNESS)), MakeControl<CLenEdit>(IDC_THICKNESS));
     m_rotation = MakeCheckBox(IDC_ALLOW_ROTATION);
     m_mirroring = MakeCheckBox(IDC_ALLOW_MIRRORING);
@@ -92,7 +95,7 @@ void CGeneralInfoDlg::CopyFromRecords()
     m_partLength = m_part.GetLength();
     m_partWidth = m_part.GetWidth();
     m_partArea = FormatDouble(ToDisplayArea(m_part.GetArea()));
-    m_quantity = FormatPaddedInt(m_part.GetQuantity());
+    m_quantity = m_part.GetQuantity();
     m_material = m_part.GetMaterial();
     m_thickness = m_part.GetThickness();
     m_allowRotation = m_part.GetAllowRotation();
@@ -116,7 +119,7 @@ void CGeneralInfoDlg::LoadData()
     setLength(IDC_PART_LENGTH, m_partLength);
     setLength(IDC_PART_WIDTH, m_partWidth);
     setText(IDC_PART_AREA, m_partArea);
-    setText(IDC_QUANTITY, m_quantity);
+    setText(IDC_QUANTITY, FormatPaddedInt(m_quantity));
     setText(IDC_MATERIAL, m_material);
     setLength(IDC_THICKNESS, m_thickness);
     m_rotation->setChecked(m_allowRotation);
@@ -130,7 +133,18 @@ void CGeneralInfoDlg::LoadData()
 bool CGeneralInfoDlg::SaveData()
 {
     const auto text = [this](int id) { return Control<QLineEdit>(id)->text(); };
-    const auto length = [this](int id) { return Control<CLenEdit>(id)->GetLength(); };
+    const auto length = [this](int id, double& mm) { return SaveLength(Control<CLenEdit>(id), mm); };
+    // The numbers are read whole, in the order of the fields; the first that is none keeps
+    // the dialog open.
+    double templateThickness = 0.0;
+    double cameraDistance = 0.0;
+    int quantity = 0;
+    double thickness = 0.0;
+    if (!length(IDC_TEMPLATE_THICKNESS, templateThickness) || !length(IDC_CAMERA_DISTANCE, cameraDistance) ||
+        !SaveInt(Control<QLineEdit>(IDC_QUANTITY), quantity, std::numeric_limits<int>::min(),
+                 std::numeric_limits<int>::max()) ||
+        !length(IDC_THICKNESS, thickness))
+        return false;
     m_projectName = text(IDC_PROJECT_NAME);
     m_orderNumber = text(IDC_ORDER_NUMBER);
     m_createdBy = text(IDC_CREATED_BY);
@@ -138,14 +152,12 @@ bool CGeneralInfoDlg::SaveData()
     m_customerId = text(IDC_CUSTOMER_ID);
     m_approvedBy = text(IDC_APPROVED_BY);
     m_templateMaterial = text(IDC_TEMPLATE_MATERIAL);
-    m_templateThickness = length(IDC_TEMPLATE_THICKNESS);
-    m_cameraDistance = length(IDC_CAMERA_DISTANCE);
-    m_partLength = length(IDC_PART_LENGTH);
-    m_partWidth = length(IDC_PART_WIDTH);
+    m_templateThickness = templateThickness;
+    m_cameraDistance = cameraDistance;
     m_partArea = text(IDC_PART_AREA);
-    m_quantity = text(IDC_QUANTITY);
+    m_quantity = quantity;
     m_material = text(IDC_MATERIAL);
-    m_thickness = length(IDC_THICKNESS);
+    m_thickness = thickness;
     m_allowRotation = m_rotation->isChecked();
     m_allowMirroring = m_mirroring->isChecked();
     m_allowPairing = m_pairing->isChecked();
@@ -156,7 +168,8 @@ bool CGeneralInfoDlg::SaveData()
 
 void CGeneralInfoDlg::OnOK()
 {
-    SaveData();
+    if (!SaveData())
+        return;
     if (m_templateThickness < 0.0) {
         ShowMessage(IDS_NEGATIVE_THICKNESS);
         return;
@@ -183,7 +196,7 @@ void CGeneralInfoDlg::WriteBack()
     m_job.SetCameraDistance(m_cameraDistance);
     m_job.SetDate(m_date);
 
-    m_part.SetQuantity(LeadingInteger(m_quantity));
+    m_part.SetQuantity(m_quantity);
     m_part.SetMaterial(m_material);
     m_part.SetThickness(m_thickness);
     m_part.SetAllowRotation(m_allowRotation);

@@ -46,7 +46,8 @@ protected:
     void OnInitDialog() override;
     void LoadData() override;
     bool SaveData() override;
-    // Refuses a negative template thickness and a camera distance below the minimum.
+    // Refuses a length or quantity that is no number, a negative template thickness and a
+    // camera distance below the minimum.
     void OnOK() override;
 
 private:
@@ -69,7 +70,7 @@ private:
     double m_partLength = 0.0;
     double m_partWidth = 0.0;
     QString m_partArea;
-    QString m_quantity;
+    int m_quantity = 0;
     QString m_material;
     double m_thickness = 0.0;
     bool m_allowRotation = false;

@@ -1,8 +1,7 @@
 #include "view/dialogs/gridsettingsdlg.h"
 
+#include "foundation/controls/dataexchange.h"
 #include "foundation/controls/lenedit.h"
-#include "platform/messages.h"
-#include "resources/stringids.h"
 #include "view/gridsettings.h"
 
 #include <QCheckBox>
@@ -36,22 +35,11 @@ bool CGridSettingsDlg::SaveData()
 {
     double x = 0.0;
     double y = 0.0;
-    if (!SaveSpacing(m_spacingXEdit, x) || !SaveSpacing(m_spacingYEdit, y))
+    if (!SaveLength(m_spacingXEdit, x, CGridSettings::MIN_SPACING, CGridSettings::MAX_SPACING) ||
+        !SaveLength(m_spacingYEdit, y, CGridSettings::MIN_SPACING, CGridSettings::MAX_SPACING))
         return false;
     m_show = m_showCheck->isChecked();
     m_spacingX = x;
     m_spacingY = y;
     return true;
-}
-
-bool CGridSettingsDlg::SaveSpacing(CLenEdit* field, double& spacing)
-{
-    spacing = field->GetLength();
-    if (spacing >= CGridSettings::MIN_SPACING && spacing <= CGridSettings::MAX_SPACING)
-        return true;
-    ShowMessage(IDP_PARSE_REAL_RANGE, {QString::number(CGridSettings::MIN_SPACING, 'g', 15),
-                                       QString::number(CGridSettings::MAX_SPACING, 'g', 15)});
-    field->setFocus();
-    field->selectAll();
-    return false;
 }

@@ -28,10 +28,6 @@ protected:
     bool SaveData() override;
 
 private:
-    // The field's length when it lies within the accepted spacings; otherwise the
-    // message, the focus on the field, and false.
-    bool SaveSpacing(CLenEdit* field, double& spacing);
-
     QCheckBox* m_showCheck;
     CLenEdit* m_spacingXEdit;
     CLenEdit* m_spacingYEdit;

@@ -1,6 +1,7 @@
 #include "view/dialogs/inclinedlinedlg.h"
 
-#include "foundation/numbertext.h"
+#include "foundation/controls/dataexchange.h"
+#include "foundation/controls/numberedit.h"
 #include "platform/resources.h"
 
 #include <QCheckBox>
@@ -30,7 +31,7 @@ CInclinedLineDlg::CInclinedLineDlg(QWidget* parent) : CBoldFontDialog(IDD, paren
 {
     auto* grid = new QGridLayout;
     const auto addField = [&](int id, int row, int column) {
-        auto* field = MakeControl<QLineEdit>(id);
+        QLineEdit* field = MakeControl<CNumberEdit>(id);
         grid->addWidget(MakeLabel(LabelFor(id)), row, column);
         grid->addWidget(field, row, column + 1);
         return field;
@@ -79,13 +80,12 @@ void CInclinedLineDlg::OnEnter()
     InclinedLineInput entry;
     entry.relative = m_relative->isChecked();
     entry.byRunRise = !m_run->text().trimmed().isEmpty() || !m_rise->text().trimmed().isEmpty();
-    if (entry.byRunRise) {
-        entry.run = ParseDouble(m_run->text());
-        entry.rise = ParseDouble(m_rise->text());
-    } else {
-        entry.distance = ParseDouble(m_dist->text());
-        entry.angle = ParseDouble(m_angle->text());
-    }
+    // An empty field gives 0; one that holds no number is refused and keeps its text.
+    const bool read = entry.byRunRise
+                          ? SaveDoubleOrZero(m_run, entry.run) && SaveDoubleOrZero(m_rise, entry.rise)
+                          : SaveDoubleOrZero(m_dist, entry.distance) && SaveDoubleOrZero(m_angle, entry.angle);
+    if (!read)
+        return;
     m_entry = entry;
     for (QLineEdit* field : {m_run, m_rise, m_dist})
         field->clear();

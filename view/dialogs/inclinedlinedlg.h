@@ -21,7 +21,7 @@ struct InclinedLineInput {
 
 // Inclined Line Input (23342): OK (180) takes Run and Rise when either is filled, else
 // Dist and Angle, and empties the fields for the next line (the angle stays for a
-// relative line). The four pictures set the angle to ±45 or ±135 degrees and make it
+// relative line); a value that is no number is refused and nothing taken. The four pictures set the angle to ±45 or ±135 degrees and make it
 // absolute; a relative angle disables them.
 class CInclinedLineDlg : public CBoldFontDialog {
     Q_OBJECT

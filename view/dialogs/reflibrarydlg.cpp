@@ -73,8 +73,12 @@ bool CRefLibraryDlg::SaveData()
             cells.append(m_grid->GetValue(row, col).trimmed());
         if (cells.join(QString()).isEmpty())
             continue;
-        edited.Add({m_grid->GetValue(row, COL_NAME), m_grid->GetValue(row, COL_REMARKS),
-                    ParseDouble(m_grid->GetValue(row, COL_LENGTH)), ParseDouble(m_grid->GetValue(row, COL_WIDTH))});
+        // A size typed as no length keeps the dialog open, its cell to be put right.
+        double length = 0.0;
+        double width = 0.0;
+        if (!m_grid->ReadNumberCell(row, COL_LENGTH, length) || !m_grid->ReadNumberCell(row, COL_WIDTH, width))
+            return false;
+        edited.Add({m_grid->GetValue(row, COL_NAME), m_grid->GetValue(row, COL_REMARKS), length, width});
     }
     if (const FileWriteStatus written = edited.Save(); written != FileWriteStatus::ok) {
         ShowFileWriteFailure(IDP_FAILED_IO_ERROR_WRITE, g_appPaths.GetReferenceDbFile(), written);

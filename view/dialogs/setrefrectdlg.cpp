@@ -1,6 +1,7 @@
 #include "view/dialogs/setrefrectdlg.h"
 
 #include "document/refrectlibrary.h"
+#include "foundation/controls/dataexchange.h"
 #include "foundation/controls/lenedit.h"
 #include "foundation/profiledouble.h"
 #include "platform/messages.h"
@@ -99,9 +100,11 @@ void CSetRefRectDlg::OnSelchangeName()
 
 void CSetRefRectDlg::OnOK()
 {
+    double length = 0.0;
+    double width = 0.0;
+    if (!SaveLength(m_lengthEdit, length) || !SaveLength(m_widthEdit, width))
+        return;
     m_name = m_nameCombo->currentText();
-    const double length = m_lengthEdit->GetLength();
-    const double width = m_widthEdit->GetLength();
     WriteProfileString(SECTION, ENTRY_NAME, m_name);
     if (m_nameCombo->currentData().toInt() == CUSTOM_ITEM) {
         WriteProfileDouble(SECTION, ENTRY_CUSTOM_LENGTH, length);

@@ -1,5 +1,6 @@
 #include "view/dialogs/solverfield.h"
 
+#include "foundation/controls/dataexchange.h"
 #include "foundation/numbertext.h"
 #include "foundation/units.h"
 #include "platform/resources.h"
@@ -20,11 +21,15 @@ namespace {
 const QColor USED_BACKGROUND(0, 255, 0);
 } // namespace
 
-double ReadSolverValue(const QString& text, double stored)
+bool ReadSolverValue(QLineEdit* field, double& stored)
 {
-    const double read = ParseDouble(text);
+    double read = 0.0;
+    if (!SaveDoubleOrZero(field, read))
+        return false;
     const double shownUnits = std::fabs(std::pow(10.0, GetNoOfDecimals()) * (stored - read));
-    return shownUnits > 0.0 && shownUnits < 1.0 ? stored : read;
+    if (!(shownUnits > 0.0 && shownUnits < 1.0))
+        stored = read;
+    return true;
 }
 
 void ShowSolverValue(QLineEdit* field, double value) { field->setText(FormatDouble(value)); }

@@ -4,6 +4,7 @@
 #include "entities/layer.h"
 #include "foundation/controls/boldfontdialog.h"
 #include "foundation/controls/combofill.h"
+#include "foundation/controls/numberedit.h"
 #include "view/activeview.h"
 #include "view/input/inputevent.h"
 #include "view/kestrovaview.h"
@@ -48,7 +49,7 @@ CInputBar::CInputBar(QWidget* parent)
     layout->addWidget(m_layerList);
     for (int field = 0; field < INPUT_BAR_FIELD_COUNT; ++field) {
         auto* label = MakeLabel(LABEL_IDS[std::size_t(field)], this);
-        auto* edit = new QLineEdit(this);
+        auto* edit = new CNumberEdit(this);
         edit->setObjectName(QString::number(EDIT_IDS[std::size_t(field)]));
         label->setBuddy(edit);
         edit->installEventFilter(this);

@@ -15,14 +15,14 @@ enum InputBarField { FIELD_X, FIELD_Y, FIELD_DX, FIELD_DY, FIELD_R, FIELD_O, INP
 
 using InputBarTexts = std::array<QString, INPUT_BAR_FIELD_COUNT>;
 
-// The Input Bar (bar 368): the layer list, six edit fields with their labels (X, Y, Dx,
-// Dy, R, O) and OK. The user types values and presses OK; the bar keeps the six texts of
-// that OK until the next one and hands them to the active view, whose waiting request
-// takes them. Commands that need one value relabel a field for their duration
-// (CInputBarPrompt) and read it when they need it, so OK leaves a prompt's fields as they
-// are. The layer list follows the active view and chooses its current layer. Enter in a
-// field is OK; Esc in a field cancels the waiting request, or, when nothing waits, empties
-// the fields; Ctrl with a digit or the decimal point in a field types the waiting
+// The Input Bar (bar 368): the layer list, six number fields (CNumberEdit) with their
+// labels (X, Y, Dx, Dy, R, O) and OK. The user types values and presses OK; the bar keeps
+// the six texts of that OK until the next one and hands them to the active view, whose
+// waiting request takes them. Commands that need one value relabel a field for their
+// duration (CInputBarPrompt) and read it when they need it, so OK leaves a prompt's fields
+// as they are. The layer list follows the active view and chooses its current layer. Enter
+// in a field is OK; Esc in a field cancels the waiting request, or, when nothing waits,
+// empties the fields; Ctrl with a digit or the decimal point in a field types the waiting
 // request's keyboard step. The main window docks the bar; the view finds it through the
 // main window.
 class CInputBar : public QWidget {

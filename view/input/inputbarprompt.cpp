@@ -1,9 +1,20 @@
 #include "view/input/inputbarprompt.h"
 
+#include "foundation/numbertext.h"
 #include "foundation/units.h"
 #include "platform/messages.h"
 #include "platform/resources.h"
-#include "view/input/typedinput.h"
+#include "resources/stringids.h"
+
+namespace {
+// Whether a value was read; the message that says why not when it was not.
+bool Accepted(int problem)
+{
+    if (problem)
+        ShowMessage(problem);
+    return problem == 0;
+}
+} // namespace
 
 CInputBarPrompt::CInputBarPrompt(CInputBar* bar) : m_bar(bar)
 {
@@ -50,13 +61,14 @@ QString CInputBarPrompt::GetField(int field) const { return m_bar ? m_bar->GetFi
 
 bool CInputBarPrompt::ReadLength(int field, double& length) const
 {
+    return !m_bar || Accepted(ReadTypedLength(GetField(field), length));
+}
+
+bool CInputBarPrompt::ReadInteger(int field, int& value) const
+{
     if (!m_bar)
         return true;
-    const QString text = GetField(field);
-    if (const int problem = TypedLengthProblem(text)) {
-        ShowMessage(problem);
-        return false;
-    }
-    length = ParseLength(text);
-    return true;
+    const int problem = ReadTypedInteger(GetField(field), value);
+    // Beyond the range of int is for the command's own range check to refuse.
+    return Accepted(problem == IDP_PARSE_INT_RANGE ? 0 : problem);
 }

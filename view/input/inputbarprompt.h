@@ -26,10 +26,15 @@ public:
     void SetFieldInt(int field, const QString& value, int captionId);
     // What the field shows now.
     QString GetField(int field) const;
-    // The field read as a length in the display unit. Text that is no number, or a number
-    // beyond the range of numbers, is refused with the message that says so, and the length
-    // keeps its value; without a bar nothing is typed and it keeps it too.
+    // The field's whole text read as a length in the display unit (ReadTypedLength). Text
+    // that is no number, or a number beyond the range of numbers, is refused with the
+    // message that says so, and the length keeps its value; without a bar nothing is typed
+    // and it keeps it too.
     bool ReadLength(int field, double& length) const;
+    // The field's whole text read as a whole number (ReadTypedInteger), refused as above;
+    // one beyond the range of int reads as the nearest end of it, for the command's own
+    // range check.
+    bool ReadInteger(int field, int& value) const;
 
 private:
     QPointer<CInputBar> m_bar;

@@ -81,7 +81,8 @@ QString ValueKeyText(int key, Qt::KeyboardModifiers modifiers)
     case Qt::Key_Period:
         return QStringLiteral(".");
     case Qt::Key_Comma:
-        return QStringLiteral(",");
+        // The keypad's decimal key gives a comma on many keyboards; it types a point.
+        return modifiers & Qt::KeypadModifier ? QStringLiteral(".") : QStringLiteral(",");
     case Qt::Key_Minus:
         return QStringLiteral("-");
     case Qt::Key_Plus:

@@ -58,7 +58,8 @@ struct InputEvent {
 bool IsRequestKey(int key, Qt::KeyboardModifiers modifiers);
 
 // The text a key types into the Input Bar field that shows a command's value while the
-// command waits: a digit (keypad too), a decimal point or comma, a minus or plus sign.
+// command waits: a digit (keypad too), a decimal point (the keypad's decimal key too, also
+// where it gives a comma), a comma, a minus or plus sign.
 // Empty for every other key, and with Ctrl, Alt or Meta.
 QString ValueKeyText(int key, Qt::KeyboardModifiers modifiers);
 

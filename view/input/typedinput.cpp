@@ -13,15 +13,23 @@ const QString& Text(const TypedTexts& texts, TypedField field) { return texts[st
 
 bool Filled(const TypedTexts& texts, TypedField field) { return !Text(texts, field).trimmed().isEmpty(); }
 
-// 0 when every filled one of the fields can be read, else why the first that cannot. O
-// holds an angle, the others lengths.
+// The value of a field, 0 when it is empty: O holds an angle in degrees, the others
+// lengths. 0 when the text gives it, else why not.
+int ReadField(const TypedTexts& texts, TypedField field, double& value)
+{
+    value = 0.0;
+    if (!Filled(texts, field))
+        return 0;
+    const QString& text = Text(texts, field);
+    return field == TypedField::O ? ReadTypedNumber(text, value) : ReadTypedLength(text, value);
+}
+
+// 0 when every filled one of the fields can be read, else why the first that cannot.
 int Unreadable(const TypedTexts& texts, std::initializer_list<TypedField> fields)
 {
+    double value = 0.0;
     for (TypedField field : fields) {
-        if (!Filled(texts, field))
-            continue;
-        const QString& text = Text(texts, field);
-        if (const int problem = field == TypedField::O ? TypedNumberProblem(text) : TypedLengthProblem(text))
+        if (const int problem = ReadField(texts, field, value))
             return problem;
     }
     return 0;
@@ -32,9 +40,13 @@ bool AbsoluteTyped(const TypedTexts& texts) { return Filled(texts, TypedField::X
 bool RelativeTyped(const TypedTexts& texts) { return Filled(texts, TypedField::Dx) || Filled(texts, TypedField::Dy); }
 bool PolarTyped(const TypedTexts& texts) { return Filled(texts, TypedField::R) && Filled(texts, TypedField::O); }
 
-double Length(const TypedTexts& texts, TypedField field) { return ParseLength(Text(texts, field)); }
-
-double Degrees(const TypedTexts& texts, TypedField field) { return ParseDouble(Text(texts, field).trimmed()); }
+// The value of a field that Unreadable let pass.
+double Value(const TypedTexts& texts, TypedField field)
+{
+    double value = 0.0;
+    ReadField(texts, field, value);
+    return value;
+}
 } // namespace
 
 bool HoldsTypedPoint(const TypedTexts& texts)
@@ -55,40 +67,13 @@ bool HoldsAnyText(const TypedTexts& texts)
     return false;
 }
 
-bool IsReadableNumber(const QString& text)
-{
-    const QString trimmed = text.trimmed();
-    qsizetype i = 0;
-    if (i < trimmed.size() && (trimmed.at(i) == u'-' || trimmed.at(i) == u'+'))
-        ++i;
-    if (i < trimmed.size() && (trimmed.at(i) == GetDecimalPoint() || trimmed.at(i) == u'.'))
-        ++i;
-    return i < trimmed.size() && trimmed.at(i).isDigit();
-}
-
-int TypedNumberProblem(const QString& text)
-{
-    if (!IsReadableNumber(text))
-        return IDP_PARSE_REAL;
-    bool inRange = false;
-    ParseDouble(text.trimmed(), &inRange);
-    return inRange ? 0 : IDS_NUMBER_OUT_OF_RANGE;
-}
-
-int TypedLengthProblem(const QString& text)
-{
-    if (const int problem = TypedNumberProblem(text))
-        return problem;
-    return std::isfinite(ParseLength(text)) ? 0 : IDS_NUMBER_OUT_OF_RANGE;
-}
-
 int ReadTypedPoint(const TypedTexts& texts, const CPoint2D* base, CPoint2D& point)
 {
     using enum TypedField;
     if (AbsoluteTyped(texts)) {
         if (const int problem = Unreadable(texts, {X, Y}))
             return problem;
-        point = CPoint2D(Length(texts, X), Length(texts, Y));
+        point = CPoint2D(Value(texts, X), Value(texts, Y));
         return 0;
     }
     if (RelativeTyped(texts)) {
@@ -96,14 +81,14 @@ int ReadTypedPoint(const TypedTexts& texts, const CPoint2D* base, CPoint2D& poin
             return problem;
         if (!base)
             return IDS_RELATIVE_INPUT_WITHOUT_BASE;
-        point = CPoint2D(base->x + Length(texts, Dx), base->y + Length(texts, Dy));
+        point = CPoint2D(base->x + Value(texts, Dx), base->y + Value(texts, Dy));
         return 0;
     }
     if (PolarTyped(texts)) {
         if (const int problem = Unreadable(texts, {R, O}))
             return problem;
-        const double r = Length(texts, R);
-        const double a = DegToRad(Degrees(texts, O));
+        const double r = Value(texts, R);
+        const double a = DegToRad(Value(texts, O));
         const CPoint2D from = base ? *base : CPoint2D();
         point = CPoint2D(from.x + r * std::cos(a), from.y + r * std::sin(a));
         return 0;
@@ -118,10 +103,10 @@ int ReadTypedDistance(const TypedTexts& texts, double& dx, double& dy, double& d
     if (Filled(texts, R)) {
         if (const int problem = Unreadable(texts, {R, O}))
             return problem;
-        const double r = Length(texts, R);
+        const double r = Value(texts, R);
         if (r < 0.0)
             return IDS_NEGATIVE_DISTANCE;
-        const double a = DegToRad(Degrees(texts, O));
+        const double a = DegToRad(Value(texts, O));
         distance = r;
         dx = std::cos(a) * r;
         dy = std::sin(a) * r;
@@ -130,8 +115,8 @@ int ReadTypedDistance(const TypedTexts& texts, double& dx, double& dy, double& d
     if (RelativeTyped(texts)) {
         if (const int problem = Unreadable(texts, {Dx, Dy}))
             return problem;
-        dx = Length(texts, Dx);
-        dy = Length(texts, Dy);
+        dx = Value(texts, Dx);
+        dy = Value(texts, Dy);
         distance = std::sqrt(dx * dx + dy * dy);
         return 0;
     }
@@ -145,6 +130,6 @@ int ReadTypedAngle(const TypedTexts& texts, double& angle)
         return IDP_PARSE_REAL;
     if (const int problem = Unreadable(texts, {O}))
         return problem;
-    angle = Degrees(texts, O);
+    angle = Value(texts, O);
     return 0;
 }

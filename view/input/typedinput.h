@@ -10,9 +10,10 @@
 // waiting request. Lengths are read in the display unit, angles in degrees. Each function
 // answers 0 when the texts give a value, else the string id of the message that tells the
 // user why they do not (the value is then left as it was, and the request goes on waiting):
-// a field the value needs holds text that is no number or a number beyond the range of
-// numbers, no field that the request can use is filled (or only one of R and O for a
-// point), relative input has no point to start from, or a distance is negative.
+// a field the value needs holds text that is not one number whole (ReadTypedLength,
+// ReadTypedNumber) or a number beyond the range of numbers, no field that the request can
+// use is filled (or only one of R and O for a point), relative input has no point to start
+// from, or a distance is negative.
 
 enum class TypedField { X, Y, Dx, Dy, R, O };
 using TypedTexts = std::array<QString, 6>;
@@ -34,11 +35,3 @@ bool HoldsTypedDistance(const TypedTexts& texts);
 bool HoldsTypedAngle(const TypedTexts& texts);
 // Whether any of the texts holds more than blanks.
 bool HoldsAnyText(const TypedTexts& texts);
-
-// Whether a number can be read from the start of the text (after blanks and a sign).
-bool IsReadableNumber(const QString& text);
-// 0 when the text gives a number, else the message id that says why not: no number starts
-// it, or the number lies beyond the range of numbers ("1e400", which would read as 0). A
-// length must also stay within that range in millimetres.
-int TypedNumberProblem(const QString& text);
-int TypedLengthProblem(const QString& text);

@@ -73,6 +73,35 @@ TEST_F(ZoomTest, ZoomAllShowsTheEntitiesAndIgnoresAnEmptyJob)
     ExpectBox(Window(), -50, 20, 250, 120);
 }
 
+// Whatever the drawing reaches, even beyond the range of numbers across, Zoom All leaves
+// a view that shows and reads back its window.
+struct FarDrawing {
+    const char* name;
+    CPoint2D start;
+    CPoint2D end;
+};
+
+void PrintTo(const FarDrawing& c, std::ostream* out) { *out << c.name; }
+
+const FarDrawing FAR_DRAWINGS[] = {
+    {"AcrossTheRangeOfNumbers", {-1e308, 0}, {1e308, 100}},
+    {"ToTheEndOfTheRange", {0, 0}, {1e308, 1e308}},
+    {"AcrossBothAxes", {-1e308, -1e308}, {1e308, 1e308}},
+    {"BeyondTheScreensReach", {5e7, 0}, {5e7 + 100, 100}},
+};
+
+class FarDrawingTable : public ZoomTest, public ::testing::WithParamInterface<FarDrawing> {};
+
+TEST_P(FarDrawingTable, ZoomAllKeepsTheViewUsable)
+{
+    View().AddEntity(std::make_unique<CEntLine>(GetParam().start, GetParam().end));
+    EXPECT_TRUE(CCommandRoute({&View()}).Execute(ID_VIEW_ZOOM_ALL));
+    ExpectUsableView();
+}
+
+INSTANTIATE_TEST_SUITE_P(Drawings, FarDrawingTable, ::testing::ValuesIn(FAR_DRAWINGS),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(ZoomTest, MouseWheelZoomsOneStepPerTurn)
 {
     QWheelEvent away(QPointF(50, 50), QPointF(50, 50), QPoint(), QPoint(0, -360), Qt::NoButton, Qt::NoModifier,

@@ -120,6 +120,41 @@ TEST_F(Array, ValuesOutsideTheirRangesAreRefused)
     EXPECT_EQ(dialog.m_horizontalSpacing, 32767.0);
 }
 
+// A spacing is the field's whole text: a decimal point, no units, nothing after it. Text
+// that is none is refused, and stays in its field, selected, to be put right.
+TEST_F(Array, SpacingIsReadWhole)
+{
+    const struct {
+        const char* typed;
+        int message;
+        double spacing;
+    } cases[] = {
+        {"5,5", IDP_PARSE_REAL, 0},   {"0x10", IDP_PARSE_REAL, 0}, {"5in", IDP_PARSE_REAL, 0},
+        {"1e", IDP_PARSE_REAL, 0},    {"nan", IDP_PARSE_REAL, 0},  {"inf", IDP_PARSE_REAL, 0},
+        {"", IDP_PARSE_REAL, 0},      {"1e400", IDS_NUMBER_OUT_OF_RANGE, 0},
+        {" 5 ", 0, 5},                {"1e3", 0, 1000},            {"0.5", 0, 0.5},
+    };
+    for (const auto& c : cases) {
+        MessageRecorder messages;
+        CArrayDlg dialog(10.0, 10.0, 1, 0);
+        const QString typed = QString::fromLatin1(c.typed);
+        const int result = Run(dialog, [&](QDialog& shown) {
+            auto& field = Child<QLineEdit>(shown, QStringLiteral("446"));
+            TypeInto(field, typed);
+            Click(shown, QStringLiteral("1"));
+            if (!shown.isVisible())
+                return;
+            EXPECT_EQ(field.text(), typed) << c.typed;
+            EXPECT_EQ(field.selectedText(), typed) << c.typed;
+            EXPECT_TRUE(field.hasFocus()) << c.typed;
+            Click(shown, QStringLiteral("2"));
+        });
+        EXPECT_EQ(messages.Ids(), c.message ? std::vector<int>{c.message} : std::vector<int>()) << c.typed;
+        EXPECT_EQ(result, c.message ? QDialog::Rejected : QDialog::Accepted) << c.typed;
+        EXPECT_EQ(dialog.m_horizontalSpacing, c.message ? 10.0 : c.spacing) << c.typed;
+    }
+}
+
 // Each cell but the first adds a copy of every selected entity to a layer, which holds at
 // most 65535 entities.
 TEST_F(Array, CopiesThatWouldNotFitOnTheLayerAreRefused)

@@ -11,6 +11,7 @@
 #include "view/dialogs/filterselectiondlg.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 
 namespace {
 
@@ -158,6 +159,49 @@ TEST_F(FilterSelection, IncompleteConditionsAreReportedAndKeepTheDialogOpen)
     });
     EXPECT_EQ(result, CFilterSelectionDlg::FILTER_CLOSED);
     EXPECT_EQ(m_dialog.m_conditions.size(), 2u);
+}
+
+// Types into the current cell as a user does: the first key opens its editor, Return
+// stores what was typed.
+void TypeIntoCell(CEditGridWnd& grid, const QString& text, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    grid.setFocus();
+    QTest::keyClick(&grid, text.at(0).toLatin1(), modifiers);
+    QWidget* editor = grid.indexWidget(grid.currentIndex());
+    ASSERT_NE(editor, nullptr);
+    for (const QChar c : text.mid(1))
+        QTest::keyClick(editor, c == u',' ? Qt::Key_Comma : Qt::Key(c.unicode()), modifiers);
+    QTest::keyClick(editor, Qt::Key_Return);
+}
+
+// A condition's value is the cell's whole text: one that is no number is refused when the
+// dialog ends, its cell made current and opened with the text selected; the keypad's
+// decimal key types a point into it.
+TEST_F(FilterSelection, AValueThatIsNoNumberIsRefusedAndPutRight)
+{
+    const int result = Run([this](QDialog& dialog, CEditGridWnd&, CEditGridWnd&, CEditGridWnd& conditions) {
+        Condition(conditions, 1, IDS_RADIUS, "<", "", "");
+        conditions.SetCurrentCell(1, 3);
+        TypeIntoCell(conditions, QStringLiteral("5,5"));
+        EXPECT_EQ(conditions.GetValue(1, 3), QStringLiteral("5,5"));
+        conditions.SetCurrentCell(1, 1);
+        Click(dialog, QStringLiteral("1"));
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_EQ(m_messages.Ids(), std::vector<int>{IDP_PARSE_REAL});
+        EXPECT_EQ(conditions.GetCurrentCell(), std::make_pair(1, 3));
+        auto* editor = qobject_cast<QLineEdit*>(conditions.indexWidget(conditions.currentIndex()));
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(editor->selectedText(), QStringLiteral("5,5"));
+        QTest::keyClick(editor, Qt::Key_Escape);
+
+        TypeIntoCell(conditions, QStringLiteral("5,5"), Qt::KeypadModifier);
+        EXPECT_EQ(conditions.GetValue(1, 3), QStringLiteral("5.5"));
+        Click(dialog, QStringLiteral("1"));
+    });
+    EXPECT_EQ(result, CFilterSelectionDlg::FILTER_CLOSED);
+    EXPECT_EQ(m_messages.Ids(), std::vector<int>{IDP_PARSE_REAL});
+    ASSERT_EQ(m_dialog.m_conditions.size(), 1u);
+    EXPECT_EQ(m_dialog.m_conditions[0].value, 5.5);
 }
 
 TEST_F(FilterSelection, AnglesKeepTheirDegreesInAnExpressionUnderAnInchDisplay)

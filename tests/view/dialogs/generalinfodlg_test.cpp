@@ -99,7 +99,7 @@ TEST_F(GeneralInfo, OkWritesTheTypedValuesIntoTheRecords)
         TypeInto(Child<QLineEdit>(dialog, QStringLiteral("141")), QStringLiteral("Lee"));
         TypeInto(Child<QLineEdit>(dialog, QStringLiteral("143")), QStringLiteral("1.25"));
         TypeInto(Child<QLineEdit>(dialog, QStringLiteral("442")), QStringLiteral("400"));
-        TypeInto(Child<QLineEdit>(dialog, QStringLiteral("403")), QStringLiteral("12 pieces"));
+        TypeInto(Child<QLineEdit>(dialog, QStringLiteral("403")), QStringLiteral("12"));
         TypeInto(Child<QLineEdit>(dialog, QStringLiteral("404")), QStringLiteral("Leather"));
         TypeInto(Child<QLineEdit>(dialog, QStringLiteral("412")), QStringLiteral("2.5"));
         QTest::mouseClick(&Child<QCheckBox>(dialog, QStringLiteral("405")), Qt::LeftButton);
@@ -146,18 +146,29 @@ TEST_F(GeneralInfo, CancelLeavesTheRecordsAlone)
     EXPECT_EQ(m_part.GetQuantity(), 4);
 }
 
-TEST_F(GeneralInfo, QuantityIsTheLeadingNumberOfItsText)
+// The quantity is its whole text, a whole number; anything else is refused, the dialog
+// stays open with the text selected, and the part keeps its quantity.
+TEST_F(GeneralInfo, QuantityIsReadWhole)
 {
     const struct {
         const char* typed;
         int stored;
-    } cases[] = {{"12abc", 12}, {"abc", 0}, {" 7", 7}, {"70000", 70000}, {"", 0}};
+    } cases[] = {{" 7", 7}, {"70000", 70000}, {"6.0", 6}, {"12abc", 0}, {"abc", 0}, {"1.5", 0}, {"", 0}};
     for (const auto& c : cases) {
+        MessageRecorder messages;
+        m_part.SetQuantity(4);
         m_dialog.show();
         TypeInto(Field(403), QString::fromUtf8(c.typed));
         PressOK();
-        EXPECT_EQ(m_dialog.result(), QDialog::Accepted) << c.typed;
-        EXPECT_EQ(m_part.GetQuantity(), c.stored) << c.typed;
+        const bool taken = c.stored != 0;
+        EXPECT_EQ(messages.Ids(), taken ? std::vector<int>() : std::vector<int>{IDP_PARSE_INT}) << c.typed;
+        EXPECT_EQ(m_dialog.isVisible(), !taken) << c.typed;
+        EXPECT_EQ(m_part.GetQuantity(), taken ? c.stored : 4) << c.typed;
+        if (!taken) {
+            EXPECT_EQ(Field(403).text(), QString::fromUtf8(c.typed)) << c.typed;
+            EXPECT_EQ(Field(403).selectedText(), QString::fromUtf8(c.typed)) << c.typed;
+        }
+        m_dialog.reject();
     }
 }
 
@@ -174,9 +185,10 @@ TEST_F(GeneralInfo, RefusesANegativeThicknessAndACameraCloserThan250mm)
         {"-0.1", "250", {IDS_NEGATIVE_THICKNESS}},
         {"0", "249.99", {IDS_CAMERA_DISTANCE_TOO_SMALL}},
         {"0", "0", {IDS_CAMERA_DISTANCE_TOO_SMALL}},
-        {"0", "text", {IDS_CAMERA_DISTANCE_TOO_SMALL}},
+        {"0", "text", {IDP_PARSE_REAL}},
         {"-1", "0", {IDS_NEGATIVE_THICKNESS}},
-        {"text", "1000", {}},
+        {"text", "1000", {IDP_PARSE_REAL}},
+        {"0", "400mm", {IDP_PARSE_REAL}},
     };
     for (const auto& c : cases) {
         MessageRecorder messages;

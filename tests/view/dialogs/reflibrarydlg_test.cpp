@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 
 namespace {
 
@@ -112,6 +113,36 @@ TEST_F(RefLibraryDialog, OkTakesTheEditedRowsCancelNothing)
         Click(dialog, QStringLiteral("2"));
     });
     EXPECT_EQ(g_refRectLibrary.GetAt(0).name, QStringLiteral("Board"));
+}
+
+// A length cell takes its whole text as a length in the display unit: text that is none
+// stays in the cell as typed, and OK refuses it with the reason, the cell opened with its
+// text selected to be put right.
+TEST_F(RefLibraryDialog, ALengthCellHoldingNoLengthIsRefusedAtOk)
+{
+    RunCommand([this](CEditGridWnd& grid, QDialog& dialog) {
+        std::vector<int> messages;
+        for (const char* typed : {"5in", "5,5", "0x10", "1e", "2 1/2"}) {
+            const QString text = QString::fromLatin1(typed);
+            grid.setFocus();
+            grid.SetCurrentCell(1, 2);
+            TypeAndTab(grid, text);
+            EXPECT_EQ(grid.Model().GetDisplayText(1, 2), text) << typed;
+            Click(dialog, QStringLiteral("1"));
+            messages.push_back(IDP_PARSE_REAL);
+            EXPECT_TRUE(dialog.isVisible()) << typed;
+            EXPECT_EQ(m_messages.Ids(), messages) << typed;
+            EXPECT_EQ(grid.GetCurrentCell(), std::make_pair(1, 2)) << typed;
+            auto* editor = qobject_cast<QLineEdit*>(grid.indexWidget(grid.currentIndex()));
+            ASSERT_NE(editor, nullptr) << typed;
+            EXPECT_EQ(editor->selectedText(), text) << typed;
+            QTest::keyClick(editor, Qt::Key_Escape);
+        }
+        grid.SetCurrentCell(1, 2);
+        TypeAndTab(grid, QStringLiteral("250"));
+        Click(dialog, QStringLiteral("1"));
+    });
+    EXPECT_EQ(g_refRectLibrary.GetAt(0).length, 250.0);
 }
 
 TEST_F(RefLibraryDialog, AFileThatCannotBeWrittenKeepsTheDialogAndTheLibrary)

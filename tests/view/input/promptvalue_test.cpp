@@ -566,6 +566,10 @@ const BadCornerValue BAD_CORNER_VALUES[] = {
     {"Zero", "0", IDS_CORNER_VALUE_NOT_POSITIVE},
     {"BeyondTheRangeOfNumbers", "1e400", IDS_NUMBER_OUT_OF_RANGE},
     {"NotANumber", "nan", IDP_PARSE_REAL},
+    {"DecimalComma", "2,5", IDP_PARSE_REAL},
+    {"Hexadecimal", "0x10", IDP_PARSE_REAL},
+    {"WithAUnit", "5in", IDP_PARSE_REAL},
+    {"ExponentWithoutDigits", "2e", IDP_PARSE_REAL},
 };
 
 class BadCornerValueTable : public PromptValueTest, public ::testing::WithParamInterface<BadCornerValue> {};
@@ -593,6 +597,155 @@ TEST_P(BadCornerValueTable, IsRefusedAndTheRememberedValueStays)
 
 INSTANTIATE_TEST_SUITE_P(Values, BadCornerValueTable, ::testing::ValuesIn(BAD_CORNER_VALUES),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The keypad's decimal key types a decimal point into a command's value, also where the
+// keyboard gives it a comma: from the job window, and in the field that then has the
+// keyboard or that was clicked.
+struct KeypadDecimalCase {
+    const char* name;
+    bool clickIntoField;
+    std::vector<KeyPress> keys;
+    double radius;
+};
+
+void PrintTo(const KeypadDecimalCase& c, std::ostream* out) { *out << c.name; }
+
+const KeyPress KEYPAD_COMMA{Qt::Key_Comma, Qt::KeypadModifier};
+const KeyPress KEYPAD_PERIOD{Qt::Key_Period, Qt::KeypadModifier};
+const KeyPress KEYPAD_TWO{Qt::Key_2, Qt::KeypadModifier};
+const KeyPress KEYPAD_FIVE{Qt::Key_5, Qt::KeypadModifier};
+
+const KeypadDecimalCase KEYPAD_DECIMAL_CASES[] = {
+    {"CommaFromTheJobWindow", false, {KEYPAD_TWO, KEYPAD_COMMA, KEYPAD_FIVE}, 2.5},
+    {"PeriodFromTheJobWindow", false, {KEYPAD_TWO, KEYPAD_PERIOD, KEYPAD_FIVE}, 2.5},
+    {"CommaFirstFromTheJobWindow", false, {KEYPAD_COMMA, KEYPAD_FIVE}, 0.5},
+    {"CommaInTheClickedField", true, {KEYPAD_TWO, KEYPAD_COMMA, KEYPAD_FIVE}, 2.5},
+    {"PeriodInTheClickedField", true, {KEYPAD_TWO, KEYPAD_PERIOD, KEYPAD_FIVE}, 2.5},
+};
+
+class KeypadDecimalTable : public PromptValueTest, public ::testing::WithParamInterface<KeypadDecimalCase> {};
+
+TEST_P(KeypadDecimalTable, TypesADecimalPoint)
+{
+    const KeypadDecimalCase& c = GetParam();
+    CornerToRound(*this);
+    if (c.clickIntoField)
+        Then([this] { ClickInto(FIELD_R); });
+    for (const KeyPress& press : c.keys)
+        Then([press] { PressOnKeyboard(press.first, press.second); });
+    Then([this] { EXPECT_FALSE(Edit(FIELD_R)->text().contains(u',')) << Edit(FIELD_R)->text().toStdString(); });
+    ThenClick({95, 0});
+    ThenClick({100, 5});
+    ASSERT_TRUE(Execute(ID_MODIFY_FILLET));
+    EXPECT_EQ(m_messages.Ids(), std::vector<int>());
+    ASSERT_EQ(Last().GetKind(), KIND_ARC);
+    EXPECT_NEAR(static_cast<const CEntArc&>(Last()).GetArc().GetRadius(), c.radius, 1e-9);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, KeypadDecimalTable, ::testing::ValuesIn(KEYPAD_DECIMAL_CASES),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Polygon's sides are a whole number: anything else is refused when the polygon would be
+// made, and none is.
+class PolygonSidesTable : public PromptValueTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(PolygonSidesTable, ThatAreNoWholeNumberAreRefused)
+{
+    const QString sides = QString::fromLatin1(GetParam());
+    ThenClick({0, 0});
+    Then([this, sides] {
+        ClickInto(FIELD_R);
+        QTest::keyClick(Edit(FIELD_R), Qt::Key_Delete);
+        QTest::keyClicks(Edit(FIELD_R), sides);
+    });
+    ThenClick({40, 0});
+    ASSERT_TRUE(Execute(ID_INSERT_POLYGON));
+    EXPECT_EQ(m_messages.Ids(), std::vector<int>{IDP_PARSE_INT});
+    EXPECT_EQ(Layer().GetCount(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sides, PolygonSidesTable, ::testing::Values("6x", "6.5", "6,0", "0x6", ""));
+
+// A number typed into the Input Bar is its whole text: a decimal point, no units, nothing
+// after it; white space around it is fine. Text that is none is refused and stays in its
+// field to be put right.
+struct WholeNumberCase {
+    const char* name;
+    const char* text;
+    int message;
+    double x;
+};
+
+void PrintTo(const WholeNumberCase& c, std::ostream* out) { *out << c.name; }
+
+const WholeNumberCase WHOLE_NUMBER_CASES[] = {
+    {"DecimalComma", "5,5", IDP_PARSE_REAL, 0},
+    {"Hexadecimal", "0x10", IDP_PARSE_REAL, 0},
+    {"WithAUnit", "5in", IDP_PARSE_REAL, 0},
+    {"ExponentWithoutDigits", "1e", IDP_PARSE_REAL, 0},
+    {"NotANumber", "nan", IDP_PARSE_REAL, 0},
+    {"Infinity", "inf", IDP_PARSE_REAL, 0},
+    {"TwoNumbers", "5 5", IDP_PARSE_REAL, 0},
+    {"BeyondTheRangeOfNumbers", "1e400", IDS_NUMBER_OUT_OF_RANGE, 0},
+    {"BlanksAround", " 5 ", 0, 5},
+    {"NegativeFraction", "-0.5", 0, -0.5},
+    {"Exponent", "1e2", 0, 100},
+    {"Plus", "+7", 0, 7},
+};
+
+class WholeNumberTable : public PromptValueTest, public ::testing::WithParamInterface<WholeNumberCase> {};
+
+TEST_P(WholeNumberTable, IsReadOrRefused)
+{
+    const WholeNumberCase& c = GetParam();
+    Then([this, &c] {
+        ClickInto(FIELD_X);
+        QTest::keyClicks(Edit(FIELD_X), QString::fromLatin1(c.text));
+        ClickInto(FIELD_Y);
+        QTest::keyClicks(Edit(FIELD_Y), QStringLiteral("10"));
+        QTest::keyClick(Edit(FIELD_Y), Qt::Key_Return);
+    });
+    if (c.message) {
+        Then([this, &c] {
+            EXPECT_EQ(m_messages.Ids(), std::vector<int>{c.message});
+            EXPECT_EQ(Edit(FIELD_X)->text(), QString::fromLatin1(c.text));
+            EXPECT_EQ(Edit(FIELD_X)->selectedText(), QString::fromLatin1(c.text));
+            QTest::keyClick(&View(), Qt::Key_Escape);
+        });
+    } else {
+        ThenClick({150, 100});
+    }
+    ASSERT_TRUE(Execute(ID_INSERT_LINE));
+    if (c.message) {
+        EXPECT_EQ(Layer().GetCount(), 0);
+        return;
+    }
+    EXPECT_EQ(m_messages.Ids(), std::vector<int>());
+    ExpectLastLine(*this, {c.x, 10}, {150, 100}, false);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, WholeNumberTable, ::testing::ValuesIn(WHOLE_NUMBER_CASES),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// X = -1e308 and X = 1e308 are each numbers: the line between them is made, and Zoom All
+// then leaves a view that shows and reads back its window.
+TEST_F(PromptValueTest, ZoomAllAfterALineAcrossTheRangeOfNumbersKeepsTheViewUsable)
+{
+    for (const auto& [x, y] : {std::pair("-1e308", "0"), std::pair("1e308", "100")}) {
+        Then([this, x = QString::fromLatin1(x), y = QString::fromLatin1(y)] {
+            ClickInto(FIELD_X);
+            QTest::keyClicks(Edit(FIELD_X), x);
+            ClickInto(FIELD_Y);
+            QTest::keyClicks(Edit(FIELD_Y), y);
+            QTest::keyClick(Edit(FIELD_Y), Qt::Key_Return);
+        });
+    }
+    ASSERT_TRUE(Execute(ID_INSERT_LINE));
+    EXPECT_EQ(m_messages.Ids(), std::vector<int>());
+    ASSERT_EQ(Layer().GetCount(), 1);
+    ASSERT_TRUE(Execute(ID_VIEW_ZOOM_ALL));
+    ExpectUsableView();
+}
 
 // Typed texts that give a waiting point no point are answered with the reason, and stay in
 // their fields to be put right; Polygon's first point is asked as any other.

@@ -88,6 +88,12 @@ const RefusedCase REFUSED_CASES[] = {
     {"XBeyondTheRangeOfNumbers", Texts("1e400", "5", "", "", "", ""), IDS_NUMBER_OUT_OF_RANGE},
     {"DxBeyondTheRangeOfNumbers", Texts("", "", "-2e308", "", "", ""), IDS_NUMBER_OUT_OF_RANGE},
     {"RelativeWithoutBasePoint", Texts("", "", "10", "", "", ""), IDS_RELATIVE_INPUT_WITHOUT_BASE},
+    // A number is the field's whole text.
+    {"XWithAUnit", Texts("7mm", "5", "", "", "", ""), IDP_PARSE_REAL},
+    {"YWithADecimalComma", Texts("5", "2,5", "", "", "", ""), IDP_PARSE_REAL},
+    {"DxHexadecimal", Texts("", "", "0x10", "", "", ""), IDP_PARSE_REAL},
+    {"AngleWithTrailingText", Texts("", "", "", "", "10", "45deg"), IDP_PARSE_REAL},
+    {"FractionOutsideFractionalInches", Texts("1 3/8", "", "", "", "", ""), IDP_PARSE_REAL},
 };
 
 INSTANTIATE_TEST_SUITE_P(Texts, RefusedPointTable, ::testing::ValuesIn(REFUSED_CASES),
@@ -287,18 +293,6 @@ TEST_F(PointInputTest, PickGivesTheNearestEntityOfTheCurrentLayer)
     ExpectPoint(point, 40, 48);
     EXPECT_EQ(View().PickEntity(nullptr, 0), nullptr);
     EXPECT_EQ(View().PickEntity(nullptr, 0), nullptr);
-}
-
-} // namespace
-
-namespace {
-
-TEST(TypedInputTest, ANumberMustStartTheText)
-{
-    for (const char* text : {"12", " -1.5", ".5", "-.5", "+3", "1 3/8", "3/4", "7mm"})
-        EXPECT_TRUE(IsReadableNumber(QString::fromLatin1(text))) << text;
-    for (const char* text : {"", " ", "abc", "-", ".", "+.", "x1", "--1"})
-        EXPECT_FALSE(IsReadableNumber(QString::fromLatin1(text))) << text;
 }
 
 } // namespace

@@ -1,0 +1,24 @@
+#include "foundation/controls/numberedit.h"
+
+#include <QKeyEvent>
+
+namespace {
+bool IsKeypadDecimalComma(const QKeyEvent& event)
+{
+    return event.key() == Qt::Key_Comma && (event.modifiers() & Qt::KeypadModifier);
+}
+} // namespace
+
+CNumberEdit::CNumberEdit(QWidget* parent) : QLineEdit(parent) {}
+
+void CNumberEdit::keyPressEvent(QKeyEvent* event)
+{
+    if (!IsKeypadDecimalComma(*event)) {
+        QLineEdit::keyPressEvent(event);
+        return;
+    }
+    QKeyEvent point(QEvent::KeyPress, Qt::Key_Period, event->modifiers(), QStringLiteral("."),
+                    event->isAutoRepeat(), ushort(event->count()));
+    QLineEdit::keyPressEvent(&point);
+    event->setAccepted(point.isAccepted());
+}
