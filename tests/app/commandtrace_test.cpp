@@ -299,7 +299,9 @@ TraceRow PolygonRefused(const char* name, const char* sides, int message)
 {
     return {name, nullptr, false,
             [sides](CommandTraceTest& t, const std::function<void()>& meanwhile) {
-                t.RunScript(ID_INSERT_POLYGON, {LeftDown(0, 0), t.TypeR(sides), LeftDown(10, 0)}, meanwhile);
+                // The refused count waits to be put right; Esc then ends the command.
+                t.RunScript(ID_INSERT_POLYGON, {LeftDown(0, 0), t.TypeR(sides), LeftDown(10, 0), Key(Qt::Key_Escape)},
+                            meanwhile);
             },
             {message}, false};
 }

@@ -118,8 +118,11 @@ void CKestrovaView::RunCornerCommand(bool fillet)
                        fillet ? IDS_PROMPT_FILLET_RADIUS : IDS_PROMPT_CHAMFER_DISTANCE);
     CornerPicks picks;
     // The value typed for the command is read once both entities are picked. Picks that
-    // made no corner, told what to pick instead, are followed by new picks.
-    while (PickCornerEntities(picks) && TakeCornerDistance(prompt)) {
+    // made no corner, told what to pick instead, are followed by new picks; so is a value
+    // that was refused, which stays in its field to be put right.
+    while (PickCornerEntities(picks)) {
+        if (!TakeCornerDistance(prompt))
+            continue;
         const double distance = g_cornerDistance;
         const auto makeCorner = [fillet, distance, picks](CCurve2D& s1, CCurve2D& s2) -> std::unique_ptr<CEntity> {
             if (fillet) {

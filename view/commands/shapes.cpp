@@ -83,15 +83,23 @@ void CKestrovaView::OnInsertPolygon()
     CInputBarPrompt prompt(GetInputBar());
     prompt.SetFieldInt(FIELD_R, DEFAULT_POLYGON_SIDES, IDS_PROMPT_POLYGON_SIDES);
     CPoint2D second = first;
-    // Sides typed as anything but a whole number are refused with the message that says so.
-    int sides = 0;
-    if (AskForPoint(second, &band) && !second.IsEqual(first) && prompt.ReadInteger(FIELD_R, sides)) {
-        if (sides < MIN_POLYGON_SIDES)
+    // Sides typed as anything but a whole number in range are refused with the message
+    // that says so, and stay in their field to be put right while the second point is
+    // asked for again.
+    while (AskForPoint(second, &band) && !second.IsEqual(first)) {
+        int sides = 0;
+        if (!prompt.ReadInteger(FIELD_R, sides))
+            continue;
+        if (sides < MIN_POLYGON_SIDES) {
             ShowMessage(IDS_POLYGON_TOO_FEW_SIDES);
-        else if (sides > MAX_POLYGON_SIDES)
+            continue;
+        }
+        if (sides > MAX_POLYGON_SIDES) {
             ShowMessage(IDS_POLYGON_TOO_MANY_SIDES, {QString::number(MAX_POLYGON_SIDES)});
-        else
-            AddEntity(std::make_unique<CEntPolygon>(CLine2D(first, second), sides));
+            continue;
+        }
+        AddEntity(std::make_unique<CEntPolygon>(CLine2D(first, second), sides));
+        break;
     }
     InvalidateAll();
 }

@@ -661,7 +661,8 @@ TEST_F(EditCommandTest, CornerValueThatIsNoNumberIsRefusedAndTheRememberedOneSta
     std::vector<int> messages;
     for (const int command : {ID_MODIFY_FILLET, ID_MODIFY_CHAMFER}) {
         for (const char* text : {"", "  ", "abc"}) {
-            RunScript(command, {LeftDown(90, 0), TypeCornerDistance(text), LeftDown(100, 10)});
+            // The command then waits for new picks; Esc ends it.
+            RunScript(command, {LeftDown(90, 0), TypeCornerDistance(text), LeftDown(100, 10), Key(Qt::Key_Escape)});
             messages.push_back(IDP_PARSE_REAL);
             EXPECT_EQ(m_messages.Ids(), messages) << command << text;
             EXPECT_EQ(JobArchive(), before) << command << text;
@@ -670,6 +671,18 @@ TEST_F(EditCommandTest, CornerValueThatIsNoNumberIsRefusedAndTheRememberedOneSta
             EXPECT_FALSE(Doc().IsModified()) << command << text;
         }
     }
+}
+
+TEST_F(EditCommandTest, CornerValuePutRightAfterARefusalMakesTheCornerAtTheNextPicks)
+{
+    Drawing drawing = MakeDrawing();
+    RightCorner(drawing);
+    CKestrovaView::SetCornerDistance(30.0);
+    RunScript(ID_MODIFY_FILLET, {LeftDown(90, 0), TypeCornerDistance("5in"), LeftDown(100, 10), LeftDown(90, 0),
+                                 TypeCornerDistance("5"), LeftDown(100, 10)});
+    EXPECT_EQ(m_messages.Ids(), std::vector<int>{IDP_PARSE_REAL});
+    EXPECT_DOUBLE_EQ(CKestrovaView::GetCornerDistance(), 5.0);
+    EXPECT_TRUE(Doc().GetUndoManager().CanUndo());
 }
 
 TEST_F(EditCommandTest, EachCommandIsEnabledWhenItHasWhatItWorksOn)

@@ -587,6 +587,11 @@ TEST_P(BadCornerValueTable, IsRefusedAndTheRememberedValueStays)
         });
         ThenClick({95, 0});
         ThenClick({100, 5});
+        // The command waits for new picks, with the refused text in its field to be put right.
+        Then([this, &c] {
+            EXPECT_EQ(Edit(FIELD_R)->text(), QString::fromLatin1(c.text));
+            QTest::keyClick(&View(), Qt::Key_Escape);
+        });
         ASSERT_TRUE(Execute(command));
         messages.push_back(c.message);
         EXPECT_EQ(m_messages.Ids(), messages) << command;
@@ -659,6 +664,11 @@ TEST_P(PolygonSidesTable, ThatAreNoWholeNumberAreRefused)
         QTest::keyClicks(Edit(FIELD_R), sides);
     });
     ThenClick({40, 0});
+    // The command asks for the point again, with the refused text in its field to be put right.
+    Then([this, sides] {
+        EXPECT_EQ(Edit(FIELD_R)->text(), sides);
+        QTest::keyClick(&View(), Qt::Key_Escape);
+    });
     ASSERT_TRUE(Execute(ID_INSERT_POLYGON));
     EXPECT_EQ(m_messages.Ids(), std::vector<int>{IDP_PARSE_INT});
     EXPECT_EQ(Layer().GetCount(), 0);
