@@ -156,16 +156,9 @@ bool CKestrovaApp::InitInstance(const QStringList& arguments)
     if (m_messageSink) {
         SetMessageSink([this](const MessageRequest& request) { return ShowStartupAwareMessage(request); });
     }
-    // A job file to open goes to the program that already runs, when one does.
     const CCommandLineInfo commandLine = CCommandLineInfo::Parse(arguments);
-    if (commandLine.shellCommand == CCommandLineInfo::ShellCommand::FileOpen) {
-        const ShellOpenResult handedOver = HandOverToRunningProgram(commandLine.fileName);
-        if (handedOver != ShellOpenResult::NoProgram) {
-            ReportHandOver(handedOver, commandLine.fileName);
-            m_startupExitCode = handedOver == ShellOpenResult::Accepted ? 0 : 1;
-            return false;
-        }
-    }
+    if (!TakeHandOffLock(commandLine))
+        return false;
     LoadLanguagePack();
     LoadUnitSettings();
     // Undo snapshots that a crashed run left behind.
@@ -218,11 +211,27 @@ bool CKestrovaApp::InitInstance(const QStringList& arguments)
     g_symbolLibrary.Load();
     if (!g_refRectLibrary.Load())
         return false;
-    m_shellOpen = std::make_unique<CShellOpenServer>([this] { return ShellOpenReadiness(); },
-                                                     [this](const QString& path) { OpenFromShell(path); });
     m_shellOpen->Listen();
     m_mainFrame->showMaximized();
     return true;
+}
+
+bool CKestrovaApp::TakeHandOffLock(const CCommandLineInfo& commandLine)
+{
+    // Printing runs in a process of its own.
+    if (commandLine.shellCommand == CCommandLineInfo::ShellCommand::FilePrint
+        || commandLine.shellCommand == CCommandLineInfo::ShellCommand::FilePrintTo)
+        return true;
+    m_shellOpen = std::make_unique<CShellOpenServer>([this] { return ShellOpenReadiness(); },
+                                                     [this](const QString& path) { OpenFromShell(path); });
+    const QString file =
+        commandLine.shellCommand == CCommandLineInfo::ShellCommand::FileOpen ? commandLine.fileName : QString();
+    const ShellOpenResult handedOver = m_shellOpen->TakeListenerLockOrHandOver(file);
+    if (handedOver == ShellOpenResult::NoProgram)
+        return true;
+    ReportHandOver(handedOver, file);
+    m_startupExitCode = handedOver == ShellOpenResult::Accepted ? 0 : 1;
+    return false;
 }
 
 ShellOpenResult CKestrovaApp::ShellOpenReadiness() const

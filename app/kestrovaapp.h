@@ -17,6 +17,7 @@
 #include <memory>
 
 class CChildFrame;
+struct CCommandLineInfo;
 class CKestrovaDoc;
 class CMainFrame;
 class CShellOpenServer;
@@ -35,10 +36,11 @@ public:
     CKestrovaApp();
     ~CKestrovaApp() override;
 
-    // Start-up: the profile, the language pack, the units, the command line, the
-    // recent files and the job template, the main window and its menus, the job the
-    // command line asks for (a new one without a file), the installation check; then
-    // the window shows. False when a step fails; the program then ends.
+    // Start-up: the profile, the command line and the hand-off lock (or the hand-over of
+    // the job file to the program that runs), the language pack, the units, the recent
+    // files and the job template, the main window and its menus, the job the command line
+    // asks for (a new one without a file), the installation check; then the window shows.
+    // False when a step fails; the program then ends.
     bool InitInstance(const QStringList& arguments);
     // Shut-down; answers the program's exit code.
     int ExitInstance(int exitCode);
@@ -132,13 +134,19 @@ public:
 
 private:
     void RegisterCommands();
+    // The first thing a start does: takes the hand-off lock, so that a second start finds
+    // this program however early, or hands the job file of the command line to the
+    // program that already runs or starts. False when the file went there, or could not
+    // and the start said why: the start then ends. Printing takes no lock.
+    bool TakeHandOffLock(const CCommandLineInfo& commandLine);
     int ShowStartupAwareMessage(const MessageRequest& request);
     // Prints the job of the file on the printer, then closes it; false (reported) when
     // the job cannot be read or printed.
     bool PrintFromCommandLine(const QString& path, QPrinter& printer);
 
     std::unique_ptr<CMainFrame> m_mainFrame;
-    // Takes the job files of later starts; from the end of start-up on.
+    // Holds the hand-off lock from the start on, so that later starts find this program
+    // however early, and takes their job files from the end of start-up on.
     std::unique_ptr<CShellOpenServer> m_shellOpen;
     CRecentFileList m_recentFiles{RECENT_FILE_COUNT};
     CFileDialogChooser m_fileChooser;

@@ -11,25 +11,38 @@
 #include <QFileInfo>
 #include <QLocalSocket>
 #include <QSocketNotifier>
-#include <QStandardPaths>
 #include <QThread>
 #include <QTimer>
 
 #include <cerrno>
 #include <cstring>
-#include <optional>
+#include <filesystem>
+#include <system_error>
+#include <vector>
 
 #include <fcntl.h>
+#include <pwd.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
 namespace {
-// A program that holds the listener lock but cannot be reached is asked again at this
-// interval until the time to connect is up: it is starting, or busy for a moment.
+// A program that holds the listener lock and listens but cannot be reached is asked
+// again at this interval until the time to connect is up: it is busy for a moment.
 constexpr int CONNECT_TIMEOUT_MS = 2000;
 constexpr int RECONNECT_INTERVAL_MS = 50;
+// A program that holds the listener lock but does not listen yet is starting (reading a
+// large job, say): a second start waits this long for it.
+constexpr int STARTING_TIMEOUT_MS = 30000;
+// The holder of the listener lock writes this into the lock file once it listens; until
+// then the file is empty.
+constexpr char LISTENING_MARK[] = "listening";
+constexpr size_t LISTENING_MARK_SIZE = sizeof LISTENING_MARK - 1;
+// Taking the listener lock is tried again when its holder quits meanwhile or its file
+// is mended, so often at most.
+constexpr int LOCK_ATTEMPTS = 3;
 // The running program answers as soon as it reads the request; one that has not within
 // this time is stopped or stuck in long work.
 constexpr int ANSWER_TIMEOUT_MS = 4000;
@@ -75,20 +88,90 @@ ShellOpenResult ResultOf(char byte)
 
 QByteArray LockFileName(const QString& socketName) { return QFile::encodeName(socketName + QStringLiteral(".lock")); }
 
-// The descriptor of the lock file, opened without following a link planted in its place,
-// or -1. The file must be a regular file of the user's own.
-int OpenLockFile(const QByteArray& name)
+// The user's runtime folder, or the folder that cannot serve as one and why.
+struct RuntimeFolder {
+    QString path;
+    std::optional<ShellOpenResult> problem;
+};
+
+// What keeps the folder from serving as the user's runtime folder: it must be a folder of
+// the user's own, not a link, that no other user may open.
+std::optional<ShellOpenResult> RuntimeFolderProblem(const QString& path)
 {
-    const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return -1;
     struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid()) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISDIR(info.st_mode))
+        return ShellOpenResult::FolderUnusable;
+    if (info.st_uid != ::geteuid())
+        return ShellOpenResult::FolderOfAnotherUser;
+    if ((info.st_mode & (S_IRWXG | S_IRWXO)) != 0)
+        return ShellOpenResult::FolderOpenToOthers;
+    return std::nullopt;
 }
+
+// The user's login name; the user id where the system knows no name.
+QString UserName()
+{
+    const long suggested = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buffer(suggested > 0 ? size_t(suggested) : 16384);
+    passwd entry {};
+    passwd* found = nullptr;
+    if (::getpwuid_r(::geteuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found != nullptr)
+        return QFile::decodeName(found->pw_name);
+    return QString::number(::geteuid());
+}
+
+// The folder $XDG_RUNTIME_DIR names when it serves; otherwise, as Qt does, runtime-<user>
+// in the temporary folder, made for the user alone when it is missing. A fallback folder
+// that another user made first, or that others may open, is not used: a program could
+// not be found there safely.
+RuntimeFolder FindRuntimeFolder()
+{
+    const QString named = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!named.isEmpty() && !RuntimeFolderProblem(named))
+        return {named, std::nullopt};
+    const QString fallback = QDir::tempPath() + QStringLiteral("/runtime-") + UserName();
+    ::mkdir(QFile::encodeName(fallback).constData(), S_IRWXU);
+    return {fallback, RuntimeFolderProblem(fallback)};
+}
+
+QString SocketNameIn(const QString& folder)
+{
+    const QByteArray profile = QFileInfo(ProfileFilePath()).absoluteFilePath().toUtf8();
+    const QByteArray digest = QCryptographicHash::hash(profile, QCryptographicHash::Sha1).toHex().left(16);
+    return folder + QStringLiteral("/kestrova-") + QString::fromLatin1(digest);
+}
+
+// The path by which a local socket at that name is bound or reached. A name too long for
+// a socket address (a runtime folder deep down) is reached through a descriptor of its
+// folder, which stays open while the object lives.
+class SocketPath {
+public:
+    explicit SocketPath(const QByteArray& name)
+    {
+        if (size_t(name.size()) < sizeof(sockaddr_un::sun_path)) {
+            m_path = name;
+            return;
+        }
+        const qsizetype slash = name.lastIndexOf('/');
+        m_folder = ::open(name.left(slash).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        if (m_folder >= 0)
+            m_path = "/proc/self/fd/" + QByteArray::number(m_folder) + name.mid(slash);
+    }
+    ~SocketPath()
+    {
+        if (m_folder >= 0)
+            ::close(m_folder);
+    }
+    SocketPath(const SocketPath&) = delete;
+    SocketPath& operator=(const SocketPath&) = delete;
+
+    // Empty when the folder cannot be opened.
+    const QByteArray& Path() const { return m_path; }
+
+private:
+    QByteArray m_path;
+    int m_folder = -1;
+};
 
 // The listener lock is an open-file-description lock on the whole lock file: unlike
 // flock, it can be looked at without being taken.
@@ -100,20 +183,60 @@ struct flock WholeFileLock(short type)
     return lock;
 }
 
-// Whether a program holds the listener lock at that name: it listens, is about to, or
-// cannot be reached for a moment. The lock is only looked at, so that a program taking
-// it now is not kept from it.
-bool IsListenerLockHeld(const QByteArray& name)
+enum class ListenerState { Free, Starting, Listening };
+
+// Whether a program holds the listener lock at that name, and whether it listens yet or
+// is still starting. The lock is only looked at, so that a program taking it now is not
+// kept from it.
+ListenerState LookAtListenerLock(const QByteArray& name)
 {
     const int fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
-        return false;
+        return ListenerState::Free;
     struct stat info {};
     struct flock probe = WholeFileLock(F_WRLCK);
-    const bool held = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid()
-                      && ::fcntl(fd, F_OFD_GETLK, &probe) == 0 && probe.l_type != F_UNLCK;
+    ListenerState state = ListenerState::Free;
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid()
+        && ::fcntl(fd, F_OFD_GETLK, &probe) == 0 && probe.l_type != F_UNLCK) {
+        char mark[LISTENING_MARK_SIZE] = {};
+        const bool listening = ::pread(fd, mark, sizeof mark, 0) == ssize_t(sizeof mark)
+                               && std::memcmp(mark, LISTENING_MARK, sizeof mark) == 0;
+        state = listening ? ListenerState::Listening : ListenerState::Starting;
+    }
     ::close(fd);
-    return held;
+    return state;
+}
+
+// Mends what keeps the lock file at that name from being opened, when it is the user's
+// own: a file the user may not write is made writable (a program that holds the lock on
+// it keeps it), and whatever else is there (a folder, a pipe, a link) is removed, links
+// not followed. Menders take turns on a lock on the folder, and look again once it is
+// theirs: none removes what another made meanwhile. Why the name cannot be mended.
+std::optional<ShellOpenResult> MendLockFileName(const QByteArray& name)
+{
+    const int folder = ::open(name.left(name.lastIndexOf('/')).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0)
+        return ShellOpenResult::LockFileUnusable;
+    std::optional<ShellOpenResult> problem;
+    struct stat info {};
+    std::error_code error;
+    // The folder's lock goes with its descriptor.
+    if (::flock(folder, LOCK_EX) != 0)
+        problem = ShellOpenResult::LockFileUnusable;
+    else if (::lstat(name.constData(), &info) != 0)
+        problem = errno == ENOENT ? std::nullopt : std::optional(ShellOpenResult::LockFileUnusable);
+    else if (info.st_uid != ::geteuid())
+        problem = ShellOpenResult::LockFileOfAnotherUser;
+    else if (S_ISREG(info.st_mode)) {
+        if (::fchmodat(AT_FDCWD, name.constData(), S_IRUSR | S_IWUSR, AT_SYMLINK_NOFOLLOW) != 0)
+            problem = ShellOpenResult::LockFileUnusable;
+    } else {
+        std::filesystem::remove_all(std::filesystem::path(name.constData()), error);
+        if (error)
+            problem = ShellOpenResult::LockFileUnusable;
+    }
+    ::close(folder);
+    return problem;
 }
 
 // A socket listening at that name, for the user alone, or -1. It is bound beside the
@@ -123,11 +246,12 @@ bool IsListenerLockHeld(const QByteArray& name)
 int OpenListeningSocket(const QByteArray& name)
 {
     const QByteArray bound = name + ".new";
+    const SocketPath boundPath(bound);
     sockaddr_un address {};
     address.sun_family = AF_UNIX;
-    if (size_t(bound.size()) >= sizeof address.sun_path)
+    if (boundPath.Path().isEmpty() || size_t(boundPath.Path().size()) >= sizeof address.sun_path)
         return -1;
-    std::memcpy(address.sun_path, bound.constData(), size_t(bound.size()));
+    std::memcpy(address.sun_path, boundPath.Path().constData(), size_t(boundPath.Path().size()));
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (fd < 0)
         return -1;
@@ -141,28 +265,41 @@ int OpenListeningSocket(const QByteArray& name)
     return -1;
 }
 
-// Connects the socket to the program that listens for files. Nobody at the socket means
-// no program only while nobody holds the listener lock; a program that holds it is asked
-// again until the time is up, and then counts as not answering. Empty when connected,
-// otherwise what became of the file.
-std::optional<ShellOpenResult> ConnectToRunningProgram(QLocalSocket& socket)
+// Connects the socket to the program that listens for files at that name. Nobody at the
+// socket means no program only while nobody holds the listener lock. A program that
+// holds it is waited for while it starts; one that listens is asked again until the time
+// to connect is up, and then counts as not answering. Empty when connected, otherwise
+// what became of the file.
+std::optional<ShellOpenResult> ConnectToRunningProgram(QLocalSocket& socket, const QString& name)
 {
-    const QString name = ShellOpenSocketName();
     const QByteArray lockName = LockFileName(name);
-    const QDeadlineTimer deadline(CONNECT_TIMEOUT_MS);
+    const QDeadlineTimer starting(STARTING_TIMEOUT_MS);
+    QDeadlineTimer listening(QDeadlineTimer::Forever);
     for (;;) {
-        socket.connectToServer(name);
-        if (socket.waitForConnected(int(deadline.remainingTime())))
+        const SocketPath path(QFile::encodeName(name));
+        socket.connectToServer(QFile::decodeName(path.Path()));
+        if (socket.waitForConnected(CONNECT_TIMEOUT_MS))
             return std::nullopt;
         // Still connecting: the program's queue of connections is full.
         if (socket.state() != QLocalSocket::UnconnectedState) {
             socket.abort();
             return ShellOpenResult::NoAnswer;
         }
-        if (!IsListenerLockHeld(lockName))
+        switch (LookAtListenerLock(lockName)) {
+        case ListenerState::Free:
             return ShellOpenResult::NoProgram;
-        if (deadline.hasExpired())
-            return ShellOpenResult::NoAnswer;
+        case ListenerState::Starting:
+            if (starting.hasExpired())
+                return ShellOpenResult::StillStarting;
+            listening = QDeadlineTimer(QDeadlineTimer::Forever);
+            break;
+        case ListenerState::Listening:
+            if (listening.isForever())
+                listening.setRemainingTime(CONNECT_TIMEOUT_MS);
+            if (listening.hasExpired())
+                return ShellOpenResult::NoAnswer;
+            break;
+        }
         QThread::msleep(RECONNECT_INTERVAL_MS);
     }
 }
@@ -188,24 +325,47 @@ int MessageOf(ShellOpenResult result)
         return IDS_HANDOVER_FILE_NOT_FOUND;
     case ShellOpenResult::NoAnswer:
         return IDS_HANDOVER_NO_ANSWER;
+    case ShellOpenResult::StillStarting:
+        return IDS_HANDOVER_STILL_STARTING;
+    case ShellOpenResult::FolderOfAnotherUser:
+        return IDS_HANDOVER_FOLDER_OF_ANOTHER_USER;
+    case ShellOpenResult::FolderOpenToOthers:
+        return IDS_HANDOVER_FOLDER_OPEN_TO_OTHERS;
+    case ShellOpenResult::FolderUnusable:
+        return IDS_HANDOVER_FOLDER_UNUSABLE;
+    case ShellOpenResult::LockFileOfAnotherUser:
+        return IDS_HANDOVER_LOCK_FILE_OF_ANOTHER_USER;
+    case ShellOpenResult::LockFileUnusable:
+        return IDS_HANDOVER_LOCK_FILE_UNUSABLE;
     default:
         return IDS_HANDOVER_REFUSED;
     }
+}
+
+// The folder or file a message about the result names beside the job file: the runtime
+// folder, or the lock file in it.
+QString PlaceNamedBy(ShellOpenResult result)
+{
+    const RuntimeFolder folder = FindRuntimeFolder();
+    if (result == ShellOpenResult::LockFileOfAnotherUser || result == ShellOpenResult::LockFileUnusable)
+        return QFile::decodeName(LockFileName(SocketNameIn(folder.path)));
+    return folder.path;
 }
 } // namespace
 
 QString ShellOpenSocketName()
 {
-    const QByteArray profile = QFileInfo(ProfileFilePath()).absoluteFilePath().toUtf8();
-    const QByteArray digest = QCryptographicHash::hash(profile, QCryptographicHash::Sha1).toHex().left(16);
-    return QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation) + QStringLiteral("/kestrova-")
-           + QString::fromLatin1(digest);
+    const RuntimeFolder folder = FindRuntimeFolder();
+    return folder.problem ? QString() : SocketNameIn(folder.path);
 }
 
 ShellOpenResult HandOverToRunningProgram(const QString& path)
 {
+    const RuntimeFolder folder = FindRuntimeFolder();
+    if (folder.problem)
+        return *folder.problem;
     QLocalSocket socket;
-    if (const std::optional<ShellOpenResult> unreached = ConnectToRunningProgram(socket))
+    if (const std::optional<ShellOpenResult> unreached = ConnectToRunningProgram(socket, SocketNameIn(folder.path)))
         return *unreached;
     const QDeadlineTimer deadline(ANSWER_TIMEOUT_MS);
     socket.write(QFileInfo(path).absoluteFilePath().toUtf8() + '\n');
@@ -225,7 +385,7 @@ void ReportHandOver(ShellOpenResult result, const QString& path)
     // Nobody may be there to close a message box: the line goes to the standard error
     // stream.
     const MessageSink boxes = SetMessageSink(nullptr);
-    ShowMessage(MessageOf(result), {QDir::toNativeSeparators(path)});
+    ShowMessage(MessageOf(result), {QDir::toNativeSeparators(path), QDir::toNativeSeparators(PlaceNamedBy(result))});
     SetMessageSink(boxes);
 }
 
@@ -244,15 +404,37 @@ CShellOpenServer::~CShellOpenServer()
     ReleaseListenerLock();
 }
 
+ShellOpenResult CShellOpenServer::TakeListenerLockOrHandOver(const QString& path)
+{
+    for (int attempt = 0; attempt < LOCK_ATTEMPTS; ++attempt) {
+        const RuntimeFolder folder = FindRuntimeFolder();
+        const std::optional<ShellOpenResult> unusable =
+            folder.problem ? folder.problem : TakeListenerLock(SocketNameIn(folder.path));
+        if (m_lockFile >= 0 || path.isEmpty())
+            return ShellOpenResult::NoProgram;
+        // Without the lock this start cannot tell whether a program runs: rather than
+        // become a second one, it says why.
+        if (unusable)
+            return *unusable;
+        const ShellOpenResult handedOver = HandOverToRunningProgram(path);
+        if (handedOver != ShellOpenResult::NoProgram)
+            return handedOver;
+    }
+    return ShellOpenResult::NoProgram;
+}
+
 bool CShellOpenServer::Listen()
 {
-    const QString name = ShellOpenSocketName();
-    QDir().mkpath(QFileInfo(name).path());
-    if (!TakeListenerLock(name))
+    if (m_lockFile < 0)
         return false;
-    m_socketFileName = QFile::encodeName(name);
     m_listeningSocket = OpenListeningSocket(m_socketFileName);
     if (m_listeningSocket < 0) {
+        ReleaseListenerLock();
+        return false;
+    }
+    // Second starts that wait for this program hand their files over from now on.
+    if (::pwrite(m_lockFile, LISTENING_MARK, LISTENING_MARK_SIZE, 0) != ssize_t(LISTENING_MARK_SIZE)) {
+        StopListening();
         ReleaseListenerLock();
         return false;
     }
@@ -266,32 +448,50 @@ void CShellOpenServer::StopListening()
     delete m_acceptReady;
     m_acceptReady = nullptr;
     ::unlink(m_socketFileName.constData());
-    ::close(m_listeningSocket);
+    if (m_listeningSocket >= 0)
+        ::close(m_listeningSocket);
     m_listeningSocket = -1;
 }
 
-bool CShellOpenServer::TakeListenerLock(const QString& socketName)
+std::optional<ShellOpenResult> CShellOpenServer::TakeListenerLock(const QString& socketName)
 {
     const QByteArray name = LockFileName(socketName);
-    // A holder that quits between our opening and locking removes the file: then the
-    // lock is taken again on the file now there.
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        const int fd = OpenLockFile(name);
-        if (fd < 0)
-            return false;
+    // A holder that quits between our opening and locking removes the file, and a name
+    // mended is opened again: then the lock is taken on the file now there.
+    for (int attempt = 0; attempt < LOCK_ATTEMPTS; ++attempt) {
+        const int fd =
+            ::open(name.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, S_IRUSR | S_IWUSR);
+        struct stat info {};
+        if (fd < 0 || ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid()) {
+            if (fd >= 0)
+                ::close(fd);
+            if (const std::optional<ShellOpenResult> problem = MendLockFileName(name))
+                return problem;
+            continue;
+        }
         struct flock lock = WholeFileLock(F_WRLCK);
         if (::fcntl(fd, F_OFD_SETLK, &lock) != 0) {
+            const bool held = errno == EAGAIN || errno == EACCES;
             ::close(fd);
-            return false;
+            if (held)
+                return std::nullopt;
+            return ShellOpenResult::LockFileUnusable;
         }
         if (IsStillNamed(fd, name)) {
+            // The mark of a holder that ended without removing its file goes: this
+            // program is starting.
+            if (::ftruncate(fd, 0) != 0) {
+                ::close(fd);
+                return ShellOpenResult::LockFileUnusable;
+            }
+            m_socketFileName = QFile::encodeName(socketName);
             m_lockFileName = name;
             m_lockFile = fd;
-            return true;
+            return std::nullopt;
         }
         ::close(fd);
     }
-    return false;
+    return ShellOpenResult::LockFileUnusable;
 }
 
 void CShellOpenServer::ReleaseListenerLock()

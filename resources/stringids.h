@@ -192,6 +192,13 @@ constexpr int IDS_HANDOVER_DIALOG_OPEN = 3672;
 constexpr int IDS_HANDOVER_FILE_NOT_FOUND = 3673;
 constexpr int IDS_HANDOVER_REFUSED = 3674;
 constexpr int IDS_HANDOVER_NO_ANSWER = 3675;
+constexpr int IDS_HANDOVER_STILL_STARTING = 3676;
+// No running program can be looked for (%2: the runtime folder, or the lock file in it).
+constexpr int IDS_HANDOVER_FOLDER_OF_ANOTHER_USER = 3677;
+constexpr int IDS_HANDOVER_FOLDER_OPEN_TO_OTHERS = 3678;
+constexpr int IDS_HANDOVER_FOLDER_UNUSABLE = 3679;
+constexpr int IDS_HANDOVER_LOCK_FILE_OF_ANOTHER_USER = 3680;
+constexpr int IDS_HANDOVER_LOCK_FILE_UNUSABLE = 3681;
 constexpr int IDS_NO_BROWSER = 3611;
 // The arc-solving dialogs.
 constexpr int IDS_ARC_LENGTH_NOT_ABOVE_CHORD = 271;

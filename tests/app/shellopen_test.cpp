@@ -1,10 +1,15 @@
 #include "apptest.h"
 
 #include "app/shellopen.h"
+#include "entities/entitylist.h"
+#include "entities/entline.h"
+#include "entities/layer.h"
 #include "platform/messages.h"
 #include "platform/profile.h"
 #include "platform/resources.h"
 #include "resources/stringids.h"
+#include "support/forkedchild.h"
+#include "support/otheruser.h"
 #include "view/commandtable.h"
 
 #include <QDeadlineTimer>
@@ -20,23 +25,34 @@
 #include <QTest>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstring>
+#include <filesystem>
 #include <functional>
+#include <future>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <fcntl.h>
+#include <poll.h>
+#include <pwd.h>
+#include <sys/inotify.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
 // Names the results in the messages of failed checks.
 void PrintTo(ShellOpenResult result, std::ostream* out)
 {
-    static const char* const names[] = {"NoProgram",  "Accepted", "CommandWaits", "DialogOpen",
-                                        "FileNotFound", "Refused",  "NoAnswer"};
+    static const char* const names[] = {"NoProgram",          "Accepted",           "CommandWaits",
+                                        "DialogOpen",         "FileNotFound",       "Refused",
+                                        "NoAnswer",           "StillStarting",      "FolderOfAnotherUser",
+                                        "FolderOpenToOthers", "FolderUnusable",     "LockFileOfAnotherUser",
+                                        "LockFileUnusable"};
     *out << names[int(result)];
 }
 
@@ -45,12 +61,50 @@ namespace {
 // Waits in these tests end when what they wait for happens; the deadline only ends a test
 // that failed, however slow the machine.
 constexpr int DEADLINE_MS = 120000;
+// Lines of a job that the program takes a while to open.
+constexpr int LARGE_JOB_LINES = 200000;
 
 // A new job saved in that file; its path, empty when it could not be saved.
 QString SaveJob(const QString& path)
 {
     CKestrovaDoc doc;
     return doc.OnSaveDocument(path) ? path : QString();
+}
+
+// $XDG_RUNTIME_DIR names that folder while the object lives.
+class ScopedRuntimeFolder {
+public:
+    explicit ScopedRuntimeFolder(const QString& folder) : m_saved(qgetenv("XDG_RUNTIME_DIR"))
+    {
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(folder));
+    }
+    ~ScopedRuntimeFolder()
+    {
+        if (m_saved.isNull())
+            qunsetenv("XDG_RUNTIME_DIR");
+        else
+            qputenv("XDG_RUNTIME_DIR", m_saved);
+    }
+    ScopedRuntimeFolder(const ScopedRuntimeFolder&) = delete;
+    ScopedRuntimeFolder& operator=(const ScopedRuntimeFolder&) = delete;
+
+private:
+    QByteArray m_saved;
+};
+
+// Makes the folder, for the user alone.
+bool MakePrivateFolder(const QString& path)
+{
+    return QDir().mkpath(path) && ::chmod(QFile::encodeName(path).constData(), S_IRWXU) == 0;
+}
+
+// A program of the profile that holds the listener lock and listens, taking every file.
+std::unique_ptr<CShellOpenServer> ListeningProgram(std::function<void(const QString&)> opener = [](const QString&) {})
+{
+    auto program = std::make_unique<CShellOpenServer>([] { return ShellOpenResult::Accepted; }, std::move(opener));
+    EXPECT_EQ(program->TakeListenerLockOrHandOver(QString()), ShellOpenResult::NoProgram);
+    EXPECT_TRUE(program->Listen());
+    return program;
 }
 
 class ShellOpen : public AppTest {
@@ -110,11 +164,7 @@ TEST_F(ShellOpen, ASecondStartTakesNoProgramForNoneWhenItCannotReachIt)
         std::function<std::shared_ptr<void>()> scene;
         ShellOpenResult expected;
     };
-    const auto runningProgram = [] {
-        auto program = std::make_shared<CShellOpenServer>([] { return ShellOpenResult::Accepted; }, [](const QString&) {});
-        EXPECT_TRUE(program->Listen());
-        return program;
-    };
+    const auto runningProgram = [] { return std::shared_ptr<CShellOpenServer>(ListeningProgram()); };
     const auto deadSocket = [name] {
         auto socket = std::make_shared<RawSocket>();
         QFile::remove(name);
@@ -125,8 +175,7 @@ TEST_F(ShellOpen, ASecondStartTakesNoProgramForNoneWhenItCannotReachIt)
         {"nothing at the socket", [] { return nullptr; }, ShellOpenResult::NoProgram},
         {"a socket and a lock file left by a program that ended",
          [&] {
-             CShellOpenServer ended([] { return ShellOpenResult::Accepted; }, [](const QString&) {});
-             EXPECT_TRUE(ended.Listen());
+             ListeningProgram().reset();
              const std::shared_ptr<void> socket = deadSocket();
              QFile(name + QStringLiteral(".lock")).open(QIODevice::WriteOnly);
              return socket;
@@ -163,6 +212,203 @@ TEST_F(ShellOpen, ASecondStartTakesNoProgramForNoneWhenItCannotReachIt)
         const std::shared_ptr<void> scene = c.scene();
         EXPECT_EQ(HandOverToRunningProgram(job), c.expected);
         QFile::remove(name);
+    }
+}
+
+// The user the hand-off runs as in these tests: "nobody" when they run as the superuser,
+// who alone can give files to another user; otherwise (none) the user running them.
+std::optional<TestUser> TestedUser()
+{
+    return ::geteuid() == 0 ? std::optional(NobodyUser()) : std::nullopt;
+}
+
+// Gives what the superuser made to the tested user; nothing to do when the tests run as
+// that user.
+bool GiveToTestedUser(const QString& path)
+{
+    const std::optional<TestUser> user = TestedUser();
+    return !user || ::lchown(QFile::encodeName(path).constData(), user->uid, user->gid) == 0;
+}
+
+// A folder under the temporary folder that the tested user can pass through.
+class OpenFolder {
+public:
+    OpenFolder() { ::chmod(QFile::encodeName(m_folder.path()).constData(), 0755); }
+    QString Path(const char* name) const { return m_folder.filePath(QString::fromLatin1(name)); }
+    // Whether the tested user can reach it (not when the temporary folder is private).
+    bool Reachable() const { return !TestedUser() || ReachableByEveryone(m_folder.path()); }
+
+private:
+    QTemporaryDir m_folder;
+};
+
+// A lock file in the way that is the user's own (a folder with something in it, a pipe,
+// a file the user may not write) is mended: the start takes the lock, the program listens,
+// and a later start finds it. One of another user is left as it is, and a start with a
+// file says why rather than become a program beside one that may run.
+TEST_F(ShellOpen, OddLockFilesOfTheUsersOwnAreMendedOthersAreReported)
+{
+    const std::optional<TestUser> user = TestedUser();
+    const OpenFolder base;
+    if (!base.Reachable())
+        GTEST_SKIP() << "another user cannot reach the temporary folder";
+    const QString runtime = base.Path("run");
+    ASSERT_TRUE(MakePrivateFolder(runtime));
+    ASSERT_TRUE(GiveToTestedUser(runtime));
+    const QString job = base.Path("outline.prj");
+    // Runs work as the tested user, with the runtime folder.
+    const auto asUser = [&](const std::function<QByteArray()>& work) {
+        return RunInChild(
+            [&] {
+                qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
+                return work();
+            },
+            user);
+    };
+    const std::optional<QByteArray> socketName = asUser([] { return QFile::encodeName(ShellOpenSocketName()); });
+    ASSERT_TRUE(socketName.has_value());
+    ASSERT_FALSE(socketName->isEmpty());
+    const QByteArray lock = *socketName + ".lock";
+
+    struct Case {
+        const char* what;
+        std::function<bool(const QByteArray&)> make;
+        bool usersOwn;
+        ShellOpenResult expected;
+    };
+    const auto regularFile = [](const QByteArray& path, mode_t mode) {
+        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL, mode);
+        return fd >= 0 && ::close(fd) == 0 && ::chmod(path.constData(), mode) == 0;
+    };
+    const std::vector<Case> cases = {
+        {"a folder",
+         [](const QByteArray& path) {
+             const QString inside = QFile::decodeName(path + "/inside");
+             return QDir().mkpath(inside) && GiveToTestedUser(inside);
+         },
+         true, ShellOpenResult::NoProgram},
+        {"a pipe", [](const QByteArray& path) { return ::mkfifo(path.constData(), 0600) == 0; }, true,
+         ShellOpenResult::NoProgram},
+        {"a file the user may not write", [&](const QByteArray& path) { return regularFile(path, 0400); }, true,
+         ShellOpenResult::NoProgram},
+        {"a file of another user", [&](const QByteArray& path) { return regularFile(path, 0600); }, false,
+         ShellOpenResult::LockFileOfAnotherUser},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!c.usersOwn && !user)
+            continue; // only the superuser makes another user's file
+        std::error_code ignored;
+        std::filesystem::remove_all(lock.constData(), ignored);
+        ASSERT_TRUE(c.make(lock));
+        if (c.usersOwn) {
+            ASSERT_TRUE(GiveToTestedUser(QFile::decodeName(lock)));
+        }
+        // What the start with a file found, whether it listens, whether a later start
+        // does, and whether the lock file is then a file of the user's.
+        const std::optional<QByteArray> answer = asUser([&job, &lock] {
+            CShellOpenServer program([] { return ShellOpenResult::Accepted; }, [](const QString&) {});
+            const ShellOpenResult started = program.TakeListenerLockOrHandOver(job);
+            const bool listens = program.Listen();
+            CShellOpenServer later([] { return ShellOpenResult::Accepted; }, [](const QString&) {});
+            later.TakeListenerLockOrHandOver(QString());
+            const bool laterListens = later.Listen();
+            struct stat info {};
+            const bool usersFile =
+                ::lstat(lock.constData(), &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid();
+            return QByteArray::number(int(started)) + ' ' + (listens ? '1' : '0') + (laterListens ? '1' : '0')
+                   + (usersFile ? '1' : '0');
+        });
+        ASSERT_TRUE(answer.has_value());
+        EXPECT_EQ(*answer, QByteArray::number(int(c.expected)) + (c.usersOwn ? " 101" : " 000"));
+        if (!c.usersOwn) {
+            EXPECT_EQ(PermissionsAt(QFile::decodeName(lock)), mode_t(0600)) << "another user's file stays";
+        }
+    }
+}
+
+// The socket's name leads into the runtime folder; a folder too deep for a socket's
+// address serves all the same.
+TEST_F(ShellOpen, ARuntimeFolderTooDeepForASocketAddressServes)
+{
+    QString deep = m_installation.Path(QStringLiteral("run"));
+    while (QFile::encodeName(deep).size() <= int(sizeof(sockaddr_un::sun_path)))
+        deep += QStringLiteral("/a folder deep down");
+    ASSERT_TRUE(MakePrivateFolder(deep));
+    const ScopedRuntimeFolder runtime(deep);
+    const QString job = SaveJob(JobPath("outline.prj"));
+    ASSERT_FALSE(job.isEmpty());
+    QStringList opened;
+    const std::unique_ptr<CShellOpenServer> program =
+        ListeningProgram([&opened](const QString& path) { opened << path; });
+    ASSERT_TRUE(ShellOpenSocketName().startsWith(deep));
+
+    // The second start runs on a thread of its own while this one answers.
+    std::future<ShellOpenResult> second =
+        std::async(std::launch::async, [&job] { return HandOverToRunningProgram(job); });
+    for (QDeadlineTimer deadline(DEADLINE_MS);
+         second.wait_for(std::chrono::seconds(0)) != std::future_status::ready && !deadline.hasExpired();)
+        QTest::qWait(10);
+    ASSERT_EQ(second.get(), ShellOpenResult::Accepted);
+    for (QDeadlineTimer deadline(DEADLINE_MS); opened.isEmpty() && !deadline.hasExpired();)
+        QTest::qWait(10);
+    EXPECT_EQ(opened, QStringList{job});
+}
+
+// Without $XDG_RUNTIME_DIR, the folder runtime-<user> in the temporary folder serves only
+// when it is a folder of the user's own that no other user may open. Otherwise a start
+// with a file says why rather than become a program beside one that may run; a start
+// without one goes on.
+TEST_F(ShellOpen, AFallbackRuntimeFolderThatIsNotTheUsersAloneIsNotUsed)
+{
+    const std::optional<TestUser> user = TestedUser();
+    const passwd* account = ::getpwuid(user ? user->uid : ::geteuid());
+    ASSERT_NE(account, nullptr);
+    const OpenFolder base;
+    if (!base.Reachable())
+        GTEST_SKIP() << "another user cannot reach the temporary folder";
+    const QString temporary = base.Path("tmp");
+    ASSERT_TRUE(QDir().mkpath(temporary));
+    ASSERT_EQ(::chmod(QFile::encodeName(temporary).constData(), 0755), 0);
+    const QString fallback = temporary + QStringLiteral("/runtime-") + QFile::decodeName(account->pw_name);
+    const QString job = base.Path("outline.prj");
+    struct Case {
+        const char* what;
+        std::function<bool()> make;
+        bool usersOwn;
+        ShellOpenResult expected;
+    };
+    const std::vector<Case> cases = {
+        {"made by another user", [&] { return MakePrivateFolder(fallback); }, false,
+         ShellOpenResult::FolderOfAnotherUser},
+        {"open to other users",
+         [&] { return QDir().mkpath(fallback) && ::chmod(QFile::encodeName(fallback).constData(), 0755) == 0; }, true,
+         ShellOpenResult::FolderOpenToOthers},
+        {"a file", [&] { return QFile(fallback).open(QIODevice::WriteOnly); }, true, ShellOpenResult::FolderUnusable},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!c.usersOwn && !user)
+            continue; // only the superuser makes another user's folder
+        std::error_code ignored;
+        std::filesystem::remove_all(QFile::encodeName(fallback).constData(), ignored);
+        ASSERT_TRUE(c.make());
+        if (c.usersOwn) {
+            ASSERT_TRUE(GiveToTestedUser(fallback));
+        }
+        const std::optional<QByteArray> answer = RunInChild(
+            [&] {
+                qunsetenv("XDG_RUNTIME_DIR");
+                qputenv("TMPDIR", QFile::encodeName(temporary));
+                CShellOpenServer withFile([] { return ShellOpenResult::Accepted; }, [](const QString&) {});
+                CShellOpenServer withoutFile([] { return ShellOpenResult::Accepted; }, [](const QString&) {});
+                return QByteArray::number(int(withFile.TakeListenerLockOrHandOver(job))) + ' '
+                       + QByteArray::number(int(withoutFile.TakeListenerLockOrHandOver(QString())));
+            },
+            user);
+        ASSERT_TRUE(answer.has_value());
+        EXPECT_EQ(*answer,
+                  QByteArray::number(int(c.expected)) + ' ' + QByteArray::number(int(ShellOpenResult::NoProgram)));
     }
 }
 
@@ -294,17 +540,15 @@ protected:
         QString errors;
     };
 
-    TwoPrograms() : m_savedRuntime(qgetenv("XDG_RUNTIME_DIR"))
+    TwoPrograms()
     {
-        QDir(m_home.path()).mkpath(QStringLiteral("run"));
-        QFile::setPermissions(RunFolder(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        MakePrivateFolder(RunFolder());
         m_environment.insert(QStringLiteral("HOME"), m_home.path());
         m_environment.insert(QStringLiteral("XDG_CONFIG_HOME"), m_home.filePath(QStringLiteral("config")));
         m_environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), RunFolder());
         m_environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         // This test's own program uses the real program's profile and runtime folder.
         RedirectProfile(ProfileFile(), m_installation.MachineFile());
-        qputenv("XDG_RUNTIME_DIR", RunFolder().toLocal8Bit());
     }
     ~TwoPrograms() override
     {
@@ -316,10 +560,6 @@ protected:
                 process->waitForFinished(10000);
             }
         }
-        if (m_savedRuntime.isNull())
-            qunsetenv("XDG_RUNTIME_DIR");
-        else
-            qputenv("XDG_RUNTIME_DIR", m_savedRuntime);
     }
 
     QString RunFolder() const { return m_home.filePath(QStringLiteral("run")); }
@@ -336,19 +576,30 @@ protected:
     {
         QProcess second;
         StartProgram(second, {file});
+        if (WaitUntilOneEnds({&second}) == nullptr) {
+            second.kill();
+            second.waitForFinished(10000);
+            return {-1, QStringLiteral("still running after %1 s; its errors: ").arg(DEADLINE_MS / 1000)
+                            + QString::fromLocal8Bit(second.readAllStandardError())};
+        }
+        return {second.exitStatus() == QProcess::NormalExit ? second.exitCode() : -1,
+                QString::fromLocal8Bit(second.readAllStandardError())};
+    }
+    // Waits until one of the programs ends, while this test's own program goes on
+    // answering; the one that ended, or null when all still run at the deadline.
+    static QProcess* WaitUntilOneEnds(std::initializer_list<QProcess*> programs)
+    {
         // The end may come while events are processed, and then waitForFinished() never
         // reports it: the state says it.
         for (QDeadlineTimer deadline(DEADLINE_MS); !deadline.hasExpired();) {
-            second.waitForFinished(20);
-            if (second.state() == QProcess::NotRunning)
-                return {second.exitStatus() == QProcess::NormalExit ? second.exitCode() : -1,
-                        QString::fromLocal8Bit(second.readAllStandardError())};
+            for (QProcess* program : programs) {
+                program->waitForFinished(20);
+                if (program->state() == QProcess::NotRunning)
+                    return program;
+            }
             QCoreApplication::processEvents();
         }
-        second.kill();
-        second.waitForFinished(10000);
-        return {-1, QStringLiteral("still running after %1 s; its errors: ").arg(DEADLINE_MS / 1000)
-                        + QString::fromLocal8Bit(second.readAllStandardError())};
+        return nullptr;
     }
     // Waits until the running program answers requests, and returns its answer to one
     // for a file that does not exist (which opens nothing).
@@ -375,6 +626,19 @@ protected:
         }
         return false;
     }
+    // Whether a program holds the listener lock of that lock file (looked at, not taken).
+    static bool IsListenerLockHeld(const QString& lock)
+    {
+        const int fd = ::open(QFile::encodeName(lock).constData(), O_RDONLY | O_CLOEXEC);
+        struct flock probe {};
+        probe.l_type = F_WRLCK;
+        probe.l_whence = SEEK_SET;
+        const bool held = fd >= 0 && ::fcntl(fd, F_OFD_GETLK, &probe) == 0 && probe.l_type != F_UNLCK;
+        if (fd >= 0)
+            ::close(fd);
+        return held;
+    }
+    bool IsListening(const QProcess& program) const { return ListeningSockets(program) > 0; }
     // How many local sockets under the runtime folder the process listens on.
     int ListeningSockets(const QProcess& program) const
     {
@@ -401,21 +665,30 @@ protected:
     }
     // Waits until the first of the recent files is that one: the running program opens
     // a file after it answered, and lists it then.
-    bool WaitForRecentFile(const QString& path) const
+    bool WaitForRecentFile(const QString& path) const { return WaitForRecentFiles({path}); }
+    // Waits until the first recent files are those, in any order.
+    bool WaitForRecentFiles(const QStringList& paths) const
     {
+        QStringList expected = paths;
+        expected.sort();
         for (QDeadlineTimer deadline(DEADLINE_MS); !deadline.hasExpired(); QTest::qWait(50)) {
             QSettings profile(ProfileFile(), QSettings::IniFormat);
-            if (profile.value(QStringLiteral("Recent File List/File1")).toString() == path)
+            QStringList listed;
+            for (qsizetype i = 1; i <= paths.size(); ++i)
+                listed << profile.value(QStringLiteral("Recent File List/File%1").arg(i)).toString();
+            listed.sort();
+            if (listed == expected)
                 return true;
         }
         return false;
     }
 
     QTemporaryDir m_home;
+    // This test's own program uses the real program's runtime folder.
+    const ScopedRuntimeFolder m_runtime{RunFolder()};
     QProcessEnvironment m_environment = QProcessEnvironment::systemEnvironment();
     QProcess m_first;
     QProcess m_other;
-    QByteArray m_savedRuntime;
 };
 
 TEST_F(TwoPrograms, TheRunningProgramAnswersAtOnceAndTheSecondStartSaysWhy)
@@ -502,6 +775,119 @@ TEST_F(TwoPrograms, OfTwoStartsAtTheSameMomentOneListens)
     EXPECT_EQ(m_first.state(), QProcess::Running);
     EXPECT_EQ(m_other.state(), QProcess::Running);
     EXPECT_EQ(ListeningSockets(m_first) + ListeningSockets(m_other), 1);
+}
+
+// A job of that many lines, large enough that opening it keeps a program starting for a
+// while; its path, empty when it could not be saved.
+QString SaveLargeJob(const QString& path, int lines)
+{
+    CKestrovaDoc doc;
+    CLayer* layer = nullptr;
+    for (int i = 0; i < lines; ++i) {
+        if (i % MAX_ENTITY_LIST_COUNT == 0) {
+            const int count =
+                doc.AddLayer(std::make_unique<CLayer>(QStringLiteral("Part %1").arg(i), QString(), 0, 0, 0, 0, false));
+            layer = doc.GetLayer(count - 1);
+        }
+        layer->AddEntity(std::make_unique<CEntLine>(CPoint2D(i % 1000, i / 1000), CPoint2D(i % 1000 + 0.5, i / 1000)));
+    }
+    return doc.OnSaveDocument(path) ? path : QString();
+}
+
+// Counts the looks at a file: each time it is opened and closed again without being
+// written, as a start does that looks at the listener lock.
+class LookWatch {
+public:
+    explicit LookWatch(const QString& path) : m_fd(::inotify_init1(IN_CLOEXEC | IN_NONBLOCK))
+    {
+        m_watching = m_fd >= 0 && ::inotify_add_watch(m_fd, QFile::encodeName(path).constData(), IN_CLOSE_NOWRITE) >= 0;
+    }
+    ~LookWatch()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    LookWatch(const LookWatch&) = delete;
+    LookWatch& operator=(const LookWatch&) = delete;
+
+    // Waits until the file has been looked at so often; false at the deadline.
+    bool WaitForLooks(int count)
+    {
+        for (QDeadlineTimer deadline(DEADLINE_MS); m_watching && m_looks < count && !deadline.hasExpired();) {
+            pollfd ready {m_fd, POLLIN, 0};
+            if (::poll(&ready, 1, int(deadline.remainingTime())) != 1)
+                continue;
+            alignas(inotify_event) char events[4096];
+            const ssize_t size = ::read(m_fd, events, sizeof events);
+            for (ssize_t at = 0; at < size;
+                 at += ssize_t(sizeof(inotify_event)) + reinterpret_cast<const inotify_event*>(events + at)->len)
+                ++m_looks;
+        }
+        return m_looks >= count;
+    }
+
+private:
+    int m_fd;
+    bool m_watching = false;
+    int m_looks = 0;
+};
+
+// A second start while the first is still starting (reading a large job, held there for
+// the test): the second waits for it and hands its file over once it listens. The first
+// is the one program, with both jobs open.
+TEST_F(TwoPrograms, ASecondStartWaitsForTheFirstWhileItStartsAndHandsItsFileOver)
+{
+    const QString large = SaveLargeJob(m_home.filePath(QStringLiteral("large.prj")), LARGE_JOB_LINES);
+    const QString job = SaveJob(m_home.filePath(QStringLiteral("outline.prj")));
+    ASSERT_FALSE(large.isEmpty() || job.isEmpty());
+    const QString lock = ShellOpenSocketName() + QStringLiteral(".lock");
+    StartProgram(m_first, {large});
+    for (QDeadlineTimer deadline(DEADLINE_MS); !IsListenerLockHeld(lock) && !deadline.hasExpired();
+         QTest::qWait(5)) {
+        ASSERT_NE(m_first.state(), QProcess::NotRunning) << m_first.readAllStandardError().toStdString();
+    }
+    // Held while it starts: the large job takes it a while.
+    ASSERT_EQ(::kill(pid_t(m_first.processId()), SIGSTOP), 0);
+    ASSERT_TRUE(IsListenerLockHeld(lock));
+    ASSERT_FALSE(IsListening(m_first)) << "the lock was not held while the first started";
+
+    // The second start looks at the lock again and again: it waits.
+    LookWatch looks(lock);
+    QProcess second;
+    StartProgram(second, {job});
+    EXPECT_TRUE(looks.WaitForLooks(2));
+    ASSERT_EQ(::kill(pid_t(m_first.processId()), SIGCONT), 0);
+
+    ASSERT_EQ(WaitUntilOneEnds({&second, &m_first}), &second);
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 0) << second.readAllStandardError().toStdString();
+    EXPECT_TRUE(WaitForRecentFiles({large, job}));
+    EXPECT_EQ(ListeningSockets(m_first), 1);
+}
+
+// Without $XDG_RUNTIME_DIR, and with runtime-<user> in the temporary folder made by
+// another user, no program can be looked for: a start with a file says why and ends,
+// rather than become a second program beside one that may run.
+TEST_F(TwoPrograms, WithoutARuntimeFolderOfItsOwnAStartWithAFileSaysWhy)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only the superuser makes a folder of another user";
+    const QString job = SaveJob(m_home.filePath(QStringLiteral("outline.prj")));
+    ASSERT_FALSE(job.isEmpty());
+    const QString temporary = m_home.filePath(QStringLiteral("tmp"));
+    const passwd* account = ::getpwuid(::geteuid());
+    ASSERT_NE(account, nullptr);
+    const QString fallback = temporary + QStringLiteral("/runtime-") + QFile::decodeName(account->pw_name);
+    ASSERT_TRUE(MakePrivateFolder(fallback));
+    const TestUser other = NobodyUser();
+    ASSERT_EQ(::chown(QFile::encodeName(fallback).constData(), other.uid, other.gid), 0);
+    m_environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    m_environment.insert(QStringLiteral("TMPDIR"), temporary);
+
+    const Ended refused = HandOver(job);
+    EXPECT_EQ(refused.exitCode, 1);
+    const QString line = FormatMessageText(LoadString(IDS_HANDOVER_FOLDER_OF_ANOTHER_USER), {job, fallback}) + u'\n';
+    EXPECT_TRUE(refused.errors.contains(line)) << refused.errors.toStdString();
 }
 
 } // namespace
