@@ -309,8 +309,9 @@ TEST_P(UndoPhotographTable, AStepKeepsThePhotographOutOfItsFile)
         const QStringList open = SnapshotFiles();
         ASSERT_EQ(open.size(), 2);
         for (const QString& name : open) {
-            if (!files.contains(name))
+            if (!files.contains(name)) {
                 EXPECT_LT(QFileInfo(SnapshotPath(name)).size(), photograph.size() / 4);
+            }
         }
         change.change(m_doc, other);
     }
