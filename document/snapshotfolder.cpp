@@ -2,14 +2,19 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
+#include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -38,25 +43,43 @@ std::vector<OwnFolder>& OwnFolders()
     return folders;
 }
 
+std::function<void(const QString& path)>& LeftoverCheckedHook()
+{
+    static std::function<void(const QString& path)> hook;
+    return hook;
+}
+
 // A real folder (no link to one) of this user that nobody else may write into.
 bool IsPrivateFolder(const struct stat& status)
 {
     return S_ISDIR(status.st_mode) && status.st_uid == getuid() && (status.st_mode & (S_IWGRP | S_IWOTH)) == 0;
 }
 
-// Whether the open folder still lies at path, as a private folder.
-bool LiesAt(int descriptor, const QString& path)
+bool IsSameFile(const struct stat& one, const struct stat& other)
+{
+    return one.st_dev == other.st_dev && one.st_ino == other.st_ino;
+}
+
+// Whether the open folder still lies at the name in the folder open as parent (AT_FDCWD
+// for a path), as a private folder.
+bool LiesAt(int descriptor, int parent, const char* name)
 {
     struct stat opened {};
     struct stat named {};
-    return fstat(descriptor, &opened) == 0 && lstat(QFile::encodeName(path).constData(), &named) == 0
-           && IsPrivateFolder(named) && opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
+    return fstat(descriptor, &opened) == 0 && fstatat(parent, name, &named, AT_SYMLINK_NOFOLLOW) == 0
+           && IsPrivateFolder(named) && IsSameFile(opened, named);
 }
 
-// Opens the folder at path without following a link.
-int OpenFolder(const QByteArray& path)
+bool LiesAt(int descriptor, const QString& path)
 {
-    return open(path.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    return LiesAt(descriptor, AT_FDCWD, QFile::encodeName(path).constData());
+}
+
+// Opens the folder of the name in the folder open as parent (AT_FDCWD for a path) without
+// following a link.
+int OpenFolder(int parent, const char* name)
+{
+    return openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
 }
 
 // A new folder of an unpredictable name, locked by this run; none when it cannot be made.
@@ -66,7 +89,7 @@ std::optional<OwnFolder> MakeFolder(const QString& tempPath)
         QByteArray name = QFile::encodeName(QDir(tempPath).filePath(FOLDER_PREFIX + QStringLiteral("XXXXXX")));
         if (mkdtemp(name.data()) == nullptr)
             return std::nullopt;
-        const int descriptor = OpenFolder(name);
+        const int descriptor = OpenFolder(AT_FDCWD, name.constData());
         const QString path = QFile::decodeName(name);
         // Between mkdtemp and the lock, another run's clean-up may take the new (empty)
         // folder for a leftover: then it is not used, and another is made.
@@ -88,22 +111,62 @@ bool IsNamedAfterARunningProcess(const QString& name)
     return isNumber && processId > 0 && (processId == getpid() || IsRunning(processId));
 }
 
-// Removes the folder at path when it is a private folder of this user whose lock no run
-// holds; answers whether it was removed.
-bool RemoveWhenLeftOver(const QString& path)
+// Removes what the open folder holds, through its descriptor: files and links by their
+// names in it (a link is removed, not followed), folders the same way, emptied first.
+// Nobody else may write into the folder, so what it holds stays what is removed. Answers
+// whether it was emptied.
+bool EmptyFolder(int folder)
 {
-    const QByteArray nativePath = QFile::encodeName(path);
-    struct stat named {};
-    if (lstat(nativePath.constData(), &named) != 0 || !IsPrivateFolder(named))
+    const int listed = dup(folder);
+    DIR* entries = listed >= 0 ? fdopendir(listed) : nullptr;
+    if (entries == nullptr) {
+        if (listed >= 0)
+            close(listed);
         return false;
-    const int descriptor = OpenFolder(nativePath);
+    }
+    bool emptied = true;
+    std::vector<QByteArray> subfolders;
+    while (const dirent* entry = readdir(entries)) {
+        const char* name = entry->d_name;
+        if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0)
+            continue;
+        if (unlinkat(folder, name, 0) == 0)
+            continue;
+        if (errno == EISDIR)
+            subfolders.emplace_back(name);
+        else
+            emptied = false;
+    }
+    closedir(entries);
+    for (const QByteArray& name : subfolders) {
+        const int subfolder = OpenFolder(folder, name.constData());
+        emptied = subfolder >= 0 && EmptyFolder(subfolder) && unlinkat(folder, name.constData(), AT_REMOVEDIR) == 0
+                  && emptied;
+        if (subfolder >= 0)
+            close(subfolder);
+    }
+    return emptied;
+}
+
+// Removes the folder of the name in the temporary folder open as temp when it is a private
+// folder of this user whose lock no run holds; answers whether it was removed. The folder
+// is checked through its descriptor and emptied through it, so that a folder or a link put
+// at the name after the check is never followed.
+bool RemoveWhenLeftOver(int temp, const QString& path)
+{
+    const QByteArray name = QFile::encodeName(QFileInfo(path).fileName());
+    struct stat named {};
+    if (fstatat(temp, name.constData(), &named, AT_SYMLINK_NOFOLLOW) != 0 || !IsPrivateFolder(named))
+        return false;
+    const int descriptor = OpenFolder(temp, name.constData());
     if (descriptor < 0)
         return false;
-    // Only the folder that was checked: never one swapped in since.
-    const bool leftOver = LiesAt(descriptor, path) && flock(descriptor, LOCK_EX | LOCK_NB) == 0;
-    // Nobody else may write into the folder, so what it holds stays what is removed; a
-    // link inside it is removed, not followed.
-    const bool removed = leftOver && QDir(path).removeRecursively();
+    const bool leftOver = LiesAt(descriptor, temp, name.constData()) && flock(descriptor, LOCK_EX | LOCK_NB) == 0;
+    if (leftOver && LeftoverCheckedHook())
+        LeftoverCheckedHook()(path);
+    // The emptied folder goes by its name only while the name still holds it.
+    const bool removed = leftOver && EmptyFolder(descriptor) && LiesAt(descriptor, temp, name.constData())
+                         && unlinkat(temp, name.constData(), AT_REMOVEDIR) == 0;
     close(descriptor);
     return removed;
 }
@@ -131,16 +194,26 @@ QString UndoSnapshotFolder()
     return made->path;
 }
 
+void SetLeftoverFolderCheckedHook(std::function<void(const QString& path)> hook)
+{
+    LeftoverCheckedHook() = std::move(hook);
+}
+
 int RemoveLeftoverSnapshotFolders()
 {
     int removed = 0;
     const QDir temp(QDir::tempPath());
+    // The system's temporary folder may be reached through a link.
+    const int tempDescriptor = open(QFile::encodeName(temp.path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (tempDescriptor < 0)
+        return 0;
     for (const QString& name : temp.entryList({FOLDER_PREFIX + u'*'}, QDir::Dirs | QDir::Hidden | QDir::System)) {
         if (!MADE_NAME.match(name).hasMatch() || IsNamedAfterARunningProcess(name))
             continue;
-        if (RemoveWhenLeftOver(temp.filePath(name)))
+        if (RemoveWhenLeftOver(tempDescriptor, temp.filePath(name)))
             ++removed;
     }
+    close(tempDescriptor);
     return removed;
 }
 

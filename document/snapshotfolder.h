@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 // Undo snapshots of this process live in a folder of its own in the system's temporary
 // folder, so that what a crashed run leaves behind can be found and removed by the next
 // run. The folder's name is the prefix "kestrova-undo-" and six characters nobody can
@@ -16,8 +18,16 @@ QString UndoSnapshotFolder();
 
 // Removes the snapshot folders of this user's runs that are over, with what they hold;
 // answers how many were removed. Only real folders (never a link to one) of this user that
-// nobody else may write into are touched, and only names this program makes.
+// nobody else may write into are touched, and only names this program makes. A folder is
+// emptied through the descriptor it was checked by, never again by its path, so that
+// whatever is put at its name in between (where the temporary folder lets others rename
+// what is in it) is left alone.
 int RemoveLeftoverSnapshotFolders();
+
+// Tests: runs hook with the path of each leftover folder once it was checked, before
+// anything in it is removed, so that a test can put something else at the name in
+// between. An empty hook ends this.
+void SetLeftoverFolderCheckedHook(std::function<void(const QString& path)> hook);
 
 // Removes this process's folders when no snapshot is left in them (at the end of the
 // program).

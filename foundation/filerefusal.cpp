@@ -64,6 +64,16 @@ int PackFaultId(ResourcePackFault fault)
         return IDS_PACK_REFUSED_BAD_NAME;
     case ResourcePackFault::unpacksTooLarge:
         return IDS_PACK_REFUSED_UNPACKS_TOO_LARGE;
+    case ResourcePackFault::tableTooLarge:
+        return IDS_PACK_REFUSED_TABLE_TOO_LARGE;
+    case ResourcePackFault::tableNotJson:
+        return IDS_PACK_REFUSED_TABLE_NOT_JSON;
+    case ResourcePackFault::tableNotAnObject:
+        return IDS_PACK_REFUSED_TABLE_NOT_AN_OBJECT;
+    case ResourcePackFault::tableTooManyEntries:
+        return IDS_PACK_REFUSED_TABLE_TOO_MANY_ENTRIES;
+    case ResourcePackFault::tableTextTooLong:
+        return IDS_PACK_REFUSED_TABLE_TEXT_TOO_LONG;
     case ResourcePackFault::badCompressedData:
     case ResourcePackFault::none:
         break;
@@ -75,6 +85,28 @@ int PackFaultId(ResourcePackFault fault)
 QString SizeText(qint64 size)
 {
     return QLocale().formattedDataSize(size, 0, QLocale::DataSizeIecFormat);
+}
+
+// The arguments of the message of what the pack check found, after the pack's path: the
+// limit that was passed, or the table and what is wrong with it.
+QStringList PackFaultArguments(const ResourcePackFinding& finding)
+{
+    switch (finding.fault) {
+    case ResourcePackFault::unpacksTooLarge:
+        return {SizeText(LANGUAGE_PACK_LIMITS.unpacked)};
+    case ResourcePackFault::tableTooLarge:
+        return {finding.table, SizeText(LANGUAGE_PACK_LIMITS.tableSize)};
+    case ResourcePackFault::tableNotJson:
+        return {finding.table, finding.jsonError, QString::number(finding.jsonOffset)};
+    case ResourcePackFault::tableTooManyEntries:
+        return {finding.table, QString::number(LANGUAGE_PACK_LIMITS.tableEntries)};
+    case ResourcePackFault::tableTextTooLong:
+        return {finding.table, QString::number(LANGUAGE_PACK_LIMITS.textLength)};
+    case ResourcePackFault::tableNotAnObject:
+        return {finding.table};
+    default:
+        return {};
+    }
 }
 } // namespace
 
@@ -89,10 +121,10 @@ QString LanguagePackRefusalReason(const QString& path, const LanguagePackRegistr
 {
     if (registration.file != FileOpenStatus::ok)
         return FileRefusalReason(path, registration.file, MAX_LANGUAGE_PACK_FILE_SIZE);
-    if (registration.fault == ResourcePackFault::none)
+    if (registration.pack.fault == ResourcePackFault::none)
         return QString();
-    return FormatMessageText(LoadString(PackFaultId(registration.fault)),
-                             {path, SizeText(MAX_LANGUAGE_PACK_UNPACKED_SIZE)});
+    return FormatMessageText(LoadString(PackFaultId(registration.pack.fault)),
+                             QStringList{path} + PackFaultArguments(registration.pack));
 }
 
 void ShowFileRefusal(int messageId, const QString& path, FileOpenStatus status, qint64 sizeLimit, MessageIcon icon)

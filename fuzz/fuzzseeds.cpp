@@ -228,8 +228,19 @@ void WritePictures()
     WriteSeed(target, QStringLiteral("regress_states_30000_squared.jpg"), huge);
 }
 
-// Language packs of every format the resource compiler writes, and the damaged packs of
-// the tests.
+// The file name of a seed pack, after the name of its damage.
+QString SeedName(const char* damage)
+{
+    QString name = QString::fromUtf8(damage);
+    for (QChar& c : name) {
+        if (!c.isLetterOrNumber())
+            c = u'_';
+    }
+    return name + QStringLiteral(".rcc");
+}
+
+// Language packs of every format the resource compiler writes, and the damaged packs and
+// tables of the tests.
 void WriteLanguagePacks()
 {
     const QString target = QStringLiteral("languagepack_fuzz");
@@ -248,14 +259,10 @@ void WriteLanguagePacks()
         const QString name = QStringLiteral("v%1_%2.rcc").arg(format.at(1), format.at(3));
         WriteSeed(target, name, SamplePack(format));
     }
-    for (const PackDamage& damage : PackDamages()) {
-        QString name = QString::fromUtf8(damage.name);
-        for (QChar& c : name) {
-            if (!c.isLetterOrNumber())
-                c = u'_';
-        }
-        WriteSeed(target, name + QStringLiteral(".rcc"), DamagedPack(damage));
-    }
+    for (const PackDamage& damage : PackDamages())
+        WriteSeed(target, SeedName(damage.name), DamagedPack(damage));
+    for (const PackTableDamage& damage : PackTableDamages())
+        WriteSeed(target, SeedName(damage.name), PackWithStrings(damage.strings));
 }
 } // namespace
 

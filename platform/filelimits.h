@@ -34,11 +34,22 @@ inline constexpr qint64 MAX_PHRASES_FILE_SIZE = qint64(4) << 20;
 // The user profile and the machine settings (INI files): the profile keeps up to 65,530
 // predefined layers of a few values each.
 inline constexpr qint64 MAX_SETTINGS_FILE_SIZE = qint64(64) << 20;
-// A language pack: translated copies of the resource tables and their pictures.
-inline constexpr qint64 MAX_LANGUAGE_PACK_FILE_SIZE = qint64(256) << 20;
+// A language pack: translated copies of the resource tables and their pictures, which
+// take under 200 KiB built in. The pack is held in memory for the whole session.
+inline constexpr qint64 MAX_LANGUAGE_PACK_FILE_SIZE = qint64(16) << 20;
 // The files of a language pack together, unpacked: the resource system unpacks a
-// compressed file into memory of the size the pack states for it.
-inline constexpr qint64 MAX_LANGUAGE_PACK_UNPACKED_SIZE = qint64(256) << 20;
+// compressed file into memory of the size the pack states for it, each time it is read.
+inline constexpr qint64 MAX_LANGUAGE_PACK_UNPACKED_SIZE = qint64(16) << 20;
+// One table of a language pack (strings.json, menus.json, ...), unpacked. The program
+// parses a table whole and keeps it for the session; the largest built-in table,
+// strings.json, is 20 KiB.
+inline constexpr qint64 MAX_LANGUAGE_PACK_TABLE_SIZE = qint64(2) << 20;
+// The entries of one table: its texts, numbers, lists and groups at every depth. The
+// built-in tables hold a few hundred each, menus.json the most (under 900).
+inline constexpr qint64 MAX_LANGUAGE_PACK_TABLE_ENTRIES = 20000;
+// One text of a table (or the name of an entry), in characters; the longest built-in
+// text has about 200.
+inline constexpr qint64 MAX_LANGUAGE_PACK_TEXT_LENGTH = 4096;
 // Job files and undo snapshots are read as a stream, never held whole, and have no
 // limit of their own.
 inline constexpr qint64 NO_FILE_SIZE_LIMIT = std::numeric_limits<qint64>::max();

@@ -1,12 +1,18 @@
 #include "platform/resourcepackcheck.h"
 
 #include <QHashFunctions>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonParseError>
+#include <QJsonValue>
 #include <QString>
 #include <QtEndian>
 
 #include <zlib.h>
 #include <zstd.h>
 
+#include <iterator>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -51,6 +57,9 @@ constexpr qint64 ZLIB_SIZE = 4;
 constexpr qint64 MAX_ENTRIES_OF_ONE_HASH = 256;
 // How much is unpacked at a time.
 constexpr std::size_t UNPACK_PIECE = 64 * 1024;
+// How the name of a table ends.
+constexpr char16_t TABLE_SUFFIX[] = u".json";
+constexpr qint64 TABLE_SUFFIX_LENGTH = std::size(TABLE_SUFFIX) - 1;
 
 struct ZstdContextDeleter {
     void operator()(ZSTD_DCtx* context) const { ZSTD_freeDCtx(context); }
@@ -58,9 +67,31 @@ struct ZstdContextDeleter {
 
 class PackChecker {
 public:
-    PackChecker(QByteArrayView bytes, qint64 unpackedLimit) : m_bytes(bytes), m_unpackedLimit(unpackedLimit) {}
+    PackChecker(QByteArrayView bytes, const ResourcePackLimits& limits) : m_bytes(bytes), m_limits(limits) {}
 
-    ResourcePackFault Check()
+    ResourcePackFinding Check()
+    {
+        ResourcePackFinding finding;
+        finding.fault = CheckWhole();
+        switch (finding.fault) {
+        case ResourcePackFault::tableNotJson:
+            finding.jsonError = m_jsonError.errorString();
+            finding.jsonOffset = m_jsonError.offset;
+            [[fallthrough]];
+        case ResourcePackFault::tableTooLarge:
+        case ResourcePackFault::tableNotAnObject:
+        case ResourcePackFault::tableTooManyEntries:
+        case ResourcePackFault::tableTextTooLong:
+            finding.table = NameText(m_table);
+            break;
+        default:
+            break;
+        }
+        return finding;
+    }
+
+private:
+    ResourcePackFault CheckWhole()
     {
         if (!m_bytes.startsWith("qres"))
             return ResourcePackFault::notAResourceFile;
@@ -90,11 +121,11 @@ public:
         return CheckTree();
     }
 
-private:
     bool Has(qint64 at, qint64 length) const { return at >= 0 && length >= 0 && at <= m_bytes.size() - length; }
     quint32 U16(qint64 at) const { return qFromBigEndian<quint16>(m_bytes.data() + at); }
     quint32 U32(qint64 at) const { return qFromBigEndian<quint32>(m_bytes.data() + at); }
     qint64 Entry(qint64 index) const { return m_tree + index * m_entrySize; }
+    qint64 NamePosition(qint64 index) const { return m_names + qint64(U32(Entry(index))); }
 
     // Walks the folders from the root. Every entry is listed by one folder only, so the
     // walk ends after at most every entry of the bytes; a folder's entries are sorted by
@@ -110,6 +141,7 @@ private:
             return ResourcePackFault::notATree;
         std::vector<qint64> folders{0};
         while (!folders.empty()) {
+            const bool atRoot = folders.back() == 0;
             const qint64 folder = Entry(folders.back());
             folders.pop_back();
             const qint64 count = U32(folder + ENTRY_CHILD_COUNT);
@@ -131,7 +163,8 @@ private:
                 if (hash < previousHash || sameHash > MAX_ENTRIES_OF_ONE_HASH)
                     return ResourcePackFault::notATree;
                 previousHash = hash;
-                if (ResourcePackFault fault = CheckEntry(child, folders); fault != ResourcePackFault::none)
+                const bool table = atRoot && IsTableName(NamePosition(child));
+                if (ResourcePackFault fault = CheckEntry(child, table, folders); fault != ResourcePackFault::none)
                     return fault;
             }
         }
@@ -151,8 +184,7 @@ private:
     // decoded once. Names that do not overlap fit in the bytes, which bounds the decoding.
     ResourcePackFault CheckName(qint64 index, quint32& hash)
     {
-        const qint64 offset = U32(Entry(index));
-        const qint64 at = m_names + offset;
+        const qint64 at = NamePosition(index);
         if (!Has(at, NAME_TEXT))
             return ResourcePackFault::outOfBounds;
         const qint64 length = U16(at);
@@ -176,7 +208,31 @@ private:
         return ResourcePackFault::none;
     }
 
-    ResourcePackFault CheckEntry(qint64 index, std::vector<qint64>& folders)
+    // Whether the checked name at the position ends in ".json", as the names of tables do.
+    bool IsTableName(qint64 at) const
+    {
+        const qint64 length = U16(at);
+        if (length < TABLE_SUFFIX_LENGTH)
+            return false;
+        const qint64 suffix = at + NAME_TEXT + 2 * (length - TABLE_SUFFIX_LENGTH);
+        for (qint64 unit = 0; unit < TABLE_SUFFIX_LENGTH; ++unit) {
+            if (U16(suffix + 2 * unit) != TABLE_SUFFIX[unit])
+                return false;
+        }
+        return true;
+    }
+
+    // The checked name of the entry.
+    QString NameText(qint64 index) const
+    {
+        const qint64 at = NamePosition(index);
+        QString name(U16(at), Qt::Uninitialized);
+        qFromBigEndian<char16_t>(m_bytes.data() + at + NAME_TEXT, name.size(), name.data());
+        return name;
+    }
+
+    // A file is unpacked as it is checked; the content of a table is kept for its check.
+    ResourcePackFault CheckEntry(qint64 index, bool table, std::vector<qint64>& folders)
     {
         const quint32 flags = U16(Entry(index) + ENTRY_FLAGS);
         if (ResourcePackFault fault = CheckFlags(flags); fault != ResourcePackFault::none)
@@ -192,39 +248,54 @@ private:
         if (!Has(at + DATA_LENGTH, length))
             return ResourcePackFault::outOfBounds;
         const QByteArrayView stored = m_bytes.sliced(at + DATA_LENGTH, length);
+        if (table)
+            m_table = index;
+        QByteArray content;
+        QByteArray* const kept = table ? &content : nullptr;
+        ResourcePackFault fault = ResourcePackFault::none;
         switch (flags & COMPRESSION) {
         case COMPRESSED_ZLIB:
-            return CheckZlib(stored);
+            fault = CheckZlib(stored, table, kept);
+            break;
         case COMPRESSED_ZSTD:
-            return CheckZstd(stored);
+            fault = CheckZstd(stored, table, kept);
+            break;
         default:
-            return Unpacks(length);
+            fault = Unpacks(length, table);
+            content = QByteArray::fromRawData(stored.data(), stored.size());
+            break;
         }
+        if (fault != ResourcePackFault::none || !table)
+            return fault;
+        return CheckTable(content);
     }
 
-    // Counts an entry's unpacked size against the limit, before it is unpacked.
-    ResourcePackFault Unpacks(quint64 size)
+    // Counts an entry's unpacked size against the limits, before it is unpacked.
+    ResourcePackFault Unpacks(quint64 size, bool table)
     {
-        if (size > quint64(m_unpackedLimit - m_unpacked))
+        if (size > quint64(m_limits.unpacked - m_unpacked))
             return ResourcePackFault::unpacksTooLarge;
+        if (table && size > quint64(m_limits.tableSize))
+            return ResourcePackFault::tableTooLarge;
         m_unpacked += qint64(size);
         return ResourcePackFault::none;
     }
 
-    ResourcePackFault CheckZlib(QByteArrayView stored)
+    ResourcePackFault CheckZlib(QByteArrayView stored, bool table, QByteArray* kept)
     {
         if (stored.size() < ZLIB_SIZE)
             return ResourcePackFault::badCompressedData;
         const qint64 size = qFromBigEndian<quint32>(stored.data());
-        if (ResourcePackFault fault = Unpacks(size); fault != ResourcePackFault::none)
+        if (ResourcePackFault fault = Unpacks(size, table); fault != ResourcePackFault::none)
             return fault;
-        return InflatesTo(stored.sliced(ZLIB_SIZE), size) ? ResourcePackFault::none
-                                                          : ResourcePackFault::badCompressedData;
+        return InflatesTo(stored.sliced(ZLIB_SIZE), size, kept) ? ResourcePackFault::none
+                                                                : ResourcePackFault::badCompressedData;
     }
 
     // Whether the zlib stream ends within the bytes, whole and unpacked to size bytes, as
-    // the resource system's one call of uncompress() needs it.
-    bool InflatesTo(QByteArrayView stream, qint64 size)
+    // the resource system's one call of uncompress() needs it; what it unpacks to is
+    // appended to kept, when given.
+    bool InflatesTo(QByteArrayView stream, qint64 size, QByteArray* kept)
     {
         z_stream z{};
         if (inflateInit(&z) != Z_OK)
@@ -239,24 +310,27 @@ private:
             z.avail_out = uInt(UNPACK_PIECE);
             status = inflate(&z, Z_NO_FLUSH);
             unpacked += qint64(UNPACK_PIECE - z.avail_out);
+            Keep(kept, UNPACK_PIECE - z.avail_out);
         }
         inflateEnd(&z);
         return status == Z_STREAM_END && unpacked == size;
     }
 
-    ResourcePackFault CheckZstd(QByteArrayView stored)
+    ResourcePackFault CheckZstd(QByteArrayView stored, bool table, QByteArray* kept)
     {
         // The resource system takes the first frame's stated size as the size of the whole.
         const unsigned long long size = ZSTD_getFrameContentSize(stored.data(), std::size_t(stored.size()));
         if (size == ZSTD_CONTENTSIZE_UNKNOWN || size == ZSTD_CONTENTSIZE_ERROR)
             return ResourcePackFault::badCompressedData;
-        if (ResourcePackFault fault = Unpacks(size); fault != ResourcePackFault::none)
+        if (ResourcePackFault fault = Unpacks(size, table); fault != ResourcePackFault::none)
             return fault;
-        return DecompressesTo(stored, qint64(size)) ? ResourcePackFault::none : ResourcePackFault::badCompressedData;
+        return DecompressesTo(stored, qint64(size), kept) ? ResourcePackFault::none
+                                                          : ResourcePackFault::badCompressedData;
     }
 
-    // Whether the zstd frames fill the bytes, every one whole, and unpack to size bytes.
-    bool DecompressesTo(QByteArrayView frames, qint64 size)
+    // Whether the zstd frames fill the bytes, every one whole, and unpack to size bytes;
+    // what they unpack to is appended to kept, when given.
+    bool DecompressesTo(QByteArrayView frames, qint64 size, QByteArray* kept)
     {
         if (!m_zstd)
             m_zstd.reset(ZSTD_createDCtx());
@@ -273,6 +347,7 @@ private:
             unpacked += qint64(out.pos);
             if (unpacked > size)
                 return false;
+            Keep(kept, out.pos);
             if (in.pos == in.size && status == 0)
                 return unpacked == size;
             // A frame cut short, or a turn that neither consumed nor unpacked anything.
@@ -288,8 +363,61 @@ private:
         return m_piece.data();
     }
 
+    // Appends the first length bytes of the piece just unpacked to kept, when given.
+    void Keep(QByteArray* kept, std::size_t length)
+    {
+        if (kept)
+            kept->append(m_piece.data(), qsizetype(length));
+    }
+
+    // A table is parsed as the program parses it, and must give an object within the
+    // limits.
+    ResourcePackFault CheckTable(const QByteArray& json)
+    {
+        const QJsonDocument document = QJsonDocument::fromJson(json, &m_jsonError);
+        if (m_jsonError.error != QJsonParseError::NoError)
+            return ResourcePackFault::tableNotJson;
+        if (!document.isObject())
+            return ResourcePackFault::tableNotAnObject;
+        m_tableEntries = 0;
+        return CheckValuesIn(document.object());
+    }
+
+    // Counts the values within value (at every depth, each named entry of an object and
+    // each element of an array) and checks the length of their texts and names. The
+    // recursion is as deep as the parser lets arrays and objects nest.
+    ResourcePackFault CheckValuesIn(const QJsonValue& value)
+    {
+        if (value.isString() && value.toString().size() > m_limits.textLength)
+            return ResourcePackFault::tableTextTooLong;
+        if (value.isArray()) {
+            const QJsonArray array = value.toArray();
+            for (const QJsonValue element : array) {
+                if (ResourcePackFault fault = CheckValue(element); fault != ResourcePackFault::none)
+                    return fault;
+            }
+        }
+        if (value.isObject()) {
+            const QJsonObject object = value.toObject();
+            for (auto entry = object.constBegin(); entry != object.constEnd(); ++entry) {
+                if (entry.key().size() > m_limits.textLength)
+                    return ResourcePackFault::tableTextTooLong;
+                if (ResourcePackFault fault = CheckValue(entry.value()); fault != ResourcePackFault::none)
+                    return fault;
+            }
+        }
+        return ResourcePackFault::none;
+    }
+
+    ResourcePackFault CheckValue(const QJsonValue& value)
+    {
+        if (++m_tableEntries > m_limits.tableEntries)
+            return ResourcePackFault::tableTooManyEntries;
+        return CheckValuesIn(value);
+    }
+
     const QByteArrayView m_bytes;
-    const qint64 m_unpackedLimit;
+    const ResourcePackLimits m_limits;
     quint32 m_compressions = 0;
     qint64 m_tree = 0;
     qint64 m_data = 0;
@@ -301,10 +429,13 @@ private:
     qint64 m_unpacked = 0;
     std::vector<char> m_piece;
     std::unique_ptr<ZSTD_DCtx, ZstdContextDeleter> m_zstd;
+    qint64 m_table = 0; // the entry of the table checked last
+    qint64 m_tableEntries = 0;
+    QJsonParseError m_jsonError{};
 };
 } // namespace
 
-ResourcePackFault CheckResourcePack(QByteArrayView bytes, qint64 unpackedLimit)
+ResourcePackFinding CheckResourcePack(QByteArrayView bytes, const ResourcePackLimits& limits)
 {
-    return PackChecker(bytes, unpackedLimit).Check();
+    return PackChecker(bytes, limits).Check();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArrayView>
+#include <QString>
 #include <QtGlobal>
 
 // A binary resource file (.rcc, as Qt's resource compiler writes it with --binary, format
@@ -8,6 +9,10 @@
 // every offset and count without knowing where the bytes end, and unpacks an entry into
 // as much memory as the entry says it needs. A file from outside (a language pack) is
 // therefore checked whole before the resource system sees it.
+//
+// The files at the pack's root whose names end in ".json" are the pack's resource tables,
+// which the program parses whole and keeps: each must be a JSON object, and is bounded by
+// what a table really holds.
 
 // What is wrong with bytes taken as a binary resource file; none for a whole one.
 enum class ResourcePackFault {
@@ -26,14 +31,38 @@ enum class ResourcePackFault {
     badName,
     unpacksTooLarge,   // the entries, unpacked, hold more than the limit together
     badCompressedData, // a compressed entry does not unpack whole to the size it states
+    // What is wrong with a table of the pack.
+    tableTooLarge,        // it unpacks to more than the limit of a table
+    tableNotJson,         // it is no valid JSON
+    tableNotAnObject,     // it is JSON, but not an object
+    tableTooManyEntries,  // it holds more entries than the limit, at every depth
+    tableTextTooLong,     // a text of it, or the name of an entry, is longer than the limit
+};
+
+// What a pack may hold.
+struct ResourcePackLimits {
+    qint64 unpacked;     // all entries together, unpacked
+    qint64 tableSize;    // a table, unpacked
+    qint64 tableEntries; // the values of a table at every depth (texts, numbers, arrays, objects)
+    qint64 textLength;   // a text of a table, or the name of an entry, in UTF-16 units
+};
+
+// What the check found: the first fault, and for a fault of a table the table's name (as
+// "strings.json"); for a table that is no JSON also what Qt's parser says is wrong and
+// where, in bytes from the table's start.
+struct ResourcePackFinding {
+    ResourcePackFault fault = ResourcePackFault::none;
+    QString table;
+    QString jsonError;
+    qint64 jsonOffset = 0;
 };
 
 // Checks the bytes of a binary resource file: its header; every entry its index reaches
 // from the root, each reached once (offsets, counts, names and stored lengths within the
 // bytes, known flags, names that lookups find); and every compressed entry unpacked, a
-// small piece at a time, to exactly the size it states. unpackedLimit bounds the sizes of
-// all entries together, unpacked, and is checked before anything is unpacked. The work
-// and memory are bounded by the size of the bytes and the limit. The first fault found is
-// answered; bytes that pass can be registered with the resource system and every entry
-// read through QFile.
-ResourcePackFault CheckResourcePack(QByteArrayView bytes, qint64 unpackedLimit);
+// small piece at a time, to exactly the size it states; and every table parsed. The
+// limits of sizes are checked before anything is unpacked. The work and memory are
+// bounded by the size of the bytes and the limits. The first fault found is answered;
+// bytes that pass can be registered with the resource system, every entry read through
+// QFile and every table parsed by QJsonDocument into an object within the limits.
+ResourcePackFinding CheckResourcePack(QByteArrayView bytes, const ResourcePackLimits& limits);

@@ -62,15 +62,15 @@ LanguagePackRegistration RegisterLanguagePack(const QString& packFile)
     std::optional<QByteArray> pack = ReadFileBytes(packFile, MAX_LANGUAGE_PACK_FILE_SIZE, registration.file);
     if (!pack)
         return registration;
-    registration.fault = CheckResourcePack(*pack, MAX_LANGUAGE_PACK_UNPACKED_SIZE);
-    if (registration.fault != ResourcePackFault::none)
+    registration.pack = CheckResourcePack(*pack, LANGUAGE_PACK_LIMITS);
+    if (registration.pack.fault != ResourcePackFault::none)
         return registration;
     Resources().pack = std::move(*pack);
     if (!QResource::registerResource(PackData(), PACK_MOUNT)) {
         // Only a feature the resource system was built without makes it refuse a pack
         // that passed the check.
         Resources().pack.clear();
-        registration.fault = ResourcePackFault::unknownFeature;
+        registration.pack.fault = ResourcePackFault::unknownFeature;
         return registration;
     }
     Resources().tables.clear();

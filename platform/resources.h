@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/filebytes.h"
+#include "platform/filelimits.h"
 #include "platform/resourcepackcheck.h"
 
 #include <QJsonValue>
@@ -10,17 +11,24 @@
 // dialogs.json, ...). A language pack is a binary resource file holding tables of the
 // same names; once registered, its entries take precedence, id by id.
 
+// What a language pack may hold: a real pack's tables hold a few hundred texts.
+inline constexpr ResourcePackLimits LANGUAGE_PACK_LIMITS{MAX_LANGUAGE_PACK_UNPACKED_SIZE, MAX_LANGUAGE_PACK_TABLE_SIZE,
+                                                         MAX_LANGUAGE_PACK_TABLE_ENTRIES,
+                                                         MAX_LANGUAGE_PACK_TEXT_LENGTH};
+
 // How registering a language pack ended: registered, or refused because its file could
-// not be read (file) or its bytes are no whole binary resource file (fault).
+// not be read (file) or its bytes are no whole binary resource file or hold a table that
+// is no JSON object within the limits (pack).
 struct LanguagePackRegistration {
     FileOpenStatus file = FileOpenStatus::ok;
-    ResourcePackFault fault = ResourcePackFault::none;
+    ResourcePackFinding pack;
 
-    explicit operator bool() const { return file == FileOpenStatus::ok && fault == ResourcePackFault::none; }
+    explicit operator bool() const { return file == FileOpenStatus::ok && pack.fault == ResourcePackFault::none; }
 };
 
 // Registers the language pack file when it is a regular file of a pack's size whose bytes
-// pass the whole check of CheckResourcePack; a pack that fails is never registered.
+// pass the whole check of CheckResourcePack within LANGUAGE_PACK_LIMITS; a pack that fails
+// is never registered.
 LanguagePackRegistration RegisterLanguagePack(const QString& packFile);
 void UnregisterLanguagePack();
 

@@ -24,6 +24,13 @@ constexpr int IDS_PACK_REFUSED_NOT_A_TREE = 3744;
 constexpr int IDS_PACK_REFUSED_BAD_NAME = 3745;
 constexpr int IDS_PACK_REFUSED_UNPACKS_TOO_LARGE = 3746;
 constexpr int IDS_PACK_REFUSED_BAD_COMPRESSED_DATA = 3747;
+// Why a language pack's table was refused: each names the pack as %1 and the table as %2;
+// %3 is the limit, or for a table that is no JSON what is wrong, near byte %4.
+constexpr int IDS_PACK_REFUSED_TABLE_TOO_LARGE = 3770;
+constexpr int IDS_PACK_REFUSED_TABLE_NOT_JSON = 3771;
+constexpr int IDS_PACK_REFUSED_TABLE_NOT_AN_OBJECT = 3772;
+constexpr int IDS_PACK_REFUSED_TABLE_TOO_MANY_ENTRIES = 3773;
+constexpr int IDS_PACK_REFUSED_TABLE_TEXT_TOO_LONG = 3774;
 // Why a file could not be written: each names the file as %1.
 constexpr int IDS_FILE_UNWRITABLE_READ_ONLY = 3750;
 constexpr int IDS_FILE_UNWRITABLE_NOT_PERMITTED = 3751;

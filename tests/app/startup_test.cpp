@@ -176,9 +176,15 @@ QString PackReason(ResourcePackFault fault)
     case ResourcePackFault::badName:
         return QStringLiteral("is damaged: a name in its index cannot be read.");
     case ResourcePackFault::unpacksTooLarge:
-        return QStringLiteral("is too large: its files would unpack to more than 256 MiB.");
+        return QStringLiteral("is too large: its files would unpack to more than 16 MiB.");
     case ResourcePackFault::badCompressedData:
         return QStringLiteral("is damaged: a compressed file in it does not unpack whole.");
+    // The damages of tables give their reasons themselves.
+    case ResourcePackFault::tableTooLarge:
+    case ResourcePackFault::tableNotJson:
+    case ResourcePackFault::tableNotAnObject:
+    case ResourcePackFault::tableTooManyEntries:
+    case ResourcePackFault::tableTextTooLong:
     case ResourcePackFault::none:
         break;
     }
@@ -253,6 +259,34 @@ TEST_F(StartupTest, StartsWithTheLanguagePackItIsGiven)
                   .toStdString());
     EXPECT_EQ(LoadString(IDS_IDLE_MESSAGE), QStringLiteral("Ready"));
     EXPECT_EQ(Frame().statusBar()->findChild<QLabel*>(QStringLiteral("MessagePane"))->text(), QStringLiteral("Ready"));
+}
+
+// A language pack whose table is no JSON object within the limits of a table is refused at
+// start-up with the message naming the pack, the table and what is wrong with it, and the
+// program starts with its built-in texts. Such a table was taken: a comma after its last
+// text dropped its texts without a word, and millions of texts or megabytes of whitespace
+// cost seconds and hundreds of megabytes at every start.
+TEST_F(StartupTest, ALanguagePackWithADamagedTableIsNamedWithTheTableAndTheReason)
+{
+    m_installation.SetMachineValue(QStringLiteral("Language"), QStringLiteral("French.rcc"));
+    for (const PackTableDamage& damage : PackTableDamages()) {
+        SCOPED_TRACE(damage.name);
+        const QByteArray bytes = PackWithStrings(damage.strings);
+        ASSERT_FALSE(bytes.isEmpty()) << "the resource compiler wrote no pack";
+        const QString pack = m_installation.WriteFile(QStringLiteral("French.rcc"), bytes);
+        const std::size_t before = m_messages.Messages().size();
+        ASSERT_TRUE(Start());
+        ASSERT_EQ(m_messages.Messages().size(), before + 1);
+        const MessageRequest& shown = m_messages.Messages().back();
+        EXPECT_EQ(shown.stringId, IDS_LANGUAGE_PACK_MISSING);
+        EXPECT_EQ(shown.text.toStdString(),
+                  QStringLiteral("Cannot find Language Pack. Please download and install the appropriate language "
+                                 "pack from the downloadcenter.\n\"%1\" %2")
+                      .arg(pack, damage.reason)
+                      .toStdString());
+        EXPECT_EQ(LoadString(IDS_IDLE_MESSAGE), QStringLiteral("Ready"));
+        Stop();
+    }
 }
 
 TEST_F(StartupTest, FileOnTheCommandLineIsOpened)

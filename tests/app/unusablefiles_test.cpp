@@ -301,7 +301,7 @@ TEST_F(UnusableFilesTest, ALanguagePackIsNamedWithTheReasonAtStartUp)
                 "\n\"%1\" is no language pack: it does not begin as a Qt binary resource file does.").arg(pack)))
                 << text.toStdString();
         } else {
-            EXPECT_TRUE(SaysWhy(text, pack, kind, "256 MiB"));
+            EXPECT_TRUE(SaysWhy(text, pack, kind, "16 MiB"));
         }
         EXPECT_EQ(LoadString(IDS_IDLE_MESSAGE), QStringLiteral("Ready"));
         EXPECT_FALSE(guard.SteppedIn()) << "start-up waited on the pipe";

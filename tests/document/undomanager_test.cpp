@@ -35,6 +35,18 @@ protected:
     }
     int State(CKestrovaDoc& doc) { return PartLayer(doc).GetCount(); }
 
+    // A folder of the name in the temporary folder, open to this user only, holding a
+    // snapshot as a run leaves it.
+    void MakeSnapshotFolder(const QString& name)
+    {
+        const QDir temp(m_temp.path());
+        EXPECT_TRUE(temp.mkdir(name));
+        QFile::setPermissions(temp.filePath(name), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QFile file(temp.filePath(name + QStringLiteral("/ZN_1.tmp")));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(13, 'x'));
+    }
+
     CKestrovaDoc m_doc;
     CUndoManager& m_undo = m_doc.GetUndoManager();
 };
@@ -514,31 +526,24 @@ TEST_F(Undo, SnapshotsLieInAFolderOfTheProcess)
 TEST_F(Undo, LeftoversOfDeadProcessesAreRemoved)
 {
     const QDir temp(m_temp.path());
-    const auto makeFolder = [&](const QString& name) {
-        EXPECT_TRUE(temp.mkdir(name));
-        QFile::setPermissions(temp.filePath(name), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        QFile file(temp.filePath(name + QStringLiteral("/ZN_1.tmp")));
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(QByteArray(13, 'x'));
-    };
     const QString dead = QStringLiteral("kestrova-undo-999999999");
     const QString running = QStringLiteral("kestrova-undo-%1").arg(getppid());
     const QString notAProcess = QStringLiteral("kestrova-undo-notes");
     const QString over = QStringLiteral("kestrova-undo-a1B2c3");
     const QString locked = QStringLiteral("kestrova-undo-Zz9Yy8");
     const QString othersOwn = QStringLiteral("kestrova-undo-Qq7Rr6");
-    makeFolder(dead);
-    makeFolder(running);
-    makeFolder(notAProcess);
-    makeFolder(over);
-    makeFolder(locked);
-    makeFolder(othersOwn);
+    MakeSnapshotFolder(dead);
+    MakeSnapshotFolder(running);
+    MakeSnapshotFolder(notAProcess);
+    MakeSnapshotFolder(over);
+    MakeSnapshotFolder(locked);
+    MakeSnapshotFolder(othersOwn);
     const int lock = open(QFile::encodeName(temp.filePath(locked)).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     ASSERT_GE(lock, 0);
     ASSERT_EQ(flock(lock, LOCK_EX | LOCK_NB), 0);
     // Another user's folder can be made only by the superuser.
     const bool ofAnotherUser = chown(QFile::encodeName(temp.filePath(othersOwn)).constData(), 65534, 65534) == 0;
-    makeFolder(QStringLiteral("elsewhere"));
+    MakeSnapshotFolder(QStringLiteral("elsewhere"));
     ASSERT_TRUE(QFile::link(temp.filePath(QStringLiteral("elsewhere")), temp.filePath(QStringLiteral("kestrova-undo-999999998"))));
     Command(m_doc); // this process's own folder
 
@@ -553,6 +558,43 @@ TEST_F(Undo, LeftoversOfDeadProcessesAreRemoved)
     EXPECT_TRUE(temp.exists(QStringLiteral("elsewhere/ZN_1.tmp")));
     EXPECT_EQ(SnapshotFiles().size(), 1);
     ASSERT_TRUE(m_undo.Undo());
+}
+
+// A leftover folder is emptied through the descriptor it was checked by. Where the
+// temporary folder lets others rename what it holds, whatever is put at the folder's name
+// after the check (a link to another folder, or another folder) is left alone, where the
+// removal by its path emptied the other folder; what the checked folder held goes.
+TEST_F(Undo, ALeftoverFolderIsEmptiedThroughWhatWasChecked)
+{
+    QDir temp(m_temp.path());
+    struct Swap {
+        const char* name;
+        QString folder;
+        std::function<void(const QString& path, const QString& other)> putAtName;
+    };
+    const std::vector<Swap> swaps = {
+        {"a link to another folder", QStringLiteral("kestrova-undo-a1B2c3"),
+         [](const QString& path, const QString& other) { ASSERT_TRUE(QFile::link(other, path)); }},
+        {"another folder", QStringLiteral("kestrova-undo-d4E5f6"),
+         [](const QString& path, const QString& other) { ASSERT_TRUE(QDir().rename(other, path)); }},
+    };
+    for (const Swap& swap : swaps) {
+        SCOPED_TRACE(swap.name);
+        const QString other = swap.folder + QStringLiteral("-other");
+        const QString moved = swap.folder + QStringLiteral("-moved");
+        MakeSnapshotFolder(swap.folder);
+        MakeSnapshotFolder(other);
+        SetLeftoverFolderCheckedHook([&](const QString& path) {
+            ASSERT_EQ(path, temp.filePath(swap.folder));
+            ASSERT_TRUE(temp.rename(swap.folder, moved));
+            swap.putAtName(path, temp.filePath(other));
+        });
+        EXPECT_EQ(RemoveLeftoverSnapshotFolders(), 0);
+        SetLeftoverFolderCheckedHook({});
+        EXPECT_TRUE(temp.exists(swap.folder + QStringLiteral("/ZN_1.tmp")));
+        EXPECT_TRUE(temp.exists(moved));
+        EXPECT_TRUE(QDir(temp.filePath(moved)).isEmpty());
+    }
 }
 
 TEST_F(Undo, ASnapshotThatCannotBeWrittenIsToldOnceUntilOneCanBeWrittenAgain)

@@ -1,9 +1,13 @@
 #include "platform/resources.h"
+#include "resources/commandids.h"
 #include "resources/stringids.h"
 #include "support/languagepack.h"
 #include "support/packdamage.h"
 
+#include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QTemporaryDir>
 #include <QtEndian>
 
@@ -99,10 +103,49 @@ TEST(LanguagePack, ADamagedPackIsRefusedWithItsFaultAndTheBuiltInTextsStay)
         const LanguagePackRegistration registration = RegisterLanguagePack(WritePack(dir, bytes));
         EXPECT_FALSE(registration);
         EXPECT_EQ(registration.file, FileOpenStatus::ok);
-        EXPECT_EQ(registration.fault, damage.fault);
+        EXPECT_EQ(registration.pack.fault, damage.fault);
         EXPECT_EQ(LoadString(IDS_IDLE_MESSAGE), QStringLiteral("Ready"));
         EXPECT_EQ(ResourceFilePath(QStringLiteral("bitmaps/notes.txt")), QStringLiteral(":/res/bitmaps/notes.txt"));
     }
+}
+
+// A pack whose table is no JSON object within the limits of a table is refused with the
+// table and what is wrong with it, and never registered: the built-in texts stay. Such a
+// table was registered, its texts dropped without a word or its millions of texts parsed
+// at every start.
+TEST(LanguagePack, ADamagedTableIsRefusedWithItsFaultAndTheBuiltInTextsStay)
+{
+    const QTemporaryDir dir;
+    for (const PackTableDamage& damage : PackTableDamages()) {
+        SCOPED_TRACE(damage.name);
+        const QByteArray bytes = PackWithStrings(damage.strings);
+        ASSERT_FALSE(bytes.isEmpty()) << "the resource compiler wrote no pack";
+        const LanguagePackRegistration registration = RegisterLanguagePack(WritePack(dir, bytes));
+        EXPECT_FALSE(registration);
+        EXPECT_EQ(registration.pack.fault, damage.finding.fault);
+        EXPECT_EQ(registration.pack.table, damage.finding.table);
+        EXPECT_EQ(LoadString(IDS_IDLE_MESSAGE), QStringLiteral("Ready"));
+    }
+}
+
+// A pack of every table of the program, translated, is registered: its texts, menus and
+// dialog texts are found.
+TEST(LanguagePack, APackOfEveryTableTranslatedIsRegistered)
+{
+    std::map<QString, QByteArray> tables;
+    const QDir builtIn(QStringLiteral(":/res"));
+    for (const QString& name : builtIn.entryList({QStringLiteral("*.json")}, QDir::Files)) {
+        QFile file(builtIn.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        tables[name] = file.readAll().replace("\"Ready\"", "\"Prêt\"").replace("\"&File\"", "\"&Fichier\"");
+    }
+    ASSERT_GE(tables.size(), 7u);
+    const TestLanguagePack pack(tables);
+    ASSERT_TRUE(pack.IsRegistered());
+    EXPECT_EQ(LoadString(IDS_IDLE_MESSAGE), QStringLiteral("Prêt"));
+    const QJsonArray menu = LookupResource(QStringLiteral("menus.json"), QString::number(IDR_MAINFRAME)).toArray();
+    ASSERT_FALSE(menu.isEmpty());
+    EXPECT_EQ(menu.first().toObject().value(QStringLiteral("text")).toString(), QStringLiteral("&Fichier"));
 }
 
 } // namespace

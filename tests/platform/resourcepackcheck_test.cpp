@@ -1,11 +1,16 @@
 #include "platform/filelimits.h"
 #include "platform/resourcepackcheck.h"
+#include "platform/resources.h"
 #include "support/packdamage.h"
 
 #include <QHashFunctions>
 #include <QtEndian>
 
 #include <gtest/gtest.h>
+
+#include <map>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -55,7 +60,7 @@ TEST(ResourcePackCheck, PassesEveryFormatTheResourceCompilerWrites)
         SCOPED_TRACE(format.join(u' ').toStdString());
         const QByteArray pack = SamplePack(format);
         ASSERT_FALSE(pack.isEmpty()) << "the resource compiler wrote no pack";
-        EXPECT_EQ(CheckResourcePack(pack, MAX_LANGUAGE_PACK_UNPACKED_SIZE), ResourcePackFault::none);
+        EXPECT_EQ(CheckResourcePack(pack, LANGUAGE_PACK_LIMITS).fault, ResourcePackFault::none);
     }
 }
 
@@ -68,7 +73,7 @@ TEST(ResourcePackCheck, FindsWhatIsWrongWithADamagedPack)
         SCOPED_TRACE(damage.name);
         const QByteArray pack = DamagedPack(damage);
         ASSERT_FALSE(pack.isEmpty()) << "the resource compiler wrote no pack";
-        EXPECT_EQ(CheckResourcePack(pack, MAX_LANGUAGE_PACK_UNPACKED_SIZE), damage.fault);
+        EXPECT_EQ(CheckResourcePack(pack, LANGUAGE_PACK_LIMITS).fault, damage.fault);
     }
 }
 
@@ -83,18 +88,89 @@ TEST(ResourcePackCheck, TheFilesUnpackedMayFillTheLimitAndNoMore)
         SCOPED_TRACE(format.join(u' ').toStdString());
         const QByteArray pack = SamplePack(format);
         ASSERT_FALSE(pack.isEmpty()) << "the resource compiler wrote no pack";
-        EXPECT_EQ(CheckResourcePack(pack, unpacked), ResourcePackFault::none);
-        EXPECT_EQ(CheckResourcePack(pack, unpacked - 1), ResourcePackFault::unpacksTooLarge);
+        ResourcePackLimits limits = LANGUAGE_PACK_LIMITS;
+        limits.unpacked = unpacked;
+        EXPECT_EQ(CheckResourcePack(pack, limits).fault, ResourcePackFault::none);
+        --limits.unpacked;
+        EXPECT_EQ(CheckResourcePack(pack, limits).fault, ResourcePackFault::unpacksTooLarge);
     }
+}
+
+// A table of a pack is parsed as the program parses it, stored as it is or compressed:
+// one that is no JSON object (a comma after its last text, as hand-editing leaves it,
+// dropped its texts without a word) or holds more than a table ever needs (millions of
+// texts, or megabytes of whitespace, cost seconds and hundreds of megabytes at every
+// start) is refused, with the table named and, for what is no JSON, what Qt's parser says.
+TEST(ResourcePackCheck, FindsATableThatIsNoJsonObjectWithinTheLimits)
+{
+    for (const QStringList& format : EveryPackFormat()) {
+        for (const PackTableDamage& damage : PackTableDamages()) {
+            SCOPED_TRACE(format.join(u' ').toStdString() + ": " + damage.name);
+            const QByteArray pack = PackWithStrings(damage.strings, format);
+            ASSERT_FALSE(pack.isEmpty()) << "the resource compiler wrote no pack";
+            const ResourcePackFinding finding = CheckResourcePack(pack, LANGUAGE_PACK_LIMITS);
+            EXPECT_EQ(finding.fault, damage.finding.fault);
+            EXPECT_EQ(finding.table, damage.finding.table);
+            EXPECT_EQ(finding.jsonError, damage.finding.jsonError);
+            EXPECT_EQ(finding.jsonOffset, damage.finding.jsonOffset);
+        }
+    }
+}
+
+// A table that fills each limit of a language pack's table: as many entries as a table may
+// hold, one of them a text as long as a text may be, and whitespace up to the size of a
+// table.
+QByteArray FullestTable()
+{
+    QByteArray table = "{\"0\": \"" + QByteArray(MAX_LANGUAGE_PACK_TEXT_LENGTH, 'x') + '"';
+    for (qint64 id = 1; id < MAX_LANGUAGE_PACK_TABLE_ENTRIES; ++id)
+        table += ", \"" + QByteArray::number(id) + "\": \"\"";
+    table += '}';
+    return table.append(MAX_LANGUAGE_PACK_TABLE_SIZE - table.size(), ' ');
+}
+
+// A table may fill each limit, and each limit one less refuses it.
+TEST(ResourcePackCheck, ATableMayFillEachLimitAndNoMore)
+{
+    const QByteArray pack = PackWithStrings(FullestTable());
+    ASSERT_FALSE(pack.isEmpty()) << "the resource compiler wrote no pack";
+    EXPECT_EQ(CheckResourcePack(pack, LANGUAGE_PACK_LIMITS).fault, ResourcePackFault::none);
+    const std::vector<std::pair<qint64 ResourcePackLimits::*, ResourcePackFault>> limits = {
+        {&ResourcePackLimits::tableSize, ResourcePackFault::tableTooLarge},
+        {&ResourcePackLimits::tableEntries, ResourcePackFault::tableTooManyEntries},
+        {&ResourcePackLimits::textLength, ResourcePackFault::tableTextTooLong},
+    };
+    for (const auto& [limit, fault] : limits) {
+        ResourcePackLimits lower = LANGUAGE_PACK_LIMITS;
+        --(lower.*limit);
+        const ResourcePackFinding finding = CheckResourcePack(pack, lower);
+        EXPECT_EQ(finding.fault, fault);
+        EXPECT_EQ(finding.table, QStringLiteral("strings.json"));
+    }
+}
+
+// The program reads its tables at the pack's root by their names: the files there whose
+// names end in ".json" are tables, and no other file is parsed.
+TEST(ResourcePackCheck, TheFilesAtTheRootNamedJsonAreTables)
+{
+    const QByteArray noJson = "{\"1\": \"un\",}";
+    const std::map<QString, QByteArray> files = {{QStringLiteral("strings.json"), R"({"1": "un"})"},
+                                                 {QStringLiteral("notes.txt"), noJson},
+                                                 {QStringLiteral("bitmaps/notes.json"), noJson}};
+    EXPECT_EQ(CheckResourcePack(PackOf(files), LANGUAGE_PACK_LIMITS).fault, ResourcePackFault::none);
+    std::map<QString, QByteArray> withTable = files;
+    withTable[QStringLiteral("menus.json")] = noJson;
+    const ResourcePackFinding finding = CheckResourcePack(PackOf(withTable), LANGUAGE_PACK_LIMITS);
+    EXPECT_EQ(finding.fault, ResourcePackFault::tableNotJson);
+    EXPECT_EQ(finding.table, QStringLiteral("menus.json"));
 }
 
 // Every lookup of any resource goes one by one through the entries of a folder that share
 // a hash, so a pack of millions of them would slow every lookup: a folder holds few.
 TEST(ResourcePackCheck, AFolderHoldsFewEntriesOfOneName)
 {
-    EXPECT_EQ(CheckResourcePack(FoldersOfOneName(256), MAX_LANGUAGE_PACK_UNPACKED_SIZE), ResourcePackFault::none);
-    EXPECT_EQ(CheckResourcePack(FoldersOfOneName(257), MAX_LANGUAGE_PACK_UNPACKED_SIZE),
-              ResourcePackFault::notATree);
+    EXPECT_EQ(CheckResourcePack(FoldersOfOneName(256), LANGUAGE_PACK_LIMITS).fault, ResourcePackFault::none);
+    EXPECT_EQ(CheckResourcePack(FoldersOfOneName(257), LANGUAGE_PACK_LIMITS).fault, ResourcePackFault::notATree);
 }
 
 } // namespace

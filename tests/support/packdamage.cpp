@@ -1,5 +1,6 @@
 #include "support/packdamage.h"
 
+#include "platform/filelimits.h"
 #include "resources/stringids.h"
 #include "support/languagepack.h"
 
@@ -103,14 +104,19 @@ std::map<QString, QByteArray> SamplePackFiles()
     return {{STRINGS, strings.toUtf8()}, {FOLDER + QStringLiteral("/notes.txt"), "ab"}};
 }
 
-QByteArray SamplePack(const QStringList& rccOptions)
+QByteArray PackOf(const std::map<QString, QByteArray>& files, const QStringList& rccOptions)
 {
     const QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("pack.rcc"));
     QFile file(path);
-    if (!BuildLanguagePack(SamplePackFiles(), path, rccOptions) || !file.open(QIODevice::ReadOnly))
+    if (!BuildLanguagePack(files, path, rccOptions) || !file.open(QIODevice::ReadOnly))
         return QByteArray();
     return file.readAll();
+}
+
+QByteArray SamplePack(const QStringList& rccOptions)
+{
+    return PackOf(SamplePackFiles(), rccOptions);
 }
 
 std::vector<QStringList> EveryPackFormat()
@@ -217,4 +223,46 @@ QByteArray DamagedPack(const PackDamage& damage)
     if (!pack.isEmpty())
         damage.damage(pack);
     return pack;
+}
+
+QByteArray PackWithStrings(const QByteArray& strings, const QStringList& rccOptions)
+{
+    std::map<QString, QByteArray> files = SamplePackFiles();
+    files[STRINGS] = strings;
+    return PackOf(files, rccOptions);
+}
+
+std::vector<PackTableDamage> PackTableDamages()
+{
+    using Fault = ResourcePackFault;
+    QByteArray manyTexts("{");
+    for (qint64 id = 1; id <= MAX_LANGUAGE_PACK_TABLE_ENTRIES + 1; ++id)
+        manyTexts += '"' + QByteArray::number(id) + "\": \"\",";
+    manyTexts.back() = '}';
+    const QByteArray longText(MAX_LANGUAGE_PACK_TEXT_LENGTH + 1, 'x');
+    const QString idle = QString::number(IDS_IDLE_MESSAGE);
+    const QString limit = QString::number(MAX_LANGUAGE_PACK_TEXT_LENGTH);
+    return {
+        {"more texts than a table holds", manyTexts, {Fault::tableTooManyEntries, STRINGS, {}, 0},
+         QStringLiteral("is too large: its table strings.json holds more than %1 entries (texts, numbers and the "
+                        "lists that hold them).")
+             .arg(MAX_LANGUAGE_PACK_TABLE_ENTRIES)},
+        {"a text longer than a text may be", "{\"" + idle.toUtf8() + "\": \"" + longText + "\"}",
+         {Fault::tableTextTooLong, STRINGS, {}, 0},
+         QStringLiteral("is too large: a text or a name in its table strings.json is longer than %1 characters.")
+             .arg(limit)},
+        {"a name longer than a text may be", "{\"" + longText + "\": \"Prêt\"}", {Fault::tableTextTooLong, STRINGS, {}, 0},
+         QStringLiteral("is too large: a text or a name in its table strings.json is longer than %1 characters.")
+             .arg(limit)},
+        {"whitespace beyond the size of a table", QByteArray(MAX_LANGUAGE_PACK_TABLE_SIZE + 1, ' '),
+         {Fault::tableTooLarge, STRINGS, {}, 0},
+         QStringLiteral("is too large: its table strings.json would unpack to more than 2 MiB.")},
+        {"a comma after the last text", "{\"" + idle.toUtf8() + "\": \"Prêt\",}",
+         {Fault::tableNotJson, STRINGS, QStringLiteral("object is missing after a comma"), 19},
+         QStringLiteral("is damaged: its table strings.json is not valid JSON: object is missing after a comma (near "
+                        "byte 19 of the table).")},
+        {"a list instead of an object", "[\"Prêt\"]", {Fault::tableNotAnObject, STRINGS, {}, 0},
+         QStringLiteral("is damaged: its table strings.json is JSON, but no object: a table holds its entries between { "
+                        "and }.")},
+    };
 }

@@ -14,6 +14,11 @@
 // program damaged (a copy cut short, bytes overwritten, a hand-made pack), for the tests
 // of the pack check, of start-up and for the seeds of the pack's fuzz target.
 
+// A pack holding the files (name inside the pack, possibly with folders, and content),
+// built with the given options of the resource compiler (see BuildLanguagePack); empty
+// when it could not be built.
+QByteArray PackOf(const std::map<QString, QByteArray>& files, const QStringList& rccOptions = {});
+
 // The files of the sample pack: strings.json, which translates the idle message to
 // "Prêt" and holds enough text to be compressed, and bitmaps/notes.txt, too small to be.
 std::map<QString, QByteArray> SamplePackFiles();
@@ -34,3 +39,17 @@ std::vector<PackDamage> PackDamages();
 
 // The sample pack of the damage, damaged; empty when it could not be built.
 QByteArray DamagedPack(const PackDamage& damage);
+
+// The sample pack with strings.json holding the given bytes, built with the given options
+// of the resource compiler; empty when it could not be built.
+QByteArray PackWithStrings(const QByteArray& strings, const QStringList& rccOptions = {});
+
+// A table of a pack that is no JSON object within the limits of a language pack, as a
+// hand-edited or made-up pack holds it: strings.json of the sample pack replaced.
+struct PackTableDamage {
+    const char* name;
+    QByteArray strings;          // the content of strings.json
+    ResourcePackFinding finding; // what the check finds
+    QString reason;              // what the refusal says after the pack's name
+};
+std::vector<PackTableDamage> PackTableDamages();
