@@ -86,6 +86,17 @@ protected:
     QTemporaryDir m_files;
 };
 
+// The Set Reference dialog, when it shows, answered with a custom rectangle of 300 by 150 mm.
+void AnswerWithACustomSizeOf300By150()
+{
+    WhenModalShows(QStringLiteral("366"), [](QDialog& dialog) {
+        ChooseWithKeys(Child<QComboBox>(dialog, QStringLiteral("370")), 0);
+        TypeInto(Child<CLenEdit>(dialog, QStringLiteral("373")), QStringLiteral("300"));
+        TypeInto(Child<CLenEdit>(dialog, QStringLiteral("375")), QStringLiteral("150"));
+        Click(dialog, QStringLiteral("1"));
+    });
+}
+
 TEST_F(ReferenceCommands, EachPickSetsItsCornerWithAMarkerAsOneUndoStep)
 {
     PickAllCorners();
@@ -216,12 +227,7 @@ TEST_F(ReferenceCommands, RectifyingIsOneUndoStepThatEndsRedo)
     }
     ASSERT_TRUE(undo.Undo());
     ASSERT_TRUE(undo.CanRedo());
-    WhenModalShows(QStringLiteral("366"), [](QDialog& dialog) {
-        ChooseWithKeys(Child<QComboBox>(dialog, QStringLiteral("370")), 0);
-        TypeInto(Child<CLenEdit>(dialog, QStringLiteral("373")), QStringLiteral("300"));
-        TypeInto(Child<CLenEdit>(dialog, QStringLiteral("375")), QStringLiteral("150"));
-        Click(dialog, QStringLiteral("1"));
-    });
+    AnswerWithACustomSizeOf300By150();
     ASSERT_TRUE(Run(ID_REFERENCES_SET_RECTANGLE_SIZE));
     ASSERT_TRUE(Doc().IsReferenceDefined());
     EXPECT_FALSE(undo.CanRedo());
@@ -256,12 +262,7 @@ TEST_F(ReferenceCommands, FourClickedCornersAndACustomSizeRectifyThePicture)
     PickAllCorners();
     EXPECT_TRUE(IsEnabled(ID_REFERENCES_SET_RECTANGLE_SIZE));
 
-    WhenModalShows(QStringLiteral("366"), [](QDialog& dialog) {
-        ChooseWithKeys(Child<QComboBox>(dialog, QStringLiteral("370")), 0);
-        TypeInto(Child<CLenEdit>(dialog, QStringLiteral("373")), QStringLiteral("300"));
-        TypeInto(Child<CLenEdit>(dialog, QStringLiteral("375")), QStringLiteral("150"));
-        Click(dialog, QStringLiteral("1"));
-    });
+    AnswerWithACustomSizeOf300By150();
     ASSERT_TRUE(Run(ID_REFERENCES_SET_RECTANGLE_SIZE));
     EXPECT_TRUE(m_messages.Ids().empty());
 
