@@ -72,8 +72,10 @@ void CKestrovaView::OnModifyEntity()
         return;
     CEntity& entity = *selected.front();
     // An entity on a locked layer keeps its shape: refused before anything is placed.
+    if (RefuseLockedEntity(entity))
+        return;
     std::vector<CPoint2D> points;
-    if (!entity.IsEditable() || entity.GetEditPoints(points) == 0)
+    if (entity.GetEditPoints(points) == 0)
         return;
     const int tempLayer = m_doc.FindLayer(TEMP_LAYER_NAME);
     if (tempLayer < 0)

@@ -71,7 +71,7 @@ void CKestrovaView::OnInsertCutStartPoint()
     GetSelection(&selected);
     // Only a polyline that may be changed has its start moved; a locked one is refused
     // before a point is asked.
-    if (selected.empty() || selected.front()->GetKind() != KIND_PLINE || !selected.front()->IsEditable())
+    if (selected.empty() || selected.front()->GetKind() != KIND_PLINE || RefuseLockedEntity(*selected.front()))
         return;
     auto& pline = static_cast<CEntPline&>(*selected.front());
     CPoint2D point;

@@ -169,6 +169,8 @@ void CKestrovaView::OnModifyMirrorAboutYAxis()
 
 void CKestrovaView::OnEditDelete()
 {
+    if (RefuseLockedSelection())
+        return;
     const CommandScope scope(CMD_DELETE);
     m_doc.DeleteSelected(std::uint16_t(m_serialNumber));
     InvalidateAll();
@@ -176,6 +178,8 @@ void CKestrovaView::OnEditDelete()
 
 void CKestrovaView::OnModifyExplode()
 {
+    if (RefuseLockedSelection())
+        return;
     // The pieces are worked out before the command begins, so that an Explode that would
     // overfill a layer is refused without an undo step, as Paste is.
     std::vector<CLayerPieces> pieces = m_doc.ExplodeSelectedPieces(std::uint16_t(m_serialNumber));

@@ -330,12 +330,12 @@ const LockedCase LOCKED_CASES[] = {
     {"Chamfer", ID_MODIFY_CHAMFER, Selection::Diagonal, {LeftDown(9, 9), LeftDown(9, 20)}, 0, LOCKED},
     {"FilletThroughPoint", ID_FILLET_THROUGH_POINT, Selection::Diagonal,
      {LeftDown(9, 9), LeftDown(9, 20), LeftDown(5, 15)}, 0, LOCKED},
-    {"Delete", ID_EDIT_DELETE, Selection::Both, {}, 2, {}},
-    {"Explode", ID_MODIFY_EXPLODE, Selection::Square, {}, 1, {}},
+    {"Delete", ID_EDIT_DELETE, Selection::Both, {}, 2, LOCKED},
+    {"Explode", ID_MODIFY_EXPLODE, Selection::Square, {}, 1, LOCKED},
     // Cut Start Point asks for no point on a locked polyline.
-    {"CutStartPoint", ID_INSERT_CUT_START_POINT, Selection::Square, {}, 1, {}},
+    {"CutStartPoint", ID_INSERT_CUT_START_POINT, Selection::Square, {}, 1, LOCKED},
     // Modify Entity places no markers for a locked entity.
-    {"ModifyEntity", ID_MODIFY_ENTITY, Selection::Diagonal, {}, 1, {}},
+    {"ModifyEntity", ID_MODIFY_ENTITY, Selection::Diagonal, {}, 1, LOCKED},
 };
 
 INSTANTIATE_TEST_SUITE_P(Commands, ModifyCommandLocked, ::testing::ValuesIn(LOCKED_CASES),
