@@ -227,7 +227,8 @@ bool CUndoManager::HoldsDocumentAsItIs(const QString& path, std::span<const File
         return false;
     // The document is stored piece by piece against the file, read into one buffer, never
     // held whole; after the first difference the rest is not even read.
-    std::vector<char> stored(static_cast<std::size_t>(CArchive::WRITE_PIECE));
+    std::vector<char>& stored = m_compareBuffer;
+    stored.resize(static_cast<std::size_t>(CArchive::WRITE_PIECE));
     std::vector<QByteArray> bytesNow;
     for (const FileForm& form : forms) {
         CArchive archive = CArchive::ForStoringTo([&file, &stored](const char* bytes, qsizetype count) {

@@ -120,6 +120,8 @@ private:
     bool m_failureReported = false;
     // The outermost step open now; null when none is.
     CUndoStep* m_openStep = nullptr;
+    // What a compare reads the file into, a piece at a time: made once, for every compare.
+    mutable std::vector<char> m_compareBuffer;
 };
 
 // One change of the document, such as an editing command from its start to its end, that
