@@ -8,7 +8,10 @@
 #include "foundation/apppaths.h"
 #include "foundation/tolerance.h"
 #include "platform/archive.h"
+#include "platform/filelinks.h"
+#include "platform/messages.h"
 #include "resources/commandids.h"
+#include "resources/stringids.h"
 
 #include <algorithm>
 #include <array>
@@ -168,7 +171,9 @@ void CKestrovaDoc::CreateInternalLayers()
 
 bool CKestrovaDoc::OnOpenDocument(const QString& path)
 {
-    const JobFileStatus status = LoadJobFile(path, [this](CArchive& archive) {
+    // The job read is the file that the path names now, and the one it is saved to.
+    const QString file = FileNamedBy(path);
+    const JobFileStatus status = LoadJobFile(file.isEmpty() ? path : file, [this](CArchive& archive) {
         JobContents contents = ReadJobContents(archive, false);
         if (contents.embeddedItems != NO_EMBEDDED_ITEMS)
             return JobFileStatus::embeddedItems;
@@ -181,26 +186,35 @@ bool CKestrovaDoc::OnOpenDocument(const QString& path)
     }
     // Snapshots of what the document held before cannot apply to the job just read.
     m_undoManager.Clear();
-    SetPathName(path);
+    SetPathName(path, file);
     SetModifiedFlag(false);
     return true;
 }
 
 bool CKestrovaDoc::OnSaveDocument(const QString& path)
 {
-    const JobFileWrite write = WriteJobFile(path, [this](CArchive& archive) { StoreJob(archive, false); });
+    const QString file = FileNamedBy(path);
+    // Saved at its own name, the job goes to the file it was read from, never to another
+    // that a link there names by now (which may be anybody's).
+    if (path == m_pathName && !m_file.isEmpty() && !file.isEmpty() && file != m_file) {
+        ShowMessage(IDS_JOB_LINK_NAMES_ANOTHER_FILE, {path, m_file}, MessageButtons::Ok, MessageIcon::Error);
+        return false;
+    }
+    const QString target = file.isEmpty() || path != m_pathName ? path : file;
+    const JobFileWrite write = WriteJobFile(target, [this](CArchive& archive) { StoreJob(archive, false); });
     if (write.status != JobFileStatus::ok) {
         ReportJobFileError(write.status, path, write.written);
         return false;
     }
-    SetPathName(path);
+    SetPathName(path, FileNamedBy(path));
     SetModifiedFlag(false);
     return true;
 }
 
-void CKestrovaDoc::SetPathName(const QString& path)
+void CKestrovaDoc::SetPathName(const QString& path, const QString& file)
 {
     m_pathName = path;
+    m_file = file;
     m_title = CPathName(path).GetFileName();
 }
 

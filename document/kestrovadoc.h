@@ -57,7 +57,9 @@ public:
 
     // Files. Opening replaces the job only once the whole file has been read and keeps
     // it untouched otherwise; saving replaces the file only once it has been written
-    // completely. Both show the message of a failure and answer false.
+    // completely. Both show the message of a failure and answer false. A job opened
+    // through a link is saved at its own name to the file that the link named when it was
+    // opened; a link that names another file by then is refused.
     bool OnOpenDocument(const QString& path);
     bool OnSaveDocument(const QString& path);
     // The file last opened or saved; empty for a new job.
@@ -273,8 +275,9 @@ private:
     // Makes the corner markers agree with the reference rectangle: one marker at the
     // point of each set corner, none for the others.
     void SyncReferenceMarkers();
-    // The job's file from now on; the job takes its file name as title.
-    void SetPathName(const QString& path);
+    // The job's file from now on, known as path, which names file; the job takes its file
+    // name as title.
+    void SetPathName(const QString& path, const QString& file);
 
     CBox2D m_extents;
     CJobInfo m_jobInfo;
@@ -289,6 +292,9 @@ private:
     QString m_rectifiedPicturePath;
 
     QString m_pathName;
+    // The file that the path named, every link followed, when it was opened or saved:
+    // what a save at the same path writes.
+    QString m_file;
     QString m_title;
     bool m_modified = false;
     std::vector<CDocView*> m_views;

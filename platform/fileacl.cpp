@@ -78,6 +78,13 @@ Entry& EntryOf(std::vector<Entry>& entries, std::uint16_t tag, std::uint32_t id 
     return entries.emplace_back(Entry{tag, 0, id});
 }
 
+// Whether the mask caps what the entry lets do: the entries of named users and groups and
+// the group's.
+bool IsOfTheGroupClass(const Entry& entry)
+{
+    return entry.tag == namedUserTag || entry.tag == owningGroupTag || entry.tag == namedGroupTag;
+}
+
 // Whether the file system keeps no ACLs at all.
 bool KeepsNone(int error) { return error == ENOTSUP || error == EOPNOTSUPP; }
 } // namespace
@@ -113,20 +120,33 @@ FileAcl FileAcl::HandedOver(uid_t oldOwner, gid_t oldGroup, uid_t newOwner, gid_
     if (!entries || (oldOwner == newOwner && oldGroup == newGroup))
         return *this;
     const std::uint16_t owner = EntryOf(*entries, ownerTag).permissions;
+    // The old mask (without one, the group's bits were the most that anyone but the owner
+    // and everyone else had) capped every named entry and the group: each keeps what it
+    // was let do, so that the new mask, which must let the old owner in, widens nobody.
+    const auto oldMask = std::find_if(entries->begin(), entries->end(),
+                                      [](const Entry& entry) { return entry.tag == maskTag; });
+    const std::uint16_t cap = oldMask != entries->end() ? oldMask->permissions : EntryOf(*entries, owningGroupTag).permissions;
+    std::erase_if(*entries, [](const Entry& entry) { return entry.tag == maskTag; });
+    for (Entry& entry : *entries) {
+        if (IsOfTheGroupClass(entry))
+            entry.permissions &= cap;
+    }
     Entry& owningGroup = EntryOf(*entries, owningGroupTag);
     const std::uint16_t group = owningGroup.permissions;
     if (oldGroup != newGroup)
         owningGroup.permissions = 0;
-    // Named entries need a mask; without one the group's bits were the most anyone but
-    // the owner and everyone else had.
-    if (std::none_of(entries->begin(), entries->end(), [](const Entry& entry) { return entry.tag == maskTag; }))
-        entries->push_back({maskTag, group, NO_ID});
     // The owner had the owner's entry alone, a member of the group what the group's entry
     // and the named group gave together.
     if (oldOwner != newOwner)
         EntryOf(*entries, namedUserTag, oldOwner).permissions = owner;
     if (oldGroup != newGroup)
         EntryOf(*entries, namedGroupTag, oldGroup).permissions |= group;
+    std::uint16_t mask = 0;
+    for (const Entry& entry : *entries) {
+        if (IsOfTheGroupClass(entry))
+            mask |= entry.permissions;
+    }
+    entries->push_back({maskTag, mask, NO_ID});
     return FileAcl(BytesOf(*entries));
 }
 

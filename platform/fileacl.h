@@ -22,11 +22,12 @@ public:
     static bool RemoveFrom(int descriptor);
 
     // The same ACL for a copy of the file that could not keep its owner or its group: the
-    // old owner and the old group keep what they had through named entries, and the new
-    // group gets nothing that it did not have by name.
+    // old owner and the old group keep what they had through named entries, the new group
+    // gets nothing that it did not have by name, and everyone else named keeps exactly
+    // what the old mask let them do (the new mask lets the old owner in).
     FileAcl HandedOver(uid_t oldOwner, gid_t oldGroup, uid_t newOwner, gid_t newGroup) const;
-    // Gives the open file this ACL (and so the mode's bits that it implies); false, with
-    // errno, when that failed.
+    // Gives the open file this ACL, and so the permission bits that it implies (the group's
+    // bits being its mask); false, with errno, when that failed.
     bool ApplyTo(int descriptor) const;
 
 private:

@@ -1,19 +1,24 @@
 #include "platform/filereplacement.h"
 
 #include "platform/fileacl.h"
+#include "platform/userattributes.h"
 
 #include <QFile>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <grp.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -21,6 +26,10 @@
 namespace {
 // A new file's name: the target's, this, and random letters.
 constexpr char NEW_FILE_INFIX[] = ".saving-";
+// The name of the copy that a file written in place is set aside as while it is written:
+// the target's, this, and random letters. A start leaves it: a program that ended while
+// it wrote the file leaves the only complete copy there.
+constexpr char SET_ASIDE_INFIX[] = ".before-saving-";
 constexpr qsizetype NEW_FILE_INFIX_LENGTH = sizeof(NEW_FILE_INFIX) - 1;
 constexpr qsizetype NEW_FILE_RANDOM_LETTERS = 6;
 constexpr char LETTERS[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
@@ -70,18 +79,19 @@ bool IsNamed(int descriptor, int folder, const char* name)
            && IsSameFile(opened, named);
 }
 
-// A new file beside a target, under a name that no other file has, made with mode (which
-// the umask may narrow still) and locked while it lives: a start's clean-up removes only
-// new files that nobody holds. It removes itself unless it was renamed into place.
+// A new file beside a target, under a name that no other file has (the target's, infix
+// and random letters), made with mode (which the umask may narrow still) and locked while
+// it lives: a start's clean-up removes only new files that nobody holds. It removes itself
+// unless it was renamed into place or kept.
 class NewFile {
 public:
-    NewFile(const QByteArray& target, mode_t mode)
+    NewFile(const QByteArray& target, mode_t mode, const char* infix = NEW_FILE_INFIX)
     {
         for (int i = 0; i < NEW_FILE_NAME_TRIES && m_descriptor < 0; ++i) {
-            m_name = target + NEW_FILE_INFIX;
+            m_name = target + infix;
             for (qsizetype letter = 0; letter < NEW_FILE_RANDOM_LETTERS; ++letter)
                 m_name += LETTERS[QRandomGenerator::global()->bounded(int(sizeof(LETTERS) - 1))];
-            const int descriptor = open(m_name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, mode);
+            const int descriptor = open(m_name.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, mode);
             m_error = descriptor < 0 ? errno : EEXIST;
             if (descriptor < 0 && m_error != EEXIST)
                 break;
@@ -115,6 +125,8 @@ public:
         close(std::exchange(m_descriptor, -1));
         return true;
     }
+    // Leaves the file where it is, and closes it.
+    void Keep() { close(std::exchange(m_descriptor, -1)); }
 
 private:
     // Locks the file just made. A start that cleans up may have taken it in the moment
@@ -178,11 +190,13 @@ FileWriteStatus MayTakePlaceOf(const QByteArray& target, const struct stat& stat
 struct Replaced {
     struct stat status;
     std::optional<FileAcl> acl;
+    UserAttributes attributes;
 };
 
 // Looks at what is at target: a regular file there is the one the new file replaces
 // (anything else is replaced too, but lends nothing: a link is never followed). Answers
-// why the name may not be taken: a folder is there, or a file the rule keeps.
+// why the name may not be taken: a folder is there, a file the rule keeps, or anything
+// that the folder's sticky bit keeps for another user (refused before anything is written).
 FileWriteStatus ExamineTarget(const QByteArray& target, TakeOver rule, std::optional<Replaced>& replaced)
 {
     struct stat status {};
@@ -191,24 +205,25 @@ FileWriteStatus ExamineTarget(const QByteArray& target, TakeOver rule, std::opti
     if (S_ISDIR(status.st_mode))
         return FileWriteStatus::folderAtName;
     if (!S_ISREG(status.st_mode))
-        return FileWriteStatus::ok;
+        return OnlyItsOwnerMayReplace(target, status) ? FileWriteStatus::stickyFolder : FileWriteStatus::ok;
     if (const FileWriteStatus refusal = MayTakePlaceOf(target, status, rule); refusal != FileWriteStatus::ok)
         return refusal;
     std::optional<FileAcl> acl;
-    if (!FileAcl::Read(target, acl))
+    UserAttributes attributes;
+    if (!FileAcl::Read(target, acl) || !UserAttributes::Read(target, attributes))
         return FileWriteStatusOf(errno);
-    replaced = Replaced{status, std::move(acl)};
+    replaced = Replaced{status, std::move(acl), std::move(attributes)};
     return FileWriteStatus::ok;
 }
 
 // Gives the new file, which only its owner can open yet, the replaced file's owner and
 // group as far as the user may (a user may set any group of theirs, only the superuser
-// another owner), then its ACL (a file without one loses what its folder's default ACL
-// gave it), then its permission bits. Until the ACL is given the mode's group bits, which
-// are the ACL's mask, let nobody in, so that nobody can open the file wider than it ends:
-// neither through a group it is not meant for, nor through the entries of the folder's
-// default ACL. Whoever could not be kept as the owner or the group keeps their access
-// through the ACL.
+// another owner), its user attributes, then its ACL with the permission bits it implies,
+// or (a file without one losing what its folder's default ACL gave it) its permission
+// bits. Until the ACL is given the mode's group bits, which are the ACL's mask, let nobody
+// in, so that nobody can open the file wider than it ends: neither through a group it is
+// not meant for, nor through the entries of the folder's default ACL. Whoever could not be
+// kept as the owner or the group keeps their access through the ACL.
 bool Lend(int descriptor, const Replaced& replaced)
 {
     if (fchown(descriptor, replaced.status.st_uid, replaced.status.st_gid) != 0)
@@ -219,11 +234,12 @@ bool Lend(int descriptor, const Replaced& replaced)
         return false;
     const uid_t owner = replaced.status.st_uid;
     const gid_t group = replaced.status.st_gid;
-    if (replaced.acl && !replaced.acl->HandedOver(owner, group, lent.st_uid, lent.st_gid).ApplyTo(descriptor))
+    if (!replaced.attributes.ApplyTo(descriptor))
         return false;
-    if (!replaced.acl && !FileAcl::RemoveFrom(descriptor))
-        return false;
-    return fchmod(descriptor, replaced.status.st_mode & (S_IRWXU | S_IRWXG | S_IRWXO)) == 0;
+    if (replaced.acl)
+        return replaced.acl->HandedOver(owner, group, lent.st_uid, lent.st_gid).ApplyTo(descriptor);
+    return FileAcl::RemoveFrom(descriptor)
+           && fchmod(descriptor, replaced.status.st_mode & (S_IRWXU | S_IRWXG | S_IRWXO)) == 0;
 }
 
 // The replaced file, held open across the rename: the system then drops its contents
@@ -294,12 +310,103 @@ void ReplacementFile::Failed(int error)
 void SetReplacementHook(std::function<void(const QString& newFile)> hook) { ReplacementHook() = std::move(hook); }
 
 namespace {
+// Whether a new file that the user makes can be given the replaced file's owner and
+// group: the superuser may give any, a user only their own file to a group of theirs.
+bool MayKeepOwnerAndGroup(const struct stat& status)
+{
+    if (geteuid() == 0)
+        return true;
+    if (status.st_uid != geteuid())
+        return false;
+    if (status.st_gid == getegid())
+        return true;
+    const int count = getgroups(0, nullptr);
+    std::vector<gid_t> groups(std::size_t(std::max(count, 0)));
+    const int listed = count > 0 ? getgroups(count, groups.data()) : 0;
+    return std::find(groups.begin(), groups.begin() + std::max(listed, 0), status.st_gid)
+           != groups.begin() + std::max(listed, 0);
+}
+
+// Whether the file is written in place, in the same file, rather than replaced by a new
+// one: where a new file could not keep its owner and group (a user who may write another
+// user's file may not give a new one away), and where the file has other names (hard
+// links), which a new file would split from it. A user who may not write the file (who
+// takes over a shared scratch file) can only replace it.
+bool WritesInPlace(const QByteArray& target, const Replaced& replaced)
+{
+    if (replaced.status.st_nlink <= 1 && MayKeepOwnerAndGroup(replaced.status))
+        return false;
+    return access(target.constData(), W_OK) == 0;
+}
+
+// Copies the whole content of the open file from over the open file to, from their
+// starts; false, with errno, when a read or a write failed.
+bool CopyContent(int from, int to)
+{
+    constexpr std::size_t COPY_BUFFER_SIZE = 1 << 20;
+    const auto buffer = std::make_unique_for_overwrite<char[]>(COPY_BUFFER_SIZE);
+    if (ftruncate(to, 0) != 0 || lseek(to, 0, SEEK_SET) != 0)
+        return false;
+    ReplacementFile target(to);
+    for (off_t at = 0;;) {
+        const ssize_t read = pread(from, buffer.get(), COPY_BUFFER_SIZE, at);
+        if (read < 0 && errno == EINTR)
+            continue;
+        if (read < 0)
+            return false;
+        if (read == 0)
+            return fsync(to) == 0;
+        if (!target.Write(buffer.get(), read)) {
+            errno = target.Error();
+            return false;
+        }
+        at += read;
+    }
+}
+
+// Writes the file at target, described by replaced, in place, so that it stays the same
+// file with its owner, group, mode, ACL, attributes and other names. Its content is first
+// set aside beside it, in a copy that only the user can open: a write that fails puts the
+// content back from it, and the copy stays (under the target's name, ".before-saving-"
+// and six letters) should even that fail, or the program end while it writes.
+FileWriteStatus WriteInPlace(const QByteArray& target, const Replaced& replaced,
+                             const std::function<bool(ReplacementFile& file)>& write)
+{
+    const int descriptor = open(target.constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
+    if (descriptor < 0)
+        return errno == EACCES ? FileWriteStatus::readOnly : FileWriteStatusOf(errno);
+    const auto closing = qScopeGuard([descriptor] { close(descriptor); });
+    struct stat opened {};
+    if (fstat(descriptor, &opened) != 0 || !IsSameFile(opened, replaced.status) || !S_ISREG(opened.st_mode))
+        return FileWriteStatus::failed;
+    NewFile setAside(target, S_IRUSR | S_IWUSR, SET_ASIDE_INFIX);
+    if (setAside.Descriptor() < 0)
+        return FileWriteStatusOf(setAside.Error());
+    RunReplacementHook(setAside.Name());
+    if (!CopyContent(descriptor, setAside.Descriptor()))
+        return FileWriteStatusOf(errno);
+    ReplacementFile file(descriptor);
+    const bool emptied = ftruncate(descriptor, 0) == 0 && lseek(descriptor, 0, SEEK_SET) == 0;
+    if (!emptied)
+        file.Failed(errno);
+    const bool written = emptied && write(file);
+    RunReplacementHook(setAside.Name());
+    if (written && fsync(descriptor) == 0)
+        return FileWriteStatus::ok;
+    const int error = file.Error() != 0 ? file.Error() : errno;
+    if (!CopyContent(setAside.Descriptor(), descriptor))
+        setAside.Keep();
+    return !written && file.Error() == 0 ? FileWriteStatus::failed : FileWriteStatusOf(error);
+}
+
 FileWriteStatus Replace(const QString& path, TakeOver rule, const std::function<bool(ReplacementFile& file)>& write)
 {
     const QByteArray target = QFile::encodeName(path);
     std::optional<Replaced> replaced;
     if (const FileWriteStatus refusal = ExamineTarget(target, rule, replaced); refusal != FileWriteStatus::ok)
         return refusal;
+    if (replaced && WritesInPlace(target, *replaced))
+        return WriteInPlace(target, *replaced, write);
     // A file new at its name is made as any new file, with what the umask (or the
     // folder's default ACL) leaves of 0666; one that replaces another is its owner's alone
     // while it is written.

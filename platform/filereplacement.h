@@ -6,15 +6,18 @@
 #include <functional>
 
 // Every file the program writes at a fixed name (a job, an export, the clipboard file, a
-// library) is written under a new name beside it and renamed over the name only once it
-// is complete, so that a failed write never destroys the previous file. The new file
-// takes the old one's place for everyone who used it: it keeps the old file's permission
-// bits, its ACL, its group where the saving user may set that group, and its owner where
-// the user may keep it (whoever was not kept keeps their access through the ACL, where the
-// file has one); while it is written only its owner can open it, and at no moment can
-// anybody open it wider than it ends. A file new at its name gets what the umask and the
-// folder (its default ACL) give any new file. A link at the name is replaced, never
-// followed, and lends nothing.
+// library) is written so that a failed write never destroys the previous file, and so
+// that the file stays, for everyone who used it, what it was: its owner, its group, its
+// permission bits, its ACL and the user's extended attributes. Where the saving user may
+// keep them on a new file (the file is their own, of a group of theirs, or the user is
+// the superuser) the file is written under a new name beside it and renamed over the name
+// once it is complete; while it is written only its owner can open it, and at no moment
+// can anybody open it wider than it ends. Where the user may not (another user's file
+// that the user may write), and where the file has other names (hard links) that a new
+// file would split from it, the file is written in place: its content is set aside in a
+// copy beside it first, and put back from that copy when the write fails. A file new at
+// its name gets what the umask and the folder (its default ACL) give any new file. A link
+// at the name is replaced, never followed, and lends nothing.
 
 // How writing a file at a fixed name ended.
 enum class FileWriteStatus {
@@ -54,10 +57,10 @@ private:
 
 // Writes a new file at path through write, which answers false when it could not write
 // everything. A file at path that the user may not write is refused (readOnly) before
-// anything is made, and so is another user's file in a folder with the sticky bit, where
-// the system lets only its owner replace it (stickyFolder). The new file is written beside
-// path under a name of its own (path, ".saving-" and six letters or digits) and locked
-// until it has taken the name, so that a start never removes it while it is written
+// anything is made, and so is another user's file, link or pipe in a folder with the
+// sticky bit, where the system lets only its owner replace it (stickyFolder). A new file
+// is written beside path under a name of its own (path, ".saving-" and six letters or
+// digits) and locked until it has taken the name, so that a start never removes it while it is written
 // (RemoveAbandonedReplacements).
 FileWriteStatus ReplaceFileAt(const QString& path, const std::function<bool(ReplacementFile& file)>& write);
 // The same with bytes made beforehand.
@@ -65,7 +68,9 @@ FileWriteStatus ReplaceFileAt(const QString& path, const QByteArray& bytes);
 // The same for a scratch file that every user of an installation shares (the clipboard
 // file, the NC job file): one user's file there does not lock the others out, so any user
 // who may change its folder takes its place, unless it is read-only for everyone or the
-// folder's sticky bit keeps it for its owner.
+// folder's sticky bit keeps it for its owner. A user who may write it writes it as any
+// file; one who may not replaces it and becomes its owner, and whoever was not kept as
+// the owner or the group keeps what they had through its ACL, where it has one.
 FileWriteStatus ReplaceSharedScratchFileAt(const QString& path,
                                            const std::function<bool(ReplacementFile& file)>& write);
 FileWriteStatus ReplaceSharedScratchFileAt(const QString& path, const QByteArray& bytes);
@@ -79,5 +84,7 @@ int RemoveAbandonedReplacements(const QString& folder, const std::function<bool(
 
 // Tests: runs hook with the new file's path when ReplaceFileAt has made it, and again
 // when it has written it and given it the old file's group, ACL and mode, just before it
-// takes the name: what another user could open at those moments. An empty hook ends this.
+// takes the name: what another user could open at those moments. For a file written in
+// place the hook runs with the path of the copy set aside, once it is made and once the
+// file is written. An empty hook ends this.
 void SetReplacementHook(std::function<void(const QString& newFile)> hook);

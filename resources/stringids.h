@@ -40,6 +40,9 @@ constexpr int IDS_FILE_UNWRITABLE_NO_FOLDER = 3754;
 constexpr int IDS_FILE_UNWRITABLE_FOLDER_AT_NAME = 3755;
 constexpr int IDS_FILE_UNWRITABLE_FAILED = 3756;
 constexpr int IDS_FILE_UNWRITABLE_STICKY_FOLDER = 3758;
+// A job opened through a link, saved when the link names another file: %1 the link, %2
+// the file it named when the job was opened.
+constexpr int IDS_JOB_LINK_NAMES_ANOTHER_FILE = 3759;
 // Why a file that could be read was refused: it is no file of its kind (%1 names it).
 constexpr int IDS_FILE_REFUSED_NOT_A_JOB = 3760;
 constexpr int IDS_FILE_REFUSED_NOT_A_REFERENCE_LIBRARY = 3761;

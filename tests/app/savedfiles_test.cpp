@@ -414,6 +414,105 @@ TEST_F(SavedFilesTest, AnotherUsersFileIsRefusedButTheSharedScratchFilesAreTaken
     }
 }
 
+// Another user whom a file's group lets write it, its owner no member of that group, saves
+// it with every writer: the file is written in place, and its owner, its group, its mode
+// and so everyone's access stay as they were.
+TEST_F(SavedFilesTest, AnotherUserWhoMayWriteAFileKeepsItsOwnerAndGroup)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only the superuser can make files of another user";
+    OpenToEveryone();
+    if (!ReachableByEveryone(m_installation.Root()))
+        GTEST_SKIP() << "another user cannot reach the temporary folder " << m_installation.Root().toStdString();
+    constexpr uid_t FILE_OWNER = 4242; // known to the system or not
+    const gid_t team = UsersGroup();
+    std::map<QString, ino_t> inodes;
+    for (const SavedFile& file : Files()) {
+        const QString path = PathOf(file);
+        m_installation.WriteFile(file.relativePath, "before");
+        ASSERT_EQ(chown(QFile::encodeName(path).constData(), FILE_OWNER, team), 0);
+        ASSERT_EQ(chmod(QFile::encodeName(path).constData(), 0660), 0);
+        struct stat status {};
+        ASSERT_EQ(stat(QFile::encodeName(path).constData(), &status), 0);
+        inodes[path] = status.st_ino;
+    }
+    std::map<QString, QStringList> shown = SaveEveryFileAs(NobodyUser({team}));
+    for (const SavedFile& file : Files()) {
+        SCOPED_TRACE(file.name);
+        const QString path = PathOf(file);
+        EXPECT_EQ(shown[QString::fromLatin1(file.name)], QStringList{});
+        EXPECT_NE(FileBytes(path), QByteArray("before"));
+        const std::optional<FileAccess> end = FileAccessAt(path);
+        ASSERT_TRUE(end.has_value());
+        EXPECT_EQ(end->owner, FILE_OWNER);
+        EXPECT_EQ(end->group, team);
+        EXPECT_EQ(Octal(end->mode), Octal(0660));
+        struct stat status {};
+        ASSERT_EQ(stat(QFile::encodeName(path).constData(), &status), 0);
+        EXPECT_EQ(status.st_ino, inodes[path]) << "written in the same file";
+        EXPECT_EQ(FilesOfItsName(file), QStringList{QFileInfo(path).fileName()});
+    }
+}
+
+// A private job (in a folder only its owner may enter) opened through a link in a folder
+// that everyone may read is saved to the job itself, which keeps its mode; the link stays
+// a link. A link that names another file by the time of the save is refused with the
+// reason, and neither file changes. A job of two names (a hard link) keeps both.
+TEST_F(SavedFilesTest, AJobOpenedThroughALinkIsSavedToTheFileTheLinkNamed)
+{
+    StartWithDrawing();
+    const QString privateFolder = m_installation.Path(QStringLiteral("private"));
+    const QString linkFolder = m_installation.Path(QStringLiteral("links"));
+    ASSERT_TRUE(QDir().mkpath(privateFolder) && QDir().mkpath(linkFolder));
+    ASSERT_EQ(chmod(QFile::encodeName(privateFolder).constData(), 0700), 0);
+    ASSERT_EQ(chmod(QFile::encodeName(linkFolder).constData(), 0755), 0);
+    const QString job = privateFolder + QStringLiteral("/job.prj");
+    const QString link = linkFolder + QStringLiteral("/job.prj");
+    const auto entitiesIn = [this](const QString& path) {
+        CKestrovaDoc& doc = Doc();
+        return doc.OnOpenDocument(path) ? doc.GetEntityCount() : -1;
+    };
+
+    ASSERT_TRUE(Doc().OnSaveDocument(job));
+    ASSERT_EQ(chmod(QFile::encodeName(job).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(job, link));
+    ASSERT_TRUE(Doc().OnOpenDocument(link));
+    View().AddEntity(std::make_unique<CEntLine>(CPoint2D(0, 0), CPoint2D(10, 10)));
+    EXPECT_TRUE(Run(ID_FILE_SAVE));
+    EXPECT_TRUE(m_messages.Ids().empty());
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(QFileInfo(link).symLinkTarget(), job);
+    EXPECT_EQ(Octal(PermissionsAt(job)), Octal(0600));
+    EXPECT_EQ(QDir(linkFolder).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{"job.prj"});
+    EXPECT_EQ(entitiesIn(job), 3);
+
+    // The link names another file by the time of the save.
+    const QString another = m_installation.WriteFile(QStringLiteral("links/another.prj"), "another user's");
+    ASSERT_TRUE(Doc().OnOpenDocument(link));
+    View().AddEntity(std::make_unique<CEntLine>(CPoint2D(0, 0), CPoint2D(20, 10)));
+    ASSERT_TRUE(QFile::remove(link) && QFile::link(another, link));
+    Run(ID_FILE_SAVE);
+    ASSERT_EQ(m_messages.Ids(), std::vector<int>{IDS_JOB_LINK_NAMES_ANOTHER_FILE});
+    EXPECT_TRUE(SaysWhy({m_messages.Messages().back().text}, link,
+                        QStringLiteral("was not saved: it is a link that named \"%1\" when the job was opened, and "
+                                       "it now names another file.")
+                            .arg(job)));
+    EXPECT_TRUE(Doc().IsModified());
+    EXPECT_EQ(FileBytes(another), QByteArray("another user's"));
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(entitiesIn(job), 3);
+
+    // A job of two names.
+    const QString otherName = privateFolder + QStringLiteral("/same job.prj");
+    ASSERT_EQ(::link(QFile::encodeName(job).constData(), QFile::encodeName(otherName).constData()), 0);
+    ASSERT_TRUE(Doc().OnOpenDocument(job));
+    View().AddEntity(std::make_unique<CEntLine>(CPoint2D(0, 0), CPoint2D(30, 10)));
+    EXPECT_TRUE(Run(ID_FILE_SAVE));
+    EXPECT_EQ(FileBytes(otherName), FileBytes(job));
+    EXPECT_EQ(entitiesIn(otherName), 4);
+}
+
 // In a Temp folder with the sticky bit (mode 1777), the system lets only a file's owner
 // replace it: another user's Copy and Generate NC Code are refused with that cause and
 // what can be done, even where the scratch files are open to everyone, and the files stay

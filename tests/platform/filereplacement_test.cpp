@@ -24,6 +24,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace {
@@ -192,10 +193,9 @@ TEST_F(FileReplacementTest, KeepsTheReplacedFilesGroupAndOwner)
 }
 
 // In a folder of a group (the superuser's, open to the group, without the set-group bit),
-// a member who saves a file of another member keeps its group, so that the other member
-// can still open it; one who is no member cannot give the group, and the file becomes
-// theirs with its mode.
-TEST_F(FileReplacementTest, AGroupFolderKeepsTheFilesGroup)
+// a member who saves a file of another member, and someone else who saves a file open to
+// everyone, keep its owner and its group, so that the other member can still open it.
+TEST_F(FileReplacementTest, AGroupFolderKeepsTheFilesOwnerAndGroup)
 {
     if (geteuid() != 0)
         GTEST_SKIP() << "only the superuser can act as the group's members";
@@ -205,12 +205,10 @@ TEST_F(FileReplacementTest, AGroupFolderKeepsTheFilesGroup)
         const char* name;
         std::vector<gid_t> saverGroups;
         mode_t mode;
-        gid_t expectedGroup;
     };
-    const TestUser outsider = NobodyUser();
     const Case cases[] = {
-        {"a member saves", {team}, 0660, team},
-        {"someone else saves a file open to everyone", {}, 0666, outsider.gid},
+        {"a member saves", {team}, 0660},
+        {"someone else saves a file open to everyone", {}, 0666},
     };
     const QString folder = Path(QStringLiteral("team"));
     ASSERT_TRUE(QDir().mkpath(folder));
@@ -234,10 +232,11 @@ TEST_F(FileReplacementTest, AGroupFolderKeepsTheFilesGroup)
         EXPECT_EQ(*answer, QByteArray::number(int(FileWriteStatus::ok)));
         const std::optional<FileAccess> end = FileAccessAt(path);
         ASSERT_TRUE(end.has_value());
-        EXPECT_EQ(end->owner, outsider.uid);
-        EXPECT_EQ(end->group, c.expectedGroup);
+        EXPECT_EQ(end->owner, FILE_OWNER);
+        EXPECT_EQ(end->group, team);
         EXPECT_EQ(Octal(end->mode), Octal(c.mode));
         EXPECT_EQ(ReadFileBytes(path, NO_FILE_SIZE_LIMIT), QByteArray("after"));
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"job.prj"});
     }
 }
 
@@ -329,11 +328,89 @@ TEST_F(FileReplacementTest, KeepsTheReplacedFilesAcl)
     }
 }
 
-// A user whom a named entry lets write another user's file, and who saves it, becomes its
-// owner and can give it only a group of their own: the old owner, and the old group if it
-// is not kept, keep what they had through named entries, and the saver's group gets
-// nothing that the old file did not give it.
-TEST_F(FileReplacementTest, WhoeverIsNotKeptKeepsTheirAccessThroughTheAcl)
+// The identity of what is at path: its device and inode; none when nothing is there.
+std::optional<std::pair<dev_t, ino_t>> IdentityAt(const QString& path)
+{
+    struct stat status {};
+    if (lstat(QFile::encodeName(path).constData(), &status) != 0)
+        return std::nullopt;
+    return std::pair(status.st_dev, status.st_ino);
+}
+
+// A user who may write another user's file, through a named entry, the group or as
+// everyone else, and who saves it, whether a job or a shared scratch file, writes it in
+// place: the owner, the group, the mode, the ACL and so everyone's access stay exactly as
+// they were, and so does the file itself.
+TEST_F(FileReplacementTest, ASaveByAnyoneWhoMayWriteKeepsOwnerGroupAndEveryonesAccess)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only the superuser can make another user's file and act as a third";
+    if (!KeepsAcls(m_dir.path()))
+        GTEST_SKIP() << "the file system of " << m_dir.path().toStdString() << " keeps no ACLs";
+    constexpr uid_t FILE_OWNER = 4242;  // known to the system or not
+    constexpr gid_t OTHER_GROUP = 4243; // a group that the saver is no member of
+    const gid_t team = UsersGroup();
+    const TestUser nobody = NobodyUser();
+    const QString named = QStringLiteral("u:%1:rw-").arg(nobody.uid);
+    struct Case {
+        const char* name;
+        gid_t group;
+        mode_t mode;
+        QString acl; // empty for none
+        std::vector<gid_t> saverGroups;
+    };
+    const Case cases[] = {
+        {"a named user saves the owner's 0640 job", team, 0640,
+         QStringLiteral("u::rw-,%1,g::r--,m::rw-,o::---").arg(named), {}},
+        {"a named user whose group is another saves a 0644 job", OTHER_GROUP, 0644,
+         QStringLiteral("u::rw-,%1,g::r--,m::rw-,o::r--").arg(named), {team}},
+        {"a member saves a 0660 job whose owner is no member", team, 0660, QString(), {team}},
+        {"everyone else saves a 0646 file whose mask lets others read only", OTHER_GROUP, 0646,
+         QStringLiteral("u::rw-,u:4244:rw-,g::r--,m::r--,o::rw-"), {}},
+    };
+    OpenToEveryone();
+    const QString path = Path(QStringLiteral("shared.prj"));
+    for (const bool shared : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (shared ? ", as a shared scratch file" : ""));
+            QFile::remove(path);
+            Write(QStringLiteral("shared.prj"), "before");
+            ASSERT_EQ(chown(QFile::encodeName(path).constData(), FILE_OWNER, c.group), 0);
+            ASSERT_EQ(chmod(QFile::encodeName(path).constData(), c.mode), 0);
+            if (!c.acl.isEmpty()) {
+                ASSERT_TRUE(SetAclAt(path, c.acl));
+            }
+            const FileAccess before = *FileAccessAt(path);
+            const QString aclBefore = AclAt(path).value_or(QStringLiteral("unreadable"));
+            const auto identity = IdentityAt(path);
+            const std::optional<QByteArray> answer = RunInChild(
+                [&path, shared] {
+                    umask(077);
+                    const QByteArray bytes("after");
+                    return QByteArray::number(
+                        int(shared ? ReplaceSharedScratchFileAt(path, bytes) : ReplaceFileAt(path, bytes)));
+                },
+                NobodyUser(c.saverGroups));
+            ASSERT_TRUE(answer.has_value());
+            EXPECT_EQ(*answer, QByteArray::number(int(FileWriteStatus::ok)));
+            const std::optional<FileAccess> end = FileAccessAt(path);
+            ASSERT_TRUE(end.has_value());
+            EXPECT_EQ(end->owner, before.owner);
+            EXPECT_EQ(end->group, before.group);
+            EXPECT_EQ(Octal(end->mode), Octal(before.mode));
+            EXPECT_EQ(AclAt(path).value_or(QString()).toStdString(), aclBefore.toStdString());
+            EXPECT_EQ(IdentityAt(path), identity) << "written in the same file";
+            EXPECT_EQ(ReadFileBytes(path, NO_FILE_SIZE_LIMIT), QByteArray("after"));
+            EXPECT_EQ(Files(), QStringList{"shared.prj"});
+        }
+    }
+}
+
+// A user who may not write another user's shared scratch file takes it over: it becomes
+// theirs, and everyone else may do exactly what they could: the old owner through a named
+// entry, the old group through a named group, and a named user whom the old mask capped
+// no more than the mask let them, though the new mask lets the old owner write.
+TEST_F(FileReplacementTest, WhoeverIsNotKeptKeepsExactlyTheirAccessThroughTheAcl)
 {
     if (geteuid() != 0)
         GTEST_SKIP() << "only the superuser can make another user's file and act as a third";
@@ -342,29 +419,29 @@ TEST_F(FileReplacementTest, WhoeverIsNotKeptKeepsTheirAccessThroughTheAcl)
     constexpr uid_t FILE_OWNER = 4242; // known to the system or not
     const gid_t team = UsersGroup();
     const TestUser nobody = NobodyUser();
-    const QString named = QStringLiteral("u:%1:rw-").arg(nobody.uid);
     struct Case {
         const char* name;
+        QString acl;
         std::vector<gid_t> saverGroups;
         gid_t expectedGroup;
         QString expectedAcl;
     };
     const Case cases[] = {
-        {"the saver is no member of the file's group", {}, nobody.gid,
-         QStringLiteral("u::rw-,u:4242:rw-,%1,g::---,g:%2:r--,m::rw-,o::---").arg(named).arg(team)},
-        {"the saver is a member of the file's group", {team}, team,
-         QStringLiteral("u::rw-,u:4242:rw-,%1,g::r--,m::rw-,o::---").arg(named)},
+        {"the saver is no member of the file's group", QStringLiteral("u::rw-,u:4244:rw-,g::r--,m::r--,o::r--"), {},
+         nobody.gid, QStringLiteral("u::rw-,u:4242:rw-,u:4244:r--,g::---,g:%1:r--,m::rw-,o::r--").arg(team)},
+        {"the saver is a member of the file's group", QStringLiteral("u::rw-,u:4244:rw-,g::r--,m::r--,o::r--"), {team},
+         team, QStringLiteral("u::rw-,u:4242:rw-,u:4244:r--,g::r--,m::rw-,o::r--")},
     };
     OpenToEveryone();
-    const QString path = Path(QStringLiteral("shared.prj"));
+    const QString path = Path(QStringLiteral("clp.prj"));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QFile::remove(path);
-        Write(QStringLiteral("shared.prj"), "before");
+        Write(QStringLiteral("clp.prj"), "before");
         ASSERT_EQ(chown(QFile::encodeName(path).constData(), FILE_OWNER, team), 0);
-        ASSERT_TRUE(SetAclAt(path, QStringLiteral("u::rw-,%1,g::r--,m::rw-,o::---").arg(named)));
+        ASSERT_TRUE(SetAclAt(path, c.acl));
         const std::optional<QByteArray> answer = RunInChild(
-            [&path] { return QByteArray::number(int(ReplaceFileAt(path, QByteArray("after")))); },
+            [&path] { return QByteArray::number(int(ReplaceSharedScratchFileAt(path, QByteArray("after")))); },
             NobodyUser(c.saverGroups));
         ASSERT_TRUE(answer.has_value());
         EXPECT_EQ(*answer, QByteArray::number(int(FileWriteStatus::ok)));
@@ -373,9 +450,83 @@ TEST_F(FileReplacementTest, WhoeverIsNotKeptKeepsTheirAccessThroughTheAcl)
         EXPECT_EQ(end->owner, nobody.uid);
         EXPECT_EQ(end->group, c.expectedGroup);
         EXPECT_EQ(AclAt(path).value_or(QString()).toStdString(), c.expectedAcl.toStdString());
-        EXPECT_EQ(Octal(end->mode), "0660");
+        EXPECT_EQ(Octal(end->mode), "0664");
         EXPECT_EQ(ReadFileBytes(path, NO_FILE_SIZE_LIMIT), QByteArray("after"));
     }
+}
+
+// A file with another name (a hard link) is written in place, so that both names keep
+// naming one file; so are the user's own extended attributes kept, whether the file is
+// replaced or written in place.
+TEST_F(FileReplacementTest, KeepsHardLinksAndTheUsersAttributes)
+{
+    struct Case {
+        const char* name;
+        bool hardLink;
+    };
+    const Case cases[] = {{"a file of one name", false}, {"a file of two names", true}};
+    const QString path = Path(QStringLiteral("job.prj"));
+    const QString other = Path(QStringLiteral("other name.prj"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(path);
+        QFile::remove(other);
+        Write(QStringLiteral("job.prj"), "before");
+        ASSERT_EQ(chmod(QFile::encodeName(path).constData(), 0640), 0);
+        const bool keepsAttributes =
+            setxattr(QFile::encodeName(path).constData(), "user.kestrova.test", "kept", 4, 0) == 0;
+        if (c.hardLink) {
+            ASSERT_EQ(link(QFile::encodeName(path).constData(), QFile::encodeName(other).constData()), 0);
+        }
+        const auto identity = IdentityAt(path);
+        ASSERT_EQ(ReplaceFileAt(path, QByteArray("after")), FileWriteStatus::ok);
+        EXPECT_EQ(ReadFileBytes(path, NO_FILE_SIZE_LIMIT), QByteArray("after"));
+        EXPECT_EQ(Octal(PermissionsAt(path)), "0640");
+        if (c.hardLink) {
+            EXPECT_EQ(IdentityAt(path), identity);
+            EXPECT_EQ(ReadFileBytes(other, NO_FILE_SIZE_LIMIT), QByteArray("after"));
+        }
+        if (keepsAttributes) {
+            char value[16] = {};
+            EXPECT_EQ(getxattr(QFile::encodeName(path).constData(), "user.kestrova.test", value, sizeof(value)), 4);
+            EXPECT_STREQ(value, "kept");
+        }
+        EXPECT_EQ(Files().size(), c.hardLink ? 2 : 1);
+    }
+}
+
+// A write in place that fails puts the file's content back from the copy set aside, and
+// removes the copy; a program killed while it writes in place leaves the copy, which no
+// start removes: it may be the only complete one.
+TEST_F(FileReplacementTest, AFailedWriteInPlaceLeavesTheOldContent)
+{
+    const QString path = Write(QStringLiteral("clp.prj"), "before");
+    const QString other = Path(QStringLiteral("linked.prj"));
+    ASSERT_EQ(link(QFile::encodeName(path).constData(), QFile::encodeName(other).constData()), 0);
+    EXPECT_EQ(ReplaceFileAt(path,
+                            [](ReplacementFile& file) {
+                                file.Write(QByteArray(100000, 'x'));
+                                return false;
+                            }),
+              FileWriteStatus::failed);
+    EXPECT_EQ(ReadFileBytes(path, NO_FILE_SIZE_LIMIT), QByteArray("before"));
+    EXPECT_EQ(Files(), (QStringList{QStringLiteral("clp.prj"), QStringLiteral("linked.prj")}));
+
+    const std::optional<QByteArray> killed = RunInChild([&path] {
+        int runs = 0;
+        SetReplacementHook([&runs](const QString&) {
+            if (++runs == 2)
+                raise(SIGKILL);
+        });
+        ReplaceFileAt(path, QByteArray("never"));
+        return QByteArray("not killed");
+    });
+    EXPECT_FALSE(killed.has_value());
+    const QStringList files = Files();
+    ASSERT_EQ(files.size(), 3);
+    EXPECT_TRUE(files.at(1).startsWith(QStringLiteral("clp.prj.before-saving-"))) << files.at(1).toStdString();
+    EXPECT_EQ(RemoveAbandonedReplacements(m_dir.path(), [](const QString&) { return true; }), 0);
+    EXPECT_EQ(ReadFileBytes(Path(files.at(1)), NO_FILE_SIZE_LIMIT), QByteArray("before"));
 }
 
 // On a file system that keeps no ACLs a file is replaced keeping its mode, and a new one
@@ -402,53 +553,79 @@ TEST_F(FileReplacementTest, AFileSystemWithoutAclsStillSaves)
 }
 
 // In a folder with the sticky bit (a Temp folder of mode 1777) the system lets only a
-// file's owner, the folder's owner and the superuser replace it: another user's file there
-// is refused with that cause before anything is written, even a shared scratch file that
-// the user could write, and stays as it was. The user's own file, and any file in the
-// user's own sticky folder, is replaced.
+// file's owner, the folder's owner and the superuser replace it: another user's file, link
+// or pipe there is refused with that cause before anything is written, even a shared
+// scratch file that the user could write, and stays as it was. The user's own file, and
+// any file in the user's own sticky folder, is replaced.
 TEST_F(FileReplacementTest, AStickyFolderKeepsAFileForItsOwner)
 {
     if (geteuid() != 0)
         GTEST_SKIP() << "only the superuser can make files of other users";
     constexpr uid_t OTHER_USER = 4242;
     const TestUser user = NobodyUser();
+    enum class Kind { file, link, pipe };
     struct Case {
         const char* name;
         uid_t folderOwner;
         uid_t fileOwner;
+        Kind kind;
         bool shared;
         FileWriteStatus expected;
     };
     const Case cases[] = {
-        {"another user's scratch file", 0, OTHER_USER, true, FileWriteStatus::stickyFolder},
-        {"another user's file that the user may write", 0, OTHER_USER, false, FileWriteStatus::stickyFolder},
-        {"the user's own scratch file", 0, user.uid, true, FileWriteStatus::ok},
-        {"another user's scratch file in the user's own folder", user.uid, OTHER_USER, true, FileWriteStatus::ok},
+        {"another user's scratch file", 0, OTHER_USER, Kind::file, true, FileWriteStatus::stickyFolder},
+        {"another user's file that the user may write", 0, OTHER_USER, Kind::file, false,
+         FileWriteStatus::stickyFolder},
+        {"another user's link at a scratch file's name", 0, OTHER_USER, Kind::link, true, FileWriteStatus::stickyFolder},
+        {"another user's pipe at a scratch file's name", 0, OTHER_USER, Kind::pipe, true, FileWriteStatus::stickyFolder},
+        {"another user's link at a file's name", 0, OTHER_USER, Kind::link, false, FileWriteStatus::stickyFolder},
+        {"the user's own scratch file", 0, user.uid, Kind::file, true, FileWriteStatus::ok},
+        {"the user's own link at a scratch file's name", 0, user.uid, Kind::link, true, FileWriteStatus::ok},
+        {"another user's scratch file in the user's own folder", user.uid, OTHER_USER, Kind::file, true,
+         FileWriteStatus::ok},
     };
     OpenToEveryone();
     const QString folder = Path(QStringLiteral("Temp"));
     ASSERT_TRUE(QDir().mkpath(folder));
     const QString path = folder + QStringLiteral("/clp.prj");
+    const QString victim = Write(QStringLiteral("victim.txt"), "the user's own");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_EQ(chown(QFile::encodeName(folder).constData(), c.folderOwner, gid_t(-1)), 0);
         ASSERT_EQ(chmod(QFile::encodeName(folder).constData(), 01777), 0);
         QFile::remove(path);
-        Write(QStringLiteral("Temp/clp.prj"), "before");
-        ASSERT_EQ(chown(QFile::encodeName(path).constData(), c.fileOwner, gid_t(-1)), 0);
-        ASSERT_EQ(chmod(QFile::encodeName(path).constData(), 0666), 0);
+        if (c.kind == Kind::file) {
+            Write(QStringLiteral("Temp/clp.prj"), "before");
+            ASSERT_EQ(chmod(QFile::encodeName(path).constData(), 0666), 0);
+        } else if (c.kind == Kind::link) {
+            ASSERT_TRUE(QFile::link(victim, path));
+        } else {
+            ASSERT_EQ(mkfifo(QFile::encodeName(path).constData(), 0666), 0);
+        }
+        ASSERT_EQ(lchown(QFile::encodeName(path).constData(), c.fileOwner, gid_t(-1)), 0);
+        const QFileInfo before(path);
         const std::optional<QByteArray> answer = RunInChild(
             [&path, shared = c.shared] {
+                bool written = false;
+                SetReplacementHook([&written](const QString&) { written = true; });
                 const QByteArray bytes("after");
-                return QByteArray::number(
-                    int(shared ? ReplaceSharedScratchFileAt(path, bytes) : ReplaceFileAt(path, bytes)));
+                const int status = int(shared ? ReplaceSharedScratchFileAt(path, bytes) : ReplaceFileAt(path, bytes));
+                return QByteArray::number(status) + (written ? " after writing" : "");
             },
             user);
         ASSERT_TRUE(answer.has_value());
-        EXPECT_EQ(*answer, QByteArray::number(int(c.expected)));
+        EXPECT_EQ(*answer, QByteArray::number(int(c.expected)) + (c.expected == FileWriteStatus::ok ? " after writing" : ""));
         const bool replaced = c.expected == FileWriteStatus::ok;
-        EXPECT_EQ(ReadFileBytes(path, NO_FILE_SIZE_LIMIT), QByteArray(replaced ? "after" : "before"));
-        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"clp.prj"});
+        if (replaced) {
+            EXPECT_EQ(ReadFileBytes(path, NO_FILE_SIZE_LIMIT), QByteArray("after"));
+        } else if (c.kind == Kind::file) {
+            EXPECT_EQ(ReadFileBytes(path, NO_FILE_SIZE_LIMIT), QByteArray("before"));
+        } else {
+            EXPECT_EQ(QFileInfo(path).isSymLink(), c.kind == Kind::link);
+        }
+        EXPECT_EQ(ReadFileBytes(victim, NO_FILE_SIZE_LIMIT), QByteArray("the user's own"));
+        EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList{"clp.prj"});
     }
 }
 
