@@ -18,7 +18,6 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <grp.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -321,10 +320,11 @@ bool MayKeepOwnerAndGroup(const struct stat& status)
     if (status.st_gid == getegid())
         return true;
     const int count = getgroups(0, nullptr);
-    std::vector<gid_t> groups(std::size_t(std::max(count, 0)));
-    const int listed = count > 0 ? getgroups(count, groups.data()) : 0;
-    return std::find(groups.begin(), groups.begin() + std::max(listed, 0), status.st_gid)
-           != groups.begin() + std::max(listed, 0);
+    if (count <= 0)
+        return false;
+    std::vector<gid_t> groups(std::size_t(count), gid_t(-1));
+    groups.resize(std::size_t(std::max(getgroups(count, groups.data()), 0)));
+    return std::find(groups.begin(), groups.end(), status.st_gid) != groups.end();
 }
 
 // Whether the file is written in place, in the same file, rather than replaced by a new
@@ -339,8 +339,8 @@ bool WritesInPlace(const QByteArray& target, const Replaced& replaced)
     return access(target.constData(), W_OK) == 0;
 }
 
-// Copies the whole content of the open file from over the open file to, from their
-// starts; false, with errno, when a read or a write failed.
+// Makes the open file to a copy of the whole open file from, on disk; false, with errno,
+// when a read or a write failed.
 bool CopyContent(int from, int to)
 {
     constexpr std::size_t COPY_BUFFER_SIZE = 1 << 20;
