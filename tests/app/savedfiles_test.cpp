@@ -515,8 +515,9 @@ TEST_F(SavedFilesTest, AJobOpenedThroughALinkIsSavedToTheFileTheLinkNamed)
 
 // In a Temp folder with the sticky bit (mode 1777), the system lets only a file's owner
 // replace it: another user's Copy and Generate NC Code are refused with that cause and
-// what can be done, even where the scratch files are open to everyone, and the files stay
-// as they were.
+// what can be done, before anything is written, even where the scratch files are open to
+// everyone, and the files stay as they were; so is another user's link or pipe at their
+// names, which is never followed.
 TEST_F(SavedFilesTest, InAStickyTempAnotherUsersScratchFilesAreRefusedWithTheCause)
 {
     if (geteuid() != 0)
@@ -525,25 +526,42 @@ TEST_F(SavedFilesTest, InAStickyTempAnotherUsersScratchFilesAreRefusedWithTheCau
     if (!ReachableByEveryone(m_installation.Root()))
         GTEST_SKIP() << "another user cannot reach the temporary folder " << m_installation.Root().toStdString();
     ASSERT_EQ(chmod(QFile::encodeName(m_installation.Path(QStringLiteral("Temp"))).constData(), 01777), 0);
-    for (const SavedFile& file : Files()) {
-        if (file.shared) {
-            m_installation.WriteFile(file.relativePath, "before");
-            ASSERT_EQ(chmod(QFile::encodeName(PathOf(file)).constData(), 0666), 0);
+    const QString victim = m_installation.WriteFile(QStringLiteral("victim/own.txt"), "the user's own file");
+    enum class Kind { file, link, pipe };
+    for (const Kind kind : {Kind::file, Kind::link, Kind::pipe}) {
+        SCOPED_TRACE(kind == Kind::file ? "a file" : kind == Kind::link ? "a link" : "a pipe");
+        for (const SavedFile& file : Files()) {
+            if (!file.shared)
+                continue;
+            const QString path = PathOf(file);
+            QFile::remove(path);
+            if (kind == Kind::file) {
+                m_installation.WriteFile(file.relativePath, "before");
+                ASSERT_EQ(chmod(QFile::encodeName(path).constData(), 0666), 0);
+            } else if (kind == Kind::link) {
+                ASSERT_TRUE(QFile::link(victim, path));
+            } else {
+                ASSERT_EQ(mkfifo(QFile::encodeName(path).constData(), 0666), 0);
+            }
         }
-    }
-    std::map<QString, QStringList> shown = SaveEveryFileAs(NobodyUser());
-    for (const SavedFile& file : Files()) {
-        if (!file.shared)
-            continue;
-        SCOPED_TRACE(file.name);
-        const QString path = PathOf(file);
-        EXPECT_TRUE(SaysWhy(shown[QString::fromLatin1(file.name)], path,
-                            QStringLiteral("cannot be replaced: it belongs to another user, and its folder has the "
-                                           "sticky bit, which lets only the owner of a file replace it. That user or "
-                                           "an administrator can remove the file, or an administrator can clear the "
-                                           "folder's sticky bit.")));
-        EXPECT_EQ(FileBytes(path), QByteArray("before"));
-        EXPECT_EQ(FilesOfItsName(file), QStringList{QFileInfo(path).fileName()});
+        std::map<QString, QStringList> shown = SaveEveryFileAs(NobodyUser());
+        for (const SavedFile& file : Files()) {
+            if (!file.shared)
+                continue;
+            SCOPED_TRACE(file.name);
+            const QString path = PathOf(file);
+            EXPECT_TRUE(SaysWhy(shown[QString::fromLatin1(file.name)], path,
+                                QStringLiteral("cannot be replaced: it belongs to another user, and its folder has the "
+                                               "sticky bit, which lets only the owner of a file replace it. That user "
+                                               "or an administrator can remove the file, or an administrator can clear "
+                                               "the folder's sticky bit.")));
+            if (kind == Kind::file) {
+                EXPECT_EQ(FileBytes(path), QByteArray("before"));
+            }
+            EXPECT_EQ(QFileInfo(path).isSymLink(), kind == Kind::link);
+            EXPECT_EQ(FilesOfItsName(file), QStringList{QFileInfo(path).fileName()});
+        }
+        EXPECT_EQ(FileBytes(victim), QByteArray("the user's own file"));
     }
 }
 
