@@ -125,7 +125,8 @@ FileAcl FileAcl::HandedOver(uid_t oldOwner, gid_t oldGroup, uid_t newOwner, gid_
     // was let do, so that the new mask, which must let the old owner in, widens nobody.
     const auto oldMask = std::find_if(entries->begin(), entries->end(),
                                       [](const Entry& entry) { return entry.tag == maskTag; });
-    const std::uint16_t cap = oldMask != entries->end() ? oldMask->permissions : EntryOf(*entries, owningGroupTag).permissions;
+    const std::uint16_t cap =
+        oldMask != entries->end() ? oldMask->permissions : EntryOf(*entries, owningGroupTag).permissions;
     std::erase_if(*entries, [](const Entry& entry) { return entry.tag == maskTag; });
     for (Entry& entry : *entries) {
         if (IsOfTheGroupClass(entry))

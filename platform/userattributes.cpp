@@ -35,7 +35,8 @@ bool UserAttributes::Read(const QByteArray& path, UserAttributes& attributes)
 {
     attributes.m_attributes.clear();
     QByteArray names;
-    if (!ReadGrowing(names, [&path](char* bytes, std::size_t size) { return llistxattr(path.constData(), bytes, size); }))
+    const auto list = [&path](char* bytes, std::size_t size) { return llistxattr(path.constData(), bytes, size); };
+    if (!ReadGrowing(names, list))
         return KeepsNone(errno);
     for (const QByteArray& name : names.split('\0')) {
         if (!name.startsWith(USER_PREFIX))

@@ -576,8 +576,10 @@ TEST_F(FileReplacementTest, AStickyFolderKeepsAFileForItsOwner)
         {"another user's scratch file", 0, OTHER_USER, Kind::file, true, FileWriteStatus::stickyFolder},
         {"another user's file that the user may write", 0, OTHER_USER, Kind::file, false,
          FileWriteStatus::stickyFolder},
-        {"another user's link at a scratch file's name", 0, OTHER_USER, Kind::link, true, FileWriteStatus::stickyFolder},
-        {"another user's pipe at a scratch file's name", 0, OTHER_USER, Kind::pipe, true, FileWriteStatus::stickyFolder},
+        {"another user's link at a scratch file's name", 0, OTHER_USER, Kind::link, true,
+         FileWriteStatus::stickyFolder},
+        {"another user's pipe at a scratch file's name", 0, OTHER_USER, Kind::pipe, true,
+         FileWriteStatus::stickyFolder},
         {"another user's link at a file's name", 0, OTHER_USER, Kind::link, false, FileWriteStatus::stickyFolder},
         {"the user's own scratch file", 0, user.uid, Kind::file, true, FileWriteStatus::ok},
         {"the user's own link at a scratch file's name", 0, user.uid, Kind::link, true, FileWriteStatus::ok},
@@ -614,8 +616,8 @@ TEST_F(FileReplacementTest, AStickyFolderKeepsAFileForItsOwner)
             },
             user);
         ASSERT_TRUE(answer.has_value());
-        EXPECT_EQ(*answer, QByteArray::number(int(c.expected)) + (c.expected == FileWriteStatus::ok ? " after writing" : ""));
         const bool replaced = c.expected == FileWriteStatus::ok;
+        EXPECT_EQ(*answer, QByteArray::number(int(c.expected)) + (replaced ? " after writing" : ""));
         if (replaced) {
             EXPECT_EQ(ReadFileBytes(path, NO_FILE_SIZE_LIMIT), QByteArray("after"));
         } else if (c.kind == Kind::file) {
