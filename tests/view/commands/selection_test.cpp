@@ -39,6 +39,13 @@ protected:
         View().SetCurrentLayerIndex(Doc().AddLayer(std::move(layer)) - 1);
         return AddLine({600, 100}, {800, 100});
     }
+    // No band's figure is left on the screen: the view drawn afresh looks the same.
+    void ExpectNoFigureShown()
+    {
+        const QImage shown = View().GetImage();
+        View().InvalidateAll();
+        EXPECT_EQ(shown, View().GetImage());
+    }
 
     const CPoint2D ON_LOWER{200, 101};
     const CPoint2D ON_UPPER{200, 399};
@@ -198,9 +205,7 @@ TEST_F(ClickSelectionTest, WindowPickWipesItsRectangle)
         for (const InputEvent& event : events)
             m_input.Add({event});
         EXPECT_TRUE(Run(ID_EDIT_WINDOW_PICK));
-        const QImage shown = View().GetImage();
-        View().InvalidateAll();
-        EXPECT_EQ(shown, View().GetImage());
+        ExpectNoFigureShown();
     }
 }
 
@@ -261,9 +266,7 @@ TEST_F(ClickSelectionTest, EscDuringADragMoveLeavesTheEntityWhereItWas)
     EXPECT_TRUE(m_lower->IsSelected());
     EXPECT_EQ(shortcutRuns, 0);
     // The band's figure is gone from the screen.
-    const QImage shown = View().GetImage();
-    View().InvalidateAll();
-    EXPECT_EQ(shown, View().GetImage());
+    ExpectNoFigureShown();
     // Without a drag the window has the key.
     QTest::keyClick(area, Qt::Key_Escape);
     EXPECT_EQ(shortcutRuns, 1);
@@ -288,9 +291,7 @@ TEST_F(ClickSelectionTest, DraggingAnEntityOfALockedLayerSaysWhyAndMovesNothing)
     EXPECT_TRUE(m_messages.Messages().front().text.contains(QStringLiteral("\"Part\"")));
     EXPECT_FALSE(IsInputHeld());
     // No figure of the entity was drawn.
-    const QImage shown = View().GetImage();
-    View().InvalidateAll();
-    EXPECT_EQ(shown, View().GetImage());
+    ExpectNoFigureShown();
     QTest::mouseMove(area, release);
     QTest::mouseRelease(area, Qt::LeftButton, Qt::NoModifier, release);
 
