@@ -492,7 +492,8 @@ public:
     // Array: copies of the selection in columns along x and rows along y.
     void OnModifyArray();
     // Shift the group to a point: every entity moves so that the lower-left corner of
-    // the job's extents lands on a picked point.
+    // the job's extents lands on a picked point; refused, before it asks, while a layer
+    // whose entities would move is locked.
     void OnModifyShiftGroup();
     // Text: places labels typed in the label dialog until it is closed.
     void OnInsertText();
