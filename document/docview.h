@@ -12,4 +12,8 @@ public:
     virtual void OnLayersChanging() {}
     // ...and, once they have changed, finds that layer again.
     virtual void OnLayersChanged() {}
+    // The index of the layer the window works on (-1 for none). Undo and Redo of a change
+    // that moved it give it back, after OnLayersChanged.
+    virtual int GetCurrentLayerIndex() const { return -1; }
+    virtual void RestoreCurrentLayer(int /*index*/) {}
 };

@@ -348,7 +348,11 @@ void CKestrovaDoc::SetPicturePath(const QString& path)
 
 void CKestrovaDoc::AddView(CDocView* view) { m_views.push_back(view); }
 
-void CKestrovaDoc::RemoveView(CDocView* view) { std::erase(m_views, view); }
+void CKestrovaDoc::RemoveView(CDocView* view)
+{
+    std::erase(m_views, view);
+    m_undoManager.ForgetView(view);
+}
 
 void CKestrovaDoc::NotifyLayersChanging() const
 {

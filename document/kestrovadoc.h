@@ -142,6 +142,7 @@ public:
     void AddView(CDocView* view);
     void RemoveView(CDocView* view);
     CDocView* GetFirstView() const;
+    const std::vector<CDocView*>& GetViews() const { return m_views; }
 
     // This document's own undo list.
     CUndoManager& GetUndoManager() { return m_undoManager; }

@@ -1,5 +1,6 @@
 #include "document/undomanager.h"
 
+#include "document/docview.h"
 #include "document/jobfile.h"
 #include "document/kestrovadoc.h"
 #include "document/snapshotfolder.h"
@@ -92,6 +93,7 @@ bool CUndoManager::AddSnapshot(const CUndoSnapshot& entry)
     if (entry.commandIndex == CUndoSnapshot::NO_SNAPSHOT)
         return false;
     m_entries.push_front(entry);
+    KeepLayerChoicesMade(m_entries.front().layerChoices);
     m_current = 0;
     if (int(m_entries.size()) > MAX_ENTRIES) {
         DeleteSnapshotFile(m_entries.back());
@@ -111,11 +113,13 @@ bool CUndoManager::Undo()
         if (m_presentState.commandIndex == CUndoSnapshot::NO_SNAPSHOT)
             return false;
     }
-    if (!RestoreSnapshot(m_entries[std::size_t(m_current)])) {
+    const CUndoSnapshot& undone = m_entries[std::size_t(m_current)];
+    if (!RestoreSnapshot(undone)) {
         if (firstUndo)
             DropPresentState();
         return false;
     }
+    GiveBackLayers(undone.layerChoices, &CLayerChoice::before);
     m_current = m_current + 1 < int(m_entries.size()) ? m_current + 1 : NONE;
     ++m_undoneCount;
     return true;
@@ -129,6 +133,8 @@ bool CUndoManager::Redo()
     const CUndoSnapshot& target = m_undoneCount == 1 ? m_presentState : m_entries[std::size_t(newCurrent - 1)];
     if (!RestoreSnapshot(target))
         return false;
+    // The entry of the step redone holds the choices it made.
+    GiveBackLayers(m_entries[std::size_t(newCurrent)].layerChoices, &CLayerChoice::after);
     m_current = newCurrent;
     if (--m_undoneCount == 0)
         DropPresentState();
@@ -168,7 +174,7 @@ CUndoSnapshot CUndoManager::WriteSnapshotFile(int commandIndex, std::span<const 
     }
     m_failureReported = false;
     file.setAutoRemove(false);
-    return {commandIndex, file.fileName()};
+    return {commandIndex, file.fileName(), CurrentLayers()};
 }
 
 bool CUndoManager::StoreInto(QFileDevice& file, const FileForm& form, std::vector<QByteArray>& bytesAside)
@@ -279,6 +285,48 @@ void CUndoManager::CloseStep(const CUndoStep& step)
     }
     AddSnapshot(entry);
     m_doc.SetModifiedFlag();
+}
+
+void CUndoManager::ForgetView(const CDocView* view)
+{
+    const auto forget = [view](CUndoSnapshot& entry) {
+        std::erase_if(entry.layerChoices, [view](const CLayerChoice& choice) { return choice.view == view; });
+    };
+    std::for_each(m_entries.begin(), m_entries.end(), forget);
+    forget(m_presentState);
+    if (m_openStep != nullptr)
+        forget(m_openStep->m_snapshot);
+}
+
+std::vector<CLayerChoice> CUndoManager::CurrentLayers() const
+{
+    std::vector<CLayerChoice> choices;
+    for (const CDocView* view : m_doc.GetViews()) {
+        const int current = view->GetCurrentLayerIndex();
+        choices.push_back({view, current, current});
+    }
+    return choices;
+}
+
+void CUndoManager::KeepLayerChoicesMade(std::vector<CLayerChoice>& choices) const
+{
+    for (const CLayerChoice& now : CurrentLayers()) {
+        const auto choice = std::find_if(choices.begin(), choices.end(),
+                                         [&now](const CLayerChoice& choice) { return choice.view == now.view; });
+        if (choice != choices.end())
+            choice->after = now.after;
+    }
+    std::erase_if(choices, [](const CLayerChoice& choice) { return choice.before == choice.after; });
+}
+
+void CUndoManager::GiveBackLayers(const std::vector<CLayerChoice>& choices, int CLayerChoice::*side) const
+{
+    const std::vector<CDocView*>& views = m_doc.GetViews();
+    for (const CLayerChoice& choice : choices) {
+        const auto view = std::find(views.begin(), views.end(), choice.view);
+        if (view != views.end())
+            (*view)->RestoreCurrentLayer(choice.*side);
+    }
 }
 
 void CUndoManager::DropPresentState()

@@ -8,17 +8,28 @@
 #include <vector>
 
 class CArchive;
+class CDocView;
 class CKestrovaDoc;
 class CUndoStep;
 class QFileDevice;
 
+// How a change of a document moved the current layer of one of its windows: the indices
+// of the layer before and after it.
+struct CLayerChoice {
+    const CDocView* view;
+    int before;
+    int after;
+};
+
 // One undo step: the command it was taken for and the file that holds the document as it
-// was; command index -1 stands for no snapshot.
+// was; command index -1 stands for no snapshot. Written, it holds the current layer of
+// each window; once it is a step, the windows whose current layer the step moved.
 struct CUndoSnapshot {
     static constexpr int NO_SNAPSHOT = -1;
 
     int commandIndex = NO_SNAPSHOT;
     QString path;
+    std::vector<CLayerChoice> layerChoices;
 };
 
 // The undo list of one document. Each entry is a whole-document snapshot: a plain archive
@@ -53,6 +64,8 @@ public:
     bool CanRedo() const { return m_undoneCount > 0; }
     // Removes every entry and deletes every file.
     void Clear();
+    // A window that closes has no current layer to be given back.
+    void ForgetView(const CDocView* view);
 
     // The document's snapshot form in a new file of the process's snapshot folder; no
     // snapshot when the file could not be written. The user is told the first time that
@@ -60,7 +73,8 @@ public:
     CUndoSnapshot WriteSnapshot(int commandIndex);
     // For a change that shows only afterwards whether it changed anything: a snapshot
     // written before it either becomes the newest undo step, as TakeSnapshot makes it
-    // (false for no snapshot), or is discarded.
+    // (false for no snapshot), or is discarded. The step keeps how the change moved the
+    // windows' current layers, which Undo and Redo give back.
     bool AddSnapshot(const CUndoSnapshot& entry);
     static void DiscardSnapshot(const CUndoSnapshot& entry);
     // Reads the entry's file into the document and marks it modified; false, with the
@@ -93,6 +107,12 @@ private:
     static const FileForm OPEN_STEP_FORMS[2];
 
     void DropPresentState();
+    // The current layer of each window of the document, as a choice not yet made.
+    std::vector<CLayerChoice> CurrentLayers() const;
+    // Keeps of the choices those the change since the snapshot made.
+    void KeepLayerChoicesMade(std::vector<CLayerChoice>& choices) const;
+    // Gives each window still open the layer of that side of the choices.
+    void GiveBackLayers(const std::vector<CLayerChoice>& choices, int CLayerChoice::*side) const;
     // A new snapshot file holding the document in the forms given, one after the other; no
     // snapshot when it could not be written.
     CUndoSnapshot WriteSnapshotFile(int commandIndex, std::span<const FileForm> forms, FileParts& parts);

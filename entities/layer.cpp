@@ -252,7 +252,7 @@ int CLayer::ToggleSelectInWindow(std::uint16_t tag, const CPoint2D& corner, cons
 
 int CLayer::SelectAll(std::uint16_t tag, bool on, int kind)
 {
-    return !on || (m_pickable && m_visible) ? SelectByKind(tag, on, kind) : 0;
+    return !on || IsSelectable() ? SelectByKind(tag, on, kind) : 0;
 }
 
 int CLayer::SelectByKind(std::uint16_t tag, bool on, int kind)

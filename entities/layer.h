@@ -77,6 +77,8 @@ public:
     void SetVisible(bool on);
     bool IsPickable() const { return m_pickable; }
     void SetPickable(bool on);
+    // Whether Select All takes its entities.
+    bool IsSelectable() const { return m_pickable && m_visible; }
     bool IsLocked() const { return m_locked; }
     void SetLocked(bool on) { m_locked = on; }
     bool IsInternal() const { return m_internal; }

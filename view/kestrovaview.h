@@ -77,7 +77,7 @@ public:
     int GetSerialNumber() const { return m_serialNumber; }
 
     // The layer new entities go to.
-    int GetCurrentLayerIndex() const { return m_currentLayer; }
+    int GetCurrentLayerIndex() const override { return m_currentLayer; }
     void SetCurrentLayerIndex(int index) { m_currentLayer = index; }
     CLayer* GetCurrentLayer() const;
     // Appends the entity to the current layer and marks the job modified; answers the
@@ -473,7 +473,8 @@ public:
     // what the file holds, deselecting everything else first; a file that cannot be read
     // is reported and leaves no undo step.
     // The copy fails (reported; false) when the file cannot be written, and then Cut
-    // deletes nothing. Paste is refused while the current layer is locked.
+    // deletes nothing. Cut of a selection with an entity on a locked layer, and Paste on a
+    // locked current layer, are refused with a message that names the layer.
     bool CopySelectionToClipboardFile();
     void OnEditCut();
     void OnEditCopy();
@@ -491,7 +492,8 @@ public:
     // Array: copies of the selection in columns along x and rows along y.
     void OnModifyArray();
     // Shift the group to a point: every entity moves so that the lower-left corner of
-    // the job's extents lands on a picked point.
+    // the job's extents lands on a picked point; refused, before it asks, while a layer
+    // whose entities would move is locked.
     void OnModifyShiftGroup();
     // Text: places labels typed in the label dialog until it is closed.
     void OnInsertText();
@@ -511,6 +513,8 @@ public:
     // when it is still there, else the layer of the same name, else "Part".
     void OnLayersChanging() override;
     void OnLayersChanged() override;
+    // An undo step gives back the layer that was current when it was taken.
+    void RestoreCurrentLayer(int index) override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -586,11 +590,16 @@ private:
     bool DragSelectionTo(const QPoint& pixel);
     // Ends the drag-move under way without moving anything; the entity stays selected.
     void CancelSelectionDrag();
+    // Ends the drag-move of an entity on a locked layer with the message that names the
+    // layer, once the cursor has left the press point; its figure never moves, and the
+    // entity stays selected. False for an entity that can be moved.
+    bool RefuseLockedDrag(const CPoint2D& cursor);
     // A possible drag-move of the one selected entity, from the press of the left button
     // to its release. Its band keeps the entity, so while it lasts input is held: no
     // command that changes the drawing runs.
     struct SelectionDrag {
-        explicit SelectionDrag(std::unique_ptr<CRubberBand> band) : band(std::move(band)) {}
+        SelectionDrag(CEntity& entity, std::unique_ptr<CRubberBand> band) : entity(entity), band(std::move(band)) {}
+        CEntity& entity;
         std::unique_ptr<CRubberBand> band;
         InputHold hold;
     };

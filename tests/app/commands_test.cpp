@@ -2,8 +2,10 @@
 
 #include "app/menuresource.h"
 #include "entities/entline.h"
+#include "platform/archive.h"
 #include "platform/resources.h"
 #include "resources/commandids.h"
+#include "resources/stringids.h"
 #include "view/commandtable.h"
 
 #include <QFile>
@@ -301,6 +303,48 @@ TEST_F(CommandsTest, TheDeleteKeyDeletesTheSelection)
     view->GetDocument()->SelectAll(std::uint16_t(view->GetSerialNumber()), true);
     QTest::keyClick(view, Qt::Key_Delete);
     EXPECT_EQ(view->GetDocument()->GetEntityCount(), 0);
+}
+
+// Paste on a locked current layer is offered by the menu, the toolbar and Ctrl+V alike,
+// and says why it pastes nothing: the job, its selection and its undo list stay as they
+// were.
+TEST_F(CommandsTest, PasteOnALockedCurrentLayerSaysWhyAtEveryDoor)
+{
+    ASSERT_TRUE(Start());
+    Frame().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Frame()));
+    CKestrovaView* view = Active()->GetView();
+    CKestrovaDoc& doc = *view->GetDocument();
+    view->AddEntity(std::make_unique<CEntLine>(CPoint2D(0, 0), CPoint2D(9, 9)));
+    view->OnEditSelectAll();
+    ASSERT_TRUE(Run(ID_EDIT_COPY));
+    view->OnEditSelectAll();
+    view->GetCurrentLayer()->SetLocked(true);
+    doc.GetUndoManager().Clear();
+    doc.SetModifiedFlag(false);
+    const auto jobBytes = [&doc] {
+        CArchive archive = CArchive::ForStoring();
+        doc.Serialize(archive);
+        return archive.Data();
+    };
+    const QByteArray before = jobBytes();
+
+    QAction* paste = Frame().GetCommandAction(ID_EDIT_PASTE);
+    emit Frame().menuBar()->actions().at(1)->menu()->aboutToShow();
+    EXPECT_TRUE(paste->isEnabled());
+    Frame().OnIdle(); // the toolbar button
+    EXPECT_TRUE(paste->isEnabled());
+    paste->trigger();
+    view->setFocus();
+    QTRY_VERIFY(view->hasFocus());
+    QTest::keyClick(view, Qt::Key_V, Qt::ControlModifier);
+
+    ASSERT_EQ(m_messages.Ids(), (std::vector<int>{IDS_LAYER_LOCKED, IDS_LAYER_LOCKED}));
+    EXPECT_TRUE(m_messages.Messages().back().text.contains(QStringLiteral("\"Part\"")));
+    EXPECT_EQ(jobBytes(), before);
+    EXPECT_EQ(view->GetSelectedCount(), 1);
+    EXPECT_FALSE(doc.GetUndoManager().CanUndo());
+    EXPECT_FALSE(doc.IsModified());
 }
 
 TEST_F(CommandsTest, AltF3StartsFilletThroughPoint)

@@ -134,6 +134,34 @@ TEST_F(InputBarHostTest, LayerListFollowsTheActiveJob)
     EXPECT_EQ(Layers().count(), 3);
 }
 
+// A hidden layer chosen in the layer box is shown; Undo hides it again and gives back the
+// layer that was current, in the box too, so nothing is drawn on a layer that does not
+// show; Redo chooses it again.
+TEST_F(InputBarHostTest, UndoAndRedoOfAHiddenLayerChosenInTheBoxGiveBackTheCurrentLayer)
+{
+    ASSERT_TRUE(Start());
+    CKestrovaDoc& doc = Active()->GetDocument();
+    auto hidden = std::make_unique<CLayer>(QStringLiteral("Cut"), QString(), 0, 0, 0, 0, false);
+    hidden->SetVisible(false);
+    doc.AddLayer(std::move(hidden));
+    Active()->GetView()->OnActivateView(true);
+    const int cut = Layers().findText(QStringLiteral("Cut"));
+    ASSERT_GE(cut, 0);
+    Layers().setCurrentIndex(cut);
+    emit Layers().activated(cut);
+    ASSERT_TRUE(doc.GetLayer(doc.FindLayer(QStringLiteral("Cut")))->IsVisible());
+
+    ASSERT_TRUE(Run(ID_EDIT_UNDO));
+    EXPECT_FALSE(doc.GetLayer(doc.FindLayer(QStringLiteral("Cut")))->IsVisible());
+    EXPECT_EQ(Active()->GetView()->GetCurrentLayer()->GetName(), QStringLiteral("Part"));
+    EXPECT_EQ(Layers().currentText(), QStringLiteral("Part"));
+
+    ASSERT_TRUE(Run(ID_EDIT_REDO));
+    EXPECT_TRUE(doc.GetLayer(doc.FindLayer(QStringLiteral("Cut")))->IsVisible());
+    EXPECT_EQ(Active()->GetView()->GetCurrentLayer()->GetName(), QStringLiteral("Cut"));
+    EXPECT_EQ(Layers().currentText(), QStringLiteral("Cut"));
+}
+
 TEST_F(InputBarHostTest, ClosingTheLastJobEmptiesTheLayerList)
 {
     ASSERT_TRUE(Start());

@@ -8,6 +8,8 @@
 #include "view/kestrovaview.h"
 #include "view/input/pointinput.h"
 
+#include <algorithm>
+
 void CKestrovaView::OnModifyArray()
 {
     EntityPtrArray selected;
@@ -41,6 +43,15 @@ void CKestrovaView::OnModifyArray()
 
 void CKestrovaView::OnModifyShiftGroup()
 {
+    // What Select All takes moves together: with one of those layers locked nothing moves.
+    const LayerList& layers = m_doc.GetLayers();
+    const auto locked = std::find_if(layers.begin(), layers.end(), [](const auto& layer) {
+        return layer->IsLocked() && layer->IsSelectable() && layer->GetCount() > 0;
+    });
+    if (locked != layers.end()) {
+        ShowLayerLocked(**locked);
+        return;
+    }
     const CommandScope scope(CMD_SHIFT_GROUP);
     CPoint2D point;
     int status = POINT_WAITING;

@@ -65,6 +65,9 @@ bool CKestrovaView::CopySelectionToClipboardFile()
 
 void CKestrovaView::OnEditCut()
 {
+    // Cut deletes all it copies, or copies nothing.
+    if (RefuseLockedSelection())
+        return;
     const CommandScope scope(CMD_CUT);
     // What could not be copied stays in the drawing.
     if (CopySelectionToClipboardFile())
@@ -83,18 +86,22 @@ void CKestrovaView::OnEditCopy()
 
 bool CKestrovaView::CanPaste() const
 {
-    const CLayer* layer = GetCurrentLayer();
     // Only a regular file is offered: anything else at the name is no clipboard, and
     // reading a pipe would wait for a writer.
-    return layer != nullptr && !layer->IsLocked()
+    return GetCurrentLayer() != nullptr
            && CheckRegularFile(g_appPaths.GetClipboardFile(), NO_FILE_SIZE_LIMIT) == FileOpenStatus::ok;
 }
 
 void CKestrovaView::OnEditPaste()
 {
-    // A locked current layer takes no pasted entities, as it takes no other change.
     if (!CanPaste())
         return;
+    // A locked current layer takes no pasted entities, as it takes no other change: Paste
+    // stays offered and says why.
+    if (const CLayer& layer = *GetCurrentLayer(); layer.IsLocked()) {
+        ShowLayerLocked(layer);
+        return;
+    }
     // Read before the command begins, so that a file that cannot be read, or holds
     // nothing, leaves no undo step.
     EntityList entities;

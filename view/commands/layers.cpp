@@ -11,6 +11,7 @@
 #include "view/activeview.h"
 
 #include <algorithm>
+#include <optional>
 
 void CKestrovaView::OnLayersChanging()
 {
@@ -37,28 +38,40 @@ void CKestrovaView::OnLayersChanged()
     InvalidateAll();
 }
 
+void CKestrovaView::RestoreCurrentLayer(int index)
+{
+    if (index < 0 || index >= m_doc.GetLayerCount() || index == m_currentLayer)
+        return;
+    m_currentLayer = index;
+    if (GetActiveView() == this)
+        RefreshInputBarLayers(true);
+}
+
 bool CKestrovaView::SelectCurrentLayer(const QString& name)
 {
     const int index = m_doc.FindLayer(name);
     if (index < 0 || index == m_currentLayer)
         return false;
     CLayer& layer = *m_doc.GetLayer(index);
-    // Showing a hidden layer and unlocking a locked one change the job: one undo step.
-    if (!layer.IsVisible() || layer.IsLocked()) {
-        const CUndoStep step(m_doc.GetUndoManager(), CUndoManager::LAYER_EDIT);
-        if (!layer.IsVisible()) {
-            layer.SetVisible(true);
-            InvalidateAll();
-        }
-        // A locked layer becomes current either way; the user only chooses whether its
-        // entities can be picked and changed.
-        if (layer.IsLocked() &&
-            ShowMessage(IDS_UNLOCK_CURRENT_LAYER, {}, MessageButtons::YesNo, MessageIcon::Question) == IDYES) {
-            layer.SetLocked(false);
-            layer.SetPickable(true);
-        }
+    // Showing a hidden layer and unlocking a locked one change the job: one undo step,
+    // which takes the choice of the layer in too, so that Undo gives back the layer that
+    // was current before and never leaves a hidden one to draw on.
+    std::optional<CUndoStep> step;
+    if (!layer.IsVisible() || layer.IsLocked())
+        step.emplace(m_doc.GetUndoManager(), CUndoManager::LAYER_EDIT);
+    if (!layer.IsVisible()) {
+        layer.SetVisible(true);
+        InvalidateAll();
+    }
+    // A locked layer becomes current either way; the user only chooses whether its
+    // entities can be picked and changed.
+    if (layer.IsLocked() &&
+        ShowMessage(IDS_UNLOCK_CURRENT_LAYER, {}, MessageButtons::YesNo, MessageIcon::Question) == IDYES) {
+        layer.SetLocked(false);
+        layer.SetPickable(true);
     }
     m_currentLayer = index;
+    step.reset();
     RefreshInputBarLayers(true);
     return true;
 }

@@ -118,7 +118,8 @@ void CKestrovaView::mousePressEvent(QMouseEvent* event)
     m_drag.reset();
     EntityPtrArray selected;
     if (m_doc.GetSelectedEntities(GetViewTag(), &selected) == 1) {
-        m_drag = std::make_unique<SelectionDrag>(std::make_unique<CDragSelectionBand>(selected, m_pressPoint, *this));
+        m_drag = std::make_unique<SelectionDrag>(*selected.front(),
+                                                 std::make_unique<CDragSelectionBand>(selected, m_pressPoint, *this));
         m_drag->band->Restart(CRubberBand::STARTED, m_pressPoint);
     }
 }
@@ -127,7 +128,22 @@ bool CKestrovaView::DragSelectionTo(const QPoint& pixel)
 {
     if (!m_drag)
         return false;
-    m_drag->band->DragTo(ClientToModel(pixel));
+    const CPoint2D cursor = ClientToModel(pixel);
+    if (!RefuseLockedDrag(cursor))
+        m_drag->band->DragTo(cursor);
+    return true;
+}
+
+bool CKestrovaView::RefuseLockedDrag(const CPoint2D& cursor)
+{
+    if (m_drag->entity.IsEditable())
+        return false;
+    if (Distance(m_pressPoint, cursor) > MIN_DRAG_DISTANCE) {
+        // The drag ends before the message, which waits for the user.
+        const CEntity& entity = m_drag->entity;
+        m_drag.reset();
+        RefuseLockedEntity(entity);
+    }
     return true;
 }
 
@@ -155,6 +171,10 @@ void CKestrovaView::mouseReleaseEvent(QMouseEvent* event)
     if (event->button() != Qt::LeftButton || !m_drag)
         return;
     const CPoint2D release = ClientToModel(event->position().toPoint());
+    if (RefuseLockedDrag(release)) {
+        m_drag.reset();
+        return;
+    }
     if (GetSelectedCount() == 1 && Distance(m_pressPoint, release) > MIN_DRAG_DISTANCE) {
         const CommandScope scope(CMD_MOVE);
         if (CLayer* layer = GetCurrentLayer())

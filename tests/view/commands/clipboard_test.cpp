@@ -82,18 +82,25 @@ TEST_F(ClipboardTest, CutAndCopyOfMoreEntitiesThanTheClipboardTakesSayItsLimit)
     }
 }
 
-// Paste on a locked current layer is refused as every other change of it is: nothing is
-// added and no undo step is left.
+// Paste on a locked current layer is refused as every other change of it is: it stays
+// offered and says why, nothing is added, the selection stays and no undo step is left.
 TEST_F(ClipboardTest, PasteIsRefusedOnALockedCurrentLayer)
 {
     SelectBoth();
     EXPECT_TRUE(Run(ID_EDIT_COPY));
     Doc().GetUndoManager().Clear();
+    Doc().SetModifiedFlag(false);
     View().GetCurrentLayer()->SetLocked(true);
-    EXPECT_FALSE(IsEnabled(ID_EDIT_PASTE));
-    View().OnEditPaste();
-    EXPECT_EQ(Count(), 2);
+    m_lower->Select(true, View().GetViewTag());
+    const QByteArray before = JobBytes();
+    EXPECT_TRUE(IsEnabled(ID_EDIT_PASTE));
+    EXPECT_TRUE(Run(ID_EDIT_PASTE));
+    ASSERT_EQ(m_messages.Ids(), std::vector<int>{IDS_LAYER_LOCKED});
+    EXPECT_TRUE(m_messages.Messages().front().text.contains(QStringLiteral("\"Part\"")));
+    EXPECT_EQ(JobBytes(), before);
+    EXPECT_EQ(Selected(), 1);
     EXPECT_FALSE(Doc().GetUndoManager().CanUndo());
+    EXPECT_FALSE(Doc().IsModified());
     EXPECT_EQ(m_input.Endings(), 0);
 }
 

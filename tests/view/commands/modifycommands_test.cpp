@@ -4,10 +4,14 @@
 #include "entities/entline.h"
 #include "entities/entmarker.h"
 #include "entities/entpline.h"
+#include "foundation/apppaths.h"
 #include "foundation/units.h"
 #include "geometry/contour2d.h"
 #include "resources/commandids.h"
 #include "resources/stringids.h"
+
+#include <QDir>
+#include <QFile>
 
 #include <cstdint>
 #include <ostream>
@@ -331,6 +335,9 @@ const LockedCase LOCKED_CASES[] = {
     {"FilletThroughPoint", ID_FILLET_THROUGH_POINT, Selection::Diagonal,
      {LeftDown(9, 9), LeftDown(9, 20), LeftDown(5, 15)}, 0, LOCKED},
     {"Delete", ID_EDIT_DELETE, Selection::Both, {}, 2, LOCKED},
+    {"Cut", ID_EDIT_CUT, Selection::Both, {}, 2, LOCKED},
+    // Shift Group moves what Select All takes, and asks for no point.
+    {"ShiftGroup", ID_MODIFY_SHIFT_GROUP, Selection::Both, {}, 2, LOCKED},
     {"Explode", ID_MODIFY_EXPLODE, Selection::Square, {}, 1, LOCKED},
     // Cut Start Point asks for no point on a locked polyline.
     {"CutStartPoint", ID_INSERT_CUT_START_POINT, Selection::Square, {}, 1, LOCKED},
@@ -364,6 +371,47 @@ TEST_F(ModifyCommandTest, SelectionPartlyOnALockedLayerIsNotMovedAtAll)
     EXPECT_EQ(SelectedCount(), 2);
     EXPECT_FALSE(Doc().GetUndoManager().CanUndo());
 }
+
+// A selection of lines on "Part" and on a locked layer: each command that would change
+// them all is refused whole, names the locked layer and keeps the selection; Cut writes
+// no clipboard file either.
+struct CommandCase {
+    const char* name;
+    int command;
+};
+
+void PrintTo(const CommandCase& c, std::ostream* os) { *os << c.name; }
+
+class ModifyCommandPartlyLocked : public ModifyCommandTest, public ::testing::WithParamInterface<CommandCase> {};
+
+TEST_P(ModifyCommandPartlyLocked, ChangesNothingAndSaysWhichLayerIsLocked)
+{
+    QDir().mkpath(m_installation.Path(QStringLiteral("Temp")));
+    const int layers = Doc().AddLayer(std::make_unique<CLayer>(QStringLiteral("Kept"), QString(), 0, 0, 0, 0, false));
+    CLayer& kept = *Doc().GetLayer(layers - 1);
+    kept.AddEntity(std::make_unique<CEntLine>(CPoint2D(50, 50), CPoint2D(60, 50)));
+    kept.GetEntity(0)->Select(true, Tag());
+    kept.SetLocked(true);
+    Select(Selection::Diagonal);
+    Doc().SetModifiedFlag(false);
+    const QByteArray before = JobBytes();
+
+    Run(GetParam().command, {});
+
+    EXPECT_EQ(JobBytes(), before);
+    ASSERT_EQ(m_messages.Ids(), std::vector<int>{IDS_LAYER_LOCKED});
+    EXPECT_TRUE(m_messages.Messages().front().text.contains(QStringLiteral("\"Kept\"")));
+    EXPECT_EQ(SelectedCount(), 2);
+    EXPECT_FALSE(Doc().GetUndoManager().CanUndo());
+    EXPECT_FALSE(Doc().IsModified());
+    EXPECT_FALSE(QFile::exists(g_appPaths.GetClipboardFile()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, ModifyCommandPartlyLocked,
+                         ::testing::Values(CommandCase{"Move", ID_MODIFY_MOVE}, CommandCase{"Delete", ID_EDIT_DELETE},
+                                           CommandCase{"Cut", ID_EDIT_CUT},
+                                           CommandCase{"ShiftGroup", ID_MODIFY_SHIFT_GROUP}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ModifyCommandTest, ScaleReadsTheTypedFactorInTheDisplayUnit)
 {

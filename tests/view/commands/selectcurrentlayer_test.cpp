@@ -177,6 +177,76 @@ protected:
     }
 };
 
+// Choosing a hidden or locked layer is a step that takes the choice in: Undo gives back
+// the layer that was current with the chosen layer as it was (hidden, locked), so that
+// what is drawn next lands on a layer that shows; Redo chooses it again, shown (unlocked).
+struct UndoChoiceCase {
+    const char* name;
+    bool visible;
+    bool locked;
+    int answer;
+};
+
+void PrintTo(const UndoChoiceCase& c, std::ostream* out) { *out << c.name; }
+
+class UndoOfALayerChoice : public CurrentLayerAfterChangesTest,
+                           public ::testing::WithParamInterface<UndoChoiceCase> {};
+
+TEST_P(UndoOfALayerChoice, GivesBackTheLayerThatWasCurrent)
+{
+    const UndoChoiceCase& c = GetParam();
+    Cut().SetVisible(c.visible);
+    Cut().SetLocked(c.locked);
+    Doc().SetModifiedFlag(false);
+    const QByteArray before = JobNow().bytes;
+    const MessageRecorder answers({c.answer});
+    ASSERT_TRUE(View().SelectCurrentLayer(QStringLiteral("Cut")));
+    const QByteArray chosen = JobNow().bytes;
+    ASSERT_NE(chosen, before);
+
+    ASSERT_TRUE(Doc().GetUndoManager().Undo());
+    EXPECT_EQ(CurrentName(View()), QStringLiteral("Part"));
+    EXPECT_EQ(JobNow().bytes, before);
+    EXPECT_EQ(Cut().IsVisible(), c.visible);
+    EXPECT_EQ(Cut().IsLocked(), c.locked);
+
+    ASSERT_TRUE(Doc().GetUndoManager().Redo());
+    EXPECT_EQ(CurrentName(View()), QStringLiteral("Cut"));
+    EXPECT_EQ(JobNow().bytes, chosen);
+    EXPECT_TRUE(Cut().IsVisible());
+
+    ASSERT_TRUE(Doc().GetUndoManager().Undo());
+    const int part = Doc().GetLayer(Doc().GetPartLayerIndex())->GetCount();
+    DrawLine();
+    EXPECT_EQ(Doc().GetLayer(Doc().GetPartLayerIndex())->GetCount(), part + 1);
+    EXPECT_EQ(Cut().GetCount(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(SelectCurrentLayer, UndoOfALayerChoice,
+                         ::testing::Values(UndoChoiceCase{"Hidden", false, false, IDOK},
+                                           UndoChoiceCase{"LockedAndUnlocked", true, true, IDYES},
+                                           UndoChoiceCase{"HiddenAndKeptLocked", false, true, IDNO}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Another view of the job keeps the layer it works on through Undo and Redo of a choice
+// made in the first.
+TEST_F(CurrentLayerAfterChangesTest, UndoOfAChoiceInOneViewLeavesTheOtherViewsLayer)
+{
+    auto* second = new CKestrovaView(Doc());
+    m_area->addSubWindow(second)->show();
+    second->OnInitialUpdate();
+    AddLayerByEdit(QStringLiteral("Holes"));
+    second->SetCurrentLayerIndex(Doc().FindLayer(QStringLiteral("Holes")));
+    Cut().SetVisible(false);
+    ASSERT_TRUE(View().SelectCurrentLayer(QStringLiteral("Cut")));
+    ASSERT_TRUE(Doc().GetUndoManager().Undo());
+    EXPECT_EQ(CurrentName(View()), QStringLiteral("Part"));
+    EXPECT_EQ(CurrentName(*second), QStringLiteral("Holes"));
+    ASSERT_TRUE(Doc().GetUndoManager().Redo());
+    EXPECT_EQ(CurrentName(View()), QStringLiteral("Cut"));
+    EXPECT_EQ(CurrentName(*second), QStringLiteral("Holes"));
+}
+
 TEST_F(CurrentLayerAfterChangesTest, UndoingTheNewCurrentLayerFallsBackToPartAndDrawingGoesOn)
 {
     AddLayerByEdit(QStringLiteral("Holes"));

@@ -2,6 +2,7 @@
 
 #include "document/kestrovadoc.h"
 #include "foundation/apppaths.h"
+#include "resources/stringids.h"
 #include "view/commandtable.h"
 
 #include <QApplication>
@@ -37,6 +38,13 @@ protected:
         layer->SetPickable(pickable);
         View().SetCurrentLayerIndex(Doc().AddLayer(std::move(layer)) - 1);
         return AddLine({600, 100}, {800, 100});
+    }
+    // No band's figure is left on the screen: the view drawn afresh looks the same.
+    void ExpectNoFigureShown()
+    {
+        const QImage shown = View().GetImage();
+        View().InvalidateAll();
+        EXPECT_EQ(shown, View().GetImage());
     }
 
     const CPoint2D ON_LOWER{200, 101};
@@ -197,9 +205,7 @@ TEST_F(ClickSelectionTest, WindowPickWipesItsRectangle)
         for (const InputEvent& event : events)
             m_input.Add({event});
         EXPECT_TRUE(Run(ID_EDIT_WINDOW_PICK));
-        const QImage shown = View().GetImage();
-        View().InvalidateAll();
-        EXPECT_EQ(shown, View().GetImage());
+        ExpectNoFigureShown();
     }
 }
 
@@ -260,12 +266,55 @@ TEST_F(ClickSelectionTest, EscDuringADragMoveLeavesTheEntityWhereItWas)
     EXPECT_TRUE(m_lower->IsSelected());
     EXPECT_EQ(shortcutRuns, 0);
     // The band's figure is gone from the screen.
-    const QImage shown = View().GetImage();
-    View().InvalidateAll();
-    EXPECT_EQ(shown, View().GetImage());
+    ExpectNoFigureShown();
     // Without a drag the window has the key.
     QTest::keyClick(area, Qt::Key_Escape);
     EXPECT_EQ(shortcutRuns, 1);
+}
+
+// Dragging an entity of a locked layer is refused as the drag begins, with the message
+// that names the layer: the figure never moves, the entity stays selected where it was,
+// and the drawing, the undo list and the changed mark are as they were.
+TEST_F(ClickSelectionTest, DraggingAnEntityOfALockedLayerSaysWhyAndMovesNothing)
+{
+    View().GetCurrentLayer()->SetLocked(true);
+    const QByteArray before = JobBytes();
+    const bool modified = Doc().IsModified();
+    QWidget* area = View().viewport();
+    const QPoint press = Pixel(ON_LOWER);
+    const QPoint release = press + QPoint(60, -40);
+    QTest::mousePress(area, Qt::LeftButton, Qt::NoModifier, press);
+    ASSERT_TRUE(m_lower->IsSelected());
+    EXPECT_TRUE(m_messages.Ids().empty()) << "a click only selects";
+    QTest::mouseMove(area, press + QPoint(30, -20));
+    ASSERT_EQ(m_messages.Ids(), std::vector<int>{IDS_LAYER_LOCKED});
+    EXPECT_TRUE(m_messages.Messages().front().text.contains(QStringLiteral("\"Part\"")));
+    EXPECT_FALSE(IsInputHeld());
+    // No figure of the entity was drawn.
+    ExpectNoFigureShown();
+    QTest::mouseMove(area, release);
+    QTest::mouseRelease(area, Qt::LeftButton, Qt::NoModifier, release);
+
+    EXPECT_EQ(m_messages.Ids().size(), 1u);
+    EXPECT_TRUE(m_lower->IsSelected());
+    EXPECT_EQ(Selected(), 1);
+    EXPECT_EQ(JobBytes(), before);
+    EXPECT_FALSE(Doc().GetUndoManager().CanUndo());
+    EXPECT_EQ(Doc().IsModified(), modified);
+}
+
+// A release away from the press without any move between is refused alike.
+TEST_F(ClickSelectionTest, ReleasingAnEntityOfALockedLayerElsewhereSaysWhyAndMovesNothing)
+{
+    View().GetCurrentLayer()->SetLocked(true);
+    const QByteArray before = JobBytes();
+    const QPoint press = Pixel(ON_LOWER);
+    QTest::mousePress(View().viewport(), Qt::LeftButton, Qt::NoModifier, press);
+    QTest::mouseRelease(View().viewport(), Qt::LeftButton, Qt::NoModifier, press + QPoint(60, -40));
+    EXPECT_EQ(m_messages.Ids(), std::vector<int>{IDS_LAYER_LOCKED});
+    EXPECT_TRUE(m_lower->IsSelected());
+    EXPECT_EQ(JobBytes(), before);
+    EXPECT_FALSE(Doc().GetUndoManager().CanUndo());
 }
 
 TEST_F(ClickSelectionTest, ReleaseWhereThePressWasMovesNothingAndKeepsTheSelection)
