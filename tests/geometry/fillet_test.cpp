@@ -286,6 +286,17 @@ protected:
         expectBetween(vertical, verticalTouch, VerticalEnd());
         expectBetween(horizontal, horizontalTouch, HorizontalEnd());
     }
+    // Both lines are cut 2.5 from the crossing on their picked sides; the corner runs from
+    // the first line's cut to the second's, and each line from its cut to its far end.
+    void ExpectCornerBetweenTheCuts(const CPoint2D& start, const CPoint2D& end)
+    {
+        const CrossingCase& c = GetParam();
+        const CPoint2D verticalCut(0, 2.5 * c.sy);
+        const CPoint2D horizontalCut(2.5 * c.sx, 0);
+        ExpectNear(start, c.verticalFirst ? verticalCut : horizontalCut);
+        ExpectNear(end, c.verticalFirst ? horizontalCut : verticalCut);
+        ExpectKept(verticalCut, horizontalCut);
+    }
 };
 
 TEST_P(CrossingLines, FilletInThePickedQuadrant)
@@ -296,24 +307,14 @@ TEST_P(CrossingLines, FilletInThePickedQuadrant)
     ExpectNear(arc.GetCentre(), CPoint2D(2.5 * c.sx, 2.5 * c.sy));
     EXPECT_NEAR(arc.GetRadius(), 2.5, 1e-9);
     EXPECT_NEAR(std::abs(arc.GetIncludedAngle()), 90.0, 1e-9);
-    const CPoint2D verticalTouch(0, 2.5 * c.sy);
-    const CPoint2D horizontalTouch(2.5 * c.sx, 0);
-    // The arc runs from the first line's touching point to the second's.
-    ExpectNear(arc.GetStartPoint(), c.verticalFirst ? verticalTouch : horizontalTouch);
-    ExpectNear(arc.GetEndPoint(), c.verticalFirst ? horizontalTouch : verticalTouch);
-    ExpectKept(verticalTouch, horizontalTouch);
+    ExpectCornerBetweenTheCuts(arc.GetStartPoint(), arc.GetEndPoint());
 }
 
 TEST_P(CrossingLines, ChamferInThePickedQuadrant)
 {
-    const CrossingCase& c = GetParam();
     CLine2D bevel;
     ASSERT_EQ(Chamfer(First(), Second(), FirstPick(), SecondPick(), bevel, 2.5), CornerFault::None);
-    const CPoint2D verticalCut(0, 2.5 * c.sy);
-    const CPoint2D horizontalCut(2.5 * c.sx, 0);
-    ExpectNear(bevel.GetStartPoint(), c.verticalFirst ? verticalCut : horizontalCut);
-    ExpectNear(bevel.GetEndPoint(), c.verticalFirst ? horizontalCut : verticalCut);
-    ExpectKept(verticalCut, horizontalCut);
+    ExpectCornerBetweenTheCuts(bevel.GetStartPoint(), bevel.GetEndPoint());
 }
 
 // A radius or distance that reaches beyond a kept piece (10 long on the lower and left
