@@ -8,9 +8,11 @@
 #include "app/menuresource.h"
 #include "app/ownerdrawmenustyle.h"
 #include "app/splashwnd.h"
+#include "document/exchange/dxfreader.h"
 #include "document/kestrovadoc.h"
 #include "foundation/controls/boldfontdialog.h"
 #include "foundation/controls/colortoolbar.h"
+#include "platform/messages.h"
 #include "platform/profile.h"
 #include "platform/resources.h"
 #include "resources/commandids.h"
@@ -553,14 +555,36 @@ void CMainFrame::dragEnterEvent(QDragEnterEvent* event)
 
 void CMainFrame::dropEvent(QDropEvent* event)
 {
-    // A dropped file opens as File Open would, and is refused when File Open is.
-    if (!UpdateCommand(ID_FILE_OPEN).IsEnabled()) {
+    // A dropped job file opens as File Open would, and is refused when File Open is; a
+    // dropped DXF drawing is imported into the active job as Import DXF File would.
+    const bool canOpen = UpdateCommand(ID_FILE_OPEN).IsEnabled();
+    bool taken = false;
+    for (const QUrl& url : event->mimeData()->urls()) {
+        if (!url.isLocalFile())
+            continue;
+        const QString path = url.toLocalFile();
+        if (LooksLikeDxf(path)) {
+            ImportDroppedDxf(path);
+            taken = true;
+        } else if (canOpen) {
+            m_app.OpenDocumentFile(path);
+            taken = true;
+        }
+    }
+    if (taken)
+        event->acceptProposedAction();
+    else
         event->ignore();
+}
+
+void CMainFrame::ImportDroppedDxf(const QString& path)
+{
+    // The import changes the active job: there must be one, and no command may wait.
+    CChildFrame* job = GetActiveChild();
+    if (job == nullptr || !UpdateCommand(ID_FILE_IMPORT_DXF).IsEnabled()) {
+        ShowMessage(IDS_DROPPED_DXF_NOT_IMPORTED, {path});
         return;
     }
-    for (const QUrl& url : event->mimeData()->urls()) {
-        if (url.isLocalFile())
-            m_app.OpenDocumentFile(url.toLocalFile());
-    }
-    event->acceptProposedAction();
+    job->GetDocument().ImportDxfFile(path);
+    job->UpdateTitle();
 }

@@ -79,6 +79,10 @@ protected:
     void showEvent(QShowEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    // A DXF file dropped on the window: imported into the active job, or, without a job or
+    // while a command waits, refused with a message that says what it is and how to
+    // bring it in.
+    void ImportDroppedDxf(const QString& path);
 
 private:
     void RegisterCommands();

@@ -61,8 +61,16 @@ bool CKestrovaDoc::ExportDxf(const QString& path, const QDateTime& stamp)
 void CKestrovaDoc::OnImportDxf()
 {
     const QString path = AskFileToOpen({LoadString(IDS_SELECT_DXF_TO_LOAD), QStringLiteral("DXF"), DXF_FILTER});
-    if (!path.isEmpty() && ImportDxf(path))
-        m_title = CPathName(path).GetTitle();
+    if (!path.isEmpty())
+        ImportDxfFile(path);
+}
+
+bool CKestrovaDoc::ImportDxfFile(const QString& path)
+{
+    if (!ImportDxf(path))
+        return false;
+    m_title = CPathName(path).GetTitle();
+    return true;
 }
 
 std::optional<int> CKestrovaDoc::ImportDxf(const QString& path)

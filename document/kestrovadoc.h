@@ -202,6 +202,9 @@ public:
     // After a successful import the job takes the title of the DXF file (its name without
     // folder and extension); the job's own file stays the same.
     void OnImportDxf();
+    // ImportDxf, the job then taking the file's title as above (Import DXF File, and a DXF
+    // file dropped on the window); false when nothing was added.
+    bool ImportDxfFile(const QString& path);
     // Adds the outlines of the DXF file to the layer "Part" as entities, as one undo step,
     // and redraws; answers how many were added. A file that cannot be opened or
     // read as a whole DXF drawing, or whose outlines would overfill "Part" (more entities

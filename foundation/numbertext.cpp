@@ -90,7 +90,12 @@ int ReadTypedNumber(const QString& text, double& value)
             return IDP_PARSE_REAL;
         cText.replace(point, u'.');
     }
-    switch (ReadWholeCNumber(cText, value)) {
+    return ReadTypedCNumber(cText, value);
+}
+
+int ReadTypedCNumber(const QString& text, double& value)
+{
+    switch (ReadWholeCNumber(text, value)) {
     case WholeNumber::Read:
         return 0;
     case WholeNumber::OutOfRange:

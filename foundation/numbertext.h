@@ -36,6 +36,9 @@ double ParseDouble(const QString& text, bool* ok = nullptr);
 // "5in", "1e", "nan", "inf", nothing typed), IDS_NUMBER_OUT_OF_RANGE for a number beyond
 // the range of numbers ("1e400").
 int ReadTypedNumber(const QString& text, double& value);
+// The same for a number typed with a decimal point whatever the locale, as the keyboard
+// step is: "1.5" is read, "1..2" or "." is IDP_PARSE_REAL.
+int ReadTypedCNumber(const QString& text, double& value);
 // The same for a whole number ("6", "-2", "6.0"); anything else, "6.5" too, is
 // IDP_PARSE_INT. A whole number beyond the range of int is IDP_PARSE_INT_RANGE, with value
 // the nearest end of that range, for the caller's own range check and message.

@@ -1,5 +1,6 @@
 #include "geometry/fillet.h"
 
+#include "foundation/tolerance.h"
 #include "geometry/arc2d.h"
 #include "geometry/filletcentres.h"
 #include "geometry/intersect2d.h"
@@ -79,13 +80,33 @@ Segment Trimmed(const Segment& segment, const CPoint2D& touch, const CPoint2D& r
     return piece ? static_cast<const Segment&>(*piece) : segment;
 }
 
-// The picked half of a line is the part that the fillet cuts back: the kept piece must
-// not reach the line's end on the picked side.
-bool CutsPickedHalf(const CLine2D& line, const CLine2D& kept, const CPoint2D& pick)
+// A line that ends at the corner, or short of it, is picked on its half nearer the
+// corner: the half that the fillet cuts back.
+bool OnHalfNearCorner(const CLine2D& line, const CPoint2D& pick, const CPoint2D& corner)
 {
-    if (line.GetParameter(pick) < 0.5)
-        return !kept.GetStartPoint().IsEqual(line.GetStartPoint());
-    return !kept.GetEndPoint().IsEqual(line.GetEndPoint());
+    return (line.GetParameter(pick) < 0.5) == (line.GetParameter(corner) < 0.5);
+}
+
+// The candidate centre whose feet on both lines lie on their kept pieces: the one in the
+// corner's own quadrant.
+bool CentreInCorner(const std::vector<CPoint2D>& centres, const LineCorner& corner, CPoint2D& centre)
+{
+    const auto inside = [&corner](const CPoint2D& c) {
+        const CVector3D toCentre(corner.vertex, c);
+        return DotProduct(toCentre, corner.kept1.GetVector()) > 0.0 &&
+               DotProduct(toCentre, corner.kept2.GetVector()) > 0.0;
+    };
+    const auto found = std::find_if(centres.begin(), centres.end(), inside);
+    if (found == centres.end())
+        return false;
+    centre = *found;
+    return true;
+}
+
+// The touching point leaves some of the kept piece beyond it.
+bool LeavesPiece(const LineCorner& corner, const CLine2D& kept, const CPoint2D& touch)
+{
+    return Distance(corner.vertex, touch) < kept.GetLength() - EPSILON;
 }
 
 // The first of the candidates with the smallest score.
@@ -112,49 +133,57 @@ void Assign(CCurve2D& target, const CCurve2D& source)
 
 } // namespace
 
-bool Fillet(CCurve2D& s1, CCurve2D& s2, const CPoint2D& pick1, const CPoint2D& pick2, CArc2D& result, double r)
+CornerFault Fillet(CCurve2D& s1, CCurve2D& s2, const CPoint2D& pick1, const CPoint2D& pick2, CArc2D& result,
+                   double r)
 {
     if (!(r > 0.0))
-        return false;
+        return CornerFault::TooLarge;
     auto* line1 = dynamic_cast<CLine2D*>(&s1);
     auto* line2 = dynamic_cast<CLine2D*>(&s2);
     auto* arc1 = dynamic_cast<CArc2D*>(&s1);
     auto* arc2 = dynamic_cast<CArc2D*>(&s2);
     if (line1 != nullptr && line2 != nullptr)
         return FilletLineLine(*line1, *line2, pick1, pick2, result, r);
+    bool made = false;
     if (arc1 != nullptr && arc2 != nullptr)
-        return FilletArcArc(*arc1, *arc2, pick1, pick2, result, r);
-    if (line1 != nullptr && arc2 != nullptr)
-        return FilletLineArc(*line1, *arc2, pick1, pick2, result, r);
-    if (arc1 != nullptr && line2 != nullptr)
-        return FilletLineArc(*line2, *arc1, pick2, pick1, result, r);
-    return false;
+        made = FilletArcArc(*arc1, *arc2, pick1, pick2, result, r);
+    else if (line1 != nullptr && arc2 != nullptr)
+        made = FilletLineArc(*line1, *arc2, pick1, pick2, result, r);
+    else if (arc1 != nullptr && line2 != nullptr)
+        made = FilletLineArc(*line2, *arc1, pick2, pick1, result, r);
+    else
+        return CornerFault::NotLines;
+    return made ? CornerFault::None : CornerFault::TooLarge;
 }
 
-bool FilletLineLine(CLine2D& line1, CLine2D& line2, const CPoint2D& pick1, const CPoint2D& pick2, CArc2D& result,
-                    double r)
+CornerFault FilletLineLine(CLine2D& line1, CLine2D& line2, const CPoint2D& pick1, const CPoint2D& pick2,
+                           CArc2D& result, double r)
 {
+    LineCorner corner;
+    const CornerFault fault = FindLineCorner(line1, line2, &pick1, &pick2, corner);
+    if (fault != CornerFault::None)
+        return fault;
+    if ((!corner.crossed1 && !OnHalfNearCorner(line1, pick1, corner.vertex)) ||
+        (!corner.crossed2 && !OnHalfNearCorner(line2, pick2, corner.vertex)))
+        return CornerFault::PickAwayFromCorner;
     std::vector<CPoint2D> centres;
-    CPoint2D corner;
-    if (FilletCentresLineLine(line1, line2, r, centres) == 0 || !IntersectInfiniteLines(line1, line2, corner))
-        return false;
-    // The pick points play no part here: the centre nearest to both segments wins.
-    const CPoint2D centre = BestCentre(centres, [&](const CPoint2D& c) {
-        return DistanceSquared(c, line1.GetNearestPoint(c)) + DistanceSquared(c, line2.GetNearestPoint(c));
-    });
+    CPoint2D centre;
+    if (FilletCentresLineLine(line1, line2, r, centres) == 0)
+        return CornerFault::Parallel;
+    if (!CentreInCorner(centres, corner, centre))
+        return CornerFault::TooLarge;
     const CArc2D circle(centre, r);
-    IntersectionPoints points;
-    const CPoint2D middle = IntersectLineArc(CLine2D(centre, corner), circle, points) > 0 ? points[0] : CPoint2D();
     const CPoint2D touch1 = TouchOnLine(line1, circle);
     const CPoint2D touch2 = TouchOnLine(line2, circle);
-    const CLine2D kept1 = Trimmed(line1, touch1, corner);
-    const CLine2D kept2 = Trimmed(line2, touch2, corner);
-    if (!CutsPickedHalf(line1, kept1, pick1) || !CutsPickedHalf(line2, kept2, pick2))
-        return false;
+    if (!LeavesPiece(corner, corner.kept1, touch1) || !LeavesPiece(corner, corner.kept2, touch2))
+        return CornerFault::TooLarge;
+    IntersectionPoints points;
+    const CPoint2D middle =
+        IntersectLineArc(CLine2D(centre, corner.vertex), circle, points) > 0 ? points[0] : CPoint2D();
     result = CArc2D(touch1, middle, touch2);
-    line1 = kept1;
-    line2 = kept2;
-    return true;
+    line1 = Trimmed(line1, touch1, corner.vertex);
+    line2 = Trimmed(line2, touch2, corner.vertex);
+    return CornerFault::None;
 }
 
 bool FilletArcArc(CArc2D& arc1, CArc2D& arc2, const CPoint2D& pick1, const CPoint2D& pick2, CArc2D& result,
@@ -214,7 +243,7 @@ bool FilletThroughPoint(CCurve2D& s1, CCurve2D& s2, const CPoint2D& pick1, const
         const std::unique_ptr<CCurve2D> copy1 = s1.Clone();
         const std::unique_ptr<CCurve2D> copy2 = s2.Clone();
         CArc2D arc;
-        if (!Fillet(*copy1, *copy2, pick1, pick2, arc, r))
+        if (Fillet(*copy1, *copy2, pick1, pick2, arc, r) != CornerFault::None)
             return false;
         if (Distance(p, arc.GetNearestPoint(p)) <= THROUGH_POINT_BAND) {
             Assign(s1, *copy1);

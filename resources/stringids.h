@@ -230,6 +230,12 @@ constexpr int IDS_FILLET_PICK_NEAR_CORNER = 3785;
 constexpr int IDS_FILLET_DOES_NOT_FIT = 3786;
 constexpr int IDS_CHAMFER_NOT_MADE = 3787;
 constexpr int IDS_FILLET_THROUGH_POINT_NOT_MADE = 3788;
+constexpr int IDS_CORNER_LINES_PARALLEL = 3861;
+constexpr int IDS_CORNER_PICK_AT_CROSSING = 3862;
+constexpr int IDS_CHAMFER_NEEDS_LINES = 3863;
+constexpr int IDS_CORNER_PARTS_CHAIN = 3864;
+// A DXF file dropped on the window when it cannot be imported (%1: the file).
+constexpr int IDS_DROPPED_DXF_NOT_IMPORTED = 3865;
 // Points that the drawing commands refuse before asking again.
 constexpr int IDS_POINTS_ON_ONE_LINE = 3301;
 constexpr int IDS_RADIUS_NOT_POSITIVE = 3302;

@@ -28,6 +28,7 @@
 
 class CContour2D;
 class CCurve2D;
+enum class CornerFault;
 struct CFilterCondition;
 class CDeviceContext;
 class CEntSymbol;
@@ -359,11 +360,11 @@ private:
     // refused with a message that tells the user what to pick instead.
     enum class CornerOutcome { Made, Refused, PickAgain };
     // The maker makes the corner on working copies of the picked segments, or answers
-    // null; where no corner is made the user is told why: on a locked layer by MakeCorner,
-    // else by the refusal, given the segments the maker failed on, or nulls when a picked
-    // entity has none.
-    using CornerMaker = std::function<std::unique_ptr<CEntity>(CCurve2D&, CCurve2D&)>;
-    using CornerRefusal = std::function<void(const CCurve2D*, const CCurve2D*)>;
+    // null and why; where no corner is made the user is told why: on a locked layer and
+    // for a chain the corner would part by MakeCorner, else by the refusal, given the
+    // maker's fault, or NotLines when a picked entity has no segment.
+    using CornerMaker = std::function<std::unique_ptr<CEntity>(CCurve2D&, CCurve2D&, CornerFault&)>;
+    using CornerRefusal = std::function<void(CornerFault)>;
     CornerOutcome MakeCorner(const CornerPicks& picks, const CornerMaker& makeCorner, const CornerRefusal& explain);
     // Deletes the old entity and puts the replacement on the current layer, whose room
     // the caller checked before the command changed anything.

@@ -20,6 +20,7 @@ void CKestrovaView::SetUpHoverTip()
     }
     m_hoverTip->SetOffset(TIP_OFFSET_X, TIP_OFFSET_Y);
     m_hoverTip->EnableHover(true);
+    m_hoverTip->SetTextSource([this](const QPoint& pixel) { return HoverText(pixel); });
     g_infoTipDelay = TIP_DELAY_MS;
     // The tip follows the mouse without a button held.
     viewport()->setMouseTracking(true);

@@ -10,6 +10,9 @@
 #include "platform/filelimits.h"
 #include "platform/largearray.h"
 
+#include <QFile>
+#include <QFileInfo>
+
 #include <dl_dxf.h>
 
 #include <exception>
@@ -48,6 +51,25 @@ bool ReadWithDxflib(QByteArray&& text, CDxfCheckedStream::Checking checking, CDx
 } // namespace
 
 CDxfReader::CDxfReader(const QString& path, double unitFactor) : m_path(path), m_unitFactor(unitFactor) {}
+
+bool LooksLikeDxf(const QString& path)
+{
+    // Comments before the first section are short; this is room for a good many.
+    constexpr qint64 HEAD_BYTES = 4096;
+    QFile file(path);
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
+        return false;
+    QByteArray head = file.read(HEAD_BYTES);
+    if (head.startsWith("\xEF\xBB\xBF"))
+        head.remove(0, 3);
+    const QList<QByteArray> lines = head.split('\n');
+    for (qsizetype i = 0; i + 1 < lines.size(); i += 2) {
+        const QByteArray code = lines[i].trimmed();
+        if (code != "999")
+            return code == "0" && lines[i + 1].trimmed() == "SECTION";
+    }
+    return false;
+}
 
 bool CDxfReader::Open()
 {

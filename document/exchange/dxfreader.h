@@ -38,5 +38,10 @@ private:
     QString m_release;
 };
 
+// Whether the file begins as a DXF drawing in text does: after any comments (group 999)
+// its first group is 0 SECTION. Reads no more than the start of a regular file; false for
+// anything else (a job file, a folder, a file that cannot be read).
+bool LooksLikeDxf(const QString& path);
+
 // Scales every contour about the origin by the factor; nothing for a factor of 1.
 void ScaleContours(ContourArray& contours, double factor);

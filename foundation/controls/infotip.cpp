@@ -77,8 +77,11 @@ void CInfoTip::Hover(int x, int y, const QString& text)
 
 void CInfoTip::OnTimer()
 {
-    if (QCursor::pos() == m_hoverPoint)
-        Show();
+    if (QCursor::pos() != m_hoverPoint)
+        return;
+    if (m_textSource && m_owner)
+        m_text = m_textSource(m_owner->mapFromGlobal(m_hoverPoint));
+    Show();
 }
 
 void CInfoTip::Show()

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <functional>
 
 // How long the mouse must rest before a tip shows, in milliseconds.
 extern std::int16_t g_infoTipDelay;
@@ -52,6 +53,10 @@ public:
     // the text it has. Ignored while disabled, outside the owner's client area, and while
     // the tip shows (the moves that end a showing tip are its own business).
     void Hover(int x, int y, const QString& text);
+    // Where the owner can tell the text for a point of its client area afresh, the tip
+    // asks it when it shows: what lies under the resting mouse may have changed during the
+    // delay (a zoom), and the tip tells what is there when it appears.
+    void SetTextSource(std::function<QString(const QPoint&)> source) { m_textSource = std::move(source); }
     // Shows the tip at the hover point (the active tip, if another, goes first).
     void Show();
     void Hide();
@@ -80,4 +85,5 @@ private:
     QPoint m_hoverPoint{-1, -1};
     bool m_hoverEnabled = false;
     QTimer m_timer;
+    std::function<QString(const QPoint&)> m_textSource;
 };

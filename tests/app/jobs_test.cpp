@@ -3,6 +3,7 @@
 #include "document/busyindicator.h"
 #include "document/jobpropertieseditor.h"
 #include "entities/entline.h"
+#include "platform/archive.h"
 #include "platform/messages.h"
 #include "resources/commandids.h"
 #include "resources/stringids.h"
@@ -10,7 +11,12 @@
 #include "view/commandtable.h"
 #include "view/dialogs/generalinfodlg.h"
 
+#include <QApplication>
+#include <QDropEvent>
 #include <QFileInfo>
+#include <QMimeData>
+#include <QTest>
+#include <QUrl>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLineEdit>
@@ -93,6 +99,73 @@ TEST_F(JobsTest, ImportDxfShowsTheDrawingsTitleUntilTheJobIsSaved)
     EXPECT_EQ(Active()->GetTitle(), QStringLiteral("bracket job.prj"));
     EXPECT_EQ(Frame().windowTitle(), QStringLiteral("QUOR Kestrova - [bracket job.prj]"));
     EXPECT_TRUE(m_messages.Ids().empty());
+}
+
+// A DXF file dropped on the window is imported into the active job as Import DXF File
+// imports it: one undo step, which gives the job back byte for byte, and the drawing's
+// title. Where it cannot be imported (no job, a command waiting) the message says what the
+// file is and how to bring it in, and nothing changes.
+class DroppedDxfTest : public JobsTest {
+protected:
+    QString Drawing()
+    {
+        return m_installation.WriteFile(
+            QStringLiteral("bracket.dxf"),
+            "999\nmade by hand\n0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0\n20\n0\n11\n10\n21\n0\n0\nENDSEC\n0\nEOF\n");
+    }
+    void Drop(const QString& path)
+    {
+        QMimeData mime;
+        mime.setUrls({QUrl::fromLocalFile(path)});
+        // The drop goes where the drag entered and was taken.
+        QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&Frame(), &enter);
+        ASSERT_TRUE(enter.isAccepted());
+        QDropEvent drop(QPointF(20, 20), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&Frame(), &drop);
+    }
+    QByteArray JobBytes()
+    {
+        CArchive archive = CArchive::ForStoring();
+        Active()->GetDocument().Serialize(archive);
+        return archive.Data();
+    }
+};
+
+TEST_F(DroppedDxfTest, IsImportedIntoTheActiveJobInOneUndoStep)
+{
+    const QByteArray before = JobBytes();
+    Drop(Drawing());
+    EXPECT_TRUE(m_messages.Ids().empty());
+    ASSERT_EQ(Frame().GetChildFrames().size(), 1);
+    CKestrovaDoc& doc = Active()->GetDocument();
+    EXPECT_EQ(doc.GetEntityCount(), 1);
+    EXPECT_EQ(Active()->GetTitle(), QStringLiteral("bracket"));
+    EXPECT_TRUE(doc.IsModified());
+    ASSERT_TRUE(doc.GetUndoManager().Undo());
+    EXPECT_FALSE(doc.GetUndoManager().CanUndo());
+    EXPECT_EQ(JobBytes(), before);
+}
+
+TEST_F(DroppedDxfTest, WithoutAJobSaysWhatItIsAndOpensNothing)
+{
+    EXPECT_TRUE(Run(ID_FILE_CLOSE));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Frame().GetChildFrames().isEmpty(); }));
+    Drop(Drawing());
+    EXPECT_EQ(m_messages.Ids(), std::vector<int>{IDS_DROPPED_DXF_NOT_IMPORTED});
+    EXPECT_TRUE(Frame().GetChildFrames().isEmpty());
+}
+
+TEST_F(DroppedDxfTest, WhileACommandWaitsSaysWhatItIsAndChangesNothing)
+{
+    const QByteArray before = JobBytes();
+    {
+        const InputHold waiting;
+        Drop(Drawing());
+    }
+    EXPECT_EQ(m_messages.Ids(), std::vector<int>{IDS_DROPPED_DXF_NOT_IMPORTED});
+    EXPECT_EQ(JobBytes(), before);
+    EXPECT_FALSE(Active()->GetDocument().GetUndoManager().CanUndo());
 }
 
 TEST_F(JobsTest, UndoAndRedoRestoreTheJob)

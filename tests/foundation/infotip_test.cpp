@@ -1,3 +1,4 @@
+#include "foundation/controls/besidecursor.h"
 #include "foundation/controls/infotip.h"
 
 #include <QCursor>
@@ -113,6 +114,38 @@ TEST_F(InfoTipTest, TipNearTheScreensEdgeStaysWholeOnTheScreen)
         owner.tip.Hide();
         QTest::mouseMove(&owner, QPoint(5, 5));
     }
+}
+
+// A tip wider than the room on either side of the cursor (the cursor in the middle of the
+// screen) is moved within the screen rather than mirrored past its left edge.
+TEST_F(InfoTipTest, TipWiderThanEitherSideStaysWholeOnTheScreen)
+{
+    const QRect screen = owner.screen()->availableGeometry();
+    QString text = QStringLiteral("Line");
+    while (owner.tip.fontMetrics().horizontalAdvance(text) < screen.width() * 3 / 5)
+        text += QStringLiteral(" Line");
+    owner.text = text;
+    const QPoint hover = screen.center();
+    owner.move(owner.pos() + hover - owner.mapToGlobal(REST));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return owner.mapToGlobal(REST) == hover; }, 20 * DELAY));
+    ASSERT_TRUE(RestAt(REST));
+    const QRect tip = owner.tip.geometry();
+    EXPECT_GT(tip.width(), screen.width() / 2);
+    EXPECT_TRUE(screen.contains(tip)) << tip.x() << "," << tip.y() << " " << tip.width() << "x" << tip.height();
+}
+
+// The placement itself: mirrored where one side has room, moved within the area where
+// neither has (the cursor at x 500, a tip 600 wide, a screen 1024 wide: not at x -116).
+TEST(PlaceBesideCursor, KeepsTheBoxWholeInTheArea)
+{
+    const QRect area(0, 0, 1024, 768);
+    const QPoint cursor(500, 300);
+    EXPECT_EQ(PlaceBesideCursor(cursor, QRect(16, 8, 100, 20), area), QRect(516, 308, 100, 20));
+    EXPECT_EQ(PlaceBesideCursor(QPoint(950, 300), QRect(16, 8, 100, 20), area), QRect(834, 308, 100, 20));
+    EXPECT_EQ(PlaceBesideCursor(cursor, QRect(16, 8, 600, 20), area), QRect(0, 308, 600, 20));
+    EXPECT_EQ(PlaceBesideCursor(QPoint(500, 760), QRect(16, 8, 100, 900), area), QRect(516, 0, 100, 900));
+    EXPECT_EQ(PlaceBesideCursor(cursor, QRect(16, 8, 2000, 20), area).left(), 0);
+    EXPECT_EQ(PlaceBesideCursor(cursor, QRect(16, 8, 600, 20), QRect()), QRect(516, 308, 600, 20));
 }
 
 TEST_F(InfoTipTest, MouseThatKeepsMovingShowsNoTip)

@@ -92,4 +92,19 @@ TEST_F(HoverTipTest, TipAtTheScreensRightEdgeStaysWholeOnTheScreen)
     EXPECT_LT(Tip().geometry().right(), screen.right() - 3);
 }
 
+// Zoom All while the mouse rests, before the tip shows: the tip tells the point under the
+// cursor in the view as it is when the tip appears, not the one it was moved to.
+TEST_F(HoverTipTest, TipAfterAZoomShowsThePointUnderTheCursorInTheNewView)
+{
+    const QPoint pixel = Pixel(EMPTY_SPOT);
+    MoveTo(pixel);
+    const QString before = Tip().GetText();
+    ASSERT_FALSE(Tip().isVisible());
+    View().ZoomToExtents();
+    const QString now = View().ClientToModel(pixel).ToString();
+    ASSERT_NE(now, before);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Tip().isVisible(); }, 5000));
+    EXPECT_EQ(Tip().GetText(), now);
+}
+
 } // namespace

@@ -15,7 +15,7 @@
 #include "geometry/cornerjoin.h"
 #include "geometry/fillet.h"
 #include "geometry/line2d.h"
-#include "geometry/ray2d.h"
+#include "geometry/linecorner.h"
 #include "platform/messages.h"
 #include "resources/stringids.h"
 #include "view/commands/pickedsegment.h"
@@ -51,31 +51,27 @@ bool IsAutoCornerCandidate(const CEntity& entity)
     }
 }
 
-// Whether the pick lies on the half of the line away from the corner: the half that a
-// fillet keeps, where its pick test refuses the fillet.
-bool OnHalfAwayFromCorner(const CCurve2D& line, const CPoint2D& pick, const CPoint2D& corner)
+// Tells why Fillet or Chamfer made no corner of the picked entities.
+void ExplainNoCorner(bool fillet, CornerFault fault, double distance)
 {
-    return (line.GetParameter(pick) < 0.5) != (line.GetParameter(corner) < 0.5);
-}
-
-// Tells why Fillet made no corner of the picked segments: a line picked on its half away
-// from the corner, or no fillet of the radius fits them. Without segments the picked
-// entities have none to round.
-void ExplainNoFillet(const CCurve2D* first, const CPoint2D& firstPick, const CCurve2D* second,
-                     const CPoint2D& secondPick, double radius)
-{
-    if (!first || !second) {
-        ShowMessage(IDS_FILLET_NEEDS_SEGMENTS);
-        return;
-    }
-    CPoint2D corner;
-    if (first->GetKind() == CURVE_LINE && second->GetKind() == CURVE_LINE &&
-        IntersectInfiniteLines(static_cast<const CLine2D&>(*first), static_cast<const CLine2D&>(*second), corner) &&
-        (OnHalfAwayFromCorner(*first, firstPick, corner) || OnHalfAwayFromCorner(*second, secondPick, corner))) {
+    switch (fault) {
+    case CornerFault::NotLines:
+        ShowMessage(fillet ? IDS_FILLET_NEEDS_SEGMENTS : IDS_CHAMFER_NEEDS_LINES);
+        break;
+    case CornerFault::Parallel:
+        ShowMessage(IDS_CORNER_LINES_PARALLEL);
+        break;
+    case CornerFault::PickAtCrossing:
+        ShowMessage(IDS_CORNER_PICK_AT_CROSSING);
+        break;
+    case CornerFault::PickAwayFromCorner:
         ShowMessage(IDS_FILLET_PICK_NEAR_CORNER);
-        return;
+        break;
+    case CornerFault::TooLarge:
+    case CornerFault::None:
+        ShowMessage(fillet ? IDS_FILLET_DOES_NOT_FIT : IDS_CHAMFER_NOT_MADE, {FormatLength(distance)});
+        break;
     }
-    ShowMessage(IDS_FILLET_DOES_NOT_FIT, {FormatLength(radius)});
 }
 
 // The fillet radius or chamfer distance typed in the prompt's field becomes the remembered
@@ -124,24 +120,19 @@ void CKestrovaView::RunCornerCommand(bool fillet)
         if (!TakeCornerDistance(prompt))
             continue;
         const double distance = g_cornerDistance;
-        const auto makeCorner = [fillet, distance, picks](CCurve2D& s1, CCurve2D& s2) -> std::unique_ptr<CEntity> {
+        const auto makeCorner = [fillet, distance, picks](CCurve2D& s1, CCurve2D& s2,
+                                                          CornerFault& fault) -> std::unique_ptr<CEntity> {
             if (fillet) {
                 CArc2D arc(CPoint2D(), distance);
-                if (!Fillet(s1, s2, picks.firstPick, picks.secondPick, arc, distance))
-                    return nullptr;
-                return std::make_unique<CEntArc>(arc);
+                fault = Fillet(s1, s2, picks.firstPick, picks.secondPick, arc, distance);
+                return fault == CornerFault::None ? std::make_unique<CEntArc>(arc) : nullptr;
             }
             CLine2D line;
-            if (!Chamfer(s1, s2, line, distance))
-                return nullptr;
-            return std::make_unique<CEntLine>(line.GetStartPoint(), line.GetEndPoint());
+            fault = Chamfer(s1, s2, picks.firstPick, picks.secondPick, line, distance);
+            return fault == CornerFault::None ? std::make_unique<CEntLine>(line.GetStartPoint(), line.GetEndPoint())
+                                              : nullptr;
         };
-        const auto explain = [fillet, distance, picks](const CCurve2D* s1, const CCurve2D* s2) {
-            if (fillet)
-                ExplainNoFillet(s1, picks.firstPick, s2, picks.secondPick, distance);
-            else
-                ShowMessage(IDS_CHAMFER_NOT_MADE, {FormatLength(distance)});
-        };
+        const auto explain = [fillet, distance](CornerFault fault) { ExplainNoCorner(fillet, fault, distance); };
         if (MakeCorner(picks, makeCorner, explain) != CornerOutcome::PickAgain)
             break;
     }
@@ -158,14 +149,17 @@ void CKestrovaView::OnFilletThroughPoint()
         CPoint2D through = picks.secondPick;
         if (!AskForPoint(through, nullptr))
             break;
-        const auto makeCorner = [picks, through](CCurve2D& s1, CCurve2D& s2) -> std::unique_ptr<CEntity> {
+        const auto makeCorner = [picks, through](CCurve2D& s1, CCurve2D& s2,
+                                                 CornerFault& fault) -> std::unique_ptr<CEntity> {
             CArc2D arc(CPoint2D(), THROUGH_POINT_START_RADIUS);
-            if (!FilletThroughPoint(s1, s2, picks.firstPick, picks.secondPick, arc, through))
+            if (!FilletThroughPoint(s1, s2, picks.firstPick, picks.secondPick, arc, through)) {
+                fault = CornerFault::TooLarge;
                 return nullptr;
+            }
             return std::make_unique<CEntArc>(arc);
         };
-        const auto explain = [](const CCurve2D* s1, const CCurve2D* s2) {
-            ShowMessage(s1 && s2 ? IDS_FILLET_THROUGH_POINT_NOT_MADE : IDS_FILLET_NEEDS_SEGMENTS);
+        const auto explain = [](CornerFault fault) {
+            ShowMessage(fault == CornerFault::NotLines ? IDS_FILLET_NEEDS_SEGMENTS : IDS_FILLET_THROUGH_POINT_NOT_MADE);
         };
         if (MakeCorner(picks, makeCorner, explain) != CornerOutcome::PickAgain)
             break;
@@ -196,13 +190,18 @@ CKestrovaView::CornerOutcome CKestrovaView::MakeCorner(const CornerPicks& picks,
     const std::unique_ptr<CPickedSegment> firstSegment = GetPickedSegment(*picks.first, picks.firstPick);
     const std::unique_ptr<CPickedSegment> secondSegment = GetPickedSegment(*picks.second, picks.secondPick);
     if (!firstSegment || !secondSegment) {
-        explain(nullptr, nullptr);
+        explain(CornerFault::NotLines);
         return CornerOutcome::PickAgain;
     }
     // The corner is made on working copies of the segments: the drawing is still as it was.
-    std::unique_ptr<CEntity> corner = makeCorner(*firstSegment->GetSegment(), *secondSegment->GetSegment());
+    CornerFault fault = CornerFault::None;
+    std::unique_ptr<CEntity> corner = makeCorner(*firstSegment->GetSegment(), *secondSegment->GetSegment(), fault);
     if (!corner) {
-        explain(firstSegment->GetSegment(), secondSegment->GetSegment());
+        explain(fault);
+        return CornerOutcome::PickAgain;
+    }
+    if (!firstSegment->StaysJoined() || !secondSegment->StaysJoined()) {
+        ShowMessage(IDS_CORNER_PARTS_CHAIN);
         return CornerOutcome::PickAgain;
     }
     // The corner goes to the current layer, and so do the polylines that take the place

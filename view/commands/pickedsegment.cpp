@@ -14,8 +14,11 @@ CPickedSegment::CPickedSegment(CEntity& entity, const CPoint2D& pick) : m_entity
         if (chain == nullptr || chain->IsClosed())
             return;
         m_chain = chain->Clone();
-        if (m_chain)
-            m_segment = m_chain->GetNearerEndSegment(m_pick);
+        if (!m_chain)
+            return;
+        m_segment = m_chain->GetNearerEndSegment(m_pick);
+        if (m_chain->GetCount() > 1)
+            m_joint = m_segment == m_chain->GetFirst() ? m_segment->GetEndPoint() : m_segment->GetStartPoint();
     };
     switch (entity.GetKind()) {
     case KIND_LINE:
@@ -37,6 +40,12 @@ CPickedSegment::CPickedSegment(CEntity& entity, const CPoint2D& pick) : m_entity
 }
 
 CPickedSegment::~CPickedSegment() = default;
+
+bool CPickedSegment::StaysJoined() const
+{
+    return !m_joint || m_segment == nullptr || m_segment->GetStartPoint().IsEqual(*m_joint) ||
+           m_segment->GetEndPoint().IsEqual(*m_joint);
+}
 
 std::unique_ptr<CEntPline> CPickedSegment::Apply()
 {

@@ -3,6 +3,7 @@
 #include "geometry/point2d.h"
 
 #include <memory>
+#include <optional>
 
 class CContour2D;
 class CCurve2D;
@@ -27,6 +28,10 @@ public:
     const CPoint2D& GetPick() const { return m_pick; }
     CEntity& GetEntity() const { return m_entity; }
 
+    // Whether the working segment still meets the rest of its chain: a corner made on
+    // the piece of an end segment beyond a crossing would part it from the chain. Always
+    // true for a line, an arc and a chain of one segment.
+    bool StaysJoined() const;
     // Writes the working segment into a line, arc or polyline (extents recomputed).
     // A spline is not changed: it answers the polyline that is to replace it, which
     // holds the working segment.
@@ -44,4 +49,6 @@ private:
     std::unique_ptr<CContour2D> m_chain;
     std::unique_ptr<CEntPline> m_splinePolyline;
     CCurve2D* m_segment = nullptr;
+    // Where the end segment meets the rest of its chain, for a chain of more segments.
+    std::optional<CPoint2D> m_joint;
 };

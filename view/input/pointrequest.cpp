@@ -1,7 +1,8 @@
 #include "view/input/pointrequest.h"
 
 #include "foundation/tolerance.h"
-#include "platform/cnumber.h"
+#include "foundation/numbertext.h"
+#include "platform/messages.h"
 #include "view/kestrovaview.h"
 #include "view/bands/rubberband.h"
 
@@ -9,7 +10,7 @@
 
 namespace {
 // The step of the arrow keys when nothing is typed.
-const QString DEFAULT_STEP = QStringLiteral("1.0");
+constexpr double DEFAULT_STEP = 1.0;
 // The wheel sum stays within these notches.
 constexpr int MAX_WHEEL_STEPS = 23;
 constexpr int WHEEL_NOTCH = 120;
@@ -156,8 +157,15 @@ void CPointRequest::HandleTypedKey(int key, Qt::KeyboardModifiers modifiers)
 void CPointRequest::StepFromBase(double dx, double dy)
 {
     // The typed step is in millimetres whatever the display unit; the keys write it with
-    // a decimal point whatever the locale.
-    const double step = ParseCNumber(m_typedStep.isEmpty() ? DEFAULT_STEP : m_typedStep);
+    // a decimal point whatever the locale. It is read whole: a step that is no number
+    // ("1..2") is refused and stays to be put right with Backspace.
+    double step = DEFAULT_STEP;
+    if (!m_typedStep.isEmpty()) {
+        if (const int problem = ReadTypedCNumber(m_typedStep, step); problem != 0) {
+            ShowMessage(problem);
+            return;
+        }
+    }
     if (IsZero(step))
         return;
     m_point = CPoint2D(m_base.x + dx * step, m_base.y + dy * step);

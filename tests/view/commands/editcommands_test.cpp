@@ -19,6 +19,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -106,6 +107,22 @@ void SplineCorner(Drawing& drawing)
     spline->FinishPoints();
     drawing.Add(std::move(spline));
     drawing.Line(100, 0, 100, 100);
+}
+
+// A vertical line (0, -10)-(0, 40) and a horizontal one (-10, 0)-(40, 0) that cross
+// inside both.
+void CrossingLines(Drawing& drawing)
+{
+    drawing.Line(0, -10, 0, 40);
+    drawing.Line(-10, 0, 40, 0);
+}
+
+// The vertical line, crossed by the last segment of a polyline that comes down to
+// (-10, 0) and runs on to (40, 0).
+void PolylineCrossingALine(Drawing& drawing)
+{
+    drawing.Line(0, -10, 0, 40);
+    drawing.Chain({{-10, 30}, {-10, 0}, {40, 0}});
 }
 
 // A vertical boundary (50, -50)-(50, 50), selected, and the lines to cut or grow.
@@ -478,7 +495,17 @@ const EditRun EDIT_RUNS[] = {
       LeftDown(100, 10)},
      RoundedByTwenty, 0, {IDS_FILLET_DOES_NOT_FIT}},
     {"FilletOfParallelLinesChangesNothing", ID_MODIFY_FILLET, ParallelLines,
-     {LeftDown(90, 0), LeftDown(90, 20), ESC}, nullptr, 0, {IDS_FILLET_DOES_NOT_FIT}},
+     {LeftDown(90, 0), LeftDown(90, 20), ESC}, nullptr, 0, {IDS_CORNER_LINES_PARALLEL}},
+    {"ChamferOfParallelLinesChangesNothing", ID_MODIFY_CHAMFER, ParallelLines,
+     {LeftDown(90, 0), LeftDown(90, 20), ESC}, nullptr, 0, {IDS_CORNER_LINES_PARALLEL}},
+    // Crossing lines with a radius or distance larger than a kept piece: that is said.
+    {"FilletOfCrossingLinesTooLargeChangesNothing", ID_MODIFY_FILLET, CrossingLines,
+     {LeftDown(-5, 0), TypeCornerDistance("20"), LeftDown(0, -5), ESC}, nullptr, 0, {IDS_FILLET_DOES_NOT_FIT}},
+    {"ChamferOfCrossingLinesTooLargeChangesNothing", ID_MODIFY_CHAMFER, CrossingLines,
+     {LeftDown(-5, 0), TypeCornerDistance("20"), LeftDown(0, -5), ESC}, nullptr, 0, {IDS_CHAMFER_NOT_MADE}},
+    // A polyline's end segment picked beyond the crossing would part from the rest.
+    {"FilletThatWouldPartAPolylineChangesNothing", ID_MODIFY_FILLET, PolylineCrossingALine,
+     {LeftDown(0, 20), TypeCornerDistance("2.5"), LeftDown(20, 0), ESC}, nullptr, 0, {IDS_CORNER_PARTS_CHAIN}},
     {"FilletPickedOnTheKeptHalvesChangesNothing", ID_MODIFY_FILLET, RightCorner,
      {LeftDown(10, 0), LeftDown(100, 10), ESC}, nullptr, 0, {IDS_FILLET_PICK_NEAR_CORNER}},
     {"FilletPickedOnTheKeptHalvesIsMadeByPicksNearTheCorner", ID_MODIFY_FILLET, RightCorner,
@@ -504,7 +531,7 @@ const EditRun EDIT_RUNS[] = {
     {"ChamferLongerThanALineChangesNothing", ID_MODIFY_CHAMFER, RightCorner,
      {LeftDown(90, 0), TypeCornerDistance("150"), LeftDown(100, 10), ESC}, nullptr, 0, {IDS_CHAMFER_NOT_MADE}},
     {"ChamferOfAClosedPolylineChangesNothing", ID_MODIFY_CHAMFER, ClosedPolylineCorner,
-     {LeftDown(90, 0), LeftDown(100, 10), ESC}, nullptr, 0, {IDS_CHAMFER_NOT_MADE}},
+     {LeftDown(90, 0), LeftDown(100, 10), ESC}, nullptr, 0, {IDS_CHAMFER_NEEDS_LINES}},
     {"ChamferOfTheSameEntityTwiceWaitsForTheSecond", ID_MODIFY_CHAMFER, RightCorner,
      {LeftDown(90, 0), LeftDown(80, 0), LeftDown(100, 10)}, BevelledRightCorner, 0, {IDS_CORNER_SAME_ENTITY}},
     {"ChamferOnALockedLayerChangesNothing", ID_MODIFY_CHAMFER, LockedRightCorner,
@@ -590,6 +617,69 @@ const EditRun EDIT_RUNS[] = {
 
 INSTANTIATE_TEST_SUITE_P(Runs, EditCommandTable, ::testing::ValuesIn(EDIT_RUNS),
                          [](const ::testing::TestParamInfo<EditRun>& info) { return std::string(info.param.name); });
+
+// Fillet and Chamfer of the crossing lines, each picked on the piece to keep, in every
+// quadrant and either order: the corner is made in the picked quadrant, the pieces beyond
+// it are cut away, in one undo step that gives the drawing back byte for byte.
+struct CrossingRun {
+    int command;
+    int sx; // the side of the crossing the horizontal line is picked on
+    int sy; // and the vertical one
+    bool verticalFirst;
+};
+
+std::string CrossingRunName(const ::testing::TestParamInfo<CrossingRun>& info)
+{
+    const CrossingRun& run = info.param;
+    return std::string(run.command == ID_MODIFY_FILLET ? "Fillet" : "Chamfer") + (run.sx > 0 ? "Right" : "Left") +
+           (run.sy > 0 ? "Upper" : "Lower") + (run.verticalFirst ? "VerticalFirst" : "HorizontalFirst");
+}
+
+class CrossingCornerTable : public EditCommandTest, public ::testing::WithParamInterface<CrossingRun> {};
+
+TEST_P(CrossingCornerTable, MadeInThePickedQuadrant)
+{
+    const CrossingRun& run = GetParam();
+    Drawing drawing = MakeDrawing();
+    CrossingLines(drawing);
+    Doc().SetModifiedFlag(false);
+    const JobState before = JobNow();
+    const InputEvent vertical = LeftDown(0, run.sy > 0 ? 20 : -5);
+    const InputEvent horizontal = LeftDown(run.sx > 0 ? 20 : -5, 0);
+
+    RunScript(run.command, {run.verticalFirst ? vertical : horizontal, TypeCornerDistance("2.5"),
+                            run.verticalFirst ? horizontal : vertical});
+
+    EXPECT_TRUE(m_messages.Ids().empty());
+    const CLayer& part = drawing.part;
+    ASSERT_EQ(part.GetCount(), 3);
+    ExpectRunsBetween(At(part, 0), 0, 2.5 * run.sy, 0, run.sy > 0 ? 40 : -10);
+    ExpectRunsBetween(At(part, 1), 2.5 * run.sx, 0, run.sx > 0 ? 40 : -10, 0);
+    ExpectRunsBetween(At(part, 2), 0, 2.5 * run.sy, 2.5 * run.sx, 0);
+    if (run.command == ID_MODIFY_FILLET) {
+        ASSERT_EQ(At(part, 2).GetKind(), KIND_ARC);
+        const CArc2D& arc = static_cast<const CEntArc&>(At(part, 2)).GetArc();
+        ExpectPointNear(arc.GetCentre(), 2.5 * run.sx, 2.5 * run.sy);
+        EXPECT_NEAR(arc.GetRadius(), 2.5, 1e-9);
+        EXPECT_NEAR(std::abs(arc.GetIncludedAngle()), 90.0, 1e-9);
+    } else {
+        EXPECT_EQ(At(part, 2).GetKind(), KIND_LINE);
+    }
+    ExpectAStepOnlyForAChange(before);
+}
+
+std::vector<CrossingRun> CrossingRuns()
+{
+    std::vector<CrossingRun> runs;
+    for (const int command : {ID_MODIFY_FILLET, ID_MODIFY_CHAMFER})
+        for (const int sx : {1, -1})
+            for (const int sy : {1, -1})
+                for (const bool verticalFirst : {true, false})
+                    runs.push_back({command, sx, sy, verticalFirst});
+    return runs;
+}
+
+INSTANTIATE_TEST_SUITE_P(Quadrants, CrossingCornerTable, ::testing::ValuesIn(CrossingRuns()), CrossingRunName);
 
 TEST_F(EditCommandTest, AutoCornerLeavesOtherLayersAlone)
 {

@@ -38,6 +38,8 @@ struct PointCase {
     bool result;
     int status;
     CPoint2D point;
+    // The messages shown: a typed step that is no number is refused.
+    std::vector<int> messages = {};
 };
 
 class PointRequestTable : public PointInputTest, public ::testing::WithParamInterface<PointCase> {};
@@ -54,6 +56,7 @@ TEST_P(PointRequestTable, EndsWithTheStatusAndPoint)
     EXPECT_EQ(status, c.status);
     ExpectPoint(point, c.point.x, c.point.y);
     EXPECT_EQ(View().GetInputRequest(), INPUT_NONE);
+    EXPECT_EQ(m_messages.Ids(), c.messages);
 }
 
 const PointCase POINT_CASES[] = {
@@ -74,8 +77,22 @@ const PointCase POINT_CASES[] = {
     {"DownArrow", {Key(Qt::Key_3), Key(Qt::Key_Down)}, true, true, POINT_ACCEPTED, {100, 97}},
     {"ZeroStepIsIgnored", {Key(Qt::Key_0), Key(Qt::Key_Right), Key(Qt::Key_Escape)}, true, false,
      POINT_CANCELLED, {50, 60}},
-    {"BarePointIsAZeroStep", {Key(Qt::Key_Period), Key(Qt::Key_Up), LeftDown(7, 8)}, true, true, POINT_ACCEPTED,
-     {7, 8}},
+    // The step is read whole, as every number: a step that is no number moves nothing, is
+    // refused, and stays to be put right.
+    {"BarePointIsNoNumber", {Key(Qt::Key_Period), Key(Qt::Key_Up), LeftDown(7, 8)}, true, true, POINT_ACCEPTED,
+     {7, 8}, {IDP_PARSE_REAL}},
+    {"TwoPointsAreNoNumber",
+     {Key(Qt::Key_1), Key(Qt::Key_Period), Key(Qt::Key_Period), Key(Qt::Key_2), Key(Qt::Key_Right), LeftDown(7, 8)},
+     true, true, POINT_ACCEPTED, {7, 8}, {IDP_PARSE_REAL}},
+    {"TwoPointsTypedWithCtrlAreNoNumber",
+     {Key(Qt::Key_1, Qt::ControlModifier), Key(Qt::Key_Period, Qt::ControlModifier),
+      Key(Qt::Key_Period, Qt::ControlModifier), Key(Qt::Key_2, Qt::ControlModifier), Key(Qt::Key_Right),
+      LeftDown(7, 8)},
+     true, true, POINT_ACCEPTED, {7, 8}, {IDP_PARSE_REAL}},
+    {"RefusedStepIsPutRightWithBackspace",
+     {Key(Qt::Key_1), Key(Qt::Key_Period), Key(Qt::Key_Period), Key(Qt::Key_2), Key(Qt::Key_Right),
+      Key(Qt::Key_Backspace), Key(Qt::Key_Backspace), Key(Qt::Key_2), Key(Qt::Key_Right)},
+     true, true, POINT_ACCEPTED, {101.2, 100}, {IDP_PARSE_REAL}},
     {"DecimalStep", {Key(Qt::Key_2), Key(Qt::Key_Period), Key(Qt::Key_5), Key(Qt::Key_Up)}, true, true,
      POINT_ACCEPTED, {100, 102.5}},
     {"BackspaceTakesTheLastCharacterBack",
