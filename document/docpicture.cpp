@@ -10,6 +10,7 @@
 #include "entities/entmarker.h"
 #include "entities/entpicture.h"
 #include "entities/entpline.h"
+#include "foundation/picturereader.h"
 #include "geometry/contour2d.h"
 #include "platform/messages.h"
 #include "resources/commandids.h"
@@ -35,9 +36,16 @@ bool CKestrovaDoc::ApplyReferenceRectangle(const QString& name, double length, d
     for (int corner = 0; corner < CRefRect::CORNER_COUNT; ++corner)
         corners[std::size_t(corner)] = m_refRect.GetPoint(corner);
     // Everything that can fail comes first, so that a failure leaves the job as it was.
+    // The corners were picked on the photograph as loaded, one unit a pixel, and the
+    // rectification starts from the photograph itself: the picture on "__Picture" may be
+    // an earlier rectification of it that Undo left there.
+    const QSize photograph = CPictureReader(m_picturePath).StatedSize();
+    if (!photograph.isValid()) {
+        ShowMessage(IDS_PICTURE_UNREADABLE, {m_picturePath}, MessageButtons::Ok, MessageIcon::Error);
+        return false;
+    }
     ReferenceRectification result;
-    if (!RectifyToReference(m_picturePath, corners, oldPicture.GetWidth(), oldPicture.GetHeight(), length, width,
-                            result))
+    if (!RectifyToReference(m_picturePath, corners, photograph.width(), photograph.height(), length, width, result))
         return false;
     std::unique_ptr<CEntPicture> picture = CEntPicture::FromFile(result.rectifiedPath);
     if (!picture)

@@ -113,6 +113,25 @@ int Converted(double read, double& value)
     return 0;
 }
 
+// The step between two lengths FormatLength shows, in millimetres.
+double ShownLengthStep()
+{
+    const double step = g_lengthUnit == UNIT_FRACTIONAL_INCH ? 1.0 / GetFractionDenominator()
+                                                             : std::pow(10.0, -GetNoOfDecimals());
+    return FromDisplayLength(step);
+}
+
+// FormatLength(mm), or the next shown length towards direction (+1 up, -1 down) when the
+// text reads back beyond mm the other way.
+QString FormatLengthBound(double mm, double direction)
+{
+    const QString text = FormatLength(mm);
+    double shown = 0.0;
+    if (ReadTypedLength(text, shown) != 0 || (shown - mm) * direction >= 0.0)
+        return text;
+    return FormatLength(shown + direction * ShownLengthStep());
+}
+
 QString FractionalInchText(double inches)
 {
     const double whole = std::trunc(inches);
@@ -242,6 +261,9 @@ QString FormatLength(double mm)
     const QString text = fractional ? FractionalInchText(magnitude) : DecimalText(magnitude);
     return value < 0.0 ? u'-' + text : text;
 }
+
+QString FormatLengthAtLeast(double mm) { return FormatLengthBound(mm, 1.0); }
+QString FormatLengthAtMost(double mm) { return FormatLengthBound(mm, -1.0); }
 
 QString FormatArea(double mm2)
 {

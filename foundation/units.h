@@ -86,6 +86,11 @@ double ToDisplayArea(double mm2);
 // mark); every other unit is decimal text without a unit mark. A negative length always
 // keeps its "-", also when the number shows zero.
 QString FormatLength(double mm);
+// A bound of a range as FormatLength shows it, moved inward to the next shown length when
+// rounding would pass it: the text reads back as a length not below mm (AtLeast) or not
+// above it (AtMost), so that the bound a message names is one the user can type.
+QString FormatLengthAtLeast(double mm);
+QString FormatLengthAtMost(double mm);
 QString FormatArea(double mm2);
 // Millimetres from text in the current length unit; unreadable text reads as 0 and text
 // after the number is ignored (for files; ReadTypedLength reads what the user types).

@@ -1,6 +1,7 @@
 #include "foundation/controls/dataexchange.h"
 
 #include "foundation/controls/lenedit.h"
+#include "foundation/controls/numberedit.h"
 #include "foundation/numbertext.h"
 #include "foundation/units.h"
 #include "platform/messages.h"
@@ -24,11 +25,20 @@ void LoadDouble(QLineEdit* edit, double value)
 {
     QString text = QString::number(value, 'g', SIGNIFICANT_DIGITS);
     text.replace(u'.', GetDecimalPoint());
-    edit->setText(text);
+    if (auto* number = qobject_cast<CNumberEdit*>(edit))
+        number->SetShownValue(value, text);
+    else
+        edit->setText(text);
 }
 
 bool SaveDouble(QLineEdit* edit, double& value)
 {
+    if (const auto* number = qobject_cast<const CNumberEdit*>(edit)) {
+        if (const std::optional<double> shown = number->GetShownValue()) {
+            value = *shown;
+            return true;
+        }
+    }
     if (const int problem = ReadTypedNumber(edit->text(), value))
         return RefuseField(edit, problem);
     return true;
@@ -64,11 +74,15 @@ bool SaveLength(CLenEdit* edit, double& value)
 bool SaveLength(CLenEdit* edit, double& value, double min, double max)
 {
     double read = 0.0;
-    if (!SaveLength(edit, read))
+    if (!SaveLength(edit, read) || !CheckLengthRange(edit, read, min, max))
         return false;
-    if (read < min || read > max)
-        return RefuseField(edit, IDP_PARSE_REAL_RANGE, {QString::number(min, 'g', SIGNIFICANT_DIGITS),
-                                                        QString::number(max, 'g', SIGNIFICANT_DIGITS)});
     value = read;
     return true;
+}
+
+bool CheckLengthRange(CLenEdit* edit, double mm, double min, double max)
+{
+    if (mm >= min && mm <= max)
+        return true;
+    return RefuseField(edit, IDP_PARSE_REAL_RANGE, {FormatLengthAtLeast(min), FormatLengthAtMost(max)});
 }

@@ -1,7 +1,6 @@
 #include "foundation/controls/lenedit.h"
 
 #include "foundation/controls/unitconversiondlg.h"
-#include "foundation/numbertext.h"
 #include "foundation/units.h"
 
 #include <QKeyEvent>
@@ -10,10 +9,17 @@ CLenEdit::CLenEdit(QWidget* parent) : CNumberEdit(parent) {}
 
 void CLenEdit::SetLength(double mm)
 {
-    setText(FormatLength(mm));
+    SetShownValue(mm, FormatLength(mm));
 }
 
-int CLenEdit::ReadLength(double& mm) const { return ReadTypedLength(text(), mm); }
+int CLenEdit::ReadLength(double& mm) const
+{
+    if (const std::optional<double> shown = GetShownValue()) {
+        mm = *shown;
+        return 0;
+    }
+    return ReadTypedLength(text(), mm);
+}
 
 void CLenEdit::Reformat()
 {
@@ -45,6 +51,5 @@ void CLenEdit::OnUnitConversion()
     CUnitConversionDlg dialog(window());
     if (dialog.exec() != QDialog::Accepted)
         return;
-    setText(DecimalText(dialog.GetResult()));
-    Reformat();
+    SetLength(FromDisplayLength(dialog.GetResult()));
 }

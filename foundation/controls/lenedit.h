@@ -12,8 +12,9 @@ class CLenEdit : public CNumberEdit {
 public:
     explicit CLenEdit(QWidget* parent = nullptr);
 
-    // Dialog data exchange: the field's text for a length, and the length (millimetres) of
-    // its whole text as typed (ReadTypedLength): 0 when it gives one, else the id of the
+    // Dialog data exchange: the field's text for a length, and the length (millimetres) it
+    // holds: the length it was given while its text is unchanged, else the length of its
+    // whole text as typed (ReadTypedLength). 0 when it holds one, else the id of the
     // message that says why not (SaveLength shows it).
     void SetLength(double mm);
     int ReadLength(double& mm) const;

@@ -11,6 +11,21 @@ bool IsKeypadDecimalComma(const QKeyEvent& event)
 
 CNumberEdit::CNumberEdit(QWidget* parent) : QLineEdit(parent) {}
 
+void CNumberEdit::SetShownValue(double value, const QString& text)
+{
+    m_shownValue = value;
+    m_shownText = text;
+    setText(text);
+}
+
+std::optional<double> CNumberEdit::GetShownValue() const
+{
+    // Text typed by the user is read, also when it is the text shown.
+    if (isModified() || text() != m_shownText)
+        return std::nullopt;
+    return m_shownValue;
+}
+
 void CNumberEdit::keyPressEvent(QKeyEvent* event)
 {
     if (!IsKeypadDecimalComma(*event)) {

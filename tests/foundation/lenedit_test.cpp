@@ -94,6 +94,27 @@ TEST_F(LenEditTest, TidiesALengthWhenLeftAndKeepsOtherText)
     EXPECT_EQ(killFocus.count(), int(std::size(cases)));
 }
 
+// The length a field was given is what it holds, exactly, until the user edits it: also
+// when the focus passes through it, and no longer once the same text is typed again.
+TEST_F(LenEditTest, KeepsTheLengthItWasGivenUntilEdited)
+{
+    UseUnit(UNIT_FRACTIONAL_INCH);
+    m_field->SetLength(10.0);
+    ASSERT_EQ(m_field->text(), QStringLiteral("0 3/8\""));
+    double mm = 0.0;
+    EXPECT_EQ(m_field->ReadLength(mm), 0);
+    EXPECT_EQ(mm, 10.0);
+    m_field->setFocus();
+    QTest::keyClick(m_field, Qt::Key_Tab);
+    ASSERT_TRUE(m_other->hasFocus());
+    EXPECT_EQ(m_field->ReadLength(mm), 0);
+    EXPECT_EQ(mm, 10.0);
+
+    TypeInto(*m_field, QStringLiteral("0 3/8\""));
+    EXPECT_EQ(m_field->ReadLength(mm), 0);
+    EXPECT_DOUBLE_EQ(mm, 9.525);
+}
+
 // A dialog reads the field's whole text as typed, before any tidying, in the current unit.
 TEST_F(LenEditTest, ReadsTypedTextBackInMillimetres)
 {

@@ -29,13 +29,16 @@ QString ArcFieldText(double x)
     FormatDecimal(x, text);
     return text;
 }
+
+// A worked-out value, shown with the user's decimals and kept exactly until edited.
+void ShowArcValue(CNumberEdit* field, double x) { field->SetShownValue(x, ArcFieldText(x)); }
 } // namespace
 
 CArcInputDlg::CArcInputDlg(QWidget* parent) : CBoldFontDialog(IDD, parent)
 {
     auto* grid = new QGridLayout;
     const auto addField = [&](int id, int row) {
-        QLineEdit* field = MakeControl<CNumberEdit>(id);
+        auto* field = MakeControl<CNumberEdit>(id);
         grid->addWidget(MakeLabel(LabelFor(id)), row, 0);
         grid->addWidget(field, row, 1);
         return field;
@@ -122,9 +125,9 @@ void CArcInputDlg::OnSolveCurve()
     CCurveSolverDlg solver(startAngle, height, chord, 0.0, this);
     if (solver.exec() != QDialog::Accepted)
         return;
-    m_chord->setText(ArcFieldText(solver.GetChord()));
-    m_height->setText(ArcFieldText(solver.GetHeight()));
-    m_startAngle->setText(ArcFieldText(solver.GetStartAngle()));
+    ShowArcValue(m_chord, solver.GetChord());
+    ShowArcValue(m_height, solver.GetHeight());
+    ShowArcValue(m_startAngle, solver.GetStartAngle());
 }
 
 void CArcInputDlg::OnDxDy()
@@ -136,6 +139,6 @@ void CArcInputDlg::OnDxDy()
     CDxDyDlg dxDy(0.0, startAngle, chord, this);
     if (dxDy.exec() != QDialog::Accepted)
         return;
-    m_chord->setText(ArcFieldText(dxDy.GetChord()));
-    m_startAngle->setText(ArcFieldText(dxDy.GetStartAngle()));
+    ShowArcValue(m_chord, dxDy.GetChord());
+    ShowArcValue(m_startAngle, dxDy.GetStartAngle());
 }

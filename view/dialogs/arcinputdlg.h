@@ -4,7 +4,7 @@
 
 #include <optional>
 
-class QLineEdit;
+class CNumberEdit;
 
 // An arc entered by numbers: either by its run (chord) and included angle, or by its
 // chord, height and start angle. A negative angle or height means clockwise.
@@ -54,9 +54,9 @@ private:
     void ClearFields();
 
     std::optional<ArcInput> m_entry;
-    QLineEdit* m_angle;
-    QLineEdit* m_run;
-    QLineEdit* m_chord;
-    QLineEdit* m_startAngle;
-    QLineEdit* m_height;
+    CNumberEdit* m_angle;
+    CNumberEdit* m_run;
+    CNumberEdit* m_chord;
+    CNumberEdit* m_startAngle;
+    CNumberEdit* m_height;
 };

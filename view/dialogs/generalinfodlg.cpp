@@ -175,7 +175,7 @@ void CGeneralInfoDlg::OnOK()
         return;
     }
     if (IsZero(m_cameraDistance) || m_cameraDistance < MIN_CAMERA_DISTANCE) {
-        ShowMessage(IDS_CAMERA_DISTANCE_TOO_SMALL, {FormatLength(MIN_CAMERA_DISTANCE), GetLengthUnitName()});
+        ShowMessage(IDS_CAMERA_DISTANCE_TOO_SMALL, {FormatLengthAtLeast(MIN_CAMERA_DISTANCE), GetLengthUnitName()});
         return;
     }
     CBoldFontDialog::OnOK();

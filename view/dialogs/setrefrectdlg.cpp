@@ -4,7 +4,6 @@
 #include "foundation/controls/dataexchange.h"
 #include "foundation/controls/lenedit.h"
 #include "foundation/profiledouble.h"
-#include "platform/messages.h"
 #include "platform/profile.h"
 #include "resources/stringids.h"
 
@@ -110,19 +109,10 @@ void CSetRefRectDlg::OnOK()
         WriteProfileDouble(SECTION, ENTRY_CUSTOM_LENGTH, length);
         WriteProfileDouble(SECTION, ENTRY_CUSTOM_WIDTH, width);
     }
-    if (!CheckSize(m_lengthEdit, length) || !CheckSize(m_widthEdit, width))
+    if (!CheckLengthRange(m_lengthEdit, length, MIN_SIZE, MAX_SIZE) ||
+        !CheckLengthRange(m_widthEdit, width, MIN_SIZE, MAX_SIZE))
         return;
     m_length = length;
     m_width = width;
     QDialog::accept();
-}
-
-bool CSetRefRectDlg::CheckSize(CLenEdit* field, double length) const
-{
-    if (length >= MIN_SIZE && length <= MAX_SIZE)
-        return true;
-    ShowMessage(IDP_PARSE_REAL_RANGE, {QString::number(MIN_SIZE, 'g', 15), QString::number(MAX_SIZE, 'g', 15)});
-    field->setFocus();
-    field->selectAll();
-    return false;
 }

@@ -41,9 +41,6 @@ private:
     // The item whose text starts with the name, searched from item 1 round to item 0;
     // -1 when none does.
     int FindNamePrefix(const QString& name) const;
-    // The field's length when it is accepted; otherwise the range message, the focus on
-    // the field, and false.
-    bool CheckSize(CLenEdit* field, double length) const;
 
     QString m_name;
     double m_length = MIN_SIZE;

@@ -242,6 +242,54 @@ TEST_F(ReferenceCommands, RectifyingIsOneUndoStepThatEndsRedo)
     EXPECT_NEAR(Doc().GetScaleX(), 1.8, 1e-9);
 }
 
+// Undo leaves the rectified picture on "__Picture" with the corners picked on the
+// photograph; the same size again starts from the photograph and gives the same picture.
+TEST_F(ReferenceCommands, RectifyingAgainAfterUndoGivesTheSamePicture)
+{
+    PickAllCorners();
+    const auto rectify = [this] {
+        AnswerWithACustomSizeOf300By150();
+        EXPECT_TRUE(Run(ID_REFERENCES_SET_RECTANGLE_SIZE));
+        EXPECT_NEAR(Doc().GetScaleX(), 1.8, 1e-9);
+        int index = 0;
+        EXPECT_EQ(Doc().GetPictureLayer()->FindPicture(index), 1);
+        const auto& picture = static_cast<const CEntPicture&>(*Doc().GetPictureLayer()->GetEntity(index));
+        return std::pair{picture.GetWidth(), picture.GetHeight()};
+    };
+    const auto first = rectify();
+    EXPECT_NEAR(first.first, 600.0 / 1.8, 1e-9);
+    const QImage firstPicture(Doc().GetRectifiedPicturePath());
+    ASSERT_TRUE(Doc().GetUndoManager().Undo());
+    ASSERT_TRUE(Doc().GetRefRect().AreAllPointsSet());
+
+    const auto second = rectify();
+    EXPECT_EQ(second, first);
+    EXPECT_TRUE(m_messages.Ids().empty());
+    EXPECT_EQ(QImage(Doc().GetRectifiedPicturePath()), firstPicture);
+}
+
+// A rectangle of the library, its size shown in sixteenths of an inch, gives the picture
+// the scale of its exact size: the picked rectangle's 270 pixels are 210 mm.
+TEST_F(ReferenceCommands, ALibraryRectangleShownInSixteenthsKeepsItsExactSize)
+{
+    UnitSettings settings = CurrentUnitSettings();
+    settings.lengthUnit = UNIT_FRACTIONAL_INCH;
+    ApplyUnitSettings(settings);
+    ASSERT_EQ(GetFractionDenominator(), 16);
+    g_refRectLibrary.Add({QStringLiteral("A4"), QStringLiteral("ISO sheet"), 297.0, 210.0});
+    PickAllCorners();
+    WhenModalShows(QStringLiteral("366"), [](QDialog& dialog) {
+        EXPECT_EQ(Child<CLenEdit>(dialog, QStringLiteral("373")).text(), QStringLiteral("11 11/16\""));
+        Click(dialog, QStringLiteral("1"));
+    });
+    ASSERT_TRUE(Run(ID_REFERENCES_SET_RECTANGLE_SIZE));
+    EXPECT_EQ(Doc().GetRefRect().GetName(), QStringLiteral("A4"));
+    EXPECT_EQ(Doc().GetRefRect().GetLength(), 297.0);
+    EXPECT_EQ(Doc().GetRefRect().GetWidth(), 210.0);
+    EXPECT_NEAR(Doc().GetScaleY(), 270.0 / 210.0, 1e-12);
+    g_refRectLibrary.RemoveAll();
+}
+
 TEST_F(ReferenceCommands, CancelInTheDialogLeavesThePicture)
 {
     PickAllCorners();

@@ -267,6 +267,24 @@ TEST_F(ArcDialogs, ArcInputCompletesItsFieldsWithTheCurveSolver)
     EXPECT_EQ(Field(input, CArcInputDlg::IDC_START_ANGLE).text(), QStringLiteral("270"));
 }
 
+// The values the curve solver works out are shown rounded but entered exactly.
+TEST_F(ArcDialogs, ArcInputEntersTheSolvedValuesExactly)
+{
+    CArcInputDlg input;
+    input.show();
+    Type(input, CArcInputDlg::IDC_CHORD, QString::number(CHORD, 'g', 17));
+    WhenModalShows(QString::number(CCurveSolverDlg::IDD), [&](QDialog& solver) {
+        Type(solver, CCurveSolverDlg::IDC_ANGLE, QStringLiteral("90"));
+        Press(solver, 1);
+    });
+    Press(input, CArcInputDlg::IDC_SOLVE_CURVE);
+    ASSERT_EQ(Field(input, CArcInputDlg::IDC_HEIGHT).text(), QStringLiteral("29.289"));
+    Press(input, CArcInputDlg::IDC_ENTER);
+    ASSERT_TRUE(input.GetEntry().has_value());
+    EXPECT_EQ(input.GetEntry()->chord, CHORD);
+    EXPECT_NEAR(input.GetEntry()->height, HEIGHT, 1e-9);
+}
+
 TEST_F(ArcDialogs, InclinedLineTakesRunAndRiseOrDistanceAndAngle)
 {
     CInclinedLineDlg line;
