@@ -678,6 +678,15 @@ protected:
     {
         return FormatMessageText(LoadString(stringId), {file}) + u'\n';
     }
+    // Once the running program answers, a second start hands the job over and ends with 0,
+    // and the running program opens it.
+    void ExpectOpenedByHandOver(const QString& job)
+    {
+        ASSERT_EQ(WaitForAnswers(), ShellOpenResult::FileNotFound);
+        const Ended opened = HandOver(job);
+        EXPECT_EQ(opened.exitCode, 0) << opened.errors.toStdString();
+        EXPECT_TRUE(WaitForRecentFile(job));
+    }
     // Waits until a program listens for files.
     bool WaitForListening(const QProcess& program)
     {
@@ -760,11 +769,7 @@ TEST_F(TwoPrograms, TheRunningProgramAnswersAtOnceAndTheSecondStartSaysWhy)
     const QString missing = m_home.filePath(QStringLiteral("missing.prj"));
     StartProgram(m_first, {});
     ASSERT_TRUE(WaitForListening(m_first));
-
-    ASSERT_EQ(WaitForAnswers(), ShellOpenResult::FileNotFound);
-    const Ended opened = HandOver(job);
-    EXPECT_EQ(opened.exitCode, 0) << opened.errors.toStdString();
-    EXPECT_TRUE(WaitForRecentFile(job));
+    ExpectOpenedByHandOver(job);
 
     ASSERT_EQ(WaitForAnswers(), ShellOpenResult::FileNotFound);
     const Ended notFound = HandOver(missing);
@@ -948,10 +953,7 @@ TEST_F(TwoPrograms, AnotherUsersFolderInTheTemporaryFolderStopsNoHandOver)
 
     StartProgram(m_first, {});
     ASSERT_TRUE(WaitForListening(m_first));
-    ASSERT_EQ(WaitForAnswers(), ShellOpenResult::FileNotFound);
-    const Ended opened = HandOver(job);
-    EXPECT_EQ(opened.exitCode, 0) << opened.errors.toStdString();
-    EXPECT_TRUE(WaitForRecentFile(job));
+    ExpectOpenedByHandOver(job);
     EXPECT_EQ(ListeningSockets(m_first), 1);
 }
 

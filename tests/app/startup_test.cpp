@@ -37,7 +37,31 @@
 
 namespace {
 
-using StartupTest = AppTest;
+class StartupTest : public AppTest {
+protected:
+    // Starts the program with the language pack of those bytes, which it refuses with the
+    // message naming the pack and the reason (what follows the pack's name), and starts
+    // with its built-in texts and pictures.
+    void ExpectPackRefusedAtStart(const QByteArray& bytes, const QString& reason)
+    {
+        ASSERT_FALSE(bytes.isEmpty()) << "the resource compiler wrote no pack";
+        m_installation.SetMachineValue(QStringLiteral("Language"), QStringLiteral("French.rcc"));
+        const QString pack = m_installation.WriteFile(QStringLiteral("French.rcc"), bytes);
+        const std::size_t before = m_messages.Messages().size();
+        ASSERT_TRUE(Start());
+        ASSERT_EQ(m_messages.Messages().size(), before + 1);
+        const MessageRequest& shown = m_messages.Messages().back();
+        EXPECT_EQ(shown.stringId, IDS_LANGUAGE_PACK_MISSING);
+        EXPECT_EQ(shown.text.toStdString(),
+                  QStringLiteral("Cannot find Language Pack. Please download and install the appropriate language "
+                                 "pack from the downloadcenter.\n\"%1\" %2")
+                      .arg(pack, reason)
+                      .toStdString());
+        EXPECT_EQ(LoadString(IDS_IDLE_MESSAGE), QStringLiteral("Ready"));
+        EXPECT_EQ(ResourceFilePath(QStringLiteral("bitmaps/131.png")), QStringLiteral(":/res/bitmaps/131.png"));
+        Stop();
+    }
+};
 
 TEST_F(StartupTest, StartsMaximisedWithANewJobInItsWindow)
 {
@@ -276,24 +300,9 @@ TEST_F(StartupTest, StartsWithTheLanguagePackItIsGiven)
 // cost seconds and hundreds of megabytes at every start.
 TEST_F(StartupTest, ALanguagePackWithADamagedTableIsNamedWithTheTableAndTheReason)
 {
-    m_installation.SetMachineValue(QStringLiteral("Language"), QStringLiteral("French.rcc"));
     for (const PackTableDamage& damage : PackTableDamages()) {
         SCOPED_TRACE(damage.name);
-        const QByteArray bytes = PackWithStrings(damage.strings);
-        ASSERT_FALSE(bytes.isEmpty()) << "the resource compiler wrote no pack";
-        const QString pack = m_installation.WriteFile(QStringLiteral("French.rcc"), bytes);
-        const std::size_t before = m_messages.Messages().size();
-        ASSERT_TRUE(Start());
-        ASSERT_EQ(m_messages.Messages().size(), before + 1);
-        const MessageRequest& shown = m_messages.Messages().back();
-        EXPECT_EQ(shown.stringId, IDS_LANGUAGE_PACK_MISSING);
-        EXPECT_EQ(shown.text.toStdString(),
-                  QStringLiteral("Cannot find Language Pack. Please download and install the appropriate language "
-                                 "pack from the downloadcenter.\n\"%1\" %2")
-                      .arg(pack, damage.reason)
-                      .toStdString());
-        EXPECT_EQ(LoadString(IDS_IDLE_MESSAGE), QStringLiteral("Ready"));
-        Stop();
+        ExpectPackRefusedAtStart(PackWithStrings(damage.strings), damage.reason);
     }
 }
 
@@ -304,24 +313,9 @@ TEST_F(StartupTest, ALanguagePackWithADamagedTableIsNamedWithTheTableAndTheReaso
 // 1.9 GB.
 TEST_F(StartupTest, ALanguagePackWithPicturesTooLargeIsNamedWithThePictureAndTheReason)
 {
-    m_installation.SetMachineValue(QStringLiteral("Language"), QStringLiteral("French.rcc"));
     for (const PackPictureDamage& damage : PackPictureDamages()) {
         SCOPED_TRACE(damage.name);
-        const QByteArray bytes = PackWithPictures(damage.pictures);
-        ASSERT_FALSE(bytes.isEmpty()) << "the resource compiler wrote no pack";
-        const QString pack = m_installation.WriteFile(QStringLiteral("French.rcc"), bytes);
-        const std::size_t before = m_messages.Messages().size();
-        ASSERT_TRUE(Start());
-        ASSERT_EQ(m_messages.Messages().size(), before + 1);
-        const MessageRequest& shown = m_messages.Messages().back();
-        EXPECT_EQ(shown.stringId, IDS_LANGUAGE_PACK_MISSING);
-        EXPECT_EQ(shown.text.toStdString(),
-                  QStringLiteral("Cannot find Language Pack. Please download and install the appropriate language "
-                                 "pack from the downloadcenter.\n\"%1\" %2")
-                      .arg(pack, damage.reason)
-                      .toStdString());
-        EXPECT_EQ(ResourceFilePath(QStringLiteral("bitmaps/131.png")), QStringLiteral(":/res/bitmaps/131.png"));
-        Stop();
+        ExpectPackRefusedAtStart(PackWithPictures(damage.pictures), damage.reason);
     }
 }
 
