@@ -114,13 +114,15 @@ std::optional<ShellOpenResult> HandOffFolderProblem(const QString& path)
     return std::nullopt;
 }
 
-// The hand-off lives beside the user's profile, made when missing: a folder of the user's
-// own, which no other user can make first or reach, as they can a name in a shared
-// temporary folder. Nothing in the environment or the temporary folder decides it.
+// The hand-off lives beside the user's profile: a folder of the user's own, which no
+// other user can make first or reach, as they can a name in a shared temporary folder.
+// Nothing in the environment or the temporary folder decides it. A missing folder is made
+// for the user alone (whatever the umask lets others do).
 HandOffFolder FindHandOffFolder()
 {
     const QString folder = QFileInfo(ProfileFilePath()).absolutePath();
-    QDir().mkpath(folder);
+    QDir().mkpath(QFileInfo(folder).absolutePath());
+    ::mkdir(QFile::encodeName(folder).constData(), S_IRWXU);
     return {folder, HandOffFolderProblem(folder)};
 }
 

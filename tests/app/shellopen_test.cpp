@@ -414,6 +414,22 @@ TEST_F(ShellOpen, AProfileFolderThatIsNotTheUsersOwnHoldsNoHandOff)
         EXPECT_EQ(*answer,
                   QByteArray::number(int(c.expected)) + ' ' + QByteArray::number(int(ShellOpenResult::NoProgram)));
     }
+
+    // A missing folder is made for the user alone, whatever the umask lets others do.
+    const QString home = base.Path("home");
+    ASSERT_TRUE(MakePrivateFolder(home));
+    ASSERT_TRUE(GiveToTestedUser(home));
+    const QString missing = home + QStringLiteral("/Tamberu");
+    const std::optional<QByteArray> made = RunInChild(
+        [&] {
+            ::umask(0);
+            UseProfileFolder(missing);
+            return QFile::encodeName(ShellOpenSocketName());
+        },
+        user);
+    ASSERT_TRUE(made.has_value());
+    EXPECT_TRUE(made->startsWith(QFile::encodeName(missing + u'/')));
+    EXPECT_EQ(PermissionsAt(missing), mode_t(0700));
 }
 
 // A second start whose file goes to a program that is still starting (held in a start-up
