@@ -226,7 +226,12 @@ bool CKestrovaApp::TakeHandOffLock(const CCommandLineInfo& commandLine)
                                                      [this](const QString& path) { OpenFromShell(path); });
     const QString file =
         commandLine.shellCommand == CCommandLineInfo::ShellCommand::FileOpen ? commandLine.fileName : QString();
+    // A program still starting (a start-up message open, say) gets the file once it is
+    // ready; meanwhile a window says so.
+    CHandOverWait waitWhileStarting(file);
+    m_shellOpen->SetWaitWhileStarting([&waitWhileStarting] { return waitWhileStarting(); });
     const ShellOpenResult handedOver = m_shellOpen->TakeListenerLockOrHandOver(file);
+    m_shellOpen->SetWaitWhileStarting({});
     if (handedOver == ShellOpenResult::NoProgram)
         return true;
     ReportHandOver(handedOver, file);

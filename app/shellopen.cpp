@@ -2,6 +2,7 @@
 
 #include "platform/messages.h"
 #include "platform/profile.h"
+#include "platform/resources.h"
 #include "resources/stringids.h"
 
 #include <QCryptographicHash>
@@ -9,7 +10,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QCoreApplication>
 #include <QLocalSocket>
+#include <QMessageBox>
 #include <QSocketNotifier>
 #include <QThread>
 #include <QTimer>
@@ -18,10 +21,8 @@
 #include <cstring>
 #include <filesystem>
 #include <system_error>
-#include <vector>
 
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -29,12 +30,16 @@
 #include <unistd.h>
 
 namespace {
+// While a second start waits for a program that is starting, it answers its own window
+// for this long between looks.
+constexpr int STARTING_WAIT_EVENTS_MS = 50;
 // A program that holds the listener lock and listens but cannot be reached is asked
 // again at this interval until the time to connect is up: it is busy for a moment.
 constexpr int CONNECT_TIMEOUT_MS = 2000;
 constexpr int RECONNECT_INTERVAL_MS = 50;
 // A program that holds the listener lock but does not listen yet is starting (reading a
-// large job, say): a second start waits this long for it.
+// large job, or showing a start-up message): a second start that cannot tell its user
+// waits this long for it; one that can waits until it is ready, or the user gives up.
 constexpr int STARTING_TIMEOUT_MS = 30000;
 // The holder of the listener lock writes this into the lock file once it listens; until
 // then the file is empty.
@@ -88,50 +93,37 @@ ShellOpenResult ResultOf(char byte)
 
 QByteArray LockFileName(const QString& socketName) { return QFile::encodeName(socketName + QStringLiteral(".lock")); }
 
-// The user's runtime folder, or the folder that cannot serve as one and why.
-struct RuntimeFolder {
+// The folder of the hand-off, or the folder that cannot serve as one and why.
+struct HandOffFolder {
     QString path;
     std::optional<ShellOpenResult> problem;
 };
 
-// What keeps the folder from serving as the user's runtime folder: it must be a folder of
-// the user's own, not a link, that no other user may open.
-std::optional<ShellOpenResult> RuntimeFolderProblem(const QString& path)
+// What keeps the folder from holding the hand-off: it must be a folder of the user's own,
+// not a link, in which no other user may make, remove or rename anything. Others may look
+// in: the socket and the lock file are the user's alone.
+std::optional<ShellOpenResult> HandOffFolderProblem(const QString& path)
 {
     struct stat info {};
     if (::lstat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISDIR(info.st_mode))
         return ShellOpenResult::FolderUnusable;
     if (info.st_uid != ::geteuid())
         return ShellOpenResult::FolderOfAnotherUser;
-    if ((info.st_mode & (S_IRWXG | S_IRWXO)) != 0)
+    if ((info.st_mode & (S_IWGRP | S_IWOTH)) != 0)
         return ShellOpenResult::FolderOpenToOthers;
     return std::nullopt;
 }
 
-// The user's login name; the user id where the system knows no name.
-QString UserName()
+// The hand-off lives beside the user's profile: a folder of the user's own, which no
+// other user can make first or reach, as they can a name in a shared temporary folder.
+// Nothing in the environment or the temporary folder decides it. A missing folder is made
+// for the user alone (whatever the umask lets others do).
+HandOffFolder FindHandOffFolder()
 {
-    const long suggested = ::sysconf(_SC_GETPW_R_SIZE_MAX);
-    std::vector<char> buffer(suggested > 0 ? size_t(suggested) : 16384);
-    passwd entry {};
-    passwd* found = nullptr;
-    if (::getpwuid_r(::geteuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found != nullptr)
-        return QFile::decodeName(found->pw_name);
-    return QString::number(::geteuid());
-}
-
-// The folder $XDG_RUNTIME_DIR names when it serves; otherwise, as Qt does, runtime-<user>
-// in the temporary folder, made for the user alone when it is missing. A fallback folder
-// that another user made first, or that others may open, is not used: a program could
-// not be found there safely.
-RuntimeFolder FindRuntimeFolder()
-{
-    const QString named = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (!named.isEmpty() && !RuntimeFolderProblem(named))
-        return {named, std::nullopt};
-    const QString fallback = QDir::tempPath() + QStringLiteral("/runtime-") + UserName();
-    ::mkdir(QFile::encodeName(fallback).constData(), S_IRWXU);
-    return {fallback, RuntimeFolderProblem(fallback)};
+    const QString folder = QFileInfo(ProfileFilePath()).absolutePath();
+    QDir().mkpath(QFileInfo(folder).absolutePath());
+    ::mkdir(QFile::encodeName(folder).constData(), S_IRWXU);
+    return {folder, HandOffFolderProblem(folder)};
 }
 
 QString SocketNameIn(const QString& folder)
@@ -142,8 +134,8 @@ QString SocketNameIn(const QString& folder)
 }
 
 // The path by which a local socket at that name is bound or reached. A name too long for
-// a socket address (a runtime folder deep down) is reached through a descriptor of its
-// folder, which stays open while the object lives.
+// a socket address (a profile deep down) is reached through a descriptor of its folder,
+// which stays open while the object lives.
 class SocketPath {
 public:
     explicit SocketPath(const QByteArray& name)
@@ -267,10 +259,12 @@ int OpenListeningSocket(const QByteArray& name)
 
 // Connects the socket to the program that listens for files at that name. Nobody at the
 // socket means no program only while nobody holds the listener lock. A program that
-// holds it is waited for while it starts; one that listens is asked again until the time
-// to connect is up, and then counts as not answering. Empty when connected, otherwise
-// what became of the file.
-std::optional<ShellOpenResult> ConnectToRunningProgram(QLocalSocket& socket, const QString& name)
+// holds it is waited for while it starts (through wait, between looks, when given: no
+// longer than the user lets it; otherwise for a while); one that listens is asked again
+// until the time to connect is up, and then counts as not answering. Empty when
+// connected, otherwise what became of the file.
+std::optional<ShellOpenResult> ConnectToRunningProgram(QLocalSocket& socket, const QString& name,
+                                                       const StartingWait& wait)
 {
     const QByteArray lockName = LockFileName(name);
     const QDeadlineTimer starting(STARTING_TIMEOUT_MS);
@@ -289,7 +283,7 @@ std::optional<ShellOpenResult> ConnectToRunningProgram(QLocalSocket& socket, con
         case ListenerState::Free:
             return ShellOpenResult::NoProgram;
         case ListenerState::Starting:
-            if (starting.hasExpired())
+            if (wait ? !wait() : starting.hasExpired())
                 return ShellOpenResult::StillStarting;
             listening = QDeadlineTimer(QDeadlineTimer::Forever);
             break;
@@ -342,11 +336,11 @@ int MessageOf(ShellOpenResult result)
     }
 }
 
-// The folder or file a message about the result names beside the job file: the runtime
+// The folder or file a message about the result names beside the job file: the hand-off
 // folder, or the lock file in it.
 QString PlaceNamedBy(ShellOpenResult result)
 {
-    const RuntimeFolder folder = FindRuntimeFolder();
+    const HandOffFolder folder = FindHandOffFolder();
     if (result == ShellOpenResult::LockFileOfAnotherUser || result == ShellOpenResult::LockFileUnusable)
         return QFile::decodeName(LockFileName(SocketNameIn(folder.path)));
     return folder.path;
@@ -355,17 +349,18 @@ QString PlaceNamedBy(ShellOpenResult result)
 
 QString ShellOpenSocketName()
 {
-    const RuntimeFolder folder = FindRuntimeFolder();
+    const HandOffFolder folder = FindHandOffFolder();
     return folder.problem ? QString() : SocketNameIn(folder.path);
 }
 
-ShellOpenResult HandOverToRunningProgram(const QString& path)
+ShellOpenResult HandOverToRunningProgram(const QString& path, const StartingWait& wait)
 {
-    const RuntimeFolder folder = FindRuntimeFolder();
+    const HandOffFolder folder = FindHandOffFolder();
     if (folder.problem)
         return *folder.problem;
     QLocalSocket socket;
-    if (const std::optional<ShellOpenResult> unreached = ConnectToRunningProgram(socket, SocketNameIn(folder.path)))
+    if (const std::optional<ShellOpenResult> unreached =
+            ConnectToRunningProgram(socket, SocketNameIn(folder.path), wait))
         return *unreached;
     const QDeadlineTimer deadline(ANSWER_TIMEOUT_MS);
     socket.write(QFileInfo(path).absoluteFilePath().toUtf8() + '\n');
@@ -394,6 +389,33 @@ CShellOpenServer::CShellOpenServer(Readiness readiness, Opener opener, QObject* 
 {
 }
 
+void CShellOpenServer::SetWaitWhileStarting(StartingWait wait)
+{
+    m_waitWhileStarting = std::move(wait);
+}
+
+CHandOverWait::CHandOverWait(const QString& path) : m_path(path) {}
+
+CHandOverWait::~CHandOverWait() = default;
+
+bool CHandOverWait::operator()()
+{
+    if (!m_notice) {
+        // Not through the message sink: this window stays up while the start waits, and
+        // goes when the file is handed over.
+        m_notice = std::make_unique<QMessageBox>(
+            QMessageBox::Information, LoadString(IDS_FRAME_TITLE),
+            FormatMessageText(LoadString(IDS_HANDOVER_WAITING), {QDir::toNativeSeparators(m_path)}),
+            QMessageBox::Cancel);
+        m_notice->setObjectName(QStringLiteral("HandOverWait"));
+        m_notice->setWindowModality(Qt::NonModal);
+        QObject::connect(m_notice.get(), &QMessageBox::finished, [this] { m_cancelled = true; });
+        m_notice->show();
+    }
+    QCoreApplication::processEvents(QEventLoop::AllEvents, STARTING_WAIT_EVENTS_MS);
+    return !m_cancelled;
+}
+
 CShellOpenServer::~CShellOpenServer()
 {
     if (m_lockFile < 0)
@@ -407,7 +429,7 @@ CShellOpenServer::~CShellOpenServer()
 ShellOpenResult CShellOpenServer::TakeListenerLockOrHandOver(const QString& path)
 {
     for (int attempt = 0; attempt < LOCK_ATTEMPTS; ++attempt) {
-        const RuntimeFolder folder = FindRuntimeFolder();
+        const HandOffFolder folder = FindHandOffFolder();
         const std::optional<ShellOpenResult> unusable =
             folder.problem ? folder.problem : TakeListenerLock(SocketNameIn(folder.path));
         if (m_lockFile >= 0 || path.isEmpty())
@@ -416,7 +438,7 @@ ShellOpenResult CShellOpenServer::TakeListenerLockOrHandOver(const QString& path
         // become a second one, it says why.
         if (unusable)
             return *unusable;
-        const ShellOpenResult handedOver = HandOverToRunningProgram(path);
+        const ShellOpenResult handedOver = HandOverToRunningProgram(path, m_waitWhileStarting);
         if (handedOver != ShellOpenResult::NoProgram)
             return handedOver;
     }

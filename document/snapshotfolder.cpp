@@ -30,7 +30,7 @@ constexpr int MAKE_ATTEMPTS = 8;
 
 // A folder of this process, held open and locked while the process lives.
 struct OwnFolder {
-    QString tempPath; // the temporary folder it lies in
+    QString parent; // the folder of the user's snapshot folders it lies in
     QString path;
     int descriptor = -1;
 };
@@ -44,6 +44,12 @@ std::vector<OwnFolder>& OwnFolders()
 }
 
 std::function<void(const QString& path)>& LeftoverCheckedHook()
+{
+    static std::function<void(const QString& path)> hook;
+    return hook;
+}
+
+std::function<void(const QString& path)>& LookHook()
 {
     static std::function<void(const QString& path)> hook;
     return hook;
@@ -82,11 +88,37 @@ int OpenFolder(int parent, const char* name)
     return openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
 }
 
+// Whether the path names a private folder of this user (not a link to one).
+bool IsPrivateFolderAt(const QString& path)
+{
+    struct stat status {};
+    return lstat(QFile::encodeName(path).constData(), &status) == 0 && IsPrivateFolder(status);
+}
+
+// The folder of this user's snapshot folders, checked: kestrova-<user id> in the temporary
+// folder, made for the user alone when missing. Empty when it is no private folder of the
+// user's (another user took the name first).
+QString FindUserFolder()
+{
+    const QString own = QDir(QDir::tempPath()).filePath(QStringLiteral("kestrova-%1").arg(getuid()));
+    mkdir(QFile::encodeName(own).constData(), S_IRWXU);
+    return IsPrivateFolderAt(own) ? own : QString();
+}
+
+// Where this run makes its folder: the user's folder; when another user took its name,
+// the temporary folder itself, where the unguessable name keeps the folder safe, though
+// no later run cleans up after this one there.
+QString ParentOfOwnFolder()
+{
+    const QString user = FindUserFolder();
+    return user.isEmpty() ? QDir::tempPath() : user;
+}
+
 // A new folder of an unpredictable name, locked by this run; none when it cannot be made.
-std::optional<OwnFolder> MakeFolder(const QString& tempPath)
+std::optional<OwnFolder> MakeFolder(const QString& parent)
 {
     for (int attempt = 0; attempt < MAKE_ATTEMPTS; ++attempt) {
-        QByteArray name = QFile::encodeName(QDir(tempPath).filePath(FOLDER_PREFIX + QStringLiteral("XXXXXX")));
+        QByteArray name = QFile::encodeName(QDir(parent).filePath(FOLDER_PREFIX + QStringLiteral("XXXXXX")));
         if (mkdtemp(name.data()) == nullptr)
             return std::nullopt;
         const int descriptor = OpenFolder(AT_FDCWD, name.constData());
@@ -94,7 +126,7 @@ std::optional<OwnFolder> MakeFolder(const QString& tempPath)
         // Between mkdtemp and the lock, another run's clean-up may take the new (empty)
         // folder for a leftover: then it is not used, and another is made.
         if (descriptor >= 0 && flock(descriptor, LOCK_EX | LOCK_NB) == 0 && LiesAt(descriptor, path))
-            return OwnFolder{tempPath, path, descriptor};
+            return OwnFolder{parent, path, descriptor};
         if (descriptor >= 0)
             close(descriptor);
     }
@@ -148,12 +180,14 @@ bool EmptyFolder(int folder)
     return emptied;
 }
 
-// Removes the folder of the name in the temporary folder open as temp when it is a private
+// Removes the folder of the name in the user's folder open as temp when it is a private
 // folder of this user whose lock no run holds; answers whether it was removed. The folder
 // is checked through its descriptor and emptied through it, so that a folder or a link put
 // at the name after the check is never followed.
 bool RemoveWhenLeftOver(int temp, const QString& path)
 {
+    if (LookHook())
+        LookHook()(path);
     const QByteArray name = QFile::encodeName(QFileInfo(path).fileName());
     struct stat named {};
     if (fstatat(temp, name.constData(), &named, AT_SYMLINK_NOFOLLOW) != 0 || !IsPrivateFolder(named))
@@ -172,13 +206,18 @@ bool RemoveWhenLeftOver(int temp, const QString& path)
 }
 } // namespace
 
+QString UserSnapshotFolders()
+{
+    return FindUserFolder();
+}
+
 QString UndoSnapshotFolder()
 {
-    const QString tempPath = QDir::tempPath();
+    const QString parent = ParentOfOwnFolder();
     std::vector<OwnFolder>& folders = OwnFolders();
     for (auto folder = folders.begin(); folder != folders.end();) {
         if (LiesAt(folder->descriptor, folder->path)) {
-            if (folder->tempPath == tempPath)
+            if (folder->parent == parent)
                 return folder->path;
             ++folder;
             continue;
@@ -187,7 +226,7 @@ QString UndoSnapshotFolder()
         close(folder->descriptor);
         folder = folders.erase(folder);
     }
-    std::optional<OwnFolder> made = MakeFolder(tempPath);
+    std::optional<OwnFolder> made = MakeFolder(parent);
     if (!made)
         return {};
     folders.push_back(*made);
@@ -199,11 +238,19 @@ void SetLeftoverFolderCheckedHook(std::function<void(const QString& path)> hook)
     LeftoverCheckedHook() = std::move(hook);
 }
 
+void SetSnapshotFolderLookHook(std::function<void(const QString& path)> hook)
+{
+    LookHook() = std::move(hook);
+}
+
 int RemoveLeftoverSnapshotFolders()
 {
     int removed = 0;
-    const QDir temp(QDir::tempPath());
-    // The system's temporary folder may be reached through a link.
+    const QString parent = FindUserFolder();
+    if (parent.isEmpty())
+        return 0;
+    const QDir temp(parent);
+    // The temporary folder may be reached through a link.
     const int tempDescriptor = open(QFile::encodeName(temp.path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (tempDescriptor < 0)
         return 0;

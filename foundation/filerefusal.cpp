@@ -74,6 +74,12 @@ int PackFaultId(ResourcePackFault fault)
         return IDS_PACK_REFUSED_TABLE_TOO_MANY_ENTRIES;
     case ResourcePackFault::tableTextTooLong:
         return IDS_PACK_REFUSED_TABLE_TEXT_TOO_LONG;
+    case ResourcePackFault::pictureTooLarge:
+        return IDS_PACK_REFUSED_PICTURE_TOO_LARGE;
+    case ResourcePackFault::picturesTooLarge:
+        return IDS_PACK_REFUSED_PICTURES_TOO_LARGE;
+    case ResourcePackFault::pictureNoSize:
+        return IDS_PACK_REFUSED_PICTURE_NO_SIZE;
     case ResourcePackFault::badCompressedData:
     case ResourcePackFault::none:
         break;
@@ -88,7 +94,7 @@ QString SizeText(qint64 size)
 }
 
 // The arguments of the message of what the pack check found, after the pack's path: the
-// limit that was passed, or the table and what is wrong with it.
+// limit that was passed, or the table or picture and what is wrong with it.
 QStringList PackFaultArguments(const ResourcePackFinding& finding)
 {
     switch (finding.fault) {
@@ -104,6 +110,13 @@ QStringList PackFaultArguments(const ResourcePackFinding& finding)
         return {finding.table, QString::number(LANGUAGE_PACK_LIMITS.textLength)};
     case ResourcePackFault::tableNotAnObject:
         return {finding.table};
+    case ResourcePackFault::pictureTooLarge:
+        return {finding.picture, QString::number(LANGUAGE_PACK_LIMITS.pictureSide),
+                QString::number(LANGUAGE_PACK_LIMITS.picturePixels)};
+    case ResourcePackFault::picturesTooLarge:
+        return {QString::number(LANGUAGE_PACK_LIMITS.picturesPixels)};
+    case ResourcePackFault::pictureNoSize:
+        return {finding.picture};
     default:
         return {};
     }

@@ -263,6 +263,8 @@ void WriteLanguagePacks()
         WriteSeed(target, SeedName(damage.name), DamagedPack(damage));
     for (const PackTableDamage& damage : PackTableDamages())
         WriteSeed(target, SeedName(damage.name), PackWithStrings(damage.strings));
+    for (const PackPictureDamage& damage : PackPictureDamages())
+        WriteSeed(target, SeedName(damage.name), PackWithPictures(damage.pictures));
 }
 } // namespace
 

@@ -50,6 +50,15 @@ inline constexpr qint64 MAX_LANGUAGE_PACK_TABLE_ENTRIES = 20000;
 // One text of a table (or the name of an entry), in characters; the longest built-in
 // text has about 200.
 inline constexpr qint64 MAX_LANGUAGE_PACK_TEXT_LENGTH = 4096;
+// The pictures of a language pack (toolbar strips, bitmaps, cursors), by the size their
+// headers give: the program keeps them decoded at four bytes a pixel (and copies a strip
+// while it cuts it into buttons), so a few kilobytes of pack could otherwise cost
+// gigabytes. The widest built-in picture is a toolbar strip of 1104 x 15 pixels, the
+// largest the splash bitmap of 400 x 240, and all of them hold about 370,000 pixels
+// together: the limits leave ample room (4 MiB decoded for one picture, 16 MiB for all).
+inline constexpr qint64 MAX_LANGUAGE_PACK_PICTURE_SIDE = 4096;
+inline constexpr qint64 MAX_LANGUAGE_PACK_PICTURE_PIXELS = qint64(1) << 20;
+inline constexpr qint64 MAX_LANGUAGE_PACK_PICTURES_PIXELS = qint64(4) << 20;
 // Job files and undo snapshots are read as a stream, never held whole, and have no
 // limit of their own.
 inline constexpr qint64 NO_FILE_SIZE_LIMIT = std::numeric_limits<qint64>::max();

@@ -1,6 +1,8 @@
 #include "platform/resourcepackcheck.h"
 
+#include <QBuffer>
 #include <QHashFunctions>
+#include <QImageReader>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -61,13 +63,22 @@ constexpr std::size_t UNPACK_PIECE = 64 * 1024;
 constexpr char16_t TABLE_SUFFIX[] = u".json";
 constexpr qint64 TABLE_SUFFIX_LENGTH = std::size(TABLE_SUFFIX) - 1;
 
+// A folder still to be walked: its entry, and the path of the files in it.
+struct Folder {
+    qint64 index;
+    QString path;
+};
+
 struct ZstdContextDeleter {
     void operator()(ZSTD_DCtx* context) const { ZSTD_freeDCtx(context); }
 };
 
 class PackChecker {
 public:
-    PackChecker(QByteArrayView bytes, const ResourcePackLimits& limits) : m_bytes(bytes), m_limits(limits) {}
+    PackChecker(QByteArrayView bytes, const ResourcePackLimits& limits, QHash<QString, QJsonObject>* tables)
+        : m_bytes(bytes), m_limits(limits), m_tables(tables)
+    {
+    }
 
     ResourcePackFinding Check()
     {
@@ -83,6 +94,10 @@ public:
         case ResourcePackFault::tableTooManyEntries:
         case ResourcePackFault::tableTextTooLong:
             finding.table = NameText(m_table);
+            break;
+        case ResourcePackFault::pictureTooLarge:
+        case ResourcePackFault::pictureNoSize:
+            finding.picture = m_picture;
             break;
         default:
             break;
@@ -139,11 +154,12 @@ private:
             return fault;
         if (!(rootFlags & DIRECTORY))
             return ResourcePackFault::notATree;
-        std::vector<qint64> folders{0};
+        std::vector<Folder> folders{{0, QString()}};
         while (!folders.empty()) {
-            const bool atRoot = folders.back() == 0;
-            const qint64 folder = Entry(folders.back());
+            const Folder walked = std::move(folders.back());
             folders.pop_back();
+            const bool atRoot = walked.index == 0;
+            const qint64 folder = Entry(walked.index);
             const qint64 count = U32(folder + ENTRY_CHILD_COUNT);
             const qint64 first = U32(folder + ENTRY_FIRST_CHILD);
             if (count == 0)
@@ -164,7 +180,8 @@ private:
                     return ResourcePackFault::notATree;
                 previousHash = hash;
                 const bool table = atRoot && IsTableName(NamePosition(child));
-                if (ResourcePackFault fault = CheckEntry(child, table, folders); fault != ResourcePackFault::none)
+                if (ResourcePackFault fault = CheckEntry(child, walked.path, table, folders);
+                    fault != ResourcePackFault::none)
                     return fault;
             }
         }
@@ -231,14 +248,15 @@ private:
         return name;
     }
 
-    // A file is unpacked as it is checked; the content of a table is kept for its check.
-    ResourcePackFault CheckEntry(qint64 index, bool table, std::vector<qint64>& folders)
+    // A file is unpacked as it is checked, and its content kept for the check of a table
+    // or a picture. The files unpacked together are bounded by the limit.
+    ResourcePackFault CheckEntry(qint64 index, const QString& folder, bool table, std::vector<Folder>& folders)
     {
         const quint32 flags = U16(Entry(index) + ENTRY_FLAGS);
         if (ResourcePackFault fault = CheckFlags(flags); fault != ResourcePackFault::none)
             return fault;
         if (flags & DIRECTORY) {
-            folders.push_back(index);
+            folders.push_back({index, folder + NameText(index) + u'/'});
             return ResourcePackFault::none;
         }
         const qint64 at = m_data + qint64(U32(Entry(index) + ENTRY_DATA));
@@ -251,7 +269,7 @@ private:
         if (table)
             m_table = index;
         QByteArray content;
-        QByteArray* const kept = table ? &content : nullptr;
+        QByteArray* const kept = &content;
         ResourcePackFault fault = ResourcePackFault::none;
         switch (flags & COMPRESSION) {
         case COMPRESSED_ZLIB:
@@ -265,9 +283,35 @@ private:
             content = QByteArray::fromRawData(stored.data(), stored.size());
             break;
         }
-        if (fault != ResourcePackFault::none || !table)
+        if (fault != ResourcePackFault::none)
             return fault;
-        return CheckTable(content);
+        if (table)
+            return CheckTable(content, NameText(index));
+        return CheckPicture(content, folder + NameText(index));
+    }
+
+    // Bounds what a file that QImageReader reads as a picture costs decoded, by the size
+    // its header gives; nothing is decoded here. Other files are no pictures.
+    ResourcePackFault CheckPicture(QByteArray& content, const QString& path)
+    {
+        QBuffer buffer(&content);
+        if (!buffer.open(QIODevice::ReadOnly))
+            return ResourcePackFault::none;
+        QImageReader reader(&buffer);
+        if (!reader.canRead())
+            return ResourcePackFault::none;
+        m_picture = path;
+        const QSize size = reader.size();
+        if (!size.isValid() || size.isEmpty())
+            return ResourcePackFault::pictureNoSize;
+        const qint64 pixels = qint64(size.width()) * size.height();
+        if (size.width() > m_limits.pictureSide || size.height() > m_limits.pictureSide
+            || pixels > m_limits.picturePixels)
+            return ResourcePackFault::pictureTooLarge;
+        m_pictures += pixels;
+        if (m_pictures > m_limits.picturesPixels)
+            return ResourcePackFault::picturesTooLarge;
+        return ResourcePackFault::none;
     }
 
     // Counts an entry's unpacked size against the limits, before it is unpacked.
@@ -371,8 +415,8 @@ private:
     }
 
     // A table is parsed as the program parses it, and must give an object within the
-    // limits.
-    ResourcePackFault CheckTable(const QByteArray& json)
+    // limits. The object is kept for the program, which parses no table twice.
+    ResourcePackFault CheckTable(const QByteArray& json, const QString& name)
     {
         const QJsonDocument document = QJsonDocument::fromJson(json, &m_jsonError);
         if (m_jsonError.error != QJsonParseError::NoError)
@@ -380,7 +424,12 @@ private:
         if (!document.isObject())
             return ResourcePackFault::tableNotAnObject;
         m_tableEntries = 0;
-        return CheckValuesIn(document.object());
+        const QJsonObject object = document.object();
+        if (ResourcePackFault fault = CheckValuesIn(object); fault != ResourcePackFault::none)
+            return fault;
+        if (m_tables)
+            m_tables->insert(name, object);
+        return ResourcePackFault::none;
     }
 
     // Counts the values within value (at every depth, each named entry of an object and
@@ -418,6 +467,7 @@ private:
 
     const QByteArrayView m_bytes;
     const ResourcePackLimits m_limits;
+    QHash<QString, QJsonObject>* const m_tables;
     quint32 m_compressions = 0;
     qint64 m_tree = 0;
     qint64 m_data = 0;
@@ -432,10 +482,18 @@ private:
     qint64 m_table = 0; // the entry of the table checked last
     qint64 m_tableEntries = 0;
     QJsonParseError m_jsonError{};
+    QString m_picture;     // the path of the picture checked last
+    qint64 m_pictures = 0; // the pixels of the pictures checked
+
 };
 } // namespace
 
-ResourcePackFinding CheckResourcePack(QByteArrayView bytes, const ResourcePackLimits& limits)
+ResourcePackFinding CheckResourcePack(QByteArrayView bytes, const ResourcePackLimits& limits,
+                                      QHash<QString, QJsonObject>* tables)
 {
-    return PackChecker(bytes, limits).Check();
+    QHash<QString, QJsonObject> checked;
+    const ResourcePackFinding finding = PackChecker(bytes, limits, &checked).Check();
+    if (tables && finding.fault == ResourcePackFault::none)
+        *tables = std::move(checked);
+    return finding;
 }

@@ -22,7 +22,9 @@ struct ResourceState {
     // The registered pack's bytes, which the resource system reads in place: they stay
     // as they are while the pack is registered.
     QByteArray pack;
-    QHash<QString, QJsonObject> tables; // cache by root + table name
+    QHash<QString, QJsonObject> packTables; // the registered pack's tables, by name, as the check parsed them
+    QHash<QString, QJsonObject> tables;     // the built-in tables parsed, by path
+    int tableParses = 0;
 };
 
 ResourceState& Resources()
@@ -40,6 +42,7 @@ const QJsonObject& Table(const QString& path)
         QFile file(path);
         if (file.open(QIODevice::ReadOnly))
             object = QJsonDocument::fromJson(file.readAll()).object();
+        ++Resources().tableParses;
         found = tables.insert(path, object);
     }
     return found.value();
@@ -62,7 +65,8 @@ LanguagePackRegistration RegisterLanguagePack(const QString& packFile)
     std::optional<QByteArray> pack = ReadFileBytes(packFile, MAX_LANGUAGE_PACK_FILE_SIZE, registration.file);
     if (!pack)
         return registration;
-    registration.pack = CheckResourcePack(*pack, LANGUAGE_PACK_LIMITS);
+    QHash<QString, QJsonObject> tables;
+    registration.pack = CheckResourcePack(*pack, LANGUAGE_PACK_LIMITS, &tables);
     if (registration.pack.fault != ResourcePackFault::none)
         return registration;
     Resources().pack = std::move(*pack);
@@ -73,7 +77,7 @@ LanguagePackRegistration RegisterLanguagePack(const QString& packFile)
         registration.pack.fault = ResourcePackFault::unknownFeature;
         return registration;
     }
-    Resources().tables.clear();
+    Resources().packTables = std::move(tables);
     return registration;
 }
 
@@ -83,17 +87,23 @@ void UnregisterLanguagePack()
         return;
     QResource::unregisterResource(PackData(), PACK_MOUNT);
     Resources().pack.clear();
-    Resources().tables.clear();
+    Resources().packTables.clear();
 }
 
 QJsonValue LookupResource(const QString& table, const QString& key)
 {
-    if (!Resources().pack.isEmpty()) {
-        const QJsonValue packed = Table(PACK_ROOT + table).value(key);
-        if (!packed.isUndefined())
-            return packed;
+    const auto packed = Resources().packTables.constFind(table);
+    if (packed != Resources().packTables.constEnd()) {
+        const QJsonValue value = packed->value(key);
+        if (!value.isUndefined())
+            return value;
     }
     return Table(BUILT_IN_ROOT + table).value(key);
+}
+
+int ResourceTableParses()
+{
+    return Resources().tableParses;
 }
 
 QString ResourceFilePath(const QString& name)

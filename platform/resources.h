@@ -11,10 +11,12 @@
 // dialogs.json, ...). A language pack is a binary resource file holding tables of the
 // same names; once registered, its entries take precedence, id by id.
 
-// What a language pack may hold: a real pack's tables hold a few hundred texts.
-inline constexpr ResourcePackLimits LANGUAGE_PACK_LIMITS{MAX_LANGUAGE_PACK_UNPACKED_SIZE, MAX_LANGUAGE_PACK_TABLE_SIZE,
-                                                         MAX_LANGUAGE_PACK_TABLE_ENTRIES,
-                                                         MAX_LANGUAGE_PACK_TEXT_LENGTH};
+// What a language pack may hold: a real pack's tables hold a few hundred texts, and its
+// pictures are toolbar-sized.
+inline constexpr ResourcePackLimits LANGUAGE_PACK_LIMITS{
+    MAX_LANGUAGE_PACK_UNPACKED_SIZE,  MAX_LANGUAGE_PACK_TABLE_SIZE,     MAX_LANGUAGE_PACK_TABLE_ENTRIES,
+    MAX_LANGUAGE_PACK_TEXT_LENGTH,    MAX_LANGUAGE_PACK_PICTURE_SIDE,   MAX_LANGUAGE_PACK_PICTURE_PIXELS,
+    MAX_LANGUAGE_PACK_PICTURES_PIXELS};
 
 // How registering a language pack ended: registered, or refused because its file could
 // not be read (file) or its bytes are no whole binary resource file or hold a table that
@@ -28,13 +30,18 @@ struct LanguagePackRegistration {
 
 // Registers the language pack file when it is a regular file of a pack's size whose bytes
 // pass the whole check of CheckResourcePack within LANGUAGE_PACK_LIMITS; a pack that fails
-// is never registered.
+// is never registered. The tables the check parsed serve every lookup: a pack's table is
+// parsed once.
 LanguagePackRegistration RegisterLanguagePack(const QString& packFile);
 void UnregisterLanguagePack();
 
 // The entry key of the table (for example "strings.json", "281"); the pack's entry
 // when it has one, else the built-in one, else an undefined value.
 QJsonValue LookupResource(const QString& table, const QString& key);
+
+// How many tables the lookups have parsed in this process (each built-in table once; a
+// registered pack's tables never, the check parsed them), for the cost of start-up.
+int ResourceTableParses();
 
 // The path of a resource file (for example "bitmaps/130.png"): the language pack's copy
 // when it has one, else the built-in one (which may not exist either).

@@ -31,6 +31,12 @@ constexpr int IDS_PACK_REFUSED_TABLE_NOT_JSON = 3771;
 constexpr int IDS_PACK_REFUSED_TABLE_NOT_AN_OBJECT = 3772;
 constexpr int IDS_PACK_REFUSED_TABLE_TOO_MANY_ENTRIES = 3773;
 constexpr int IDS_PACK_REFUSED_TABLE_TEXT_TOO_LONG = 3774;
+// Why a language pack's pictures were refused: each names the pack as %1, then the picture
+// as %2 and the limits of a picture's side and of its pixels as %3 and %4, or the limit of
+// all pictures' pixels together as %2.
+constexpr int IDS_PACK_REFUSED_PICTURE_TOO_LARGE = 3775;
+constexpr int IDS_PACK_REFUSED_PICTURES_TOO_LARGE = 3776;
+constexpr int IDS_PACK_REFUSED_PICTURE_NO_SIZE = 3777;
 // Why a file could not be written: each names the file as %1.
 constexpr int IDS_FILE_UNWRITABLE_READ_ONLY = 3750;
 constexpr int IDS_FILE_UNWRITABLE_NOT_PERMITTED = 3751;
@@ -203,12 +209,14 @@ constexpr int IDS_HANDOVER_FILE_NOT_FOUND = 3673;
 constexpr int IDS_HANDOVER_REFUSED = 3674;
 constexpr int IDS_HANDOVER_NO_ANSWER = 3675;
 constexpr int IDS_HANDOVER_STILL_STARTING = 3676;
-// No running program can be looked for (%2: the runtime folder, or the lock file in it).
+// No running program can be looked for (%2: the folder of the profile, or the lock file in it).
 constexpr int IDS_HANDOVER_FOLDER_OF_ANOTHER_USER = 3677;
 constexpr int IDS_HANDOVER_FOLDER_OPEN_TO_OTHERS = 3678;
 constexpr int IDS_HANDOVER_FOLDER_UNUSABLE = 3679;
 constexpr int IDS_HANDOVER_LOCK_FILE_OF_ANOTHER_USER = 3680;
 constexpr int IDS_HANDOVER_LOCK_FILE_UNUSABLE = 3681;
+// On screen while a job file waits for the program that is starting (%1: the file).
+constexpr int IDS_HANDOVER_WAITING = 3682;
 constexpr int IDS_NO_BROWSER = 3611;
 // The arc-solving dialogs.
 constexpr int IDS_ARC_LENGTH_NOT_ABOVE_CHORD = 271;

@@ -19,12 +19,17 @@
 #include <QLocalSocket>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QSettings>
+#include <QThread>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstring>
@@ -71,26 +76,26 @@ QString SaveJob(const QString& path)
     return doc.OnSaveDocument(path) ? path : QString();
 }
 
-// $XDG_RUNTIME_DIR names that folder while the object lives.
-class ScopedRuntimeFolder {
+// The profile lies in that folder while the object lives, and then where it lay before.
+class ScopedProfileFolder {
 public:
-    explicit ScopedRuntimeFolder(const QString& folder) : m_saved(qgetenv("XDG_RUNTIME_DIR"))
+    ScopedProfileFolder(const QString& folder, const TempInstallation& installation) : m_installation(installation)
     {
-        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(folder));
+        RedirectProfile(folder + QStringLiteral("/Kestrova.ini"), installation.MachineFile());
     }
-    ~ScopedRuntimeFolder()
-    {
-        if (m_saved.isNull())
-            qunsetenv("XDG_RUNTIME_DIR");
-        else
-            qputenv("XDG_RUNTIME_DIR", m_saved);
-    }
-    ScopedRuntimeFolder(const ScopedRuntimeFolder&) = delete;
-    ScopedRuntimeFolder& operator=(const ScopedRuntimeFolder&) = delete;
+    ~ScopedProfileFolder() { RedirectProfile(m_installation.ProfileFile(), m_installation.MachineFile()); }
+    ScopedProfileFolder(const ScopedProfileFolder&) = delete;
+    ScopedProfileFolder& operator=(const ScopedProfileFolder&) = delete;
 
 private:
-    QByteArray m_saved;
+    const TempInstallation& m_installation;
 };
+
+// In a child process: the profile lies in that folder.
+void UseProfileFolder(const QString& folder)
+{
+    RedirectProfile(folder + QStringLiteral("/Kestrova.ini"), QString());
+}
 
 // Makes the folder, for the user alone.
 bool MakePrivateFolder(const QString& path)
@@ -252,15 +257,15 @@ TEST_F(ShellOpen, OddLockFilesOfTheUsersOwnAreMendedOthersAreReported)
     const OpenFolder base;
     if (!base.Reachable())
         GTEST_SKIP() << "another user cannot reach the temporary folder";
-    const QString runtime = base.Path("run");
-    ASSERT_TRUE(MakePrivateFolder(runtime));
-    ASSERT_TRUE(GiveToTestedUser(runtime));
+    const QString profile = base.Path("profile");
+    ASSERT_TRUE(MakePrivateFolder(profile));
+    ASSERT_TRUE(GiveToTestedUser(profile));
     const QString job = base.Path("outline.prj");
-    // Runs work as the tested user, with the runtime folder.
+    // Runs work as the tested user, with the profile in that folder.
     const auto asUser = [&](const std::function<QByteArray()>& work) {
         return RunInChild(
             [&] {
-                qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
+                UseProfileFolder(profile);
                 return work();
             },
             user);
@@ -327,15 +332,15 @@ TEST_F(ShellOpen, OddLockFilesOfTheUsersOwnAreMendedOthersAreReported)
     }
 }
 
-// The socket's name leads into the runtime folder; a folder too deep for a socket's
-// address serves all the same.
-TEST_F(ShellOpen, ARuntimeFolderTooDeepForASocketAddressServes)
+// The socket's name leads into the folder of the profile; a profile too deep for a
+// socket's address serves all the same.
+TEST_F(ShellOpen, AProfileTooDeepForASocketAddressServes)
 {
-    QString deep = m_installation.Path(QStringLiteral("run"));
+    QString deep = m_installation.Path(QStringLiteral("profile"));
     while (QFile::encodeName(deep).size() <= int(sizeof(sockaddr_un::sun_path)))
         deep += QStringLiteral("/a folder deep down");
     ASSERT_TRUE(MakePrivateFolder(deep));
-    const ScopedRuntimeFolder runtime(deep);
+    const ScopedProfileFolder profile(deep, m_installation);
     const QString job = SaveJob(JobPath("outline.prj"));
     ASSERT_FALSE(job.isEmpty());
     QStringList opened;
@@ -355,22 +360,17 @@ TEST_F(ShellOpen, ARuntimeFolderTooDeepForASocketAddressServes)
     EXPECT_EQ(opened, QStringList{job});
 }
 
-// Without $XDG_RUNTIME_DIR, the folder runtime-<user> in the temporary folder serves only
-// when it is a folder of the user's own that no other user may open. Otherwise a start
-// with a file says why rather than become a program beside one that may run; a start
-// without one goes on.
-TEST_F(ShellOpen, AFallbackRuntimeFolderThatIsNotTheUsersAloneIsNotUsed)
+// The folder of the profile holds the hand-off only when it is a folder of the user's own
+// in which no other user may write (others may look in). Otherwise a start with a file
+// says why rather than become a program beside one that may run; a start without one
+// goes on. Neither $XDG_RUNTIME_DIR nor the temporary folder has a say.
+TEST_F(ShellOpen, AProfileFolderThatIsNotTheUsersOwnHoldsNoHandOff)
 {
     const std::optional<TestUser> user = TestedUser();
-    const passwd* account = ::getpwuid(user ? user->uid : ::geteuid());
-    ASSERT_NE(account, nullptr);
     const OpenFolder base;
     if (!base.Reachable())
         GTEST_SKIP() << "another user cannot reach the temporary folder";
-    const QString temporary = base.Path("tmp");
-    ASSERT_TRUE(QDir().mkpath(temporary));
-    ASSERT_EQ(::chmod(QFile::encodeName(temporary).constData(), 0755), 0);
-    const QString fallback = temporary + QStringLiteral("/runtime-") + QFile::decodeName(account->pw_name);
+    const QString folder = base.Path("profile");
     const QString job = base.Path("outline.prj");
     struct Case {
         const char* what;
@@ -378,38 +378,117 @@ TEST_F(ShellOpen, AFallbackRuntimeFolderThatIsNotTheUsersAloneIsNotUsed)
         bool usersOwn;
         ShellOpenResult expected;
     };
+    const auto folderOfMode = [&](mode_t mode) {
+        return QDir().mkpath(folder) && ::chmod(QFile::encodeName(folder).constData(), mode) == 0;
+    };
     const std::vector<Case> cases = {
-        {"made by another user", [&] { return MakePrivateFolder(fallback); }, false,
+        {"made by another user", [&] { return MakePrivateFolder(folder); }, false,
          ShellOpenResult::FolderOfAnotherUser},
-        {"open to other users",
-         [&] { return QDir().mkpath(fallback) && ::chmod(QFile::encodeName(fallback).constData(), 0755) == 0; }, true,
-         ShellOpenResult::FolderOpenToOthers},
-        {"a file", [&] { return QFile(fallback).open(QIODevice::WriteOnly); }, true, ShellOpenResult::FolderUnusable},
+        {"that its group may write in", [&] { return folderOfMode(0775); }, true, ShellOpenResult::FolderOpenToOthers},
+        {"that everyone may write in", [&] { return folderOfMode(0757); }, true, ShellOpenResult::FolderOpenToOthers},
+        {"a file", [&] { return QFile(folder).open(QIODevice::WriteOnly); }, true, ShellOpenResult::FolderUnusable},
+        {"that others may look in", [&] { return folderOfMode(0755); }, true, ShellOpenResult::NoProgram},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         if (!c.usersOwn && !user)
             continue; // only the superuser makes another user's folder
         std::error_code ignored;
-        std::filesystem::remove_all(QFile::encodeName(fallback).constData(), ignored);
+        std::filesystem::remove_all(QFile::encodeName(folder).constData(), ignored);
         ASSERT_TRUE(c.make());
         if (c.usersOwn) {
-            ASSERT_TRUE(GiveToTestedUser(fallback));
+            ASSERT_TRUE(GiveToTestedUser(folder));
         }
         const std::optional<QByteArray> answer = RunInChild(
             [&] {
-                qunsetenv("XDG_RUNTIME_DIR");
-                qputenv("TMPDIR", QFile::encodeName(temporary));
+                UseProfileFolder(folder);
                 CShellOpenServer withFile([] { return ShellOpenResult::Accepted; }, [](const QString&) {});
                 CShellOpenServer withoutFile([] { return ShellOpenResult::Accepted; }, [](const QString&) {});
-                return QByteArray::number(int(withFile.TakeListenerLockOrHandOver(job))) + ' '
-                       + QByteArray::number(int(withoutFile.TakeListenerLockOrHandOver(QString())));
+                // The start with the file first: where the hand-off serves, it takes the lock.
+                const ShellOpenResult first = withFile.TakeListenerLockOrHandOver(job);
+                const ShellOpenResult second = withoutFile.TakeListenerLockOrHandOver(QString());
+                return QByteArray::number(int(first)) + ' ' + QByteArray::number(int(second));
             },
             user);
         ASSERT_TRUE(answer.has_value());
         EXPECT_EQ(*answer,
                   QByteArray::number(int(c.expected)) + ' ' + QByteArray::number(int(ShellOpenResult::NoProgram)));
     }
+
+    // A missing folder is made for the user alone, whatever the umask lets others do.
+    const QString home = base.Path("home");
+    ASSERT_TRUE(MakePrivateFolder(home));
+    ASSERT_TRUE(GiveToTestedUser(home));
+    const QString missing = home + QStringLiteral("/Tamberu");
+    const std::optional<QByteArray> made = RunInChild(
+        [&] {
+            ::umask(0);
+            UseProfileFolder(missing);
+            return QFile::encodeName(ShellOpenSocketName());
+        },
+        user);
+    ASSERT_TRUE(made.has_value());
+    EXPECT_TRUE(made->startsWith(QFile::encodeName(missing + u'/')));
+    EXPECT_EQ(PermissionsAt(missing), mode_t(0700));
+}
+
+// A second start whose file goes to a program that is still starting (held in a start-up
+// message, say) waits as long as its wait goes on, and hands the file over once that
+// program is ready: it is opened there. The second start waited half a minute and gave
+// up, and the file was never opened.
+TEST_F(ShellOpen, ASecondStartWaitsForAStartingProgramAsLongAsItsWaitGoesOn)
+{
+    const QString job = SaveJob(JobPath("outline.prj"));
+    ASSERT_FALSE(job.isEmpty());
+    QStringList opened;
+    auto program = std::make_unique<CShellOpenServer>([] { return ShellOpenResult::Accepted; },
+                                                      [&opened](const QString& path) { opened << path; });
+    ASSERT_EQ(program->TakeListenerLockOrHandOver(QString()), ShellOpenResult::NoProgram);
+    std::atomic<int> waits{0};
+    std::future<ShellOpenResult> second = std::async(std::launch::async, [&job, &waits] {
+        return HandOverToRunningProgram(job, [&waits] {
+            ++waits;
+            QThread::msleep(5);
+            return true;
+        });
+    });
+    // The program is ready only after the second start waited a while.
+    EXPECT_TRUE(QTest::qWaitFor([&waits] { return waits >= 3; }, DEADLINE_MS));
+    ASSERT_TRUE(program->Listen());
+    EXPECT_TRUE(QTest::qWaitFor([&second] { return second.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
+                                DEADLINE_MS));
+    ASSERT_EQ(second.get(), ShellOpenResult::Accepted);
+    EXPECT_TRUE(QTest::qWaitFor([&opened] { return !opened.isEmpty(); }, DEADLINE_MS));
+    EXPECT_EQ(opened, QStringList{job});
+
+    // A wait that gives up ends the hand-off: the file is not opened.
+    program.reset();
+    CShellOpenServer starting([] { return ShellOpenResult::Accepted; }, [&opened](const QString& path) { opened << path; });
+    ASSERT_EQ(starting.TakeListenerLockOrHandOver(QString()), ShellOpenResult::NoProgram);
+    EXPECT_EQ(HandOverToRunningProgram(job, [] { return false; }), ShellOpenResult::StillStarting);
+    QTest::qWait(0);
+    EXPECT_EQ(opened, QStringList{job});
+}
+
+// The wait of a second start tells the user on screen at once that Kestrova is starting and
+// will open the file; it goes on until the user cancels that window.
+TEST_F(ShellOpen, TheWaitForAStartingProgramIsShownAtOnceAndEndsWhenCancelled)
+{
+    const QString job = JobPath("outline.prj");
+    CHandOverWait wait(job);
+    EXPECT_TRUE(wait());
+    QMessageBox* notice = nullptr;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->objectName() == QStringLiteral("HandOverWait"))
+            notice = qobject_cast<QMessageBox*>(window);
+    }
+    ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE(notice->isVisible());
+    EXPECT_EQ(notice->text(), QStringLiteral("Kestrova is starting. %1 will open in it as soon as it is ready.").arg(job));
+    EXPECT_TRUE(wait());
+    ASSERT_NE(notice->button(QMessageBox::Cancel), nullptr);
+    notice->button(QMessageBox::Cancel)->click();
+    EXPECT_FALSE(wait());
 }
 
 // Counts the descriptors the test opens until no more can be opened, under a limit
@@ -526,7 +605,7 @@ TEST_F(ShellOpen, ConnectionsThatBringNoRequestAreDroppedSoon)
 }
 
 // The real program, started for one user while this test runs a program of the same
-// user as well (same profile, same runtime folder), so that either side can be the one
+// user as well (same profile, so the same hand-off), so that either side can be the one
 // that listens. Second starts hand over their files and end at once, with 0 when the
 // file was taken and 1 and a line on the standard error stream when not.
 //
@@ -545,9 +624,8 @@ protected:
         MakePrivateFolder(RunFolder());
         m_environment.insert(QStringLiteral("HOME"), m_home.path());
         m_environment.insert(QStringLiteral("XDG_CONFIG_HOME"), m_home.filePath(QStringLiteral("config")));
-        m_environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), RunFolder());
         m_environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        // This test's own program uses the real program's profile and runtime folder.
+        // This test's own program uses the real program's profile, and so its hand-off.
         RedirectProfile(ProfileFile(), m_installation.MachineFile());
     }
     ~TwoPrograms() override
@@ -562,7 +640,8 @@ protected:
         }
     }
 
-    QString RunFolder() const { return m_home.filePath(QStringLiteral("run")); }
+    // The folder of the profile, which holds the hand-off.
+    QString RunFolder() const { return m_home.filePath(QStringLiteral("config/Tamberu")); }
     QString ProfileFile() const { return m_home.filePath(QStringLiteral("config/Tamberu/Kestrova.ini")); }
 
     void StartProgram(QProcess& process, const QStringList& arguments)
@@ -615,6 +694,15 @@ protected:
     {
         return FormatMessageText(LoadString(stringId), {file}) + u'\n';
     }
+    // Once the running program answers, a second start hands the job over and ends with 0,
+    // and the running program opens it.
+    void ExpectOpenedByHandOver(const QString& job)
+    {
+        ASSERT_EQ(WaitForAnswers(), ShellOpenResult::FileNotFound);
+        const Ended opened = HandOver(job);
+        EXPECT_EQ(opened.exitCode, 0) << opened.errors.toStdString();
+        EXPECT_TRUE(WaitForRecentFile(job));
+    }
     // Waits until a program listens for files.
     bool WaitForListening(const QProcess& program)
     {
@@ -639,7 +727,7 @@ protected:
         return held;
     }
     bool IsListening(const QProcess& program) const { return ListeningSockets(program) > 0; }
-    // How many local sockets under the runtime folder the process listens on.
+    // How many local sockets under the folder of the profile the process listens on.
     int ListeningSockets(const QProcess& program) const
     {
         QSet<QByteArray> listening;
@@ -684,8 +772,6 @@ protected:
     }
 
     QTemporaryDir m_home;
-    // This test's own program uses the real program's runtime folder.
-    const ScopedRuntimeFolder m_runtime{RunFolder()};
     QProcessEnvironment m_environment = QProcessEnvironment::systemEnvironment();
     QProcess m_first;
     QProcess m_other;
@@ -699,11 +785,7 @@ TEST_F(TwoPrograms, TheRunningProgramAnswersAtOnceAndTheSecondStartSaysWhy)
     const QString missing = m_home.filePath(QStringLiteral("missing.prj"));
     StartProgram(m_first, {});
     ASSERT_TRUE(WaitForListening(m_first));
-
-    ASSERT_EQ(WaitForAnswers(), ShellOpenResult::FileNotFound);
-    const Ended opened = HandOver(job);
-    EXPECT_EQ(opened.exitCode, 0) << opened.errors.toStdString();
-    EXPECT_TRUE(WaitForRecentFile(job));
+    ExpectOpenedByHandOver(job);
 
     ASSERT_EQ(WaitForAnswers(), ShellOpenResult::FileNotFound);
     const Ended notFound = HandOver(missing);
@@ -865,10 +947,11 @@ TEST_F(TwoPrograms, ASecondStartWaitsForTheFirstWhileItStartsAndHandsItsFileOver
     EXPECT_EQ(ListeningSockets(m_first), 1);
 }
 
-// Without $XDG_RUNTIME_DIR, and with runtime-<user> in the temporary folder made by
-// another user, no program can be looked for: a start with a file says why and ends,
-// rather than become a second program beside one that may run.
-TEST_F(TwoPrograms, WithoutARuntimeFolderOfItsOwnAStartWithAFileSaysWhy)
+// Another user who makes runtime-<user> in the shared temporary folder first (with
+// $XDG_RUNTIME_DIR unset) stops no start: the hand-off lives beside the profile. Every
+// start with a job ended with "... belongs to another user", so that no job could be
+// opened by a double-click.
+TEST_F(TwoPrograms, AnotherUsersFolderInTheTemporaryFolderStopsNoHandOver)
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << "only the superuser makes a folder of another user";
@@ -877,17 +960,17 @@ TEST_F(TwoPrograms, WithoutARuntimeFolderOfItsOwnAStartWithAFileSaysWhy)
     const QString temporary = m_home.filePath(QStringLiteral("tmp"));
     const passwd* account = ::getpwuid(::geteuid());
     ASSERT_NE(account, nullptr);
-    const QString fallback = temporary + QStringLiteral("/runtime-") + QFile::decodeName(account->pw_name);
-    ASSERT_TRUE(MakePrivateFolder(fallback));
+    const QString taken = temporary + QStringLiteral("/runtime-") + QFile::decodeName(account->pw_name);
+    ASSERT_TRUE(MakePrivateFolder(taken));
     const TestUser other = NobodyUser();
-    ASSERT_EQ(::chown(QFile::encodeName(fallback).constData(), other.uid, other.gid), 0);
+    ASSERT_EQ(::chown(QFile::encodeName(taken).constData(), other.uid, other.gid), 0);
     m_environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
     m_environment.insert(QStringLiteral("TMPDIR"), temporary);
 
-    const Ended refused = HandOver(job);
-    EXPECT_EQ(refused.exitCode, 1);
-    const QString line = FormatMessageText(LoadString(IDS_HANDOVER_FOLDER_OF_ANOTHER_USER), {job, fallback}) + u'\n';
-    EXPECT_TRUE(refused.errors.contains(line)) << refused.errors.toStdString();
+    StartProgram(m_first, {});
+    ASSERT_TRUE(WaitForListening(m_first));
+    ExpectOpenedByHandOver(job);
+    EXPECT_EQ(ListeningSockets(m_first), 1);
 }
 
 } // namespace

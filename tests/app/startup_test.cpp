@@ -1,12 +1,14 @@
 #include "apptest.h"
 
 #include "document/refrectlibrary.h"
+#include "document/snapshotfolder.h"
 #include "entities/entline.h"
 #include "platform/filelimits.h"
 #include "platform/profile.h"
 #include "platform/resources.h"
 #include "resources/commandids.h"
 #include "resources/stringids.h"
+#include "support/otheruser.h"
 #include "support/packdamage.h"
 #include "support/testdata.h"
 #include "support/unusablefiles.h"
@@ -23,16 +25,43 @@
 #include <QToolBar>
 
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QTemporaryDir>
 
 #include <functional>
 #include <memory>
 #include <set>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
-using StartupTest = AppTest;
+class StartupTest : public AppTest {
+protected:
+    // Starts the program with the language pack of those bytes, which it refuses with the
+    // message naming the pack and the reason (what follows the pack's name), and starts
+    // with its built-in texts and pictures.
+    void ExpectPackRefusedAtStart(const QByteArray& bytes, const QString& reason)
+    {
+        ASSERT_FALSE(bytes.isEmpty()) << "the resource compiler wrote no pack";
+        m_installation.SetMachineValue(QStringLiteral("Language"), QStringLiteral("French.rcc"));
+        const QString pack = m_installation.WriteFile(QStringLiteral("French.rcc"), bytes);
+        const std::size_t before = m_messages.Messages().size();
+        ASSERT_TRUE(Start());
+        ASSERT_EQ(m_messages.Messages().size(), before + 1);
+        const MessageRequest& shown = m_messages.Messages().back();
+        EXPECT_EQ(shown.stringId, IDS_LANGUAGE_PACK_MISSING);
+        EXPECT_EQ(shown.text.toStdString(),
+                  QStringLiteral("Cannot find Language Pack. Please download and install the appropriate language "
+                                 "pack from the downloadcenter.\n\"%1\" %2")
+                      .arg(pack, reason)
+                      .toStdString());
+        EXPECT_EQ(LoadString(IDS_IDLE_MESSAGE), QStringLiteral("Ready"));
+        EXPECT_EQ(ResourceFilePath(QStringLiteral("bitmaps/131.png")), QStringLiteral(":/res/bitmaps/131.png"));
+        Stop();
+    }
+};
 
 TEST_F(StartupTest, StartsMaximisedWithANewJobInItsWindow)
 {
@@ -179,12 +208,15 @@ QString PackReason(ResourcePackFault fault)
         return QStringLiteral("is too large: its files would unpack to more than 16 MiB.");
     case ResourcePackFault::badCompressedData:
         return QStringLiteral("is damaged: a compressed file in it does not unpack whole.");
-    // The damages of tables give their reasons themselves.
+    // The damages of tables and pictures give their reasons themselves.
     case ResourcePackFault::tableTooLarge:
     case ResourcePackFault::tableNotJson:
     case ResourcePackFault::tableNotAnObject:
     case ResourcePackFault::tableTooManyEntries:
     case ResourcePackFault::tableTextTooLong:
+    case ResourcePackFault::pictureTooLarge:
+    case ResourcePackFault::picturesTooLarge:
+    case ResourcePackFault::pictureNoSize:
     case ResourcePackFault::none:
         break;
     }
@@ -268,25 +300,60 @@ TEST_F(StartupTest, StartsWithTheLanguagePackItIsGiven)
 // cost seconds and hundreds of megabytes at every start.
 TEST_F(StartupTest, ALanguagePackWithADamagedTableIsNamedWithTheTableAndTheReason)
 {
-    m_installation.SetMachineValue(QStringLiteral("Language"), QStringLiteral("French.rcc"));
     for (const PackTableDamage& damage : PackTableDamages()) {
         SCOPED_TRACE(damage.name);
-        const QByteArray bytes = PackWithStrings(damage.strings);
-        ASSERT_FALSE(bytes.isEmpty()) << "the resource compiler wrote no pack";
-        const QString pack = m_installation.WriteFile(QStringLiteral("French.rcc"), bytes);
-        const std::size_t before = m_messages.Messages().size();
-        ASSERT_TRUE(Start());
-        ASSERT_EQ(m_messages.Messages().size(), before + 1);
-        const MessageRequest& shown = m_messages.Messages().back();
-        EXPECT_EQ(shown.stringId, IDS_LANGUAGE_PACK_MISSING);
-        EXPECT_EQ(shown.text.toStdString(),
-                  QStringLiteral("Cannot find Language Pack. Please download and install the appropriate language "
-                                 "pack from the downloadcenter.\n\"%1\" %2")
-                      .arg(pack, damage.reason)
-                      .toStdString());
-        EXPECT_EQ(LoadString(IDS_IDLE_MESSAGE), QStringLiteral("Ready"));
-        Stop();
+        ExpectPackRefusedAtStart(PackWithStrings(damage.strings), damage.reason);
     }
+}
+
+// A language pack whose pictures cost more decoded than a pack's may is refused at start-up
+// with the message naming the pack, the picture and what is wrong with it, and the
+// program starts with its built-in pictures and texts. A pack of a few kilobytes holding
+// 13 toolbar strips of 5790 x 5790 pixels was taken: every start took 25 seconds and
+// 1.9 GB.
+TEST_F(StartupTest, ALanguagePackWithPicturesTooLargeIsNamedWithThePictureAndTheReason)
+{
+    for (const PackPictureDamage& damage : PackPictureDamages()) {
+        SCOPED_TRACE(damage.name);
+        ExpectPackRefusedAtStart(PackWithPictures(damage.pictures), damage.reason);
+    }
+}
+
+// Another user's undo snapshot folders in the shared temporary folder cost a start
+// nothing: the clean-up of what crashed runs left looks at the user's own folders only,
+// and removes them. 200,000 empty folders of another user took every start 8 seconds
+// instead of 1.5, one look at each.
+TEST_F(StartupTest, AnotherUsersSnapshotFoldersAreNotLookedAt)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only the superuser makes folders of another user";
+    const QTemporaryDir temporary;
+    ASSERT_EQ(::chmod(QFile::encodeName(temporary.path()).constData(), 01777), 0);
+    const QByteArray previousTemp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(temporary.path()));
+    const TestUser other = NobodyUser();
+    constexpr int FOREIGN_FOLDERS = 2000;
+    for (int i = 0; i < FOREIGN_FOLDERS; ++i) {
+        const QByteArray folder =
+            QFile::encodeName(temporary.filePath(QStringLiteral("kestrova-undo-x%1").arg(i, 5, 10, QLatin1Char('0'))));
+        ASSERT_EQ(::mkdir(folder.constData(), S_IRWXU), 0);
+        ASSERT_EQ(::chown(folder.constData(), other.uid, other.gid), 0);
+    }
+    const QString leftover = UserSnapshotFolders() + QStringLiteral("/kestrova-undo-a1B2c3");
+    ASSERT_EQ(::mkdir(QFile::encodeName(leftover).constData(), S_IRWXU), 0);
+    int looked = 0;
+    SetSnapshotFolderLookHook([&looked](const QString&) { ++looked; });
+    const bool started = Start();
+    SetSnapshotFolderLookHook({});
+    Stop();
+    if (previousTemp.isNull())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", previousTemp);
+    ASSERT_TRUE(started);
+    EXPECT_EQ(looked, 1);
+    EXPECT_FALSE(QFileInfo::exists(leftover));
+    EXPECT_EQ(QDir(temporary.path()).entryList({QStringLiteral("kestrova-undo-*")}, QDir::Dirs).size(), FOREIGN_FOLDERS);
 }
 
 TEST_F(StartupTest, FileOnTheCommandLineIsOpened)

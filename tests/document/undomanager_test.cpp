@@ -39,7 +39,7 @@ protected:
     // snapshot as a run leaves it.
     void MakeSnapshotFolder(const QString& name)
     {
-        const QDir temp(m_temp.path());
+        const QDir temp(UserSnapshotFolders());
         EXPECT_TRUE(temp.mkdir(name));
         QFile::setPermissions(temp.filePath(name), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QFile file(temp.filePath(name + QStringLiteral("/ZN_1.tmp")));
@@ -503,14 +503,15 @@ TEST_F(Undo, EachDocumentHasItsOwnList)
 // does not keep Undo from working.
 TEST_F(Undo, SnapshotsLieInAFolderOfTheProcess)
 {
-    const QDir temp(m_temp.path());
+    const QDir temp(UserSnapshotFolders());
     const QString pidName = QStringLiteral("kestrova-undo-%1").arg(QCoreApplication::applicationPid());
     QFile squatter(temp.filePath(pidName));
     ASSERT_TRUE(squatter.open(QIODevice::WriteOnly));
     squatter.close();
     Command(m_doc);
     const QString folder = UndoSnapshotFolder();
-    EXPECT_EQ(QFileInfo(folder).absolutePath(), QFileInfo(m_temp.path()).absoluteFilePath());
+    EXPECT_EQ(QFileInfo(folder).absolutePath(), QFileInfo(temp.path()).absoluteFilePath());
+    EXPECT_EQ(QFileInfo(temp.path()).absolutePath(), QFileInfo(m_temp.path()).absoluteFilePath());
     EXPECT_TRUE(QFileInfo(folder).fileName().startsWith(QStringLiteral("kestrova-undo-")));
     EXPECT_NE(QFileInfo(folder).fileName(), pidName);
     EXPECT_EQ(UndoSnapshotFolder(), folder) << "one folder for the whole run";
@@ -525,7 +526,7 @@ TEST_F(Undo, SnapshotsLieInAFolderOfTheProcess)
 // and anything that is not such a folder of this user, stay.
 TEST_F(Undo, LeftoversOfDeadProcessesAreRemoved)
 {
-    const QDir temp(m_temp.path());
+    const QDir temp(UserSnapshotFolders());
     const QString dead = QStringLiteral("kestrova-undo-999999999");
     const QString running = QStringLiteral("kestrova-undo-%1").arg(getppid());
     const QString notAProcess = QStringLiteral("kestrova-undo-notes");
@@ -566,7 +567,7 @@ TEST_F(Undo, LeftoversOfDeadProcessesAreRemoved)
 // removal by its path emptied the other folder; what the checked folder held goes.
 TEST_F(Undo, ALeftoverFolderIsEmptiedThroughWhatWasChecked)
 {
-    QDir temp(m_temp.path());
+    QDir temp(UserSnapshotFolders());
     struct Swap {
         const char* name;
         QString folder;

@@ -128,6 +128,54 @@ TEST(LanguagePack, ADamagedTableIsRefusedWithItsFaultAndTheBuiltInTextsStay)
     }
 }
 
+// A pack whose pictures cost more decoded than a language pack's may is refused with the
+// picture and what is wrong with it, and never registered: the built-in pictures and texts
+// stay. A pack of 13 toolbar strips of 5790 x 5790 pixels was taken, and every start
+// decoded them: 25 seconds and 1.9 GB.
+TEST(LanguagePack, APackOfPicturesTooLargeIsRefusedAndTheBuiltInPicturesStay)
+{
+    const QTemporaryDir dir;
+    for (const PackPictureDamage& damage : PackPictureDamages()) {
+        SCOPED_TRACE(damage.name);
+        const QByteArray bytes = PackWithPictures(damage.pictures);
+        ASSERT_FALSE(bytes.isEmpty()) << "the resource compiler wrote no pack";
+        const LanguagePackRegistration registration = RegisterLanguagePack(WritePack(dir, bytes));
+        EXPECT_FALSE(registration);
+        EXPECT_EQ(registration.pack.fault, damage.finding.fault);
+        EXPECT_EQ(registration.pack.picture, damage.finding.picture);
+        EXPECT_EQ(ResourceFilePath(QStringLiteral("bitmaps/131.png")), QStringLiteral(":/res/bitmaps/131.png"));
+        EXPECT_EQ(LoadString(IDS_IDLE_MESSAGE), QStringLiteral("Ready"));
+    }
+}
+
+// A pack's tables are parsed once, by the check: the lookups use what it parsed, and the
+// built-in tables parsed before the pack came stay parsed. The first lookup in a pack's
+// table parsed it a second time (a third of a second at the limits of a table), and
+// registering a pack dropped the built-in tables already parsed.
+TEST(LanguagePack, ItsTablesAreParsedOnce)
+{
+    const QTemporaryDir dir;
+    EXPECT_EQ(LoadString(IDS_IDLE_MESSAGE), QStringLiteral("Ready"));
+    EXPECT_FALSE(LookupResource(QStringLiteral("menus.json"), QString::number(IDR_MAINFRAME)).isUndefined());
+    const QByteArray menus = R"({"1": ["un"]})";
+    std::map<QString, QByteArray> files = SamplePackFiles();
+    files[QStringLiteral("menus.json")] = menus;
+    const QByteArray bytes = PackOf(files);
+    ASSERT_FALSE(bytes.isEmpty()) << "the resource compiler wrote no pack";
+    const int before = ResourceTableParses();
+    ASSERT_TRUE(RegisterLanguagePack(WritePack(dir, bytes)));
+    // Texts of the pack, and texts it lacks, which are the built-in ones.
+    EXPECT_EQ(LoadString(IDS_IDLE_MESSAGE), QStringLiteral("Prêt"));
+    EXPECT_EQ(LoadString(IDS_FILE_MISSING), QStringLiteral("File missing. Please run Setup again."));
+    EXPECT_EQ(LookupResource(QStringLiteral("menus.json"), QStringLiteral("1")).toArray().first().toString(),
+              QStringLiteral("un"));
+    EXPECT_FALSE(LookupResource(QStringLiteral("menus.json"), QString::number(IDR_MAINFRAME)).isUndefined());
+    EXPECT_EQ(ResourceTableParses(), before);
+    UnregisterLanguagePack();
+    EXPECT_EQ(LoadString(IDS_IDLE_MESSAGE), QStringLiteral("Ready"));
+    EXPECT_EQ(ResourceTableParses(), before);
+}
+
 // A pack of every table of the program, translated, is registered: its texts, menus and
 // dialog texts are found.
 TEST(LanguagePack, APackOfEveryTableTranslatedIsRegistered)

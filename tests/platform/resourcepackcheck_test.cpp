@@ -4,6 +4,8 @@
 #include "support/packdamage.h"
 
 #include <QHashFunctions>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QtEndian>
 
 #include <gtest/gtest.h>
@@ -163,6 +165,71 @@ TEST(ResourcePackCheck, TheFilesAtTheRootNamedJsonAreTables)
     const ResourcePackFinding finding = CheckResourcePack(PackOf(withTable), LANGUAGE_PACK_LIMITS);
     EXPECT_EQ(finding.fault, ResourcePackFault::tableNotJson);
     EXPECT_EQ(finding.table, QStringLiteral("menus.json"));
+}
+
+// A pack's pictures are bounded by what they cost decoded, by the sizes their headers give:
+// 13 toolbar strips of 5790 x 5790 pixels in a pack of a few kilobytes took every start 25
+// seconds and 1.9 GB. Such a pack, a picture larger than one may be, pictures of more
+// pixels together than a pack may hold, and a picture whose size cannot be read are
+// refused, with the picture named.
+TEST(ResourcePackCheck, FindsPicturesThatCostMoreThanAPackMayHold)
+{
+    for (const QStringList& format : {QStringList(), QStringList{QStringLiteral("--compress-algo"), QStringLiteral("zlib")}}) {
+        for (const PackPictureDamage& damage : PackPictureDamages()) {
+            SCOPED_TRACE(format.join(u' ').toStdString() + ": " + damage.name);
+            const QByteArray pack = PackWithPictures(damage.pictures, format);
+            ASSERT_FALSE(pack.isEmpty()) << "the resource compiler wrote no pack";
+            const ResourcePackFinding finding = CheckResourcePack(pack, LANGUAGE_PACK_LIMITS);
+            EXPECT_EQ(finding.fault, damage.finding.fault);
+            EXPECT_EQ(finding.picture, damage.finding.picture);
+        }
+    }
+}
+
+// Pictures may fill each limit of pictures, and each limit one less refuses them: one as
+// wide as a picture may be, the others of as many pixels as one may hold, all of them as
+// many as all may hold together.
+TEST(ResourcePackCheck, PicturesMayFillEachLimitAndNoMore)
+{
+    const int side = int(MAX_LANGUAGE_PACK_PICTURE_SIDE);
+    std::map<QString, QByteArray> pictures = {
+        {QStringLiteral("bitmaps/wide.png"), PngOfSize(side, int(MAX_LANGUAGE_PACK_PICTURE_PIXELS / side))}};
+    for (qint64 filled = MAX_LANGUAGE_PACK_PICTURE_PIXELS; filled < MAX_LANGUAGE_PACK_PICTURES_PIXELS;
+         filled += MAX_LANGUAGE_PACK_PICTURE_PIXELS)
+        pictures[QStringLiteral("cursors/%1.png").arg(filled)] = PngOfSize(1024, 1024);
+    ASSERT_EQ(MAX_LANGUAGE_PACK_PICTURE_PIXELS, 1024 * 1024);
+    const QByteArray pack = PackWithPictures(pictures);
+    ASSERT_FALSE(pack.isEmpty()) << "the resource compiler wrote no pack";
+    EXPECT_EQ(CheckResourcePack(pack, LANGUAGE_PACK_LIMITS).fault, ResourcePackFault::none);
+    const std::vector<std::pair<qint64 ResourcePackLimits::*, ResourcePackFault>> limits = {
+        {&ResourcePackLimits::pictureSide, ResourcePackFault::pictureTooLarge},
+        {&ResourcePackLimits::picturePixels, ResourcePackFault::pictureTooLarge},
+        {&ResourcePackLimits::picturesPixels, ResourcePackFault::picturesTooLarge},
+    };
+    for (const auto& [limit, fault] : limits) {
+        ResourcePackLimits lower = LANGUAGE_PACK_LIMITS;
+        --(lower.*limit);
+        EXPECT_EQ(CheckResourcePack(pack, lower).fault, fault);
+    }
+}
+
+// The tables the check parsed are handed on, by their names, so that the program never
+// parses them again; a pack that fails hands on none.
+TEST(ResourcePackCheck, HandsOnTheTablesItParsed)
+{
+    const std::map<QString, QByteArray> files = {{QStringLiteral("strings.json"), R"({"1": "un"})"},
+                                                 {QStringLiteral("menus.json"), R"({"2": ["deux"]})"},
+                                                 {QStringLiteral("bitmaps/notes.json"), "{}"}};
+    QHash<QString, QJsonObject> tables;
+    ASSERT_EQ(CheckResourcePack(PackOf(files), LANGUAGE_PACK_LIMITS, &tables).fault, ResourcePackFault::none);
+    EXPECT_EQ(tables.size(), 2);
+    EXPECT_EQ(tables.value(QStringLiteral("strings.json")).value(QStringLiteral("1")).toString(), QStringLiteral("un"));
+    EXPECT_EQ(tables.value(QStringLiteral("menus.json")).value(QStringLiteral("2")).toArray().first().toString(),
+              QStringLiteral("deux"));
+    QHash<QString, QJsonObject> none;
+    EXPECT_EQ(CheckResourcePack(PackWithStrings("{\"1\": \"un\",}"), LANGUAGE_PACK_LIMITS, &none).fault,
+              ResourcePackFault::tableNotJson);
+    EXPECT_TRUE(none.isEmpty());
 }
 
 // Every lookup of any resource goes one by one through the entries of a folder that share

@@ -4,13 +4,16 @@
 #include "resources/stringids.h"
 #include "support/languagepack.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QHashFunctions>
+#include <QImage>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtEndian>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 quint32 U32(const QByteArray& bytes, qsizetype at)
@@ -264,5 +267,63 @@ std::vector<PackTableDamage> PackTableDamages()
         {"a list instead of an object", "[\"Prêt\"]", {Fault::tableNotAnObject, STRINGS, {}, 0},
          QStringLiteral("is damaged: its table strings.json is JSON, but no object: a table holds its entries between { "
                         "and }.")},
+    };
+}
+
+QByteArray PngOfSize(int width, int height)
+{
+    QImage picture(width, height, QImage::Format_Mono);
+    picture.fill(0);
+    QByteArray png;
+    QBuffer buffer(&png);
+    return buffer.open(QIODevice::WriteOnly) && picture.save(&buffer, "PNG") ? png : QByteArray();
+}
+
+QByteArray PackWithPictures(const std::map<QString, QByteArray>& pictures, const QStringList& rccOptions)
+{
+    std::map<QString, QByteArray> files = SamplePackFiles();
+    files.insert(pictures.begin(), pictures.end());
+    return PackOf(files, rccOptions);
+}
+
+std::vector<PackPictureDamage> PackPictureDamages()
+{
+    using Fault = ResourcePackFault;
+    // Each toolbar strip just under the size Qt decodes at most.
+    const QByteArray huge = PngOfSize(5790, 5790);
+    std::map<QString, QByteArray> hugeStrips;
+    QString firstStrip; // a folder's entries are checked in the order of their names' hashes
+    for (int id = 131; id <= 143; ++id) {
+        const QString name = QStringLiteral("%1.png").arg(id);
+        hugeStrips[FOLDER + u'/' + name] = huge;
+        if (firstStrip.isEmpty() || qt_hash(name) < qt_hash(firstStrip))
+            firstStrip = name;
+    }
+    firstStrip = FOLDER + u'/' + firstStrip;
+    const QString strip = FOLDER + QStringLiteral("/131.png");
+    const QString side = QString::number(MAX_LANGUAGE_PACK_PICTURE_SIDE);
+    const QString pixels = QString::number(MAX_LANGUAGE_PACK_PICTURE_PIXELS);
+    const QString tooLarge = QStringLiteral("is too large: its picture %1 is larger than a picture of a language pack "
+                                            "may be (at most %2 pixels wide and high, and %3 pixels in all).");
+    // Pictures each as large as one may be, one more than all may be together.
+    const int fullPictures = int(MAX_LANGUAGE_PACK_PICTURES_PIXELS / MAX_LANGUAGE_PACK_PICTURE_PIXELS) + 1;
+    const int fullSide = int(std::sqrt(double(MAX_LANGUAGE_PACK_PICTURE_PIXELS)));
+    std::map<QString, QByteArray> full;
+    for (int id = 0; id < fullPictures; ++id)
+        full[FOLDER + QStringLiteral("/%1.png").arg(131 + id)] = PngOfSize(fullSide, fullSide);
+    return {
+        {"13 toolbar strips of 5790 x 5790 pixels", hugeStrips, {Fault::pictureTooLarge, {}, {}, 0, firstStrip},
+         tooLarge.arg(firstStrip, side, pixels)},
+        {"a toolbar strip wider than a picture may be",
+         {{strip, PngOfSize(int(MAX_LANGUAGE_PACK_PICTURE_SIDE) + 1, 16)}},
+         {Fault::pictureTooLarge, {}, {}, 0, strip}, tooLarge.arg(strip, side, pixels)},
+        {"a picture of more pixels than one may hold", {{strip, PngOfSize(fullSide + 1, fullSide)}},
+         {Fault::pictureTooLarge, {}, {}, 0, strip}, tooLarge.arg(strip, side, pixels)},
+        {"pictures of more pixels together than a pack may hold", full, {Fault::picturesTooLarge, {}, {}, 0, {}},
+         QStringLiteral("is too large: its pictures hold more than %1 pixels together.")
+             .arg(MAX_LANGUAGE_PACK_PICTURES_PIXELS)},
+        {"a picture whose header cannot be read", {{strip, PngOfSize(16, 16).left(20)}},
+         {Fault::pictureNoSize, {}, {}, 0, strip},
+         QStringLiteral("is damaged: the size of its picture %1 cannot be read.").arg(strip)},
     };
 }

@@ -53,3 +53,21 @@ struct PackTableDamage {
     QString reason;              // what the refusal says after the pack's name
 };
 std::vector<PackTableDamage> PackTableDamages();
+
+// A PNG picture of the size, of one bit a pixel, all black: a few kilobytes even at the
+// largest size Qt decodes.
+QByteArray PngOfSize(int width, int height);
+
+// Pictures of a pack that cost more decoded than a language pack may (toolbar strips of
+// thousands of pixels a side, or too many pixels together), or whose size cannot be
+// read: the files added to the sample pack.
+struct PackPictureDamage {
+    const char* name;
+    std::map<QString, QByteArray> pictures; // added to the files of the sample pack
+    ResourcePackFinding finding;            // what the check finds
+    QString reason;                         // what the refusal says after the pack's name
+};
+std::vector<PackPictureDamage> PackPictureDamages();
+
+// The sample pack with the pictures added; empty when it could not be built.
+QByteArray PackWithPictures(const std::map<QString, QByteArray>& pictures, const QStringList& rccOptions = {});
