@@ -237,6 +237,8 @@ const ModifyCase MODIFY_CASES[] = {
     // Modify Entity: marker "1" stands for the line's end point.
     {"ModifyEntityMovesTheEndPoint", ID_MODIFY_ENTITY, Selection::Diagonal,
      {LeftDown(10.5, 10), LeftDown(20, 5), Esc()}, DiagonalBecomes(0, 0, 20, 5), 0, {}},
+    {"ModifyEntityBeyondTheRangeIsRefused", ID_MODIFY_ENTITY, Selection::Diagonal,
+     {LeftDown(10.5, 10), LeftDown(2e7, 5), Esc()}, Unchanged(), 0, {IDS_RESULT_BEYOND_RANGE}},
     {"ModifyEntityMovesBothPointsInTurn", ID_MODIFY_ENTITY, Selection::Diagonal,
      {LeftDown(0, 0.5), LeftDown(-5, 0), LeftDown(10, 10), LeftDown(15, 15), RightUp(0, 0)},
      DiagonalBecomes(-5, 0, 15, 15), 0, {}},
