@@ -560,13 +560,13 @@ TEST(DocExchange, ExportThenImportAtTheEdgesOfTheRangeGivesBackTheSameValues)
         const CLine2D& line = static_cast<const CEntLine&>(*entity).GetLine();
         read.emplace_back(line.GetStartPoint(), line.GetEndPoint());
     }
-    for (const auto& [start, end] : lines) {
+    // Exactly the same values, in either direction.
+    const auto same = [](const CPoint2D& a, const CPoint2D& b) { return a.x == b.x && a.y == b.y; };
+    for (const auto& written : lines) {
         EXPECT_TRUE(std::any_of(read.begin(), read.end(), [&](const auto& line) {
-            return (line.first.x == start.x && line.first.y == start.y && line.second.x == end.x
-                    && line.second.y == end.y)
-                   || (line.first.x == end.x && line.first.y == end.y && line.second.x == start.x
-                       && line.second.y == start.y);
-        })) << start.x << ", " << start.y;
+            return (same(line.first, written.first) && same(line.second, written.second))
+                   || (same(line.first, written.second) && same(line.second, written.first));
+        })) << written.first.x << ", " << written.first.y;
     }
     const QString report = EzdxfReport(path);
     EXPECT_TRUE(report.contains(QStringLiteral("errors 0\n"))) << report.toStdString();
