@@ -2,6 +2,7 @@
 
 #include "document/kestrovadoc.h"
 
+#include "entities/entityrange.h"
 #include "entities/snapcollector.h"
 #include "foundation/tolerance.h"
 
@@ -155,3 +156,5 @@ int CKestrovaDoc::FindIntersectionSnap(int currentLayer, CSnapCollector& collect
     collector.Offer(best, SNAP_INTERSECTION);
     return 1;
 }
+
+bool CKestrovaDoc::IsWithinCoordinateRange() const { return AreLayersInCoordinateRange(m_layers); }

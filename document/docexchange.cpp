@@ -15,6 +15,7 @@
 #include "foundation/filerefusal.h"
 #include "foundation/units.h"
 #include "geometry/contour2d.h"
+#include "geometry/coordinaterange.h"
 #include "platform/filelimits.h"
 #include "platform/messages.h"
 #include "platform/resources.h"
@@ -24,6 +25,7 @@
 #include <QDateTime>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -45,6 +47,10 @@ bool CKestrovaDoc::ExportDxf(const QString& path) { return ExportDxf(path, QDate
 
 bool CKestrovaDoc::ExportDxf(const QString& path, const QDateTime& stamp)
 {
+    if (!IsWithinCoordinateRange()) {
+        ShowMessage(IDS_DRAWING_BEYOND_RANGE, {CoordinateRangeText()});
+        return false;
+    }
     CDxfWriter writer(path, stamp);
     for (int i = GetPartLayerIndex(); i < GetLayerCount(); ++i) {
         const CLayer& layer = *GetLayer(i);
@@ -82,9 +88,20 @@ std::optional<int> CKestrovaDoc::ImportDxf(const QString& path)
         ShowMessage(IDS_CANNOT_OPEN_INPUT_FILE);
         return std::nullopt;
     }
-    EntityList entities;
+    // A drawing that reaches beyond the range of coordinates is refused whole, with the
+    // number of outlines that do: none of it is dropped without a word.
+    int farOutlines = reader.GetUnusableOutlineCount();
     for (auto& contour : reader.GetContours()) {
         contour->RecalcExtents();
+        if (!IsInCoordinateRange(contour->GetExtents()))
+            ++farOutlines;
+    }
+    if (farOutlines > 0) {
+        ShowMessage(IDS_DXF_BEYOND_RANGE, {path, QString::number(farOutlines), CoordinateRangeText()});
+        return std::nullopt;
+    }
+    EntityList entities;
+    for (auto& contour : reader.GetContours()) {
         if (auto entity = CreateEntityFromContour(std::move(contour)))
             entities.push_back(std::move(entity));
     }
@@ -117,6 +134,12 @@ bool CKestrovaDoc::ImportPointList(const QString& path)
         ShowFileRefusal(IDS_POINT_LIST_NOT_IMPORTED, path, opened, MAX_POINT_LIST_FILE_SIZE);
     if (opened != FileOpenStatus::ok || points.size() < 2)
         return false;
+    const auto far =
+        std::count_if(points.begin(), points.end(), [](const CPoint2D& p) { return !IsInCoordinateRange(p); });
+    if (far > 0) {
+        ShowMessage(IDS_POINT_LIST_BEYOND_RANGE, {path, QString::number(far), CoordinateRangeText()});
+        return false;
+    }
     // The polyline could never be saved with more segments than its record counts.
     if (points.size() - 1 > std::size_t(MAX_CONTOUR_SEGMENTS)) {
         ShowMessage(IDS_POINT_LIST_TOO_LONG, {path, QString::number(points.size())});
@@ -136,6 +159,10 @@ bool CKestrovaDoc::ImportPointList(const QString& path)
 
 void CKestrovaDoc::OnGenerateNcCode()
 {
+    if (!IsWithinCoordinateRange()) {
+        ShowMessage(IDS_DRAWING_BEYOND_RANGE, {CoordinateRangeText()});
+        return;
+    }
     RecalcExtents();
     CutSequenceHeader header;
     header.version = PROGRAM_VERSION;

@@ -1,6 +1,7 @@
 #include "document/jobfile.h"
 
 #include "foundation/filerefusal.h"
+#include "geometry/coordinaterange.h"
 #include "platform/archive.h"
 #include "platform/compoundfile.h"
 #include "platform/filebytes.h"
@@ -134,6 +135,9 @@ void ReportJobFileError(JobFileStatus status, const QString& path, FileWriteStat
         return;
     case JobFileStatus::layerTooLarge:
         ShowMessage(IDS_LAYER_TOO_LARGE_TO_STORE, {path});
+        return;
+    case JobFileStatus::beyondRange:
+        ShowMessage(IDS_JOB_BEYOND_RANGE, {path, CoordinateRangeText()});
         return;
     }
 }

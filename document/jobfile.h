@@ -23,6 +23,7 @@ enum class JobFileStatus {
     embeddedItems,    // the job holds embedded objects, which cannot be kept here
     unwritable,       // the file or its temporary copy cannot be written
     layerTooLarge,    // a layer holds more entities than an entity list can store
+    beyondRange,      // an entity reaches beyond the range of coordinates, or holds no number
 };
 
 // The name of the stream that holds the job archive.

@@ -5,6 +5,7 @@
 #include "document/jobpropertieseditor.h"
 #include "document/programversion.h"
 #include "entities/curvetolerance.h"
+#include "entities/entityrange.h"
 #include "foundation/apppaths.h"
 #include "foundation/tolerance.h"
 #include "platform/archive.h"
@@ -177,6 +178,8 @@ bool CKestrovaDoc::OnOpenDocument(const QString& path)
         JobContents contents = ReadJobContents(archive, false);
         if (contents.embeddedItems != NO_EMBEDDED_ITEMS)
             return JobFileStatus::embeddedItems;
+        if (!AreLayersInCoordinateRange(contents.layers))
+            return JobFileStatus::beyondRange;
         ApplyJob(contents, false);
         return JobFileStatus::ok;
     });

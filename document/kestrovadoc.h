@@ -108,6 +108,9 @@ public:
     const CBox2D& GetExtents() const { return m_extents; }
     // The extents of all entities of all layers; the all-zero box without entities.
     void RecalcExtents();
+    // Whether every entity lies within the range of coordinates, as every door keeps
+    // them; the writers check it before they write.
+    bool IsWithinCoordinateRange() const;
 
     // Picture pixels per millimetre of the rectified picture; -1.0 until one is made.
     double GetScaleX() const { return m_scaleX; }

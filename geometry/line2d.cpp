@@ -3,6 +3,8 @@
 #include "foundation/tolerance.h"
 #include "platform/archive.h"
 
+#include <cmath>
+
 std::unique_ptr<CCurve2D> CLine2D::Clone() const { return std::make_unique<CLine2D>(m_start, m_end); }
 
 double CLine2D::GetLength() const { return Distance(m_start, m_end); }
@@ -48,7 +50,14 @@ void CLine2D::Serialize(CArchive& archive)
         archive << m_start.x << m_start.y << m_end.x << m_end.y;
 }
 
-CVector3D CLine2D::UnitDirection() const { return UnitVector(GetVector()); }
+CVector3D CLine2D::UnitDirection() const
+{
+    const CVector3D span = GetVector();
+    if (std::isfinite(span.x) && std::isfinite(span.y))
+        return UnitVector(span);
+    // A span from -1e308 to 1e308 overflows; its half does not, and points the same way.
+    return UnitVector(CVector3D(m_end.x / 2.0 - m_start.x / 2.0, m_end.y / 2.0 - m_start.y / 2.0));
+}
 
 double CLine2D::GetParameter(const CPoint2D& p) const
 {

@@ -79,6 +79,11 @@ CVector3D CrossProduct(const CVector3D& a, const CVector3D& b)
 
 CVector3D UnitVector(const CVector3D& v)
 {
+    // A vector whose length overflows though its parts are finite (a span from -1e308 to
+    // 1e308) is shortened first, so that its direction stays a number.
+    const double largest = std::max({std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)});
+    if (std::isfinite(largest) && largest > 1.0 && !std::isfinite(v.Length()))
+        return UnitVector(CVector3D(v.x / largest, v.y / largest, v.z / largest));
     const double length = v.Length();
     if (IsLessOrEqual(length, 0.0))
         return CVector3D();

@@ -229,6 +229,14 @@ constexpr int IDS_NEGATIVE_DISTANCE = 3402;
 constexpr int IDS_DISTANCE_REPORT = 3403;
 constexpr int IDS_NUMBER_OUT_OF_RANGE = 3781;
 constexpr int IDS_POLAR_NEEDS_BOTH = 3789;
+// Values beyond the range of coordinates the program holds: typed, made by a command,
+// imported, opened, or about to be written (%1 or the last argument is the range).
+constexpr int IDS_POINT_BEYOND_RANGE = 3791;
+constexpr int IDS_RESULT_BEYOND_RANGE = 3792;
+constexpr int IDS_DXF_BEYOND_RANGE = 3793;
+constexpr int IDS_POINT_LIST_BEYOND_RANGE = 3794;
+constexpr int IDS_JOB_BEYOND_RANGE = 3795;
+constexpr int IDS_DRAWING_BEYOND_RANGE = 3796;
 // Fillet, Chamfer and Fillet Through Point: a value that is no radius or distance, and why
 // the picks made no corner (the value is %1 where it is named).
 constexpr int IDS_CORNER_VALUE_NOT_POSITIVE = 3780;

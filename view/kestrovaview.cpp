@@ -3,6 +3,7 @@
 #include "document/kestrovadoc.h"
 #include "document/refrectlibrary.h"
 #include "entities/devicecontext.h"
+#include "entities/entityrange.h"
 #include "entities/scaleddc.h"
 #include "foundation/profiledouble.h"
 #include "platform/messages.h"
@@ -168,6 +169,10 @@ int CKestrovaView::AddEntity(std::unique_ptr<CEntity> entity)
     const CLayer* layer = GetCurrentLayer();
     if (!layer || !layer->CheckRoomFor(1))
         return 0;
+    if (!IsEntityInCoordinateRange(*entity)) {
+        ShowBeyondRange();
+        return 0;
+    }
     return AppendToCurrentLayer(std::move(entity));
 }
 

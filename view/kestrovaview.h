@@ -83,7 +83,8 @@ public:
     CLayer* GetCurrentLayer() const;
     // Appends the entity to the current layer and marks the job modified; answers the
     // layer's new entity count. A full layer takes nothing: the user is told, the entity
-    // is dropped and 0 answered (see CLayer::CheckRoomFor).
+    // is dropped and 0 answered (see CLayer::CheckRoomFor), and so is one that reaches
+    // beyond the range of coordinates.
     int AddEntity(std::unique_ptr<CEntity> entity);
     // Whether the current layer can take added entities in place of the old ones (the
     // user is told when it cannot): only the old entities that lie on it make room there
@@ -344,6 +345,13 @@ private:
     static void ShowLayerLocked(const CLayer& layer);
     static bool RefuseLockedEntity(const CEntity& entity);
     bool RefuseLockedSelection() const;
+    // A change that would carry entities beyond the range of coordinates is refused with a
+    // message (view/commands/modifyselection.cpp); each answers whether it refused, the
+    // caller then changing nothing. map carries a point as the change would.
+    static void ShowBeyondRange();
+    static bool RefuseBeyondRange(const EntityPtrArray& entities, const std::function<CPoint2D(const CPoint2D&)>& map);
+    bool RefuseSelectionBeyondRange(const std::function<CPoint2D(const CPoint2D&)>& map) const;
+    static bool RefuseMoveBeyondRange(const EntityPtrArray& entities, double dx, double dy);
     // The corner commands' shared steps (view/commands/corners.cpp).
     // The two different entities a corner is made between and where each was picked.
     struct CornerPicks {

@@ -50,6 +50,8 @@ public:
     // The model-space contours in file order, then the paper-space ones, once all are
     // made; called once, at the end of the reading.
     ContourArray TakeContours();
+    // After TakeContours: the outlines dropped for values that are no numbers or too far.
+    int GetUnusableOutlineCount() const { return m_builder.GetUnusableCount(); }
     // The file's release ($ACADVER), such as "AC1009"; empty when the file names none.
     const std::string& GetRelease() const { return m_release; }
     // Whether the end-of-file marker was read: without it the file is no DXF drawing or

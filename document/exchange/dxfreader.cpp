@@ -100,6 +100,7 @@ bool CDxfReader::ReadEntities()
     if (!read || !adapter.ReachedEnd())
         return false;
     m_release = QString::fromLatin1(adapter.GetRelease());
+    m_unusableOutlines = adapter.GetUnusableOutlineCount();
     RemoveCoveredLines(contours);
     ChainContours(contours, DXF_CHAIN_TOLERANCE);
     ScaleContours(contours, m_unitFactor);

@@ -26,6 +26,10 @@ public:
     bool ReadEntities();
     // The contours read; the caller may take them over.
     ContourArray& GetContours() { return m_contours; }
+    // How many outlines gave no contour because a value was no number or too far from the
+    // origin to compute with; the contours read may reach beyond the range of coordinates
+    // too, which the importer checks.
+    int GetUnusableOutlineCount() const { return m_unusableOutlines; }
     // The file's release ($ACADVER, such as "AC1009"); empty when it names none.
     const QString& GetRelease() const { return m_release; }
 
@@ -36,6 +40,7 @@ private:
     bool m_opened = false;
     ContourArray m_contours;
     QString m_release;
+    int m_unusableOutlines = 0;
 };
 
 // Whether the file begins as a DXF drawing in text does: after any comments (group 999)

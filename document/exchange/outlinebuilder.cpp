@@ -4,20 +4,26 @@
 #include "geometry/arc2d.h"
 #include "geometry/line2d.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
 
-constexpr double MAX_COORDINATE = 1e12;
+constexpr double MAX_USABLE_VALUE = 1e12;
 // Records handed over at a time: enough that handing over costs nothing, few enough to
 // stay in the cache between the two threads.
 constexpr std::size_t BATCH_SIZE = 2048;
 
 bool IsUsableRadius(double radius) { return IsUsableCoordinate(radius) && radius > 0.0; }
 
+bool AreUsableCoordinates(const double* values, int count)
+{
+    return std::all_of(values, values + count, [](double value) { return IsUsableCoordinate(value); });
+}
+
 } // namespace
 
-bool IsUsableCoordinate(double value) { return std::isfinite(value) && std::fabs(value) <= MAX_COORDINATE; }
+bool IsUsableCoordinate(double value) { return std::isfinite(value) && std::fabs(value) <= MAX_USABLE_VALUE; }
 
 bool IsUsablePoint(const CPoint2D& p) { return IsUsableCoordinate(p.x) && IsUsableCoordinate(p.y); }
 
@@ -156,8 +162,43 @@ void COutlineBuilder::MakeAll(Batch& batch)
     batch.clear();
 }
 
+bool COutlineBuilder::HasUsableValues(const Record& record)
+{
+    const double* v = record.values;
+    switch (record.kind) {
+    case Kind::Line:
+        return AreUsableCoordinates(v, 4);
+    case Kind::Arc:
+        return AreUsableCoordinates(v, 3) && std::isfinite(v[3]) && std::isfinite(v[4]);
+    case Kind::Circle:
+        return AreUsableCoordinates(v, 3);
+    case Kind::PolylineSegment:
+        return AreUsableCoordinates(v, 4) && std::isfinite(v[4]);
+    case Kind::PolylineEnd:
+        return !record.closed || (AreUsableCoordinates(v, 2) && std::isfinite(v[2]));
+    case Kind::Contour:
+        return true;
+    }
+    return true;
+}
+
+void COutlineBuilder::CountUnusable(const Record& record)
+{
+    // A polyline counts once, at its end, however many of its parts are unusable.
+    const bool usable = HasUsableValues(record);
+    if (record.kind == Kind::PolylineSegment) {
+        m_polylineUnusable = m_polylineUnusable || !usable;
+        return;
+    }
+    if (!usable || (record.kind == Kind::PolylineEnd && m_polylineUnusable))
+        ++m_unusableCount;
+    if (record.kind == Kind::PolylineEnd)
+        m_polylineUnusable = false;
+}
+
 void COutlineBuilder::MakeFrom(Record& record)
 {
+    CountUnusable(record);
     const double* v = record.values;
     switch (record.kind) {
     case Kind::Line:

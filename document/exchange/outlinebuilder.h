@@ -48,6 +48,9 @@ public:
     // space in order, then those of paper space. Rethrows what making them threw (such as
     // std::bad_alloc). Nothing may be added afterwards.
     ContourArray Finish();
+    // After Finish: how many outlines lost a part, or gave no geometry, because a value
+    // is no number or lies too far to compute with (see IsUsableCoordinate).
+    int GetUnusableCount() const { return m_unusableCount; }
 
 private:
     enum class Kind : unsigned char { Line, Arc, Circle, PolylineSegment, PolylineEnd, Contour };
@@ -68,6 +71,8 @@ private:
     void Make(std::stop_token stop);
     void MakeAll(Batch& batch);
     void MakeFrom(Record& record);
+    static bool HasUsableValues(const Record& record);
+    void CountUnusable(const Record& record);
     // Makes the polyline of the segments gathered, closed as the record says.
     void EndPolylineFrom(const Record& record);
     void Emit(std::unique_ptr<CContour2D> contour, bool paperSpace);
@@ -86,6 +91,8 @@ private:
     LargeVector<std::unique_ptr<CContour2D>> m_model;
     LargeVector<std::unique_ptr<CContour2D>> m_paper;
     std::exception_ptr m_failure;
+    int m_unusableCount = 0;
+    bool m_polylineUnusable = false;
     // Declared last: it stops and joins the thread before the rest goes; none inline.
     std::jthread m_maker;
 };
@@ -94,8 +101,8 @@ private:
 // tangent of a quarter of its included angle) is given. Null when the points lie closer
 // together than LOOSE_EPSILON or a value is not usable (see IsUsableCoordinate).
 std::unique_ptr<CCurve2D> MakeSegment(const CPoint2D& a, const CPoint2D& b, double bulge);
-// Finite and within 1e12 of the origin: larger values come from damaged files only and
-// would overflow the geometry.
+// Finite and within 1e12 of the origin: larger values would overflow the geometry. The
+// reader counts what it drops for them, and the import refuses such a file.
 bool IsUsableCoordinate(double value);
 // A point both of whose coordinates are usable.
 bool IsUsablePoint(const CPoint2D& p);

@@ -20,6 +20,7 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <limits>
 #include <thread>
 
 #include <fcntl.h>
@@ -292,6 +293,49 @@ TEST_F(JobFile, DamagedRecordsAreRefusedAndLeaveTheOpenJobUnchanged)
         WriteJobFile(path, bytes);
         EXPECT_FALSE(open.OnOpenDocument(path));
         EXPECT_EQ(messages.Ids(), (std::vector<int>{damage.message, damage.message}));
+        EXPECT_EQ(JobArchive(open), before);
+    }
+}
+
+// A job whose entities reach beyond the range of coordinates, or hold values that are no
+// numbers, is refused with the reason; one at the range's edges opens.
+TEST_F(JobFile, JobBeyondTheRangeOfCoordinatesIsRefusedAndLeavesTheOpenJobUnchanged)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        const char* name;
+        CPoint2D start;
+        CPoint2D end;
+        bool opens;
+    };
+    const Case cases[] = {
+        {"at the edges", CPoint2D(-1e7, -1e7), CPoint2D(1e7, 1e7), true},
+        {"just beyond", CPoint2D(0, 0), CPoint2D(0, 1e7 + 0.001), false},
+        {"far", CPoint2D(-1e300, 0), CPoint2D(0, 0), false},
+        {"infinite", CPoint2D(0, 0), CPoint2D(inf, 0), false},
+        {"no number at the start", CPoint2D(nan, nan), CPoint2D(1, 1), false},
+        {"no number at the end", CPoint2D(1, 1), CPoint2D(5, nan), false},
+    };
+    CKestrovaDoc open;
+    AddLine(PartLayer(open), 1, 2, 3, 4);
+    const QByteArray before = JobArchive(open);
+    const QString path = FilePath(QStringLiteral("far.prj"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CKestrovaDoc source;
+        AddLine(PartLayer(source), 0, 0, 10, 10);
+        PartLayer(source).AddEntity(std::make_unique<CEntLine>(c.start, c.end));
+        WriteBytes(path, JobArchive(source));
+        MessageRecorder messages;
+        if (c.opens) {
+            EXPECT_NE(Open(path), nullptr);
+            EXPECT_TRUE(messages.Ids().empty());
+            continue;
+        }
+        EXPECT_FALSE(open.OnOpenDocument(path));
+        ASSERT_EQ(messages.Ids(), std::vector<int>{IDS_JOB_BEYOND_RANGE});
+        EXPECT_TRUE(messages.Messages().front().text.contains(path));
         EXPECT_EQ(JobArchive(open), before);
     }
 }

@@ -497,3 +497,107 @@ TEST(DocExchange, ShiftGroupMovesTheSelectionSoThatTheExtentsCornerLiesOnThePoin
     EXPECT_TRUE(line->GetRefPoint().IsEqual(CPoint2D(10, 20)));
     EXPECT_DOUBLE_EQ(doc.GetExtents().xmin, 7.0);
 }
+
+// A drawing that reaches beyond the range of coordinates is refused whole with the number
+// of outlines that do, however far they reach: none is dropped without a word.
+TEST(DocExchange, ImportOfADrawingBeyondTheRangeIsRefusedWithTheNumberOfFarOutlines)
+{
+    struct Case {
+        const char* what;
+        std::string entities;
+        bool inches;
+        const char* far;
+    };
+    const Case cases[] = {
+        {"a line just beyond", Line(0, 0, 10000000.5, 0) + Line(0, 0, 10, 10), false, "1"},
+        {"a line to 1e20", Line(0, 0, 1e20, 0), false, "1"},
+        {"a line to 1e200 and a circle to 1e20", Line(0, 0, 1e200, 0) + Circle(0, 0, 1e20), false, "2"},
+        {"a polyline through 1e300", Polyline({{0, 0}, {1e300, 0}, {5, 5}}, false), false, "1"},
+        {"an inch drawing beyond in millimetres", Line(0, 0, 400000, 0), true, "1"},
+    };
+    QTemporaryDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetUnitSettings();
+        if (c.inches)
+            g_lengthUnit = UNIT_DECIMAL_INCH;
+        const QString path = dir.filePath(QStringLiteral("far.dxf"));
+        ASSERT_TRUE(WriteFileBytes(path, Drawing(c.entities)));
+        CKestrovaDoc doc;
+        const MessageRecorder messages;
+        EXPECT_EQ(doc.ImportDxf(path), std::nullopt);
+        ASSERT_EQ(messages.Ids(), std::vector<int>{IDS_DXF_BEYOND_RANGE});
+        EXPECT_TRUE(messages.Messages().front().text.contains(QStringLiteral(" holds %1 outlines").arg(c.far)));
+        EXPECT_EQ(doc.GetEntityCount(), 0);
+        EXPECT_FALSE(doc.GetUndoManager().CanUndo());
+    }
+    ResetUnitSettings();
+}
+
+// What the export writes at the range's edges the import reads back exactly, and ezdxf
+// reads it without an error.
+TEST(DocExchange, ExportThenImportAtTheEdgesOfTheRangeGivesBackTheSameValues)
+{
+    const std::vector<std::pair<CPoint2D, CPoint2D>> lines = {
+        {CPoint2D(-1e7, -1e7), CPoint2D(1e7, 1e7)},
+        {CPoint2D(-1e7, 9999999.999999998), CPoint2D(-9999999.999999998, 1e7 - 1.0 / 3.0)},
+        {CPoint2D(1e-9, 0.1), CPoint2D(123.456, 1.0 / 3.0)},
+    };
+    CKestrovaDoc source;
+    for (const auto& [start, end] : lines)
+        AddEntity<CEntLine>(PartLayerOf(source), start, end);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("edges.dxf"));
+    ASSERT_TRUE(source.ExportDxf(path));
+
+    CKestrovaDoc target;
+    const MessageRecorder messages;
+    EXPECT_EQ(target.ImportDxf(path), 3);
+    EXPECT_TRUE(messages.Messages().empty());
+    std::vector<std::pair<CPoint2D, CPoint2D>> read;
+    for (const auto& entity : PartLayerOf(target).GetEntities()) {
+        ASSERT_EQ(entity->GetKind(), KIND_LINE);
+        const CLine2D& line = static_cast<const CEntLine&>(*entity).GetLine();
+        read.emplace_back(line.GetStartPoint(), line.GetEndPoint());
+    }
+    // Exactly the same values, in either direction.
+    const auto same = [](const CPoint2D& a, const CPoint2D& b) { return a.x == b.x && a.y == b.y; };
+    for (const auto& written : lines) {
+        EXPECT_TRUE(std::any_of(read.begin(), read.end(), [&](const auto& line) {
+            return (same(line.first, written.first) && same(line.second, written.second))
+                   || (same(line.first, written.second) && same(line.second, written.first));
+        })) << written.first.x << ", " << written.first.y;
+    }
+    const QString report = EzdxfReport(path);
+    EXPECT_TRUE(report.contains(QStringLiteral("errors 0\n"))) << report.toStdString();
+    EXPECT_TRUE(report.contains(QStringLiteral("LINE Part t=1 -1e+07 -1e+07 1e+07 1e+07"))) << report.toStdString();
+}
+
+// Every door keeps entities within the range; one that got there all the same is never
+// handed to the writer, whose number buffer it would overrun.
+TEST(DocExchange, ExportOfADrawingBeyondTheRangeIsRefusedBeforeAnythingIsWritten)
+{
+    CKestrovaDoc doc;
+    AddEntity<CEntLine>(PartLayerOf(doc), CPoint2D(0, 0), CPoint2D(1e300, 0));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("far.dxf"));
+    const MessageRecorder messages;
+    EXPECT_FALSE(doc.ExportDxf(path));
+    EXPECT_EQ(messages.Ids(), std::vector<int>{IDS_DRAWING_BEYOND_RANGE});
+    EXPECT_FALSE(QFile::exists(path));
+}
+
+TEST(DocExchange, PointListBeyondTheRangeIsRefusedWithTheNumberOfFarPoints)
+{
+    ResetUnitSettings();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("points.txt"));
+    ASSERT_TRUE(WriteFileBytes(path, "PT X0 Y0\nPT X1e8 Y0\nPT X10 Y-1e300\nPT X10000000 Y-10000000\n"));
+    CKestrovaDoc doc;
+    const MessageRecorder messages;
+    EXPECT_FALSE(doc.ImportPointList(path));
+    ASSERT_EQ(messages.Ids(), std::vector<int>{IDS_POINT_LIST_BEYOND_RANGE});
+    EXPECT_TRUE(messages.Messages().front().text.contains(QStringLiteral(" holds 2 points")));
+    EXPECT_EQ(doc.GetTempLayer()->GetCount(), 0);
+    EXPECT_FALSE(doc.IsModified());
+}

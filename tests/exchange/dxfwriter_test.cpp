@@ -1,5 +1,6 @@
 #include "exchangetest.h"
 
+#include "document/exchange/dxfbytewriter.h"
 #include "document/exchange/dxfwriter.h"
 #include "geometry/arc2d.h"
 #include "geometry/line2d.h"
@@ -144,4 +145,45 @@ TEST(DxfWriter, ReportsAFileThatCannotBeWritten)
     CDxfWriter ontoFolder(dir.path());
     EXPECT_EQ(ontoFolder.Save(), FileWriteStatus::folderAtName);
     EXPECT_EQ(FileBytes(blocker), "kept");
+}
+
+// Each real is written as dxflib writes it (16 decimals, trailing zeros cut) where that
+// reads back as the same value, else with the decimals that do; never through dxflib's
+// fixed buffer, which 1e300 overran.
+TEST(DxfWriter, WritesEveryRealSoThatItReadsBackAsTheSameValue)
+{
+    struct Case {
+        double value;
+        const char* text; // nullptr: any text that reads back exactly
+    };
+    const Case cases[] = {
+        {1e7, "10000000.0"},
+        {-1e7, "-10000000.0"},
+        {0.0, "0.0"},
+        {0.1, "0.1"},
+        {2.5, "2.5"},
+        {123.456, "123.4560000000000031"},
+        {9999999.999999998, nullptr},
+        {1.0 / 3.0, nullptr},
+        {1e-9, "0.000000001"},
+        {1.2345678901234567e-12, nullptr},
+        {5e-324, nullptr},
+        {1e300, nullptr},
+        {-1.7976931348623157e308, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        CDxfByteWriter writer(DL_Codes::AC1009);
+        writer.dxfReal(10, c.value);
+        const QList<QByteArray> lines = writer.Bytes().split('\n');
+        ASSERT_EQ(lines.size(), 3);
+        EXPECT_EQ(lines[0], " 10");
+        if (c.text) {
+            EXPECT_EQ(lines[1].toStdString(), c.text);
+        }
+        bool ok = false;
+        EXPECT_EQ(lines[1].toDouble(&ok), c.value);
+        EXPECT_TRUE(ok);
+        EXPECT_FALSE(lines[1].contains('e'));
+    }
 }

@@ -143,3 +143,28 @@ TEST(NcExtentMoves, RunAlongTheTopAndTheRightEdge)
     EXPECT_EQ(right.Value2, 0.0);
     EXPECT_EQ(right.Value3, 600.0);
 }
+
+// A drawing beyond the range of coordinates never reaches the NC job: its width would
+// overflow. At the range's edges every number stays a number.
+TEST_F(NcJob, DrawingBeyondTheRangeIsRefusedAndOneAtItsEdgesWritesNumbers)
+{
+    InstallNcProgram();
+    {
+        CKestrovaDoc doc;
+        AddEntity<CEntLine>(PartLayerOf(doc), CPoint2D(-1e308, 0), CPoint2D(1e308, 0));
+        const MessageRecorder messages;
+        doc.OnGenerateNcCode();
+        EXPECT_EQ(messages.Ids(), std::vector<int>{IDS_DRAWING_BEYOND_RANGE});
+        EXPECT_FALSE(QFile::exists(JobFile()));
+        EXPECT_TRUE(Arguments().isEmpty());
+    }
+    CKestrovaDoc doc;
+    AddEntity<CEntPline>(PartLayerOf(doc), PolygonChain({{-1e7, -1e7}, {1e7, -1e7}, {1e7, 1e7}, {-1e7, 1e7}}, true));
+    const MessageRecorder messages;
+    doc.OnGenerateNcCode();
+    EXPECT_TRUE(messages.Messages().empty());
+    const QByteArray written = FileBytes(JobFile());
+    for (const char* overflow : {"::inf", "::-inf", "nan", " inf ", " -inf "})
+        EXPECT_FALSE(written.contains(overflow)) << overflow;
+    EXPECT_TRUE(written.contains("\nS::1::20000000::20000000::\r\n"));
+}

@@ -4,6 +4,8 @@
 #include "geometry/geometrytest.h"
 #include "support/testdata.h"
 
+#include <cmath>
+
 namespace {
 
 struct OnLineCase {
@@ -42,6 +44,21 @@ TEST(Line2D, ParameterIsNotClampedButTheNearestPointIs)
     ExpectNear(line.GetNearestPoint(CPoint2D(-2, 3)), CPoint2D(0, 0));
     ExpectNear(line.GetNearestPoint(CPoint2D(2, 3)), CPoint2D(2, 0));
     ExpectNear(line.GetFootPoint(CPoint2D(-2, 3)), CPoint2D(-2, 0));
+}
+
+// A span whose length overflows keeps a direction: the foot and the nearest point on it
+// stay numbers.
+TEST(Line2D, FootPointOfASpanWhoseLengthOverflowsIsANumber)
+{
+    const CLine2D line(CPoint2D(-1e308, 0), CPoint2D(1e308, 0));
+    const CPoint2D foot = line.GetFootPoint(CPoint2D(0, 5));
+    EXPECT_TRUE(std::isfinite(foot.x) && std::isfinite(foot.y)) << foot.x << ", " << foot.y;
+    EXPECT_EQ(foot.y, 0.0);
+    const CPoint2D nearest = line.GetNearestPoint(CPoint2D(0, 5));
+    EXPECT_TRUE(std::isfinite(nearest.x) && std::isfinite(nearest.y)) << nearest.x << ", " << nearest.y;
+    const CLine2D diagonal(CPoint2D(-1e308, -1e308), CPoint2D(1e308, 1e308));
+    const CPoint2D slanted = diagonal.GetFootPoint(CPoint2D(0, 0));
+    EXPECT_TRUE(std::isfinite(slanted.x) && std::isfinite(slanted.y)) << slanted.x << ", " << slanted.y;
 }
 
 TEST(Line2D, ZeroLengthLineAnswersItsStart)

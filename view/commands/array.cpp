@@ -21,7 +21,13 @@ void CKestrovaView::OnModifyArray()
     CKestrovaDoc::UnionEntityExtents(box, selected);
     const CLayer* layer = GetCurrentLayer();
     CArrayDlg dialog(box.GetWidth(), box.GetHeight(), int(selected.size()), layer ? layer->GetCount() : 0);
-    if (dialog.exec() == QDialog::Accepted && (dialog.m_columns != 1 || dialog.m_rows != 1)) {
+    // The last copy lies farthest in both directions: the others lie between it and the
+    // selection.
+    const auto within = [&dialog, &selected] {
+        return !RefuseMoveBeyondRange(selected, (dialog.m_columns - 1) * dialog.m_horizontalSpacing,
+                                      (dialog.m_rows - 1) * dialog.m_verticalSpacing);
+    };
+    if (dialog.exec() == QDialog::Accepted && (dialog.m_columns != 1 || dialog.m_rows != 1) && within()) {
         for (int column = 0; column < dialog.m_columns; ++column) {
             for (int row = 0; row < dialog.m_rows; ++row) {
                 if (column == 0 && row == 0)
@@ -58,7 +64,12 @@ void CKestrovaView::OnModifyShiftGroup()
     if (!GetPoint(point, nullptr, status))
         return;
     OnEditSelectAll();
-    m_doc.ShiftGroupTo(point, GetViewTag());
+    EntityPtrArray selected;
+    GetSelection(&selected);
+    m_doc.RecalcExtents();
+    const CBox2D& extents = m_doc.GetExtents();
+    if (!RefuseMoveBeyondRange(selected, point.x - extents.xmin, point.y - extents.ymin))
+        m_doc.ShiftGroupTo(point, GetViewTag());
     DeselectAll();
     InvalidateAll();
 }

@@ -3,6 +3,7 @@
 
 #include "document/kestrovadoc.h"
 #include "entities/entitylist.h"
+#include "entities/entityrange.h"
 #include "entities/layer.h"
 #include "foundation/apppaths.h"
 #include "foundation/filerefusal.h"
@@ -17,6 +18,8 @@
 #include "view/input/inputbarprompt.h"
 #include "view/kestrovaview.h"
 #include "view/input/pointinput.h"
+
+#include <algorithm>
 
 namespace {
 // The Input Bar fields Paste shows its insertion point in.
@@ -109,6 +112,11 @@ void CKestrovaView::OnEditPaste()
         return;
     if (!GetCurrentLayer()->CheckRoomFor(qint64(entities.size())))
         return;
+    if (!std::all_of(entities.begin(), entities.end(),
+                     [](const std::unique_ptr<CEntity>& entity) { return IsEntityInCoordinateRange(*entity); })) {
+        ShowBeyondRange();
+        return;
+    }
 
     const CommandScope scope(CMD_PASTE);
     // Only the pasted entities may move with the placement.
@@ -131,8 +139,12 @@ void CKestrovaView::OnEditPaste()
     CDragSelectionBand band(pasted, centre, *this);
     band.Restart(CRubberBand::STARTED, centre);
     CPoint2D point = centre;
-    int status = POINT_WAITING;
-    if (GetPoint(point, &band, status))
+    // A place that would carry the group beyond the range of coordinates is refused, and
+    // the place asked for again.
+    bool placed = false;
+    for (int status = POINT_WAITING; !placed && GetPoint(point, &band, status); status = POINT_WAITING)
+        placed = !RefuseMoveBeyondRange(pasted, point.x - centre.x, point.y - centre.y);
+    if (placed)
         m_doc.MoveSelected(GetViewTag(), point.x - centre.x, point.y - centre.y);
     DeselectAll();
     InvalidateAll();

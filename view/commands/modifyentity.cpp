@@ -2,6 +2,7 @@
 // dragging markers placed on the job's temporary layer.
 
 #include "document/kestrovadoc.h"
+#include "entities/entityrange.h"
 #include "entities/entmarker.h"
 #include "entities/layer.h"
 #include "view/bands/lineband.h"
@@ -63,6 +64,17 @@ private:
     CKestrovaView& m_view;
     int m_previous;
 };
+
+// Whether the entity, with its edit point at the index moved, stays within the range of
+// coordinates: tried on a copy, or the point alone for an entity that has none.
+bool EditStaysInRange(const CEntity& entity, const std::vector<CPoint2D>& points, int index)
+{
+    const std::unique_ptr<CEntity> trial = entity.Clone();
+    if (!trial)
+        return IsInCoordinateRange(points[std::size_t(index)]);
+    trial->SetEditPoints(points, index);
+    return IsEntityInCoordinateRange(*trial);
+}
 } // namespace
 
 void CKestrovaView::OnModifyEntity()
@@ -101,6 +113,12 @@ void CKestrovaView::OnModifyEntity()
             CPoint2D position = marker->GetRefPoint();
             if (!AskForPoint(position, &band))
                 break;
+            std::vector<CPoint2D> moved = points;
+            moved[std::size_t(index)] = position;
+            if (!EditStaysInRange(entity, moved, index)) {
+                ShowBeyondRange();
+                continue;
+            }
             marker->SetRefPoint(position);
             marker->RecalcExtents();
             points[std::size_t(index)] = position;

@@ -3,6 +3,7 @@
 
 #include "document/kestrovadoc.h"
 #include "entities/entpline.h"
+#include "entities/entityrange.h"
 #include "entities/layer.h"
 #include "foundation/units.h"
 #include "geometry/box2d.h"
@@ -53,6 +54,11 @@ void CKestrovaView::OnInsertMakeEnclosingRectangle()
         MakeRectangleContour(CPoint2D(box.xmin, box.ymin), CPoint2D(box.xmax, box.ymax)));
     rectangle->CopyProperties(first);
     rectangle->RecalcExtents();
+    if (!IsEntityInCoordinateRange(*rectangle)) {
+        ShowBeyondRange();
+        DeselectAll();
+        return;
+    }
     layer->AddEntity(std::move(rectangle));
     m_doc.SetModifiedFlag();
     DeselectAll();

@@ -1,12 +1,16 @@
 // The Modify commands that change the selected entities as a whole: Move, Rotate, Scale,
 // the two mirrors, Delete and Explode. A locked layer keeps its entities as they are: the
 // layer itself refuses the change, and Move, Rotate, Scale and the mirrors tell the user
-// before they begin.
+// before they begin, and a change that would carry the selection beyond the range of
+// coordinates is refused before it is made. A mirror keeps each entity's box where it
+// was, so it stays within the range.
 
 #include "document/kestrovadoc.h"
+#include "entities/entityrange.h"
 #include "foundation/numbertext.h"
 #include "foundation/tolerance.h"
 #include "foundation/units.h"
+#include "geometry/coordinaterange.h"
 #include "platform/messages.h"
 #include "resources/commandids.h"
 #include "resources/stringids.h"
@@ -60,6 +64,29 @@ void CKestrovaView::RegisterModifyCommands()
     OnUpdate(ID_MODIFY_ENTITY, needOne);
 }
 
+void CKestrovaView::ShowBeyondRange() { ShowMessage(IDS_RESULT_BEYOND_RANGE, {CoordinateRangeText()}); }
+
+bool CKestrovaView::RefuseBeyondRange(const EntityPtrArray& entities,
+                                      const std::function<CPoint2D(const CPoint2D&)>& map)
+{
+    if (StayInCoordinateRange(entities, map))
+        return false;
+    ShowBeyondRange();
+    return true;
+}
+
+bool CKestrovaView::RefuseSelectionBeyondRange(const std::function<CPoint2D(const CPoint2D&)>& map) const
+{
+    EntityPtrArray selected;
+    GetSelection(&selected);
+    return RefuseBeyondRange(selected, map);
+}
+
+bool CKestrovaView::RefuseMoveBeyondRange(const EntityPtrArray& entities, double dx, double dy)
+{
+    return RefuseBeyondRange(entities, [dx, dy](const CPoint2D& p) { return CPoint2D(p.x + dx, p.y + dy); });
+}
+
 int CKestrovaView::GetSelection(EntityPtrArray* selected) const
 {
     return m_doc.GetSelectedEntities(GetViewTag(), selected);
@@ -81,7 +108,8 @@ void CKestrovaView::OnModifyMove()
     CPoint2D press;
     CPoint2D release;
     int status = POINT_WAITING;
-    if (GetDragPoints(press, release, &band, status) && status != POINT_FINISH && !press.IsEqual(release)) {
+    if (GetDragPoints(press, release, &band, status) && status != POINT_FINISH && !press.IsEqual(release)
+        && !RefuseMoveBeyondRange(selected, release.x - press.x, release.y - press.y)) {
         m_doc.MoveSelected(std::uint16_t(m_serialNumber), release.x - press.x, release.y - press.y);
         DeselectAll();
     }
@@ -114,7 +142,11 @@ void CKestrovaView::OnModifyRotate()
         angle = 0.0;
     // A turn by nothing would still round the coordinates: the drawing is left exactly as
     // it was.
-    if (angle != 0.0)
+    const auto turn = [angle, centre](CPoint2D p) {
+        RotatePointAbout(centre, p, angle);
+        return p;
+    };
+    if (angle != 0.0 && !RefuseSelectionBeyondRange(turn))
         m_doc.RotateSelected(std::uint16_t(m_serialNumber), angle, centre);
     DeselectAll();
 }
@@ -136,10 +168,18 @@ void CKestrovaView::OnModifyScale()
         int status = POINT_WAITING;
         if (GetDistanceInput(distance, from, to, &base, &band, status) && status != POINT_FINISH) {
             // The factor is the number typed or the distance as the display shows it. One
-            // too small is told, and the selection stays to be scaled again.
+            // too small, or one that would carry the selection beyond the range, is told,
+            // and the selection stays to be scaled again.
             const double factor = ToDisplayLength(distance);
             if (!IsGreater(factor, MIN_SCALE_FACTOR)) {
                 ShowMessage(IDS_SCALE_FACTOR_TOO_SMALL, {FormatDouble(MIN_SCALE_FACTOR)});
+                InvalidateAll();
+                return;
+            }
+            const auto scale = [base, factor](const CPoint2D& p) {
+                return CPoint2D(base.x + (p.x - base.x) * factor, base.y + (p.y - base.y) * factor);
+            };
+            if (RefuseSelectionBeyondRange(scale)) {
                 InvalidateAll();
                 return;
             }

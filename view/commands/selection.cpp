@@ -175,7 +175,9 @@ void CKestrovaView::mouseReleaseEvent(QMouseEvent* event)
         m_drag.reset();
         return;
     }
-    if (GetSelectedCount() == 1 && Distance(m_pressPoint, release) > MIN_DRAG_DISTANCE) {
+    EntityPtrArray selected;
+    if (GetSelection(&selected) == 1 && Distance(m_pressPoint, release) > MIN_DRAG_DISTANCE
+        && !RefuseMoveBeyondRange(selected, release.x - m_pressPoint.x, release.y - m_pressPoint.y)) {
         const CommandScope scope(CMD_MOVE);
         if (CLayer* layer = GetCurrentLayer())
             layer->MoveSelected(GetViewTag(), release.x - m_pressPoint.x, release.y - m_pressPoint.y);

@@ -4,7 +4,9 @@
 #include "entities/layer.h"
 #include "entities/scaleddc.h"
 #include "foundation/tolerance.h"
+#include "geometry/coordinaterange.h"
 #include "platform/messages.h"
+#include "resources/stringids.h"
 #include "view/commandtable.h"
 #include "view/input/dragrequest.h"
 #include "view/input/eventloopinput.h"
@@ -216,7 +218,7 @@ bool CKestrovaView::TypedTextsTaken(int messageId)
         return true;
     if (CInputBar* bar = GetInputBar())
         bar->GiveBackRefusedTexts(m_submittedFields);
-    ShowMessage(messageId);
+    ShowMessage(messageId, messageId == IDS_POINT_BEYOND_RANGE ? QStringList{CoordinateRangeText()} : QStringList{});
     return false;
 }
 

@@ -3,6 +3,7 @@
 #include "foundation/numbertext.h"
 #include "foundation/tolerance.h"
 #include "foundation/units.h"
+#include "geometry/coordinaterange.h"
 #include "resources/stringids.h"
 
 #include <cmath>
@@ -67,7 +68,8 @@ bool HoldsAnyText(const TypedTexts& texts)
     return false;
 }
 
-int ReadTypedPoint(const TypedTexts& texts, const CPoint2D* base, CPoint2D& point)
+namespace {
+int ReadAnyTypedPoint(const TypedTexts& texts, const CPoint2D* base, CPoint2D& point)
 {
     using enum TypedField;
     if (AbsoluteTyped(texts)) {
@@ -95,6 +97,18 @@ int ReadTypedPoint(const TypedTexts& texts, const CPoint2D* base, CPoint2D& poin
     }
     // R or O alone: the user typed a number, and needs to hear that polar input takes both.
     return Filled(texts, R) || Filled(texts, O) ? IDS_POLAR_NEEDS_BOTH : IDP_PARSE_REAL;
+}
+} // namespace
+
+int ReadTypedPoint(const TypedTexts& texts, const CPoint2D* base, CPoint2D& point)
+{
+    CPoint2D typed;
+    if (const int problem = ReadAnyTypedPoint(texts, base, typed))
+        return problem;
+    if (!IsInCoordinateRange(typed))
+        return IDS_POINT_BEYOND_RANGE;
+    point = typed;
+    return 0;
 }
 
 int ReadTypedDistance(const TypedTexts& texts, double& dx, double& dy, double& distance)

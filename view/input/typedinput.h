@@ -13,14 +13,15 @@
 // a field the value needs holds text that is not one number whole (ReadTypedLength,
 // ReadTypedNumber) or a number beyond the range of numbers, no field that the request can
 // use is filled (or only one of R and O for a point), relative input has no point to start
-// from, or a distance is negative.
+// from, a distance is negative, or a point lies beyond the range of coordinates.
 
 enum class TypedField { X, Y, Dx, Dy, R, O };
 using TypedTexts = std::array<QString, 6>;
 
 // X or Y filled: the absolute point (an empty one reads 0). Else Dx or Dy: the base point
 // moved by them, refused without a base point. Else R and O both: the point at that
-// distance and direction from the base point, or from the origin without one.
+// distance and direction from the base point, or from the origin without one. A point
+// beyond the range of coordinates is refused.
 int ReadTypedPoint(const TypedTexts& texts, const CPoint2D* base, CPoint2D& point);
 // R filled: that distance (not negative) in the direction O (0 when empty). Else Dx or Dy:
 // the length of that displacement.

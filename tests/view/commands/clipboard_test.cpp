@@ -147,6 +147,37 @@ TEST_F(ClipboardTest, PastePutsTheCentreOfTheGroupOnTheClickedPoint)
     ExpectOneUndoStepBackTo(before);
 }
 
+// A place that would carry the group beyond the range of coordinates is refused and
+// asked for again.
+TEST_F(ClipboardTest, PasteBeyondTheRangeAsksForThePlaceAgain)
+{
+    SelectBoth();
+    EXPECT_TRUE(Run(ID_EDIT_COPY));
+    Doc().GetUndoManager().Clear();
+    const QByteArray before = JobBytes();
+    m_input.Add({LeftDown(1e7, 0), LeftDown(600, 400)});
+    EXPECT_TRUE(Run(ID_EDIT_PASTE));
+    EXPECT_EQ(m_messages.Ids(), std::vector<int>{IDS_RESULT_BEYOND_RANGE});
+    ASSERT_EQ(Count(), 4);
+    ExpectPoint(Entity(2)->GetRefPoint(), 500, 300);
+    ExpectOneUndoStepBackTo(before);
+}
+
+// A clipboard file that holds an entity beyond the range is refused before anything is
+// added.
+TEST_F(ClipboardTest, PasteOfEntitiesBeyondTheRangeIsRefused)
+{
+    View().GetCurrentLayer()->AddEntity(std::make_unique<CEntLine>(CPoint2D(0, 0), CPoint2D(1e300, 0)));
+    SelectBoth();
+    EXPECT_TRUE(Run(ID_EDIT_COPY));
+    Doc().GetUndoManager().Clear();
+    const QByteArray before = JobBytes();
+    EXPECT_TRUE(Run(ID_EDIT_PASTE));
+    EXPECT_EQ(m_messages.Ids(), std::vector<int>{IDS_RESULT_BEYOND_RANGE});
+    EXPECT_EQ(JobBytes(), before);
+    EXPECT_FALSE(Doc().GetUndoManager().CanUndo());
+}
+
 TEST_F(ClipboardTest, PasteTakesTypedInsertXAndY)
 {
     SelectBoth();

@@ -150,6 +150,12 @@ const ModifyCase MODIFY_CASES[] = {
      {}},
     {"MoveEndsOnTheRightButton", ID_MODIFY_MOVE, Selection::Diagonal, {LeftDown(1, 1), RightDown(6, 4)},
      Unchanged(), 1, {}},
+    // A displacement that would carry the selection beyond the range of coordinates is
+    // refused, and the selection stays; one to the range's edge is taken.
+    {"MoveToTheEdgeOfTheRange", ID_MODIFY_MOVE, Selection::Diagonal, {LeftDown(10, 10), LeftUp(1e7, 1e7)},
+     DiagonalBecomes(9999990, 9999990, 1e7, 1e7), 0, {}},
+    {"MoveBeyondTheRangeIsRefused", ID_MODIFY_MOVE, Selection::Diagonal, {LeftDown(10, 10), LeftUp(1e7 + 1, 0)},
+     Unchanged(), 1, {IDS_RESULT_BEYOND_RANGE}},
 
     // Rotate: about the centre by the direction of the next point or the typed angle.
     {"RotateTowardsAClick", ID_MODIFY_ROTATE, Selection::Diagonal, {LeftDown(0, 0), LeftDown(0, 7)},
@@ -161,6 +167,8 @@ const ModifyCase MODIFY_CASES[] = {
     // The right button gives no centre: the command ends there as on Esc, asking for no
     // angle.
     {"RotateRightButtonAtTheCentreEnds", ID_MODIFY_ROTATE, Selection::Diagonal, {RightUp(0, 0)}, Unchanged(), 1, {}},
+    {"RotateBeyondTheRangeIsRefused", ID_MODIFY_ROTATE, Selection::Diagonal, {LeftDown(1e7, 0), Typed(OText("180"))},
+     Unchanged(), 0, {IDS_RESULT_BEYOND_RANGE}},
 
     // Scale: about the base point by the typed factor or the distance as shown.
     {"ScaleByATypedFactor", ID_MODIFY_SCALE, Selection::Diagonal, {LeftDown(0, 0), Typed(RText("2"))},
@@ -179,6 +187,10 @@ const ModifyCase MODIFY_CASES[] = {
     {"ScaleEndsOnTheRightButton", ID_MODIFY_SCALE, Selection::Diagonal, {LeftDown(0, 0), RightUp(3, 4)},
      Unchanged(), 0, {}},
     {"ScaleRightButtonAtTheBaseEnds", ID_MODIFY_SCALE, Selection::Diagonal, {RightUp(0, 0)}, Unchanged(), 0, {}},
+    {"ScaleToTheEdgeOfTheRange", ID_MODIFY_SCALE, Selection::Diagonal, {LeftDown(0, 0), Typed(RText("1e6"))},
+     DiagonalBecomes(0, 0, 1e7, 1e7), 0, {}},
+    {"ScaleBeyondTheRangeIsRefused", ID_MODIFY_SCALE, Selection::Diagonal, {LeftDown(0, 0), Typed(RText("1e300"))},
+     Unchanged(), 1, {IDS_RESULT_BEYOND_RANGE}},
 
     // The mirrors: about the axis through the middle of each entity's own extents.
     {"MirrorAboutTheXAxis", ID_MODIFY_MIRROR_ABOUT_X_AXIS, Selection::Diagonal, {}, DiagonalBecomes(0, 10, 10, 0), 0,
@@ -215,6 +227,8 @@ const ModifyCase MODIFY_CASES[] = {
      {Typed(RText("2"))}, EnclosedBy(-2, -2, 12, 12), 0, {}},
     {"EnclosingRectangleRefusesANegativeSpacing", ID_INSERT_MAKE_ENCLOSING_RECTANGLE, Selection::Diagonal,
      {Typed(RText("-3")), Typed(RText("1"))}, EnclosedBy(-1, -1, 11, 11), 0, {IDS_NEGATIVE_DISTANCE}},
+    {"EnclosingRectangleBeyondTheRangeIsRefused", ID_INSERT_MAKE_ENCLOSING_RECTANGLE, Selection::Diagonal,
+     {Typed(RText("1e300"))}, Unchanged(), 0, {IDS_RESULT_BEYOND_RANGE}},
     {"EnclosingRectangleNegativeThenEscIsTenAway", ID_INSERT_MAKE_ENCLOSING_RECTANGLE, Selection::Diagonal,
      {Typed(RText("-3")), Esc()}, EnclosedBy(-10, -10, 20, 20), 0, {IDS_NEGATIVE_DISTANCE}},
 
@@ -227,6 +241,8 @@ const ModifyCase MODIFY_CASES[] = {
     // Modify Entity: marker "1" stands for the line's end point.
     {"ModifyEntityMovesTheEndPoint", ID_MODIFY_ENTITY, Selection::Diagonal,
      {LeftDown(10.5, 10), LeftDown(20, 5), Esc()}, DiagonalBecomes(0, 0, 20, 5), 0, {}},
+    {"ModifyEntityBeyondTheRangeIsRefused", ID_MODIFY_ENTITY, Selection::Diagonal,
+     {LeftDown(10.5, 10), LeftDown(2e7, 5), Esc()}, Unchanged(), 0, {IDS_RESULT_BEYOND_RANGE}},
     {"ModifyEntityMovesBothPointsInTurn", ID_MODIFY_ENTITY, Selection::Diagonal,
      {LeftDown(0, 0.5), LeftDown(-5, 0), LeftDown(10, 10), LeftDown(15, 15), RightUp(0, 0)},
      DiagonalBecomes(-5, 0, 15, 15), 0, {}},

@@ -50,6 +50,7 @@ struct ArrayCase {
     bool cancel;
     int entities;
     std::vector<CPoint2D> corners; // where copies of the L's corner lie
+    std::vector<int> messages;
 };
 
 class ArrayTable : public PlacementTest, public ::testing::WithParamInterface<ArrayCase> {};
@@ -75,14 +76,20 @@ TEST_P(ArrayTable, CopiesTheSelectionIntoColumnsAndRows)
     for (const CPoint2D& corner : c.corners)
         EXPECT_TRUE(HasLineFrom(corner.x, corner.y)) << corner.x << ", " << corner.y;
     EXPECT_EQ(Selected(), 0);
+    EXPECT_EQ(m_messages.Ids(), c.messages);
     ExpectAStepOnlyForAChange(before);
 }
 
 const ArrayCase ARRAY_CASES[] = {
-    {"ThreeColumnsTwoRows", "3", "2", "", "", false, 12, {{0, 0}, {101, 0}, {202, 0}, {0, 51}, {101, 51}, {202, 51}}},
-    {"OneByOneCopiesNothing", "1", "1", "", "", false, 2, {{0, 0}}},
-    {"CancelCopiesNothing", "3", "2", "", "", true, 2, {{0, 0}}},
-    {"TypedSpacings", "2", "2", "30", "40", false, 8, {{30, 0}, {0, 40}, {30, 40}}},
+    {"ThreeColumnsTwoRows", "3", "2", "", "", false, 12,
+     {{0, 0}, {101, 0}, {202, 0}, {0, 51}, {101, 51}, {202, 51}}, {}},
+    {"OneByOneCopiesNothing", "1", "1", "", "", false, 2, {{0, 0}}, {}},
+    {"CancelCopiesNothing", "3", "2", "", "", true, 2, {{0, 0}}, {}},
+    {"TypedSpacings", "2", "2", "30", "40", false, 8, {{30, 0}, {0, 40}, {30, 40}}, {}},
+    // The last column would lie 399 x 32767 mm away, beyond the range of coordinates:
+    // refused before the first copy; the copies up to the range's edge are made.
+    {"CopiesBeyondTheRangeAreRefused", "400", "1", "32767", "", false, 2, {{0, 0}}, {IDS_RESULT_BEYOND_RANGE}},
+    {"CopiesUpToTheEdgeOfTheRange", "306", "1", "32767", "", false, 612, {{0, 0}, {9993935, 0}}, {}},
 };
 
 INSTANTIATE_TEST_SUITE_P(ArrayCommand, ArrayTable, ::testing::ValuesIn(ARRAY_CASES),
@@ -110,6 +117,18 @@ TEST_F(PlacementTest, ShiftGroupPutsTheLowerLeftCornerOfTheJobOnThePoint)
     EXPECT_TRUE(HasLineFrom(10 - extents.xmin, 20 - extents.ymin));
     EXPECT_EQ(Selected(), 0);
     ExpectOneUndoStepBackTo(before);
+}
+
+TEST_F(PlacementTest, ShiftGroupThatWouldCarryAnEntityBeyondTheRangeIsRefused)
+{
+    AddLine({9999990, 0}, {10000000, 0});
+    const QByteArray before = JobBytes();
+    m_input.Add({LeftDown(10, 20)});
+    EXPECT_TRUE(Run(ID_MODIFY_SHIFT_GROUP));
+    EXPECT_EQ(m_messages.Ids(), std::vector<int>{IDS_RESULT_BEYOND_RANGE});
+    EXPECT_EQ(JobBytes(), before);
+    EXPECT_FALSE(Doc().GetUndoManager().CanUndo());
+    EXPECT_EQ(Selected(), 0);
 }
 
 TEST_F(PlacementTest, ShiftGroupNeedsAnEntity)

@@ -737,11 +737,11 @@ TEST_P(WholeNumberTable, IsReadOrRefused)
 INSTANTIATE_TEST_SUITE_P(Texts, WholeNumberTable, ::testing::ValuesIn(WHOLE_NUMBER_CASES),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// X = -1e308 and X = 1e308 are each numbers: the line between them is made, and Zoom All
-// then leaves a view that shows and reads back its window.
-TEST_F(PromptValueTest, ZoomAllAfterALineAcrossTheRangeOfNumbersKeepsTheViewUsable)
+// X = -1e7 and X = 1e7 are the edges of the range of coordinates: the line between them
+// is made, and Zoom All then leaves a view that shows and reads back its window.
+TEST_F(PromptValueTest, ZoomAllAfterALineAcrossTheRangeOfCoordinatesKeepsTheViewUsable)
 {
-    for (const auto& [x, y] : {std::pair("-1e308", "0"), std::pair("1e308", "100")}) {
+    for (const auto& [x, y] : {std::pair("-1e7", "0"), std::pair("10000000", "100")}) {
         Then([this, x = QString::fromLatin1(x), y = QString::fromLatin1(y)] {
             ClickInto(FIELD_X);
             QTest::keyClicks(Edit(FIELD_X), x);
@@ -772,6 +772,7 @@ const UnusableTyping UNUSABLE_TYPINGS[] = {
     {"DirectionWithoutDistance", {{FIELD_O, "30"}}, IDS_POLAR_NEEDS_BOTH},
     {"NoNumber", {{FIELD_X, "abc"}, {FIELD_Y, "5"}}, IDP_PARSE_REAL},
     {"TooLarge", {{FIELD_X, "1e400"}}, IDS_NUMBER_OUT_OF_RANGE},
+    {"BeyondTheRangeOfCoordinates", {{FIELD_X, "1e308"}}, IDS_POINT_BEYOND_RANGE},
 };
 
 class UnusableTypingTable : public PromptValueTest, public ::testing::WithParamInterface<UnusableTyping> {};

@@ -51,6 +51,7 @@ const TypedPointCase TYPED_POINT_CASES[] = {
     {"ReferencePointWithoutBand", Texts("", "", "10", "", "", ""), false, true, {40, 40}},
     {"PolarFromTheBand", Texts("", "", "", "", "10", "90"), true, false, {100, 110}},
     {"PolarFromTheOrigin", Texts("", "", "", "", "10", "180"), false, false, {-10, 0}},
+    {"AtTheEdgesOfTheRangeOfCoordinates", Texts("-10000000", "1e7", "", "", "", ""), false, false, {-1e7, 1e7}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Texts, TypedPointTable, ::testing::ValuesIn(TYPED_POINT_CASES),
@@ -88,6 +89,10 @@ const RefusedCase REFUSED_CASES[] = {
     {"XBeyondTheRangeOfNumbers", Texts("1e400", "5", "", "", "", ""), IDS_NUMBER_OUT_OF_RANGE},
     {"DxBeyondTheRangeOfNumbers", Texts("", "", "-2e308", "", "", ""), IDS_NUMBER_OUT_OF_RANGE},
     {"RelativeWithoutBasePoint", Texts("", "", "10", "", "", ""), IDS_RELATIVE_INPUT_WITHOUT_BASE},
+    // A number every part of the program cannot hold as a coordinate.
+    {"XBeyondTheRangeOfCoordinates", Texts("1e300", "0", "", "", "", ""), IDS_POINT_BEYOND_RANGE},
+    {"YJustBeyondTheRangeOfCoordinates", Texts("0", "-10000000.001", "", "", "", ""), IDS_POINT_BEYOND_RANGE},
+    {"PolarBeyondTheRangeOfCoordinates", Texts("", "", "", "", "1e200", "45"), IDS_POINT_BEYOND_RANGE},
     // A number is the field's whole text.
     {"XWithAUnit", Texts("7mm", "5", "", "", "", ""), IDP_PARSE_REAL},
     {"YWithADecimalComma", Texts("5", "2,5", "", "", "", ""), IDP_PARSE_REAL},

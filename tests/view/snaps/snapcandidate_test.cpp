@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <ostream>
 
 namespace {
@@ -24,6 +25,19 @@ TEST(SnapCandidate, WithoutCandidateTheResultIsTheCursorPoint)
     ASSERT_TRUE(candidate.GetBasePoint().has_value());
     ExpectCandidate(*candidate.GetBasePoint(), 7, 8);
     EXPECT_FALSE(CSnapCandidate(CPoint2D(1, 2)).GetBasePoint().has_value());
+}
+
+// A point no entity can hold is never a candidate, however near the cursor it seems.
+TEST(SnapCandidate, RefusesPointsThatAreNoNumbersOrBeyondTheRange)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    CSnapCandidate candidate(CPoint2D(1e7, 0));
+    EXPECT_FALSE(candidate.Offer(CPoint2D(nan, nan), SNAP_PERPENDICULAR));
+    EXPECT_FALSE(candidate.Offer(CPoint2D(nan, 0), SNAP_CENTRE));
+    EXPECT_FALSE(candidate.Offer(CPoint2D(1e7 + 1, 0), SNAP_ENDPOINT));
+    EXPECT_FALSE(candidate.HasCandidate());
+    ExpectCandidate(candidate.GetResult(), 1e7, 0);
+    EXPECT_TRUE(candidate.Offer(CPoint2D(1e7, 1), SNAP_ENDPOINT));
 }
 
 TEST(SnapCandidate, RefusesPointsBeyondTenMillimetresExceptCentres)
