@@ -110,8 +110,7 @@ void CKestrovaView::OnModifyChamfer()
 void CKestrovaView::RunCornerCommand(bool fillet)
 {
     CInputBarPrompt prompt(GetInputBar());
-    prompt.SetFieldInt(FIELD_R, FormatLength(g_cornerDistance),
-                       fillet ? IDS_PROMPT_FILLET_RADIUS : IDS_PROMPT_CHAMFER_DISTANCE);
+    prompt.SetLengthField(FIELD_R, g_cornerDistance, fillet ? IDS_PROMPT_FILLET_RADIUS : IDS_PROMPT_CHAMFER_DISTANCE);
     CornerPicks picks;
     // The value typed for the command is read once both entities are picked. Picks that
     // made no corner, told what to pick instead, are followed by new picks; so is a value

@@ -142,6 +142,15 @@ void CInputBar::SetFieldText(int field, const QString& text)
     edit->selectAll();
 }
 
+void CInputBar::SetFieldValue(int field, double value, const QString& text)
+{
+    CNumberEdit* edit = GetEdit(field);
+    edit->SetShownValue(value, text);
+    edit->selectAll();
+}
+
+std::optional<double> CInputBar::GetFieldValue(int field) const { return GetEdit(field)->GetShownValue(); }
+
 QString CInputBar::SwapLabel(int field, const QString& caption)
 {
     QLabel* label = GetLabel(field);

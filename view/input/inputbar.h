@@ -1,9 +1,12 @@
 #pragma once
 
+#include "foundation/controls/numberedit.h"
+
 #include <QString>
 #include <QWidget>
 
 #include <array>
+#include <optional>
 
 class QComboBox;
 class QLabel;
@@ -52,6 +55,10 @@ public:
     QString GetFieldText(int field) const;
     // Shows the text selected, so that what the user types replaces it.
     void SetFieldText(int field, const QString& text);
+    // The same for a value shown as text (rounded to the display unit): until the user
+    // edits the field, GetFieldValue gives the exact value back.
+    void SetFieldValue(int field, double value, const QString& text);
+    std::optional<double> GetFieldValue(int field) const;
     // The label's caption, replaced by caption unless that is empty.
     QString SwapLabel(int field, const QString& caption);
     void EnableFields(bool enable);
@@ -79,7 +86,7 @@ public:
     void FillLayers(bool fill, int layerIndex);
 
     QComboBox* GetLayerList() const { return m_layerList; }
-    QLineEdit* GetEdit(int field) const { return m_edits[std::size_t(field)]; }
+    CNumberEdit* GetEdit(int field) const { return m_edits[std::size_t(field)]; }
     QLabel* GetLabel(int field) const { return m_labels[std::size_t(field)]; }
 
 protected:
@@ -93,7 +100,7 @@ private:
     bool FilterRequestKey(QEvent* event);
 
     QComboBox* m_layerList;
-    std::array<QLineEdit*, INPUT_BAR_FIELD_COUNT> m_edits{};
+    std::array<CNumberEdit*, INPUT_BAR_FIELD_COUNT> m_edits{};
     std::array<QLabel*, INPUT_BAR_FIELD_COUNT> m_labels{};
     QPushButton* m_okButton;
     InputBarTexts m_fields;

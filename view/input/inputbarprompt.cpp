@@ -57,11 +57,25 @@ void CInputBarPrompt::SetFieldInt(int field, const QString& value, int captionId
     SetField(field, value, captionId == -1 ? QString() : LoadString(captionId));
 }
 
+void CInputBarPrompt::SetLengthField(int field, double length, int captionId)
+{
+    const QString text = FormatLength(length);
+    SetFieldInt(field, text, captionId);
+    if (m_bar)
+        m_bar->SetFieldValue(field, length, text);
+}
+
 QString CInputBarPrompt::GetField(int field) const { return m_bar ? m_bar->GetFieldText(field) : QString(); }
 
 bool CInputBarPrompt::ReadLength(int field, double& length) const
 {
-    return !m_bar || Accepted(ReadTypedLength(GetField(field), length));
+    if (!m_bar)
+        return true;
+    if (const std::optional<double> given = m_bar->GetFieldValue(field)) {
+        length = *given;
+        return true;
+    }
+    return Accepted(ReadTypedLength(GetField(field), length));
 }
 
 bool CInputBarPrompt::ReadInteger(int field, int& value) const

@@ -24,9 +24,13 @@ public:
     void SetField(int field, const QString& value, const QString& caption);
     // The same with the caption from the string table; -1 keeps the label.
     void SetFieldInt(int field, const QString& value, int captionId);
+    // Shows a length in the display unit, captioned from the string table; ReadLength
+    // gives its exact value back until the user edits the field.
+    void SetLengthField(int field, double length, int captionId);
     // What the field shows now.
     QString GetField(int field) const;
-    // The field's whole text read as a length in the display unit (ReadTypedLength). Text
+    // A length given with SetLengthField and left as it is; otherwise the field's whole
+    // text read as a length in the display unit (ReadTypedLength). Text
     // that is no number, or a number beyond the range of numbers, is refused with the
     // message that says so, and the length keeps its value; without a bar nothing is typed
     // and it keeps it too.

@@ -4,6 +4,7 @@
 #include "entities/entarc.h"
 #include "entities/entline.h"
 #include "entities/layer.h"
+#include "foundation/units.h"
 #include "geometry/arc2d.h"
 #include "geometry/line2d.h"
 #include "resources/commandids.h"
@@ -138,6 +139,44 @@ TEST_F(EditOnScreenTest, PickAfterTheSameEntityTwiceMakesTheCorner)
     EXPECT_EQ(part.GetEntity(2)->GetKind(), KIND_ARC);
     EXPECT_EQ(Doc().GetSelectedEntities(std::uint16_t(View().GetSerialNumber())), 0);
     EXPECT_EQ(g_currentCommand, CMD_NONE);
+}
+
+// The remembered radius is shown rounded to the display unit (20 mm as 0 13/16" in
+// sixteenths of an inch); left as it is, it rounds the corner with its exact value, and
+// once typed over, with the value typed.
+TEST_F(EditOnScreenTest, RememberedRadiusKeepsItsExactValueUntilEdited)
+{
+    UnitSettings sixteenths = CurrentUnitSettings();
+    sixteenths.lengthUnit = UNIT_FRACTIONAL_INCH;
+    sixteenths.fractionDenomIndex = 2;
+    ApplyUnitSettings(sixteenths);
+    CKestrovaView::SetCornerDistance(20.0);
+    auto& radius = Child<QLineEdit>(Bar(), QString::number(CInputBar::EDIT_IDS[FIELD_R]));
+
+    // Each corner is made at its own place, with the radius as the typing leaves it.
+    const auto roundCorner = [this](double x, double y, const std::function<void()>& typing) {
+        AddLine(x, y, x + 100, y);
+        AddLine(x + 100, y, x + 100, y + 100);
+        ThenClick(x + 90, y);
+        Then(typing);
+        ThenClick(x + 100, y + 10);
+        EXPECT_TRUE(Execute(ID_MODIFY_FILLET));
+        const CEntity& arc = *View().GetCurrentLayer()->GetEntities().back();
+        return arc.GetKind() == KIND_ARC ? static_cast<const CEntArc&>(arc).GetArc().GetRadius() : 0.0;
+    };
+
+    QString shown;
+    EXPECT_NEAR(roundCorner(0, 0, [&] { shown = radius.text(); }), 20.0, 1e-9);
+    EXPECT_EQ(shown, QStringLiteral("0 13/16\""));
+    EXPECT_DOUBLE_EQ(CKestrovaView::GetCornerDistance(), 20.0);
+
+    EXPECT_NEAR(roundCorner(-40, -40,
+                            [&radius] {
+                                radius.selectAll();
+                                QTest::keyClicks(&radius, QStringLiteral("0 13/16\""));
+                            }),
+                20.6375, 1e-9);
+    ResetUnitSettings();
 }
 
 } // namespace
