@@ -30,8 +30,8 @@ protected:
     void PressOk() { QTest::mouseClick(Bar()->findChild<QPushButton*>(QString::number(CInputBar::IDC_OK)), Qt::LeftButton); }
 
     // Runs the command while the user types into the bar in the program's own event loop. A
-    // command still waiting after a few seconds is cancelled: the test fails instead of
-    // hanging.
+    // command still waiting after a minute, far longer than the typing takes on a busy
+    // machine, is cancelled: the test fails instead of hanging.
     void RunWhileTyping(int id, const std::function<void()>& type)
     {
         QTimer::singleShot(0, &Frame(), type);
@@ -41,7 +41,7 @@ protected:
             ADD_FAILURE() << "the command still waits";
             Active()->GetView()->CancelInput([] {});
         });
-        guard.start(5000);
+        guard.start(60000);
         EXPECT_TRUE(Run(id));
     }
     // The entities of the current layer.

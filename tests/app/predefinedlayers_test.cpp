@@ -4,11 +4,11 @@
 #include "platform/profile.h"
 #include "resources/commandids.h"
 #include "support/modaldriver.h"
+#include "support/processortime.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QLineEdit>
 
 namespace {
@@ -148,12 +148,11 @@ TEST_F(PredefinedLayers, TenThousandLayersReachEveryNewJobInOrder)
         layer->SetLocked(i % 5 == 0);
         layers.push_back(std::move(layer));
     }
-    QElapsedTimer timer;
-    timer.start();
+    const auto started = ProcessorTimeUsed();
     ASSERT_EQ(CKestrovaApp::SavePredefinedLayers(layers), STORED);
     ASSERT_TRUE(Start());
     ASSERT_TRUE(Run(ID_FILE_NEW));
-    EXPECT_LT(timer.elapsed(), 20000);
+    EXPECT_LT(ProcessorTimeUsed() - started, std::chrono::seconds(20));
 
     const QList<CChildFrame*> jobs = Frame().GetChildFrames();
     ASSERT_EQ(jobs.size(), 2);

@@ -10,10 +10,10 @@
 #include "resources/stringids.h"
 #include "support/otheruser.h"
 #include "support/packdamage.h"
+#include "support/processortime.h"
 #include "support/testdata.h"
 #include "support/unusablefiles.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -422,10 +422,9 @@ TEST_F(StartupTest, PredefinedLayerCountBeyondTheStoredLayersIsIgnored)
     const CLayer layer(QStringLiteral("Holes"), QString(), 0, 0, 0, 0, false);
     WriteProfileString(QStringLiteral("UserLayers"), QStringLiteral("L0"), layer.GetDescription());
     WriteProfileInt(QStringLiteral("UserLayers"), QStringLiteral("NoOfLayers"), 2147483647);
-    QElapsedTimer timer;
-    timer.start();
+    const auto started = ProcessorTimeUsed();
     ASSERT_TRUE(Start());
-    EXPECT_LT(timer.elapsed(), 20000);
+    EXPECT_LT(ProcessorTimeUsed() - started, std::chrono::seconds(20));
     const CKestrovaDoc& doc = Active()->GetDocument();
     ASSERT_EQ(doc.GetLayerCount(), 5);
     EXPECT_EQ(doc.GetLayer(4)->GetName(), QStringLiteral("Holes"));

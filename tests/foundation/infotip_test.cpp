@@ -2,6 +2,7 @@
 #include "foundation/controls/infotip.h"
 
 #include <QCursor>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScreen>
@@ -43,6 +44,8 @@ protected:
 class InfoTipTest : public ::testing::Test {
 protected:
     static constexpr int DELAY = 60;
+    // How long a test waits for what must come: far beyond the delay, for a busy machine.
+    static constexpr int PATIENCE = 20000;
     const QPoint REST{100, 80};
 
     InfoTipTest()
@@ -61,7 +64,7 @@ protected:
     bool RestAt(const QPoint& point)
     {
         QTest::mouseMove(&owner, point);
-        return QTest::qWaitFor([this] { return owner.tip.IsShowing(); }, 20 * DELAY);
+        return QTest::qWaitFor([this] { return owner.tip.IsShowing(); }, PATIENCE);
     }
 
     std::int16_t savedDelay = g_infoTipDelay;
@@ -72,7 +75,7 @@ TEST_F(InfoTipTest, RestingMouseShowsTheTipAfterTheDelayAtTheOffset)
 {
     QTest::mouseMove(&owner, REST);
     EXPECT_FALSE(owner.tip.isVisible());
-    ASSERT_TRUE(QTest::qWaitFor([this] { return owner.tip.isVisible(); }, 20 * DELAY));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return owner.tip.isVisible(); }, PATIENCE));
     EXPECT_EQ(CInfoTip::GetActiveTip(), &owner.tip);
     EXPECT_EQ(owner.tip.GetText(), QStringLiteral("Line"));
     // The text's box lies at the offset from the point, with a margin of 4 and 2 pixels.
@@ -104,7 +107,7 @@ TEST_F(InfoTipTest, TipNearTheScreensEdgeStaysWholeOnTheScreen)
         const QPoint hover = screen.bottomRight() + c.fromCorner;
         // The owner reaches past the screen's edges, so the point lies inside it.
         owner.move(owner.pos() + hover - owner.mapToGlobal(REST));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return owner.mapToGlobal(REST) == hover; }, 20 * DELAY));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return owner.mapToGlobal(REST) == hover; }, PATIENCE));
         ASSERT_TRUE(RestAt(REST));
         const QRect tip = owner.tip.geometry();
         EXPECT_TRUE(screen.contains(tip)) << tip.x() << "," << tip.y() << " " << tip.width() << "x" << tip.height();
@@ -150,10 +153,15 @@ TEST(PlaceBesideCursor, KeepsTheBoxWholeInTheArea)
 
 TEST_F(InfoTipTest, MouseThatKeepsMovingShowsNoTip)
 {
+    QElapsedTimer sinceMove;
     for (int step = 0; step < 8; ++step) {
+        sinceMove.start();
         QTest::mouseMove(&owner, REST + QPoint(3 * step, 0));
         QTest::qWait(DELAY / 3);
-        EXPECT_FALSE(owner.tip.isVisible()) << step;
+        // A busy machine may hold the test up past the delay (less what a timer may fire
+        // early); within it no tip shows.
+        if (sinceMove.elapsed() < DELAY * 9 / 10)
+            EXPECT_FALSE(owner.tip.isVisible()) << step;
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include "contourtest.h"
 #include "geometry/geometrytest.h"
+#include "support/processortime.h"
 
 #include <chrono>
 #include <cmath>
@@ -288,9 +289,9 @@ TEST(ContourResample, TinyStepsAreBounded)
 {
     const auto contour = Polyline({{0, 0}, {1000, 0}});
     std::vector<CPoint2D> points;
-    const auto started = std::chrono::steady_clock::now();
+    const auto started = ProcessorTimeUsed();
     const int count = contour->Resample(points, 1e-300);
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+    EXPECT_LT(ProcessorTimeUsed() - started, std::chrono::seconds(5));
     EXPECT_LE(count, 100002);
     EXPECT_GE(count, 100000);
 }

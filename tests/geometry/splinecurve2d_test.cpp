@@ -4,6 +4,7 @@
 #include "geometry/splinecurve2d.h"
 
 #include "geometry/geometrytest.h"
+#include "support/processortime.h"
 
 #include <chrono>
 #include <cmath>
@@ -86,9 +87,9 @@ TEST(SplineCurve2D, InterpolatesThousandsOfPointsQuickly)
     std::vector<CPoint2D> points;
     for (int k = 0; k < 5000; ++k)
         points.push_back(CPoint2D(0.5 * k, 50.0 * std::sin(1.7 * k)));
-    const auto start = std::chrono::steady_clock::now();
+    const auto start = ProcessorTimeUsed();
     const CSplineCurve2D spline(points);
-    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+    const std::chrono::duration<double> elapsed = ProcessorTimeUsed() - start;
     ASSERT_TRUE(spline.HasCurve());
     EXPECT_LT(spline.GetTolerance(), 1e-6);
     EXPECT_LT(elapsed.count(), 5.0);

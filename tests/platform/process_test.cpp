@@ -5,7 +5,6 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -94,14 +93,22 @@ TEST_F(RunAndWaitTest, RunsInTheCallersCurrentFolder)
 
 TEST_F(RunAndWaitTest, TimeOutLeavesTheProgramRunning)
 {
-    const QString program = Script(QStringLiteral("slow.sh"), "sleep 1\ntouch \"$(dirname \"$0\")/finished\"");
-    QElapsedTimer clock;
-    clock.start();
+    // The program ends once the test lets it (or after half a minute, should the test never
+    // get there), so that the time-out comes first however busy the machine is.
+    const QString program = Script(QStringLiteral("slow.sh"),
+                                   "cd \"$(dirname \"$0\")\"\n"
+                                   "i=0\n"
+                                   "while [ ! -e go ] && [ $i -lt 600 ]; do sleep 0.05; i=$((i + 1)); done\n"
+                                   "touch finished");
     EXPECT_EQ(RunAndWait(program, {}, 100), STILL_ACTIVE);
-    EXPECT_LT(clock.elapsed(), 900);
+    // It came back while the program was still waiting, not at its end.
+    EXPECT_FALSE(QFileInfo::exists(Path(QStringLiteral("finished"))));
+    QFile go(Path(QStringLiteral("go")));
+    ASSERT_TRUE(go.open(QIODevice::WriteOnly));
+    go.close();
 
     // Had the time-out ended the program, it would never write its file.
-    const QDeadlineTimer deadline(10000);
+    const QDeadlineTimer deadline(30000);
     while (!QFileInfo::exists(Path(QStringLiteral("finished"))) && !deadline.hasExpired()) {
         QCoreApplication::processEvents();
         QThread::msleep(10);

@@ -12,17 +12,20 @@
 #include <functional>
 
 // Drives a modal dialog that the code under test opens with exec(): once the active modal
-// window is the dialog of that objectName, action runs on it (from inside the dialog's
-// event loop, so it may type and click). When no such dialog shows within five seconds the
-// test fails and whatever modal window is open is cancelled, so that the test cannot hang.
+// window is the dialog of that objectName and it is the active window, as the user finds
+// it, action runs on it (from inside the dialog's event loop, so it may type and click).
+// The window system activates a shown window a while after showing it, later still on a
+// busy machine; until then no control of the dialog has the keyboard. When no such dialog
+// is active within the time-out the test fails and whatever modal window is open is
+// cancelled, so that the test cannot hang.
 inline void WhenModalShows(const QString& objectName, std::function<void(QDialog&)> action)
 {
     auto* timer = new QTimer;
     timer->setInterval(10);
-    const QDeadlineTimer deadline(5000);
+    const QDeadlineTimer deadline(20000);
     QObject::connect(timer, &QTimer::timeout, [=]() {
         auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (modal && modal->isVisible() && modal->objectName() == objectName) {
+        if (modal && modal->isVisible() && modal->objectName() == objectName && modal->isActiveWindow()) {
             timer->stop();
             timer->deleteLater();
             action(*modal);

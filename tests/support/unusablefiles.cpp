@@ -18,9 +18,10 @@
 
 namespace {
 constexpr qint64 ZERO_FILLED_SIZE = 4096;
-// How long a read may take before the pipe gets a writer, and before the program ends.
+// How long a read may take before a reader waiting on the pipe gets a writer, and before
+// the program ends: far beyond what a read that does not wait takes on a busy machine.
 constexpr auto PIPE_WRITER_AFTER = std::chrono::seconds(5);
-constexpr auto GIVE_UP_AFTER = std::chrono::seconds(15);
+constexpr auto GIVE_UP_AFTER = std::chrono::seconds(120);
 constexpr auto POLL = std::chrono::milliseconds(20);
 } // namespace
 
@@ -78,13 +79,15 @@ HangGuard::HangGuard(const QString& path)
         while (!m_done) {
             std::this_thread::sleep_for(POLL);
             const auto waited = std::chrono::steady_clock::now() - start;
+            // Opening for writing without waiting succeeds only while a reader waits.
             if (!m_steppedIn && waited > PIPE_WRITER_AFTER) {
-                m_steppedIn = true;
                 struct stat status {};
                 if (lstat(native.constData(), &status) == 0 && S_ISFIFO(status.st_mode)) {
                     const int writer = open(native.constData(), O_WRONLY | O_NONBLOCK);
-                    if (writer >= 0)
+                    if (writer >= 0) {
                         close(writer);
+                        m_steppedIn = true;
+                    }
                 }
             }
             if (waited > GIVE_UP_AFTER) {

@@ -27,9 +27,9 @@ const char* UnusableFileName(UnusableFile kind);
 // bytes, or the limit when that is smaller.
 void MakeUnusableFile(UnusableFile kind, const QString& path, qint64 sizeLimit);
 
-// Watches a read of path that must not wait: should it still run after a few seconds,
-// a writer opens and closes the pipe at path (ending a wait for one), and should it run
-// on, the test program ends with a message instead of hanging.
+// Watches a read of path that must not wait: should a reader still wait on the pipe at
+// path after a few seconds, a writer opens and closes it (ending the wait), and should the
+// read run on for minutes, the test program ends with a message instead of hanging.
 class HangGuard {
 public:
     explicit HangGuard(const QString& path);
@@ -37,7 +37,7 @@ public:
     HangGuard(const HangGuard&) = delete;
     HangGuard& operator=(const HangGuard&) = delete;
 
-    // Whether the read waited so long that the pipe was given a writer.
+    // Whether a reader waited on the pipe so long that it was given a writer.
     bool SteppedIn() const { return m_steppedIn; }
 
 private:

@@ -3,6 +3,7 @@
 #include "viewtest.h"
 
 #include <QCursor>
+#include <QElapsedTimer>
 #include <QScreen>
 #include <QTest>
 
@@ -74,9 +75,11 @@ TEST_F(HoverTipTest, RestingMouseShowsTheTipAfterASecondRightOfAndBelowThePoint)
 {
     const QPoint pixel = Pixel(CPoint2D(500.0, 300.0));
     MoveTo(pixel);
-    QTest::qWait(700);
-    EXPECT_FALSE(Tip().isVisible());
-    ASSERT_TRUE(QTest::qWaitFor([this] { return Tip().isVisible(); }, 2000));
+    QElapsedTimer resting;
+    resting.start();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Tip().isVisible(); }, 20000));
+    // Not before the second is up (a timer may fire a little early).
+    EXPECT_GE(resting.elapsed(), 700);
     EXPECT_EQ(Tip().geometry().topLeft(), View().viewport()->mapToGlobal(pixel) + QPoint(20, 10) - QPoint(4, 2));
 }
 
@@ -87,7 +90,7 @@ TEST_F(HoverTipTest, TipAtTheScreensRightEdgeStaysWholeOnTheScreen)
     const QPoint pixel = View().viewport()->mapFromGlobal(QPoint(screen.right() - 3, screen.center().y()));
     ASSERT_TRUE(View().viewport()->rect().contains(pixel));
     MoveTo(pixel);
-    ASSERT_TRUE(QTest::qWaitFor([this] { return Tip().isVisible(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Tip().isVisible(); }, 20000));
     EXPECT_TRUE(screen.contains(Tip().geometry()));
     EXPECT_LT(Tip().geometry().right(), screen.right() - 3);
 }

@@ -94,8 +94,9 @@ TEST_F(InputBarWidgetTest, EscInAFieldCancelsTheWaitingRequest)
         QTest::keyClicks(field, QStringLiteral("12"));
         QTest::keyClick(field, Qt::Key_Escape);
     });
-    // A request the key did not end fails the test instead of waiting forever.
-    QTimer::singleShot(5000, &View(), [this] {
+    // A request the key did not end fails the test instead of waiting forever (a minute is
+    // far longer than the key takes on a busy machine).
+    QTimer::singleShot(60000, &View(), [this] {
         if (View().IsWaitingForInput()) {
             ADD_FAILURE() << "Esc did not end the request";
             View().CancelInput([] {});

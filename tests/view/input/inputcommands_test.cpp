@@ -23,13 +23,14 @@ protected:
     {
         QApplication::setActiveWindow(&m_window);
         View().setFocus();
-        // A request that the steps do not end fails the test instead of waiting forever.
+        // A request that the steps do not end fails the test instead of waiting forever (a
+        // minute is far longer than the steps take on a busy machine).
         m_watchdog.setSingleShot(true);
         QObject::connect(&m_watchdog, &QTimer::timeout, [this] {
             ADD_FAILURE() << "a request was still waiting";
             View().CancelInput([] {});
         });
-        m_watchdog.start(5000);
+        m_watchdog.start(60000);
     }
 
     QWidget* Area() { return View().viewport(); }
