@@ -8,7 +8,11 @@
 #include "support/fixtures.h"
 #include "view/kestrovaview.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QEvent>
 
 #include <gtest/gtest.h>
@@ -67,6 +71,18 @@ protected:
     CMainFrame& Frame() { return *m_app->GetMainFrame(); }
     CChildFrame* Active() { return Frame().GetActiveChild(); }
     bool Run(int id) { return Frame().ExecuteCommand(id); }
+    // Drops the file on the main window as a file manager does: the drop goes where the
+    // drag entered and was taken.
+    void DropFile(const QString& path)
+    {
+        QMimeData mime;
+        mime.setUrls({QUrl::fromLocalFile(path)});
+        QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&Frame(), &enter);
+        ASSERT_TRUE(enter.isAccepted());
+        QDropEvent drop(QPointF(20, 20), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&Frame(), &drop);
+    }
 
     TempInstallation m_installation;
     MessageRecorder m_messages;

@@ -200,21 +200,13 @@ protected:
     }
 
     // Sends a dropped job file to the main window.
-    void DropJobFile()
-    {
-        QMimeData mime;
-        mime.setUrls({QUrl::fromLocalFile(m_dropPath)});
-        QDropEvent drop(QPointF(20, 20), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(&Frame(), &drop);
-    }
-
     // Everything a user may try while a command waits or a drag is held: each is refused.
     void TryEverything()
     {
         const qsizetype jobs = Frame().GetChildFrames().size();
         for (int id : REFUSED_COMMANDS)
             EXPECT_FALSE(Run(id)) << "command " << id << " ran";
-        DropJobFile();
+        DropFile(m_dropPath);
         EXPECT_EQ(Frame().GetChildFrames().size(), jobs) << "the dropped job was opened";
     }
 

@@ -113,17 +113,6 @@ protected:
             QStringLiteral("bracket.dxf"),
             "999\nmade by hand\n0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0\n20\n0\n11\n10\n21\n0\n0\nENDSEC\n0\nEOF\n");
     }
-    void Drop(const QString& path)
-    {
-        QMimeData mime;
-        mime.setUrls({QUrl::fromLocalFile(path)});
-        // The drop goes where the drag entered and was taken.
-        QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(&Frame(), &enter);
-        ASSERT_TRUE(enter.isAccepted());
-        QDropEvent drop(QPointF(20, 20), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(&Frame(), &drop);
-    }
     QByteArray JobBytes()
     {
         CArchive archive = CArchive::ForStoring();
@@ -135,7 +124,7 @@ protected:
 TEST_F(DroppedDxfTest, IsImportedIntoTheActiveJobInOneUndoStep)
 {
     const QByteArray before = JobBytes();
-    Drop(Drawing());
+    DropFile(Drawing());
     EXPECT_TRUE(m_messages.Ids().empty());
     ASSERT_EQ(Frame().GetChildFrames().size(), 1);
     CKestrovaDoc& doc = Active()->GetDocument();
@@ -151,7 +140,7 @@ TEST_F(DroppedDxfTest, WithoutAJobSaysWhatItIsAndOpensNothing)
 {
     EXPECT_TRUE(Run(ID_FILE_CLOSE));
     ASSERT_TRUE(QTest::qWaitFor([this] { return Frame().GetChildFrames().isEmpty(); }));
-    Drop(Drawing());
+    DropFile(Drawing());
     EXPECT_EQ(m_messages.Ids(), std::vector<int>{IDS_DROPPED_DXF_NOT_IMPORTED});
     EXPECT_TRUE(Frame().GetChildFrames().isEmpty());
 }
@@ -161,7 +150,7 @@ TEST_F(DroppedDxfTest, WhileACommandWaitsSaysWhatItIsAndChangesNothing)
     const QByteArray before = JobBytes();
     {
         const InputHold waiting;
-        Drop(Drawing());
+        DropFile(Drawing());
     }
     EXPECT_EQ(m_messages.Ids(), std::vector<int>{IDS_DROPPED_DXF_NOT_IMPORTED});
     EXPECT_EQ(JobBytes(), before);
