@@ -1,6 +1,7 @@
 #include "app/shellopen.h"
 
 #include "platform/messages.h"
+#include "platform/privategroup.h"
 #include "platform/profile.h"
 #include "platform/resources.h"
 #include "resources/stringids.h"
@@ -100,8 +101,9 @@ struct HandOffFolder {
 };
 
 // What keeps the folder from holding the hand-off: it must be a folder of the user's own,
-// not a link, in which no other user may make, remove or rename anything. Others may look
-// in: the socket and the lock file are the user's alone.
+// not a link, in which no other user may make, remove or rename anything (its group may
+// write only where that group is the user's private one). Others may look in: the socket
+// and the lock file are the user's alone.
 std::optional<ShellOpenResult> HandOffFolderProblem(const QString& path)
 {
     struct stat info {};
@@ -109,7 +111,7 @@ std::optional<ShellOpenResult> HandOffFolderProblem(const QString& path)
         return ShellOpenResult::FolderUnusable;
     if (info.st_uid != ::geteuid())
         return ShellOpenResult::FolderOfAnotherUser;
-    if ((info.st_mode & (S_IWGRP | S_IWOTH)) != 0)
+    if ((info.st_mode & S_IWOTH) != 0 || ((info.st_mode & S_IWGRP) != 0 && !IsPrivateGroupOfUser(info.st_gid)))
         return ShellOpenResult::FolderOpenToOthers;
     return std::nullopt;
 }
