@@ -331,9 +331,13 @@ bool MayKeepOwnerAndGroup(const struct stat& status)
 // one: where a new file could not keep its owner and group (a user who may write another
 // user's file may not give a new one away), and where the file has other names (hard
 // links), which a new file would split from it. A user who may not write the file (who
-// takes over a shared scratch file) can only replace it.
-bool WritesInPlace(const QByteArray& target, const Replaced& replaced)
+// takes over a shared scratch file) can only replace it. A shared scratch file of other
+// names is replaced too, never written through: another user may have linked one of the
+// user's own files to its name.
+bool WritesInPlace(const QByteArray& target, const Replaced& replaced, TakeOver rule)
 {
+    if (rule == TakeOver::anyUserOfTheFolder && replaced.status.st_nlink > 1)
+        return false;
     if (replaced.status.st_nlink <= 1 && MayKeepOwnerAndGroup(replaced.status))
         return false;
     return access(target.constData(), W_OK) == 0;
@@ -369,7 +373,7 @@ bool CopyContent(int from, int to)
 // set aside beside it, in a copy that only the user can open: a write that fails puts the
 // content back from it, and the copy stays (under the target's name, ".before-saving-"
 // and six letters) should even that fail, or the program end while it writes.
-FileWriteStatus WriteInPlace(const QByteArray& target, const Replaced& replaced,
+FileWriteStatus WriteInPlace(const QByteArray& target, const Replaced& replaced, TakeOver rule,
                              const std::function<bool(ReplacementFile& file)>& write)
 {
     const int descriptor = open(target.constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
@@ -378,6 +382,9 @@ FileWriteStatus WriteInPlace(const QByteArray& target, const Replaced& replaced,
     const auto closing = qScopeGuard([descriptor] { close(descriptor); });
     struct stat opened {};
     if (fstat(descriptor, &opened) != 0 || !IsSameFile(opened, replaced.status) || !S_ISREG(opened.st_mode))
+        return FileWriteStatus::failed;
+    // A name linked to a shared scratch file since it was looked at is not written through.
+    if (rule == TakeOver::anyUserOfTheFolder && opened.st_nlink > 1)
         return FileWriteStatus::failed;
     NewFile setAside(target, S_IRUSR | S_IWUSR, SET_ASIDE_INFIX);
     if (setAside.Descriptor() < 0)
@@ -405,8 +412,8 @@ FileWriteStatus Replace(const QString& path, TakeOver rule, const std::function<
     std::optional<Replaced> replaced;
     if (const FileWriteStatus refusal = ExamineTarget(target, rule, replaced); refusal != FileWriteStatus::ok)
         return refusal;
-    if (replaced && WritesInPlace(target, *replaced))
-        return WriteInPlace(target, *replaced, write);
+    if (replaced && WritesInPlace(target, *replaced, rule))
+        return WriteInPlace(target, *replaced, rule, write);
     // A file new at its name is made as any new file, with what the umask (or the
     // folder's default ACL) leaves of 0666; one that replaces another is its owner's alone
     // while it is written.

@@ -18,6 +18,12 @@ void CNumberEdit::SetShownValue(double value, const QString& text)
     setText(text);
 }
 
+void CNumberEdit::SetText(const QString& text)
+{
+    m_shownValue.reset();
+    setText(text);
+}
+
 std::optional<double> CNumberEdit::GetShownValue() const
 {
     // Text typed by the user is read, also when it is the text shown.

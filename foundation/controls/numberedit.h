@@ -21,6 +21,9 @@ public:
 
     // Shows text for value.
     void SetShownValue(double value, const QString& text);
+    // Shows text that stands for no value given: the field holds its text, also where it is
+    // the text of a value shown before.
+    void SetText(const QString& text);
     // The value given with SetShownValue while its text stands unedited; nothing once the
     // user edited the field or its text changed.
     std::optional<double> GetShownValue() const;

@@ -495,6 +495,20 @@ TEST_F(FileReplacementTest, KeepsHardLinksAndTheUsersAttributes)
     }
 }
 
+// A shared scratch file is everybody's name: a file of the user's own that another user
+// linked to it keeps its content, and the scratch name becomes a file of its own.
+TEST_F(FileReplacementTest, ASharedScratchFileIsNeverWrittenThroughAHardLink)
+{
+    const QString own = Path(QStringLiteral("own job.prj"));
+    const QString scratch = Path(QStringLiteral("clp.prj"));
+    Write(QStringLiteral("own job.prj"), "the user's job");
+    ASSERT_EQ(link(QFile::encodeName(own).constData(), QFile::encodeName(scratch).constData()), 0);
+    ASSERT_EQ(ReplaceSharedScratchFileAt(scratch, QByteArray("clipboard")), FileWriteStatus::ok);
+    EXPECT_EQ(ReadFileBytes(own, NO_FILE_SIZE_LIMIT), QByteArray("the user's job"));
+    EXPECT_EQ(ReadFileBytes(scratch, NO_FILE_SIZE_LIMIT), QByteArray("clipboard"));
+    EXPECT_NE(IdentityAt(scratch), IdentityAt(own));
+}
+
 // A write in place that fails puts the file's content back from the copy set aside, and
 // removes the copy; a program killed while it writes in place leaves the copy, which no
 // start removes: it may be the only complete one.

@@ -50,14 +50,14 @@ CArcInputDlg::CArcInputDlg(QWidget* parent) : CBoldFontDialog(IDD, parent)
     m_height = addField(IDC_HEIGHT, 4);
     m_angle->setReadOnly(true);
     m_run->setReadOnly(true);
-    m_startAngle->setText(DEFAULT_START_ANGLE);
+    m_startAngle->SetText(DEFAULT_START_ANGLE);
 
     auto* pictures = new QHBoxLayout;
     for (const auto& [id, angle] : {std::pair{IDC_START_90, 90}, std::pair{IDC_START_180, 180}, std::pair{IDC_START_270, 270}}) {
         auto* button = MakeControl<QToolButton>(id);
         button->setIcon(QIcon(ResourceFilePath(QStringLiteral("bitmaps/arcstart%1.png").arg(angle))));
         button->setIconSize(QSize(32, 32));
-        connect(button, &QToolButton::clicked, this, [this, angle = angle] { m_startAngle->setText(ArcFieldText(angle)); });
+        connect(button, &QToolButton::clicked, this, [this, angle = angle] { m_startAngle->SetText(ArcFieldText(angle)); });
         pictures->addWidget(button);
     }
     grid->addLayout(pictures, 3, 2);
@@ -111,7 +111,7 @@ void CArcInputDlg::ClearFields()
 {
     for (QLineEdit* field : {m_angle, m_run, m_chord, m_height})
         field->clear();
-    m_startAngle->setText(DEFAULT_START_ANGLE);
+    m_startAngle->SetText(DEFAULT_START_ANGLE);
 }
 
 void CArcInputDlg::OnSolveCurve()

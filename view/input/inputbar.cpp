@@ -137,8 +137,8 @@ QString CInputBar::GetFieldText(int field) const { return GetEdit(field)->text()
 
 void CInputBar::SetFieldText(int field, const QString& text)
 {
-    QLineEdit* edit = GetEdit(field);
-    edit->setText(text);
+    CNumberEdit* edit = GetEdit(field);
+    edit->SetText(text);
     edit->selectAll();
 }
 
@@ -170,8 +170,8 @@ void CInputBar::EnableField(int field, bool enable) { GetEdit(field)->setEnabled
 
 void CInputBar::ClearFields()
 {
-    for (QLineEdit* edit : m_edits)
-        edit->clear();
+    for (CNumberEdit* edit : m_edits)
+        edit->SetText(QString());
     m_givenBack = false;
 }
 
