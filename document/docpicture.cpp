@@ -7,6 +7,7 @@
 #include "document/docview.h"
 #include "document/picture/edgedetection.h"
 #include "document/picture/rectification.h"
+#include "entities/entityrange.h"
 #include "entities/entmarker.h"
 #include "entities/entpicture.h"
 #include "entities/entpline.h"
@@ -53,6 +54,12 @@ bool CKestrovaDoc::ApplyReferenceRectangle(const QString& name, double length, d
     picture->SetWidth(result.pictureWidth);
     picture->SetHeight(result.pictureHeight);
     picture->RecalcExtents();
+    // A tiny rectangle in a large photograph gives a picture of many kilometres: it, and
+    // the outlines traced on it, would lie beyond the range of coordinates.
+    if (!IsEntityInCoordinateRange(*picture)) {
+        ShowMessage(IDS_RESULT_BEYOND_RANGE, {CoordinateRangeText()});
+        return false;
+    }
 
     const CUndoStep step(m_undoManager, ID_REFERENCES_SET_RECTANGLE_SIZE);
     // The rectified picture replaces the picture and the corner markers picked on it.

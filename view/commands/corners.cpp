@@ -4,6 +4,7 @@
 #include "document/kestrovadoc.h"
 #include "entities/entarc.h"
 #include "entities/entitylist.h"
+#include "entities/entityrange.h"
 #include "entities/entline.h"
 #include "entities/entpline.h"
 #include "entities/layer.h"
@@ -201,6 +202,16 @@ CKestrovaView::CornerOutcome CKestrovaView::MakeCorner(const CornerPicks& picks,
     }
     if (!firstSegment->StaysJoined() || !secondSegment->StaysJoined()) {
         ShowMessage(IDS_CORNER_PARTS_CHAIN);
+        return CornerOutcome::PickAgain;
+    }
+    // Nearly parallel lines meet far away: the corner and the lengthened segments must
+    // stay within the range of coordinates.
+    const auto reachesBeyond = [](const CCurve2D& segment) {
+        return !IsInCoordinateRange(segment.GetStartPoint()) || !IsInCoordinateRange(segment.GetEndPoint());
+    };
+    if (!IsEntityInCoordinateRange(*corner) || reachesBeyond(*firstSegment->GetSegment()) ||
+        reachesBeyond(*secondSegment->GetSegment())) {
+        ShowBeyondRange();
         return CornerOutcome::PickAgain;
     }
     // The corner goes to the current layer, and so do the polylines that take the place

@@ -73,6 +73,14 @@ void ParallelLines(Drawing& drawing)
     drawing.Line(0, 20, 100, 20);
 }
 
+// Two lines 30 m apart, turned by a little more than a tenth of a degree: they would meet
+// 15 km away, beyond the range of coordinates.
+void LinesMeetingFarAway(Drawing& drawing)
+{
+    drawing.Line(0, 0, 100, 0);
+    drawing.Line(0, 30000, 100, 30000.2);
+}
+
 void LockedRightCorner(Drawing& drawing)
 {
     RightCorner(drawing);
@@ -498,6 +506,10 @@ const EditRun EDIT_RUNS[] = {
      {LeftDown(90, 0), LeftDown(90, 20), ESC}, nullptr, 0, {IDS_CORNER_LINES_PARALLEL}},
     {"ChamferOfParallelLinesChangesNothing", ID_MODIFY_CHAMFER, ParallelLines,
      {LeftDown(90, 0), LeftDown(90, 20), ESC}, nullptr, 0, {IDS_CORNER_LINES_PARALLEL}},
+    {"FilletBeyondTheRangeChangesNothing", ID_MODIFY_FILLET, LinesMeetingFarAway,
+     {LeftDown(10, 0), LeftDown(10, 30000.02), ESC}, nullptr, 0, {IDS_RESULT_BEYOND_RANGE}},
+    {"ChamferBeyondTheRangeChangesNothing", ID_MODIFY_CHAMFER, LinesMeetingFarAway,
+     {LeftDown(10, 0), LeftDown(10, 30000.02), ESC}, nullptr, 0, {IDS_RESULT_BEYOND_RANGE}},
     // Crossing lines with a radius or distance larger than a kept piece: that is said.
     {"FilletOfCrossingLinesTooLargeChangesNothing", ID_MODIFY_FILLET, CrossingLines,
      {LeftDown(-5, 0), TypeCornerDistance("20"), LeftDown(0, -5), ESC}, nullptr, 0, {IDS_FILLET_DOES_NOT_FIT}},
